@@ -1,0 +1,25 @@
+// The signature engine's random generator: a 32-bit linear congruential state, reseeded from the clock.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    void Reseed(std::uint32_t millisecondsSinceMidnight) { state_ = millisecondsSinceMidnight; }
+
+    // A number in [0, range); range 0 gives 0.
+    std::uint32_t Draw(std::uint32_t range) {
+        state_ = state_ * kMultiplier + 1;
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(state_) * range) >> 32);
+    }
+
+    std::uint32_t State() const { return state_; }
+
+private:
+    static constexpr std::uint32_t kMultiplier = 134775813;
+    std::uint32_t state_ = 0;
+};
+
+}  // namespace engine

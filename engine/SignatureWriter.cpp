@@ -1,0 +1,187 @@
+// The two passes of a rotation over "Orvo.ini", and the failure reports that end them.
+#include "engine/SignatureWriter.h"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "engine/Messages.h"
+#include "engine/Warning.h"
+#include "platform/System.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kSectionView = 10;
+constexpr std::size_t kCopyLine = 81;
+constexpr std::size_t kCommentTest = 1;
+constexpr std::string_view kHeaderSection = "[Header]";
+constexpr std::string_view kBodySection = "[Body]";
+
+bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
+
+// Copies (or, with no output, passes over) one header text.
+void CopyHeaderTo(LineReader& input, LineWriter* output) {
+    while (!input.AtEnd()) {
+        std::string line = input.ReadLine(kCopyLine);
+        if (IsCommentLine(line)) {
+            return;
+        }
+        if (output) {
+            output->WriteLine(line);
+        }
+    }
+}
+
+// Walks from the first line to the [Body] section line, handing every header text on the way to output;
+// true when the [Body] section line was found.
+bool ScanSections(LineReader& input, LineWriter* output) {
+    while (!input.AtEnd()) {
+        std::string line = input.ReadLine(kSectionView);
+        if (StartsWith(line, kHeaderSection)) {
+            CopyHeaderTo(input, output);
+        } else if (StartsWith(line, kBodySection)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Entries closed by their comment line, and a last one that holds text without its closing comment line.
+std::uint32_t CountEntries(LineReader& input) {
+    if (!ScanSections(input, nullptr)) {
+        return 0;
+    }
+    std::uint32_t commentLines = 0;
+    bool textAfterLastComment = false;
+    while (!input.AtEnd()) {
+        std::string line = input.ReadLine(kCommentTest);
+        if (IsCommentLine(line)) {
+            ++commentLines;
+            textAfterLastComment = false;
+        } else if (!line.empty()) {
+            textAfterLastComment = commentLines > 0;
+        }
+    }
+    if (commentLines == 0) {
+        return 0;
+    }
+    return commentLines - 1 + (textAfterLastComment ? 1 : 0);
+}
+
+}  // namespace
+
+WriterServices ProgramServices(std::function<void()> endRequest) {
+    return {platform::MillisecondsSinceMidnightUtc, ShowWarning, std::move(endRequest)};
+}
+
+SignatureWriter::SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services)
+    : settings_(settings), settingsPath_(std::move(settingsPath)), services_(std::move(services)) {}
+
+void SignatureWriter::WriteNewSignatures() {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{running_};
+    if (!settings_.SigFile.empty() && !Pass(settings_.SigFile, false)) {
+        return;
+    }
+    if (!settings_.Sig2File.empty()) {
+        Pass(settings_.Sig2File, true);
+    }
+}
+
+void SignatureWriter::CopyHeader(LineReader& input, LineWriter& output) { CopyHeaderTo(input, &output); }
+
+void SignatureWriter::CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount) {
+    std::uint64_t k = std::uint64_t{random_.Draw(entryCount)} + 1;
+    for (std::uint64_t skipped = 0; skipped < k; ++skipped) {
+        do {
+            if (input.AtEnd()) {
+                return;
+            }
+        } while (!IsCommentLine(input.ReadLine(kCommentTest)));
+    }
+    while (!input.AtEnd()) {
+        std::string line = input.ReadLine(kCopyLine);
+        if (IsCommentLine(line)) {
+            return;
+        }
+        output.WriteLine(line);
+    }
+}
+
+std::uint32_t SignatureWriter::EntryCount(LineReader& input) {
+    if (settings_.Sigs >= 0) {
+        return static_cast<std::uint32_t>(settings_.Sigs);
+    }
+    std::uint32_t count = CountEntries(input);
+    return input.Rewind() ? count : 0;
+}
+
+bool SignatureWriter::Pass(const std::string& target, bool alternate) {
+    random_.Reseed(services_.millisecondsSinceMidnight());
+
+    platform::ErrorNumber settingsError = platform::kNoError;
+    LineReader input(platform::File::OpenForReading(settingsPath_, settingsError));
+    if (settingsError != platform::kNoError && !alternate) {
+        return Report(settingsError, Failed::kSettingsOpen);
+    }
+
+    const std::string firstOutput = settings_.Rev ? std::string(kTemporaryFileName) : target;
+    platform::ErrorNumber outputError = platform::kNoError;
+    auto output = std::make_unique<LineWriter>(platform::File::CreateForWriting(firstOutput, outputError));
+    // The alternate pass has no check of its own for the settings file: this one reports it.
+    if (outputError != platform::kNoError || settingsError != platform::kNoError) {
+        return Report(outputError != platform::kNoError ? outputError : settingsError, Failed::kOutputOpen);
+    }
+
+    const std::uint32_t entryCount = EntryCount(input);
+    ScanSections(input, output.get());
+
+    if (settings_.Rev) {
+        if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
+            return Report(error, Failed::kWrite);
+        }
+        output = std::make_unique<LineWriter>(platform::File::CreateForWriting(target, outputError));
+        if (outputError != platform::kNoError) {
+            return Report(outputError, Failed::kOutputOpen);
+        }
+    }
+
+    CopyRandomEntry(input, *output, entryCount);
+    input.Close();
+
+    if (settings_.Rev) {
+        platform::ErrorNumber unchecked = platform::kNoError;
+        LineReader header(platform::File::OpenForReading(std::string(kTemporaryFileName), unchecked));
+        while (!header.AtEnd()) {
+            output->WriteLine(header.ReadLine(kCopyLine));
+        }
+    }
+
+    if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
+        return Report(error, Failed::kWrite);
+    }
+    return true;
+}
+
+bool SignatureWriter::Report(platform::ErrorNumber error, Failed failed) {
+    std::string message;
+    if (failed == Failed::kSettingsOpen && error == platform::kFileNotFound) {
+        message = kSettingsNotFound;
+    } else if (failed == Failed::kOutputOpen && error == platform::kPathNotFound) {
+        message = kCannotWriteSignature;
+    } else {
+        message = IoErrorMessage(error);
+    }
+    services_.showWarning(message);
+    services_.endRequest();
+    return false;
+}
+
+}  // namespace engine

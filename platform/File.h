@@ -1,0 +1,44 @@
+// A file opened by the line-file rules: read an existing file, or create one that replaces its namesake.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/ErrorNumber.h"
+
+namespace platform {
+
+// Owns one open file of the operating system; closed on every way out.
+class File {
+public:
+    File() = default;
+    // Takes ownership of a handle of the operating system.
+    explicit File(std::intptr_t handle) : handle_(handle) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();
+
+    // An existing file, read access, sharing write access only (another program may hold it open for writing).
+    static File OpenForReading(const std::string& path, ErrorNumber& error);
+    // A new file that replaces one of that name, write access, sharing read access only.
+    static File CreateForWriting(const std::string& path, ErrorNumber& error);
+
+    bool IsOpen() const { return handle_ != kClosed; }
+
+    // Reads up to size bytes; 0 means the end of the data or a read error, which the line rules treat alike.
+    std::size_t Read(char* buffer, std::size_t size);
+    // Writes all of data or reports the error number of the failed write.
+    ErrorNumber Write(const char* data, std::size_t size);
+    // Moves back to the first byte, for a second walk over the same file.
+    bool Rewind();
+    ErrorNumber Close();
+
+private:
+    static constexpr std::intptr_t kClosed = -1;
+    std::intptr_t handle_ = kClosed;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// Profile strings on POSIX: a reader of one section value that follows the rules of Windows' own reader.
+#include <cctype>
+#include <string_view>
+
+#include "platform/File.h"
+#include "platform/System.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kValueRoom = 1023;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A value in matching single or double quotes loses them.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        value.remove_prefix(1);
+        value.remove_suffix(1);
+    }
+    return value;
+}
+
+// Walks the file line by line (a line ends at a line feed, as in Windows' reader) until the first key of the
+// first section of that name; an absent file, section or key leaves found false.
+class SectionWalker {
+public:
+    SectionWalker(std::string_view section, std::string_view key) : section_(section), key_(key) {}
+
+    void Feed(std::string_view line) {
+        line = Trim(line);
+        if (line.empty() || done_) {
+            return;
+        }
+        if (line.front() == '[') {
+            std::string_view::size_type close = line.rfind(']');
+            std::string_view name = Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
+            // Only the first section of the name counts; once it is over there is nothing more to find.
+            done_ = inSection_;
+            inSection_ = !done_ && SameName(name, section_);
+            return;
+        }
+        std::string_view::size_type equals = line.find('=');
+        if (!inSection_ || equals == std::string_view::npos || !SameName(Trim(line.substr(0, equals)), key_)) {
+            return;
+        }
+        value_ = std::string(Unquote(Trim(line.substr(equals + 1))));
+        found_ = done_ = true;
+    }
+
+    bool Done() const { return done_; }
+    bool Found() const { return found_; }
+    const std::string& Value() const { return value_; }
+
+private:
+    std::string_view section_;
+    std::string_view key_;
+    bool inSection_ = false;
+    bool done_ = false;
+    bool found_ = false;
+    std::string value_;
+};
+
+}  // namespace
+
+std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
+                          const std::string& path) {
+    ErrorNumber error = kNoError;
+    File file = File::OpenForReading(path, error);
+    SectionWalker walker(section, key);
+    std::string line;
+    char buffer[16384];
+    while (file.IsOpen() && !walker.Done()) {
+        std::size_t got = file.Read(buffer, sizeof buffer);
+        if (got == 0) {
+            walker.Feed(line);
+            break;
+        }
+        for (std::size_t i = 0; i < got && !walker.Done(); ++i) {
+            if (buffer[i] == '\n') {
+                walker.Feed(line);
+                line.clear();
+            } else {
+                line.push_back(buffer[i]);
+            }
+        }
+    }
+    std::string value = walker.Found() ? walker.Value() : defaultText;
+    return value.size() > kValueRoom ? value.substr(0, kValueRoom) : value;
+}
+
+}  // namespace platform
