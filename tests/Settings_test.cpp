@@ -1,0 +1,105 @@
+// Loading the settings record: defaults, conversions, cuts and where the settings file is looked for.
+#include "engine/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/System.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::LoadSettings;
+using engine::TSettings;
+
+TSettings LoadFrom(const std::string& files, bool* autoRotation = nullptr) {
+    testing_support::TempDir dir;
+    dir.Write("Orvo.ini", files);
+    return LoadSettings(dir.Path("Orvo.ini"), autoRotation);
+}
+
+TEST(LoadSettings, DefaultsWhenTheFileIsMissing) {
+    testing_support::TempDir dir;
+    bool autoRotation = false;
+    TSettings settings = LoadSettings(dir.Path("Orvo.ini"), &autoRotation);
+    EXPECT_EQ(settings.MailClient, "C:\\Internet\\Eudora.exe");
+    EXPECT_EQ(settings.CmdLine, "");
+    EXPECT_EQ(settings.SigFile, "C:\\Internet\\Signatur.pce");
+    EXPECT_EQ(settings.Sig2File, "");
+    EXPECT_EQ(settings.Time, 30);
+    EXPECT_EQ(settings.Sigs, -1);
+    EXPECT_FALSE(settings.Rev);
+    EXPECT_TRUE(autoRotation);
+}
+
+TEST(LoadSettings, ReadsEveryKey) {
+    bool autoRotation = true;
+    TSettings settings = LoadFrom(
+        "[Files]\r\nMailClient=m.exe\r\nCmdLine=-a\r\nSigFile=s.txt\r\nSig2File=t.txt\r\nTime=5\r\nAuto=0\r\n"
+        "Sigs=0x10\r\nRev=1\r\n[Header]\r\nh\r\n;\r\n",
+        &autoRotation);
+    EXPECT_EQ(settings.MailClient, "m.exe");
+    EXPECT_EQ(settings.CmdLine, "-a");
+    EXPECT_EQ(settings.SigFile, "s.txt");
+    EXPECT_EQ(settings.Sig2File, "t.txt");
+    EXPECT_EQ(settings.Time, 5);
+    EXPECT_EQ(settings.Sigs, 16);
+    EXPECT_TRUE(settings.Rev);
+    EXPECT_FALSE(autoRotation);
+}
+
+struct FlagCase {
+    std::string value;
+    bool autoRotation;
+    bool rev;
+};
+
+class Flags : public testing::TestWithParam<FlagCase> {};
+
+TEST_P(Flags, AreNumbersWithTheirOwnDefault) {
+    bool autoRotation = false;
+    std::string value = GetParam().value;
+    TSettings settings = LoadFrom("[Files]\r\nAuto=" + value + "\r\nRev=" + value + "\r\n", &autoRotation);
+    EXPECT_EQ(autoRotation, GetParam().autoRotation);
+    EXPECT_EQ(settings.Rev, GetParam().rev);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Flags,
+                         testing::Values(FlagCase{"0", false, false}, FlagCase{"1", true, true},
+                                         FlagCase{"2", true, true}, FlagCase{"yes", true, false},
+                                         FlagCase{"", true, false}, FlagCase{"$0", false, false}));
+
+TEST(LoadSettings, NumbersThatDoNotConvertTakeTheirDefault) {
+    bool autoRotation = false;
+    TSettings settings = LoadFrom("[Files]\r\nTime=-$1\r\nSigs=10abc\r\n", &autoRotation);
+    EXPECT_EQ(settings.Time, 30);
+    EXPECT_EQ(settings.Sigs, -1);
+    EXPECT_EQ(LoadFrom("[Files]\r\nTime=$FFFFFFFF\r\n", &autoRotation).Time, -1);
+}
+
+TEST(LoadSettings, TheLauncherLeavesTimeAlone) {
+    EXPECT_EQ(LoadFrom("[Files]\r\nTime=5\r\n").Time, 30);
+}
+
+TEST(LoadSettings, TextsAreCutTo255Characters) {
+    std::string longName(300, 'n');
+    TSettings settings = LoadFrom("[Files]\r\nSigFile=" + longName + "\r\nMailClient=" + longName + "\r\n");
+    EXPECT_EQ(settings.SigFile, longName.substr(0, 255));
+    EXPECT_EQ(settings.MailClient, longName.substr(0, 255));
+}
+
+TEST(SettingsPath, JoinsWithOneSeparator) {
+    const std::string s(1, platform::PathSeparator());
+    EXPECT_EQ(engine::SettingsPath("C:" + s + "Orvo"), "C:" + s + "Orvo" + s + "Orvo.ini");
+    EXPECT_EQ(engine::SettingsPath("C:" + s), "C:" + s + "Orvo.ini");
+    EXPECT_EQ(engine::SettingsPath(std::string(300, 'd')).size(), 255u);
+}
+
+TEST(StartDirectory, IsTheWorkingDirectory) {
+    testing_support::TempDir dir;
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    EXPECT_EQ(engine::SettingsPath(engine::TakeStartDirectory()), dir.Path("Orvo.ini"));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Running a program natively: its boxes arrive on standard error, one block each, and are parsed back.
+#include "support/ProgramRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+// A block is "<caption> [<icon>]", the text's lines, then an empty line.
+std::vector<Box> ParseBoxes(const std::string& output) {
+    std::vector<Box> boxes;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        Box box;
+        std::string::size_type open = line.rfind(" [");
+        if (open == std::string::npos || line.back() != ']') {
+            box.caption = line;
+            box.icon = "none";
+        } else {
+            box.caption = line.substr(0, open);
+            box.icon = line.substr(open + 2, line.size() - open - 3);
+        }
+        bool first = true;
+        while (std::getline(in, line) && !line.empty()) {
+            box.text += (first ? "" : "\r") + line;
+            first = false;
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
+    int errors[2];
+    if (pipe(errors) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        close(errors[1]);
+        int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        if (chdir(workingDir.c_str()) != 0) {
+            _exit(127);
+        }
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    // A program it started detached may keep standard error open: read only until the program itself ends.
+    fcntl(errors[0], F_SETFL, O_NONBLOCK);
+    std::string output;
+    char buffer[4096];
+    int status = 0;
+    bool ended = false;
+    while (!ended) {
+        pollfd wait{errors[0], POLLIN, 0};
+        poll(&wait, 1, 20);
+        ended = waitpid(child, &status, WNOHANG) == child;
+        ssize_t got;
+        while ((got = read(errors[0], buffer, sizeof buffer)) > 0) {
+            output.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    close(errors[0]);
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.boxes = ParseBoxes(output);
+    return result;
+}
+
+std::string ProgramPath(const std::string& hostPath) { return hostPath; }
+
+}  // namespace testing_support
