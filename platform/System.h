@@ -23,6 +23,9 @@ bool FileExists(const std::string& path);
 // Moves from over to, replacing a file of that name in one step.
 ErrorNumber ReplaceFile(const std::string& from, const std::string& to);
 
+// Deletes the file path names; a folder of that name stays.
+ErrorNumber RemoveFile(const std::string& path);
+
 // The value of key in section, or defaultText where the file, the section or the key is absent;
 // at most 1023 characters come back, as from a buffer of 1024.
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,

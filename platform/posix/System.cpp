@@ -76,6 +76,10 @@ ErrorNumber ReplaceFile(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, to);
 }
 
+ErrorNumber RemoveFile(const std::string& path) {
+    return unlink(path.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, path);
+}
+
 std::uint32_t MillisecondsSinceMidnightUtc() {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);

@@ -35,6 +35,8 @@ ErrorNumber ReplaceFile(const std::string& from, const std::string& to) {
                                                                                                      : GetLastError();
 }
 
+ErrorNumber RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) ? kNoError : GetLastError(); }
+
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
                           const std::string& path) {
     char buffer[1024] = {};

@@ -1,0 +1,113 @@
+// The section search and the Files, Header and Body blocks of the conversion, in the 1.x reading order.
+#include "converter/Conversion.h"
+
+#include <string>
+#include <string_view>
+
+namespace converter {
+namespace {
+
+constexpr std::size_t kLegacyLineKeep = 120;
+constexpr int kMaxHeaderLines = 10;
+
+constexpr std::string_view kFilesSection = "[Files]";
+constexpr std::string_view kHeaderSection = "[Header]";
+constexpr std::string_view kBodySection = "[Body]";
+constexpr std::string_view kCommentLine = ";";
+constexpr std::string_view kMailClientKey = "MailClient=";
+constexpr std::string_view kSigFileKey = "SigFile=";
+// Time and Auto are not taken from the 1.x file; Sigs is set once the entries are counted.
+constexpr std::string_view kFixedSettings[] = {"Time=30", "Auto=1", "Sigs=0", " "};
+
+bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
+
+class Conversion {
+public:
+    Conversion(engine::LineReader& legacy, engine::LineWriter& output) : legacy_(legacy), output_(output) {}
+
+    std::int32_t Run() {
+        SearchSections();
+        WriteBody();
+        return entryCount_;
+    }
+
+private:
+    // The section tests look at the tested line, which every read but the signature-file line's replaces.
+    std::string Read() {
+        tested_ = ReadUntested();
+        return tested_;
+    }
+
+    std::string ReadUntested() { return legacy_.ReadLine(kLegacyLineKeep); }
+
+    std::string ReadPastComments() {
+        std::string line;
+        do {
+            line = Read();
+        } while (engine::IsCommentLine(line));
+        return line;
+    }
+
+    void SearchSections() {
+        do {
+            Read();
+            if (StartsWith(tested_, kFilesSection)) {
+                WriteFilesBlock();
+            }
+            if (StartsWith(tested_, kHeaderSection)) {
+                WriteHeaderBlock();
+            }
+        } while (!StartsWith(tested_, kBodySection) && !legacy_.AtEnd());
+    }
+
+    void WriteFilesBlock() {
+        output_.WriteLine(kFilesSection);
+        output_.WriteLine(std::string(kMailClientKey) + ReadPastComments());
+        output_.WriteLine(std::string(kSigFileKey) + ReadUntested());
+        for (std::string_view line : kFixedSettings) {
+            output_.WriteLine(line);
+        }
+    }
+
+    // Lines after the tenth header line, and the comment line that ends a shorter header, are left to the search.
+    void WriteHeaderBlock() {
+        output_.WriteLine(kHeaderSection);
+        output_.WriteLine(ReadPastComments());
+        for (int copied = 1; copied < kMaxHeaderLines; ++copied) {
+            std::string line = Read();
+            if (engine::IsCommentLine(line)) {
+                break;
+            }
+            output_.WriteLine(line);
+        }
+        output_.WriteLine(kCommentLine);
+        output_.WriteLine("");
+    }
+
+    // Every comment line after the first entry line closes one entry.
+    void WriteBody() {
+        output_.WriteLine(kBodySection);
+        output_.WriteLine(kCommentLine);
+        output_.WriteLine(ReadPastComments());
+        while (!legacy_.AtEnd()) {
+            std::string line = Read();
+            if (engine::IsCommentLine(line)) {
+                ++entryCount_;
+            }
+            output_.WriteLine(line);
+        }
+    }
+
+    engine::LineReader& legacy_;
+    engine::LineWriter& output_;
+    std::string tested_;
+    std::int32_t entryCount_ = 0;
+};
+
+}  // namespace
+
+std::int32_t ConvertLegacyData(engine::LineReader& legacy, engine::LineWriter& output) {
+    return Conversion(legacy, output).Run();
+}
+
+}  // namespace converter

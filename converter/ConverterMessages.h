@@ -1,0 +1,34 @@
+// Every fixed text of the converter: file names, box captions and messages.
+#pragma once
+
+#include <string_view>
+
+namespace converter {
+
+constexpr std::string_view kLegacyFileName = "Orvo.dat";
+// The Sigs update writes this beside the settings file and renames it into place.
+constexpr std::string_view kUpdateFileSuffix = ".new";
+
+constexpr std::string_view kCaptionStart = "Orvo95 1.x to 2.0";
+constexpr std::string_view kConversionComplete =
+    "Conversion to 2.0 complete!\rTime Interval setting was not copied.\rUse Orvo95 Editor for modifications.";
+
+constexpr std::string_view kLegacyNotFound =
+    "Orvo.dat was not found!\rStart the converter in the folder that holds Orvo.dat.";
+constexpr std::string_view kLegacyNotReadable = "Could not read Orvo.dat!";
+constexpr std::string_view kCannotCreateStart = "Could not create ";
+constexpr std::string_view kCannotWriteStart = "Could not write ";
+constexpr std::string_view kPathEnd = "!";
+constexpr std::string_view kErrorNumberStart = "\rError#: ";
+constexpr std::string_view kNothingConverted = "\rNothing was converted.";
+constexpr std::string_view kOutputIncomplete = "\rThe file is incomplete.";
+
+// The last-resort box of an error nobody handled: the kind, where it happened, then its message.
+constexpr std::string_view kApplicationErrorCaption = "Application Error";
+constexpr std::string_view kUnhandledErrorStart = "Exception ";
+constexpr std::string_view kUnhandledErrorWhere = " in module converter.exe at 0040A1C4.\r";
+constexpr std::string_view kInOutErrorKind = "EInOutError";
+constexpr std::string_view kGeneralErrorKind = "Exception";
+constexpr std::string_view kUnableToWriteSettings = "Unable to write to Orvo.ini";
+
+}  // namespace converter

@@ -1,0 +1,134 @@
+// The Sigs update: one value replaced in place, every other byte of the file kept.
+#include "converter/SigsWriter.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "converter/ConverterMessages.h"
+#include "platform/File.h"
+#include "platform/System.h"
+
+namespace converter {
+namespace {
+
+constexpr std::string_view kSection = "Files";
+constexpr std::string_view kKey = "Sigs";
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view TrimStart(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view Trim(std::string_view text) {
+    text = TrimStart(text);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name of a section line ("[Files]", " [ files ] more"), or nothing for any other line.
+bool SectionName(std::string_view line, std::string_view& name) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[') {
+        return false;
+    }
+    std::string_view::size_type close = line.rfind(']');
+    name = Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return true;
+}
+
+// The profile reader splits at line feeds and drops the blanks (a carriage return among them) around names and
+// values; splitting the same way keeps this writer and that reader agreed on which line is the key.
+std::string WithSigs(const std::string& contents, std::string_view value) {
+    bool inSection = false;
+    std::size_t sectionEnd = 0;  // just past the section's last line that is not blank
+    for (std::size_t start = 0, next = 0; start < contents.size(); start = next) {
+        std::size_t feed = contents.find('\n', start);
+        next = feed == std::string::npos ? contents.size() : feed + 1;
+        std::string_view line(contents.data() + start, next - start - (feed == std::string::npos ? 0 : 1));
+        std::string_view name;
+        if (SectionName(line, name)) {
+            if (inSection) {
+                break;
+            }
+            inSection = SameName(name, kSection);
+            sectionEnd = next;
+        } else if (inSection && !Trim(line).empty()) {
+            std::string_view::size_type equals = line.find('=');
+            if (equals != std::string_view::npos && SameName(Trim(line.substr(0, equals)), kKey)) {
+                std::string_view old = Trim(line.substr(equals + 1));
+                std::size_t valueStart =
+                    old.empty() ? start + equals + 1 : static_cast<std::size_t>(old.data() - contents.data());
+                return contents.substr(0, valueStart) + std::string(value) + contents.substr(valueStart + old.size());
+            }
+            sectionEnd = next;
+        }
+    }
+    std::string added = std::string(kKey) + "=" + std::string(value) + std::string(kLineEnd);
+    if (!inSection) {
+        sectionEnd = contents.size();
+        added = "[" + std::string(kSection) + "]" + std::string(kLineEnd) + added;
+    }
+    bool endsLine = sectionEnd == 0 || contents[sectionEnd - 1] == '\n';
+    return contents.substr(0, sectionEnd) + (endsLine ? "" : std::string(kLineEnd)) + added +
+           contents.substr(sectionEnd);
+}
+
+platform::ErrorNumber ReadWhole(const std::string& path, std::string& contents) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::OpenForReading(path, error);
+    if (error != platform::kNoError) {
+        return error;
+    }
+    char buffer[16 * 1024];
+    while (std::size_t got = file.Read(buffer, sizeof buffer)) {
+        contents.append(buffer, got);
+    }
+    return file.Close();
+}
+
+platform::ErrorNumber WriteWhole(const std::string& path, const std::string& contents) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::CreateForWriting(path, error);
+    if (error != platform::kNoError) {
+        return error;
+    }
+    error = file.Write(contents.data(), contents.size());
+    platform::ErrorNumber closeError = file.Close();
+    return error != platform::kNoError ? error : closeError;
+}
+
+}  // namespace
+
+platform::ErrorNumber SetSigs(const std::string& path, std::int32_t count) {
+    std::string contents;
+    if (platform::ErrorNumber readError = ReadWhole(path, contents); readError != platform::kNoError) {
+        return readError;
+    }
+    const std::string updatePath = path + std::string(kUpdateFileSuffix);
+    platform::ErrorNumber error = WriteWhole(updatePath, WithSigs(contents, std::to_string(count)));
+    if (error == platform::kNoError) {
+        error = platform::ReplaceFile(updatePath, path);
+    }
+    if (error != platform::kNoError) {
+        // The file itself is still as it was; only the attempt beside it goes.
+        platform::RemoveFile(updatePath);
+    }
+    return error;
+}
+
+}  // namespace converter
