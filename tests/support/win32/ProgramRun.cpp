@@ -94,7 +94,8 @@ std::string IconOf(HWND box) {
         }
     }
     ReleaseDC(nullptr, screen);
-    return best;
+    // Anything short of a near-perfect match is no icon a user would recognise.
+    return bestSame * 10 >= std::size_t{kIconSize} * kIconSize * 9 ? best : "unknown";
 }
 
 struct Search {
@@ -143,7 +144,9 @@ std::string ProgramPath(const std::string& hostPath) {
 }
 
 ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
-    std::string commandLine = "\"" + ProgramPath(program) + "\"";
+    std::string commandLine = ProgramPath(program);
+    commandLine.insert(commandLine.begin(), '"');
+    commandLine.push_back('"');
     std::string block = EnvironmentBlock(environment);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
