@@ -1,0 +1,54 @@
+// The engine benchmarks: rotation against a plain read, and the launcher's whole process against fortune's.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "BenchConstants.h"
+#include "ProcessBench.h"
+#include "RotationBench.h"
+#include "TempFolder.h"
+
+namespace {
+
+const char* Verdict(double ratio, double goal) { return ratio <= goal ? "met" : "MISSED"; }
+
+void PrintRotation(const bench::RotationFigures& f) {
+    const double ofFull = f.rotationMs / f.fullReadMs;
+    const double ofPassed = f.rotationMs / f.passedReadMs;
+    std::printf("Settings file: %u entries, %llu bytes; %d rotations with a different clock each\n",
+                bench::kRotationEntries, static_cast<unsigned long long>(f.fileBytes), f.repetitions);
+    std::printf("  one full read (%zu KiB chunks)      %8.3f ms\n", bench::kReadChunk / 1024, f.fullReadMs);
+    std::printf("  one rotation (WriteNewSignatures)  %8.3f ms\n", f.rotationMs);
+    std::printf("  read of the bytes it passed        %8.3f ms  (%.0f bytes on average)\n", f.passedReadMs,
+                f.meanPassedBytes);
+    std::printf("  rotation / one full read           %8.2f\n", ofFull);
+    std::printf("  rotation / read of bytes passed    %8.2f   goal <= %.1f: %s\n", ofPassed, bench::kRotationGoal,
+                Verdict(ofPassed, bench::kRotationGoal));
+}
+
+void PrintProcesses(const bench::ProcessFigures& f) {
+    const double ratio = f.launcherMs / f.fortuneMs;
+    std::printf("Whole process, mean of %d runs each\n", f.runs);
+    std::printf("  launcher                           %8.3f ms\n", f.launcherMs);
+    std::printf("  fortune                            %8.3f ms\n", f.fortuneMs);
+    std::printf("  launcher / fortune                 %8.2f   goal <= %.1f: %s\n", ratio, bench::kLauncherGoal,
+                Verdict(ratio, bench::kLauncherGoal));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        // The launcher starts in a folder of its own, so a relative path is taken from here first.
+        const std::string launcher = std::filesystem::absolute(argc > 1 ? argv[1] : ORVO_BENCH_LAUNCHER).string();
+        bench::TempFolder rotationFolder;
+        PrintRotation(bench::MeasureRotation(rotationFolder.Path()));
+        bench::TempFolder launcherFolder;
+        PrintProcesses(bench::MeasureProcesses(launcher, launcherFolder.Path()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvo_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The sizes, repetitions, goals and fixed names of the engine benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace bench {
+
+constexpr std::uint32_t kRotationEntries = 100000;
+constexpr std::uint32_t kLauncherEntries = 12;
+constexpr int kRotationRepetitions = 200;
+constexpr int kProcessRuns = 50;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// A rotation may cost this many times a plain read of the bytes it passes.
+constexpr double kRotationGoal = 1.2;
+// The launcher's whole process may take this share of fortune's.
+constexpr double kLauncherGoal = 0.5;
+
+constexpr std::string_view kSignatureFileName = "Signatur.pce";
+constexpr std::string_view kFortune = "/usr/games/fortune";
+// A mail client that starts and ends at once, so the launcher's run is all that is measured.
+constexpr std::string_view kMailClient = "/bin/true";
+
+}  // namespace bench

@@ -1,0 +1,101 @@
+// Starts each program in a given folder, output discarded, and times it from its start to its exit.
+#include "ProcessBench.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "BenchConstants.h"
+#include "SettingsGenerator.h"
+#include "engine/Settings.h"
+
+extern char** environ;
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Owns the file actions of posix_spawn.
+class SpawnActions {
+public:
+    explicit SpawnActions(const std::string& folder) {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
+    }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+
+    const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+// Milliseconds from the start of program in folder to its exit; its output goes nowhere.
+double RunOnce(const std::string& program, const std::string& folder) {
+    SpawnActions actions(folder);
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+    pid_t child = 0;
+    Clock::time_point start = Clock::now();
+    if (int error = posix_spawn(&child, program.c_str(), actions.Get(), nullptr, argv.data(), environ); error != 0) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("lost " + program);
+        }
+    }
+    Clock::time_point end = Clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // Debian's fortune-mod without a fortune database (fortunes-min) ends at once with status 1.
+        throw std::runtime_error(program + " did not end with status 0");
+    }
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// The launcher leaves its mail client to us as the subreaper; collecting it keeps the next run undisturbed.
+void CollectOrphans() {
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+ProcessFigures MeasureProcesses(const std::string& launcher, const std::string& folder) {
+    const std::string signaturePath = folder + "/" + std::string(kSignatureFileName);
+    WriteSettingsFile(engine::SettingsPath(folder),
+                      {"MailClient=" + std::string(kMailClient), "SigFile=" + std::string(kSignatureFileName),
+                       "Sigs=" + std::to_string(kLauncherEntries)},
+                      kLauncherEntries);
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        throw std::runtime_error("cannot collect the launcher's mail clients");
+    }
+
+    double launcherMs = 0, fortuneMs = 0;
+    const std::string fortune(kFortune);
+    for (int i = 0; i < kProcessRuns; ++i) {
+        std::filesystem::remove(signaturePath);
+        launcherMs += RunOnce(launcher, folder);
+        CollectOrphans();
+        if (!std::filesystem::exists(signaturePath)) {
+            throw std::runtime_error("the launcher wrote no signature");
+        }
+        fortuneMs += RunOnce(fortune, folder);
+    }
+    return {kProcessRuns, launcherMs / kProcessRuns, fortuneMs / kProcessRuns};
+}
+
+}  // namespace bench

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the native launcher and the engine benchmarks (the linux preset, or the build in ORVO_BENCH_BUILD),
+# then prints the figures and whether each goal is met; a missed goal is reported, not failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${ORVO_BENCH_BUILD:-build/linux}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    if [ "$build" = build/linux ]; then
+        cmake --preset linux >/dev/null
+    else
+        cmake --preset linux -B "$build" -DORVO_OUT_DIR="$build/out" >/dev/null
+    fi
+fi
+cmake --build "$build" --target orvo_bench >/dev/null
+
+if ! /usr/games/fortune >/dev/null 2>&1; then
+    echo "bench: /usr/games/fortune gives no fortune; it needs Debian's fortune-mod and fortunes-min" >&2
+fi
+"$build/bench/orvo_bench"
