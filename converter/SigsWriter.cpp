@@ -122,7 +122,7 @@ platform::ErrorNumber SetSigs(const std::string& path, std::int32_t count) {
     const std::string updatePath = path + std::string(kUpdateFileSuffix);
     platform::ErrorNumber error = WriteWhole(updatePath, WithSigs(contents, std::to_string(count)));
     if (error == platform::kNoError) {
-        error = platform::ReplaceFile(updatePath, path);
+        error = platform::MoveReplacing(updatePath, path);
     }
     if (error != platform::kNoError) {
         // The file itself is still as it was; only the attempt beside it goes.

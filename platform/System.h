@@ -20,8 +20,8 @@ std::string WindowsDirectory();
 // True when path names an existing file; a directory of that name does not count.
 bool FileExists(const std::string& path);
 
-// Moves from over to, replacing a file of that name in one step.
-ErrorNumber ReplaceFile(const std::string& from, const std::string& to);
+// Moves from over to, replacing a file of that name in one step (a rename within one folder).
+ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
 
 // Deletes the file path names; a folder of that name stays.
 ErrorNumber RemoveFile(const std::string& path);

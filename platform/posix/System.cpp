@@ -72,7 +72,7 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-ErrorNumber ReplaceFile(const std::string& from, const std::string& to) {
+ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, to);
 }
 

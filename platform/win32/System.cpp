@@ -30,7 +30,7 @@ bool FileExists(const std::string& path) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-ErrorNumber ReplaceFile(const std::string& from, const std::string& to) {
+ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? kNoError
                                                                                                      : GetLastError();
 }
