@@ -1,0 +1,81 @@
+// The Sigs update: which line it changes, what it adds where the key is missing, and that nothing else moves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "converter/SigsWriter.h"
+#include "platform/System.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+struct UpdateCase {
+    const char* name;
+    std::string before;
+    std::int32_t count;
+    std::string after;
+};
+
+class SigsUpdate : public testing::TestWithParam<UpdateCase> {};
+
+TEST_P(SigsUpdate, ChangesOnlyTheValueThatTheProfileReaderSees) {
+    TempDir dir;
+    dir.Write("Orvo.ini", GetParam().before);
+    ASSERT_EQ(converter::SetSigs(dir.Path("Orvo.ini"), GetParam().count), platform::kNoError);
+    EXPECT_EQ(dir.Read("Orvo.ini"), GetParam().after);
+    EXPECT_EQ(platform::ProfileString("Files", "Sigs", "absent", dir.Path("Orvo.ini")),
+              std::to_string(GetParam().count));
+    EXPECT_FALSE(dir.Exists("Orvo.ini.new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SigsUpdate,
+    testing::Values(
+        // Empty lines inside other sections are what a whole-file profile rewrite would lose.
+        UpdateCase{"KeepsEveryOtherByte",
+                   "[Files]\r\nMailClient=C:\\Eudora.exe\r\nSigs=0\r\n \r\n[Header]\r\n\r\n  indented\r\n;\r\n\r\n"
+                   "[Body]\r\n;\r\nA = B\r\n\r\n;\r\n",
+                   12,
+                   "[Files]\r\nMailClient=C:\\Eudora.exe\r\nSigs=12\r\n \r\n[Header]\r\n\r\n  indented\r\n;\r\n\r\n"
+                   "[Body]\r\n;\r\nA = B\r\n\r\n;\r\n"},
+        UpdateCase{"NamesInAnyCaseWithBlanks", "  [ files ]  \r\n  sIGS  =  0  \r\n", 7,
+                   "  [ files ]  \r\n  sIGS  =  7  \r\n"},
+        UpdateCase{"EmptyValue", "[Files]\r\nSigs=\r\n", 4, "[Files]\r\nSigs=4\r\n"},
+        UpdateCase{"FirstKeyOfTheFirstSection", "[Files]\r\nSigs=1\r\nSigs=2\r\n[Files]\r\nSigs=3\r\n", 9,
+                   "[Files]\r\nSigs=9\r\nSigs=2\r\n[Files]\r\nSigs=3\r\n"},
+        UpdateCase{"KeyOfAnotherSectionIsNotIt", "[Header]\r\nSigs=5\r\n[Files]\r\nSigs=0\r\n", 2,
+                   "[Header]\r\nSigs=5\r\n[Files]\r\nSigs=2\r\n"},
+        UpdateCase{"SimilarKeysAreNotIt", "[Files]\r\nSigsX=1\r\n;Sigs=1\r\nSigs 1\r\nSigs=0", 3,
+                   "[Files]\r\nSigsX=1\r\n;Sigs=1\r\nSigs 1\r\nSigs=3"},
+        UpdateCase{"LineFeedsAlone", "[Files]\nSigs=0\nTime=30\n", 5, "[Files]\nSigs=5\nTime=30\n"},
+        UpdateCase{"MissingKeyGoesAfterTheSectionsLastLine", "[Files]\r\nTime=30\r\n\r\n[Body]\r\n;\r\n", 1,
+                   "[Files]\r\nTime=30\r\nSigs=1\r\n\r\n[Body]\r\n;\r\n"},
+        UpdateCase{"MissingKeyInAnEmptySection", "[Files]\r\n[Body]\r\n", 1, "[Files]\r\nSigs=1\r\n[Body]\r\n"},
+        UpdateCase{"MissingKeyAfterAnUnendedLastLine", "[Files]\r\nTime=30", 1, "[Files]\r\nTime=30\r\nSigs=1\r\n"},
+        UpdateCase{"MissingSectionGoesAtTheEnd", "[Body]\r\n;\r\nA\r\n;\r\n", 1,
+                   "[Body]\r\n;\r\nA\r\n;\r\n[Files]\r\nSigs=1\r\n"},
+        UpdateCase{"MissingSectionAfterAnUnendedLastLine", "[Body]", 0, "[Body]\r\n[Files]\r\nSigs=0\r\n"},
+        UpdateCase{"EmptyFile", "", 0, "[Files]\r\nSigs=0\r\n"}),
+    [](const testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
+
+TEST(SigsUpdateFailure, MissingFileIsNotCreated) {
+    TempDir dir;
+    EXPECT_EQ(converter::SetSigs(dir.Path("Orvo.ini"), 1), platform::kFileNotFound);
+    EXPECT_FALSE(dir.Exists("Orvo.ini"));
+    EXPECT_FALSE(dir.Exists("Orvo.ini.new"));
+}
+
+TEST(SigsUpdateFailure, FileStaysWholeWhenTheNewOneCannotBeWritten) {
+    TempDir dir;
+    const std::string before = "[Files]\r\nSigs=0\r\n";
+    dir.Write("Orvo.ini", before);
+    std::filesystem::create_directory(dir.Path("Orvo.ini.new"));
+    EXPECT_EQ(converter::SetSigs(dir.Path("Orvo.ini"), 1), platform::kAccessDenied);
+    EXPECT_EQ(dir.Read("Orvo.ini"), before);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("Orvo.ini.new")));
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The converter end to end: a 1.x "Orvo.dat" in the working directory, the real program, the "Orvo.ini" it leaves.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/System.h"
+#include "support/ProgramRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::Box;
+using testing_support::ProgramPath;
+using testing_support::ProgramResult;
+using testing_support::RunProgram;
+using testing_support::TempDir;
+
+#ifdef _WIN32
+// A Windows program always writes into the system's Windows directory, which the tests take in turns.
+constexpr bool kSharedWindowsDirectory = true;
+#else
+constexpr bool kSharedWindowsDirectory = false;
+#endif
+
+const std::string kCaption = "Orvo95 1.x to 2.0 (c) Orvo Software";
+const Box kCompleted{
+    kCaption,
+    "Conversion to 2.0 complete!\rTime Interval setting was not copied.\rUse Orvo95 Editor for modifications.",
+    "warning"};
+
+const Box kApplicationError{"Application Error",
+                            "Exception EInOutError in module converter.exe at 0040A1C4.\rUnable to write to Orvo.ini.",
+                            "error"};
+
+std::vector<Box> Warning(const std::string& text) { return {Box{kCaption, text, "warning"}}; }
+
+const std::string kLegacyFiles = "[Files]\r\nC:\\Eudora\\Eudora.exe\r\nC:\\Eudora\\Sig.txt\r\n";
+const std::string kBody = "[Body]\r\n;\r\nFirst\r\n;\r\nSecond\r\n;\r\n";
+const std::string kEmptyBody = "[Body]\r\n;\r\n\r\n";
+
+// The Files block as the converter writes it, with sigs as the update leaves it.
+std::string Files(const std::string& mailClient, const std::string& sigFile, const std::string& sigs) {
+    return "[Files]\r\nMailClient=" + mailClient + "\r\nSigFile=" + sigFile + "\r\nTime=30\r\nAuto=1\r\nSigs=" + sigs +
+           "\r\n \r\n";
+}
+
+std::string EmptyLines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "\r\n";
+    return lines;
+}
+
+std::string EudoraFiles(const std::string& sigs) {
+    return Files("C:\\Eudora\\Eudora.exe", "C:\\Eudora\\Sig.txt", sigs);
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A working directory with "Orvo.dat" and a Windows directory for the converter.
+class ConverterTest : public testing::Test {
+protected:
+    void SetUp() override { RemoveOutputs(); }
+    void TearDown() override { RemoveOutputs(); }
+
+    // Natively each test has its own Windows directory, named by ORVO_WINDIR.
+    std::string WindowsDirectory() const {
+        return kSharedWindowsDirectory ? platform::WindowsDirectory() : windowsDir_.Path();
+    }
+
+    std::string OutputPath() const { return WindowsDirectory() + platform::PathSeparator() + "Orvo.ini"; }
+
+    ProgramResult Convert(const std::string& legacy) {
+        work_.Write("Orvo.dat", legacy);
+        return Convert();
+    }
+
+    ProgramResult Convert() { return RunProgram(ORVO_CONVERTER, work_.Path(), {{"ORVO_WINDIR", windowsDir_.Path()}}); }
+
+    void RemoveOutputs() {
+        std::error_code ignored;
+        std::filesystem::remove_all(OutputPath(), ignored);
+        std::filesystem::remove_all(OutputPath() + ".new", ignored);
+    }
+
+    TempDir work_;
+    TempDir windowsDir_;
+};
+
+struct ConversionCase {
+    const char* name;
+    std::string legacy;
+    std::string output;
+};
+
+class Conversion : public ConverterTest, public testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(Conversion, WritesTheExpectedOrvoIniAndReportsCompletion) {
+    ProgramResult result = Convert(GetParam().legacy);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.boxes, std::vector<Box>{kCompleted});
+    EXPECT_EQ(ReadWhole(OutputPath()), GetParam().output);
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".new"));
+}
+
+const std::string k130 = std::string(100, 'x') + std::string(30, 'y');
+const std::string k120 = std::string(100, 'x') + std::string(20, 'y');
+const std::string kLineFeedText = "a\nb\nc\n" + std::string(150, 'd') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Conversion,
+    testing::Values(
+        ConversionCase{"LinesBeforeTheFirstSection", "1.x data\r\nC:\\Other.exe\r\n;\r\n" + kLegacyFiles + kBody,
+                       EudoraFiles("2") + kBody},
+        ConversionCase{"SectionLinesInSmallLetters",
+                       "[files]\r\nC:\\Other.exe\r\nC:\\Other.txt\r\n[header]\r\nHi\r\n;\r\n" + kBody,
+                       kBody + "[Files]\r\nSigs=2\r\n"},
+        ConversionCase{
+            "SectionLinesWithMoreText",
+            "[Files] of 1.x\r\nm.exe\r\ns.txt\r\n[Header]  old\r\nHi\r\n;\r\n[Body] entries\r\n;\r\nA\r\n;\r\n",
+            Files("m.exe", "s.txt", "1") + "[Header]\r\nHi\r\n;\r\n\r\n[Body]\r\n;\r\nA\r\n;\r\n"},
+        ConversionCase{"CommentsAroundTheMailClientLine",
+                       "[Files]\r\n; mail client\r\n;\r\nm.exe\r\ns.txt\r\n; more\r\nkept=no\r\n" + kBody,
+                       Files("m.exe", "s.txt", "2") + kBody},
+        ConversionCase{"SignatureFileLineIsAComment", "[Files]\r\nm.exe\r\n; s.txt\r\n" + kBody,
+                       Files("m.exe", "; s.txt", "2") + kBody},
+        // The signature-file line is never tested, so this [Header] opens nothing.
+        ConversionCase{"SignatureFileLineIsASectionLine", "[Files]\r\nm.exe\r\n[Header]\r\nHi\r\n;\r\n" + kBody,
+                       Files("m.exe", "[Header]", "2") + kBody},
+        // The tests after the Files block look at the mail-client line.
+        ConversionCase{"MailClientLineIsASectionLine", "[Files]\r\n[Header]\r\ns.txt\r\nHi\r\n;\r\n" + kBody,
+                       Files("[Header]", "s.txt", "2") + "[Header]\r\nHi\r\n;\r\n\r\n" + kBody},
+        ConversionCase{"TwoFilesSections", kLegacyFiles + "[Files]\r\nm2.exe\r\ns2.txt\r\n" + kBody,
+                       EudoraFiles("2") + Files("m2.exe", "s2.txt", "0") + kBody},
+        ConversionCase{"HeaderOfThreeLines",
+                       kLegacyFiles + "[Header]\r\n;\r\n-- \r\nAnn \xe4\r\n  Example\r\n;\r\n" + "dropped\r\n" + kBody,
+                       EudoraFiles("2") + "[Header]\r\n-- \r\nAnn \xe4\r\n  Example\r\n;\r\n\r\n" + kBody},
+        ConversionCase{
+            "HeaderOfTenLines",
+            kLegacyFiles + "[Header]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n;\r\n" + kBody,
+            EudoraFiles("2") + "[Header]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n;\r\n\r\n" + kBody},
+        ConversionCase{
+            "HeaderOfTwelveLines",
+            kLegacyFiles + "[Header]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n;\r\n" + kBody,
+            EudoraFiles("2") + "[Header]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n;\r\n\r\n" + kBody},
+        // The [Body] line becomes header text; the search goes on and finds no further [Body].
+        ConversionCase{"HeaderWithoutItsEndLineBeforeTheBody", kLegacyFiles + "[Header]\r\nHi\r\n" + kBody,
+                       EudoraFiles("0") + "[Header]\r\nHi\r\n[Body]\r\n;\r\n\r\n" + kEmptyBody},
+        ConversionCase{"FileEndsInsideTheHeader", kLegacyFiles + "[Header]\r\nHi\r\nThere",
+                       EudoraFiles("0") + "[Header]\r\nHi\r\nThere\r\n" + EmptyLines(8) + ";\r\n\r\n" + kEmptyBody},
+        ConversionCase{"BodyClosedByAComment",
+                       kLegacyFiles + "[Body]\r\n;\r\n;\r\nOne a\r\nOne b\r\n;\r\n[Header] two\r\n;\r\n",
+                       EudoraFiles("2") + "[Body]\r\n;\r\nOne a\r\nOne b\r\n;\r\n[Header] two\r\n;\r\n"},
+        ConversionCase{"BodyWithoutItsLastComment", kLegacyFiles + "[Body]\r\n;\r\n;\r\nOne a\r\nOne b\r\n;\r\nTwo\r\n",
+                       EudoraFiles("1") + "[Body]\r\n;\r\nOne a\r\nOne b\r\n;\r\nTwo\r\n"},
+        ConversionCase{"BodyOfCommentsOnly", kLegacyFiles + "[Body]\r\n;\r\n;\r\n;\r\n", EudoraFiles("0") + kEmptyBody},
+        ConversionCase{"NoBody", kLegacyFiles + "[Header]\r\nHi\r\n;\r\n",
+                       EudoraFiles("0") + "[Header]\r\nHi\r\n;\r\n\r\n" + kEmptyBody},
+        ConversionCase{
+            "LinesOf130Characters",
+            "[Files]\r\n" + k130 + "\r\ns.txt\r\n[Header]\r\n" + k130 + "\r\n;\r\n[Body]\r\n;\r\n" + k130 + "\r\n;\r\n",
+            Files(k120, "s.txt", "1") + "[Header]\r\n" + k120 + "\r\n;\r\n\r\n[Body]\r\n;\r\n" + k120 + "\r\n;\r\n"},
+        ConversionCase{"LineFeedsAloneAreText", kLegacyFiles + "[Body]\r\n;\r\n" + kLineFeedText + ";\n",
+                       EudoraFiles("0") + "[Body]\r\n;\r\n" + kLineFeedText.substr(0, 120) + "\r\n"},
+        ConversionCase{"WholeFileWithLineFeedsAlone", "[Files]\nm.exe\ns.txt\n[Body]\n;\nA\n;\n",
+                       Files("", "", "0") + kEmptyBody},
+        ConversionCase{"CtrlZEndsTheFile", kLegacyFiles + kBody + "\x1aThird\r\n;\r\n", EudoraFiles("2") + kBody},
+        ConversionCase{"EmptyFile", "", kEmptyBody + "[Files]\r\nSigs=0\r\n"}),
+    [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterTest, ReplacesAnExistingOrvoIni) {
+    std::ofstream(OutputPath(), std::ios::binary) << "[Files]\r\nSigs=99\r\n" << std::string(5000, 'x') << "\r\n";
+    ASSERT_EQ(Convert(kLegacyFiles + kBody).exitCode, 0);
+    EXPECT_EQ(ReadWhole(OutputPath()), EudoraFiles("2") + kBody);
+}
+
+struct LegacyFailure {
+    const char* name;
+    bool legacyIsAFolder;
+    std::string message;
+};
+
+class UnreadableLegacyFile : public ConverterTest, public testing::WithParamInterface<LegacyFailure> {};
+
+TEST_P(UnreadableLegacyFile, IsReportedAndAnExistingOrvoIniIsKept) {
+    if (GetParam().legacyIsAFolder) {
+        std::filesystem::create_directory(work_.Path("Orvo.dat"));
+    }
+    const std::string before = "[Files]\r\nSigs=3\r\n";
+    std::ofstream(OutputPath(), std::ios::binary) << before;
+    ProgramResult result = Convert();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning(GetParam().message));
+    EXPECT_EQ(ReadWhole(OutputPath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableLegacyFile,
+    testing::Values(LegacyFailure{"Missing", false,
+                                  "Orvo.dat was not found!\rStart the converter in the folder that holds Orvo.dat."},
+                    LegacyFailure{"AFolder", true, "Could not read Orvo.dat!\rError#: 5"}),
+    [](const testing::TestParamInfo<LegacyFailure>& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterTest, OutputThatCannotBeCreatedIsReportedNotCompleted) {
+    std::filesystem::create_directory(OutputPath());
+    ProgramResult result = Convert(kLegacyFiles + kBody);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not create " + OutputPath() + "!\rError#: 5\rNothing was converted."));
+    EXPECT_TRUE(std::filesystem::is_directory(OutputPath()));
+}
+
+TEST_F(ConverterTest, OutputInAMissingFolderIsReportedNotCompleted) {
+    if (kSharedWindowsDirectory) {
+        GTEST_SKIP() << "the Windows directory of a Windows program always exists";
+    }
+    std::filesystem::remove(windowsDir_.Path());
+    ProgramResult result = Convert(kLegacyFiles + kBody);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not create " + OutputPath() + "!\rError#: 3\rNothing was converted."));
+}
+
+TEST_F(ConverterTest, LinesThatCannotBeWrittenAreReportedNotCompleted) {
+    if (kSharedWindowsDirectory) {
+        GTEST_SKIP() << "a Windows program cannot be handed a full device as its Orvo.ini from here";
+    }
+    std::filesystem::create_symlink("/dev/full", OutputPath());
+    ProgramResult result = Convert(kLegacyFiles + kBody);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not write " + OutputPath() + "!\rError#: 112\rThe file is incomplete."));
+}
+
+TEST_F(ConverterTest, FailedSigsUpdateIsAnApplicationErrorAndLeavesTheOutputAsWritten) {
+    std::filesystem::create_directory(OutputPath() + ".new");
+    ProgramResult result = Convert(kLegacyFiles + kBody);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<Box>{kApplicationError});
+    EXPECT_EQ(ReadWhole(OutputPath()), EudoraFiles("0") + kBody);
+}
+
+// The launcher's mail client record, once it has written one.
+std::string MailClientLog(const TempDir& dir) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string log;
+    while (log.empty() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log = dir.Read("mailclient.log");
+    }
+    return log;
+}
+
+TEST_F(ConverterTest, OutputMovedNextToTheLauncherRotates) {
+    // Text after the last comment line is an entry of its own that Sigs leaves out.
+    const std::string legacy = "[Files]\r\n" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
+                               "\r\nsig.txt\r\n[Header]\r\n-- \r\nAnn\r\n;\r\n" + kBody + "Never\r\n";
+    ASSERT_EQ(Convert(legacy).exitCode, 0);
+    TempDir launcherDir;
+    std::filesystem::copy_file(OutputPath(), launcherDir.Path("Orvo.ini"));
+    std::filesystem::remove(OutputPath());
+
+    const std::set<std::string> signatures{"-- \r\nAnn\r\nFirst\r\n", "-- \r\nAnn\r\nSecond\r\n"};
+    std::set<std::string> seen;
+    for (int run = 0; run < 40 && seen.size() < signatures.size(); ++run) {
+        ProgramResult result = RunProgram(ORVO_LAUNCHER, launcherDir.Path());
+        ASSERT_EQ(result.exitCode, 0);
+        ASSERT_TRUE(result.boxes.empty());
+        std::string signature = launcherDir.Read("sig.txt");
+        ASSERT_TRUE(signatures.count(signature)) << signature;
+        seen.insert(signature);
+    }
+    EXPECT_EQ(seen, signatures);
+    EXPECT_NE(MailClientLog(launcherDir).find("started with 0 arguments\n"), std::string::npos);
+}
+
+}  // namespace
