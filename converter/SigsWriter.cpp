@@ -78,14 +78,18 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
             sectionEnd = next;
         }
     }
-    std::string added = std::string(kKey) + "=" + std::string(value) + std::string(kLineEnd);
     if (!inSection) {
         sectionEnd = contents.size();
-        added = "[" + std::string(kSection) + "]" + std::string(kLineEnd) + added;
     }
-    bool endsLine = sectionEnd == 0 || contents[sectionEnd - 1] == '\n';
-    return contents.substr(0, sectionEnd) + (endsLine ? "" : std::string(kLineEnd)) + added +
-           contents.substr(sectionEnd);
+    std::string updated = contents.substr(0, sectionEnd);
+    if (sectionEnd > 0 && contents[sectionEnd - 1] != '\n') {
+        updated += kLineEnd;
+    }
+    if (!inSection) {
+        updated.append("[").append(kSection).append("]").append(kLineEnd);
+    }
+    updated.append(kKey).append("=").append(value).append(kLineEnd);
+    return updated + contents.substr(sectionEnd);
 }
 
 platform::ErrorNumber ReadWhole(const std::string& path, std::string& contents) {
