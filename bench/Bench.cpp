@@ -38,6 +38,7 @@ void PrintProcesses(const bench::ProcessFigures& f) {
 
 }  // namespace
 
+// An argument names another launcher to time in place of the one built beside the benchmarks.
 int main(int argc, char** argv) {
     try {
         // The launcher starts in a folder of its own, so a relative path is taken from here first.
