@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ public:
     bool AtEnd();
     // The next line, at most keep characters of it; the rest of the line is skipped. At the end: an empty line.
     std::string ReadLine(std::size_t keep);
+    // Passes over the lines up to and including the count-th comment line; false when the end came first.
+    // Only a ";" at the start of a line stops the search, so the lines in between cost no call each.
+    bool SkipCommentLines(std::uint64_t count);
     // Starts again at the first line.
     bool Rewind();
     void Close() { file_.Close(); }
@@ -28,6 +32,7 @@ private:
     static constexpr char kCarriageReturn = '\r';
     static constexpr char kLineFeed = '\n';
     static constexpr char kEndOfFile = '\x1a';
+    static constexpr char kCommentMark = ';';
 
     bool Fill();
     void SkipLineFeed();
@@ -37,6 +42,8 @@ private:
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool sawEndOfFile_ = false;  // a Ctrl-Z or the end of the data has been buffered; nothing follows length_
+    // The two bytes ahead of buffer_[0], which tell whether a ";" there starts a line; a line end at the start.
+    char before_[2] = {kCarriageReturn, kLineFeed};
 };
 
 // Writes lines, each followed by a carriage return and a line feed, and keeps the first failure.

@@ -99,12 +99,8 @@ void SignatureWriter::CopyHeader(LineReader& input, LineWriter& output) { CopyHe
 
 void SignatureWriter::CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount) {
     std::uint64_t k = std::uint64_t{random_.Draw(entryCount)} + 1;
-    for (std::uint64_t skipped = 0; skipped < k; ++skipped) {
-        do {
-            if (input.AtEnd()) {
-                return;
-            }
-        } while (!IsCommentLine(input.ReadLine(kCommentTest)));
+    if (!input.SkipCommentLines(k)) {
+        return;
     }
     while (!input.AtEnd()) {
         std::string line = input.ReadLine(kCopyLine);

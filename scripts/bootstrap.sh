@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ googletest
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386 xvfb xauth
-    fortune-mod zip unzip python3
+    fortune-mod fortunes-min zip unzip python3
 )
 
 sudo_if_needed() {

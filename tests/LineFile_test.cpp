@@ -82,6 +82,29 @@ TEST(LineReader, LinesAcrossBufferBoundaries) {
     EXPECT_EQ(AllLines(bytes, 81), expected);
 }
 
+TEST(LineReader, SkipCommentLinesStopsWhereReadingLineByLineWould) {
+    // Comment lines, ";" inside lines, lone line feeds and both line ends, across many buffer boundaries.
+    const std::vector<std::string> pieces{";\r\n", "a;b\r\n", ";x\r", "\n;\r\n", "text\r\n", "\r\n", ";\r", "long line\r\n"};
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < 300000; ++i) {
+        bytes += pieces[(i * 7 + i / 3) % pieces.size()];
+    }
+    TempDir dir;
+    dir.Write("in.txt", bytes);
+    for (std::uint64_t count : {1u, 2u, 977u, 20000u, 31000u, 999999u}) {
+        LineReader lineByLine = Open(dir, "in.txt");
+        bool reached = true;
+        for (std::uint64_t seen = 0; seen < count && reached;) {
+            reached = !lineByLine.AtEnd();
+            seen += reached && engine::IsCommentLine(lineByLine.ReadLine(1));
+        }
+        LineReader skipping = Open(dir, "in.txt");
+        EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
+        EXPECT_EQ(skipping.ReadLine(81), lineByLine.ReadLine(81)) << count;
+        EXPECT_EQ(skipping.ReadLine(81), lineByLine.ReadLine(81)) << count;
+    }
+}
+
 TEST(LineReader, RewindStartsAgain) {
     TempDir dir;
     dir.Write("in.txt", "a\r\nb\x1a");
