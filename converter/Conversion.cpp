@@ -4,20 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "converter/ConverterMessages.h"
+
 namespace converter {
 namespace {
 
 constexpr std::size_t kLegacyLineKeep = 120;
 constexpr int kMaxHeaderLines = 10;
-
-constexpr std::string_view kFilesSection = "[Files]";
-constexpr std::string_view kHeaderSection = "[Header]";
-constexpr std::string_view kBodySection = "[Body]";
-constexpr std::string_view kCommentLine = ";";
-constexpr std::string_view kMailClientKey = "MailClient=";
-constexpr std::string_view kSigFileKey = "SigFile=";
-// Time and Auto are not taken from the 1.x file; Sigs is set once the entries are counted.
-constexpr std::string_view kFixedSettings[] = {"Time=30", "Auto=1", "Sigs=0", " "};
 
 bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 

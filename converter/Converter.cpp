@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "converter/Conversion.h"
 #include "converter/ConverterMessages.h"

@@ -11,8 +11,6 @@
 namespace converter {
 namespace {
 
-constexpr std::string_view kSection = "Files";
-constexpr std::string_view kKey = "Sigs";
 constexpr std::string_view kLineEnd = "\r\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -65,11 +63,11 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
             if (inSection) {
                 break;
             }
-            inSection = SameName(name, kSection);
+            inSection = SameName(name, kSettingsSectionName);
             sectionEnd = next;
         } else if (inSection && !Trim(line).empty()) {
             std::string_view::size_type equals = line.find('=');
-            if (equals != std::string_view::npos && SameName(Trim(line.substr(0, equals)), kKey)) {
+            if (equals != std::string_view::npos && SameName(Trim(line.substr(0, equals)), kEntryCountKey)) {
                 std::string_view old = Trim(line.substr(equals + 1));
                 std::size_t valueStart =
                     old.empty() ? start + equals + 1 : static_cast<std::size_t>(old.data() - contents.data());
@@ -86,9 +84,9 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
         updated += kLineEnd;
     }
     if (!inSection) {
-        updated.append("[").append(kSection).append("]").append(kLineEnd);
+        updated.append("[").append(kSettingsSectionName).append("]").append(kLineEnd);
     }
-    updated.append(kKey).append("=").append(value).append(kLineEnd);
+    updated.append(kEntryCountKey).append("=").append(value).append(kLineEnd);
     return updated + contents.substr(sectionEnd);
 }
 
