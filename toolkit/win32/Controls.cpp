@@ -1,0 +1,171 @@
+// The controls of forms on Win32: child windows of the system's classes, and the shapes the form draws itself.
+#include "toolkit/Controls.h"
+
+#include <windows.h>
+
+#include "toolkit/Errors.h"
+#include "toolkit/Messages.h"
+
+namespace toolkit {
+namespace {
+
+HWND AsWindow(THandle handle) { return reinterpret_cast<HWND>(handle); }
+HDC AsDc(THandle handle) { return reinterpret_cast<HDC>(handle); }
+
+COLORREF ColourOf(TColor colour) {
+    return colour == TColor::clBlack ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// Owns a font of the system.
+class FontHandle {
+public:
+    FontHandle(const TFont& font, int dpi) {
+        LOGFONTA description = {};
+        description.lfHeight = -MulDiv(font.Size, dpi, 72);
+        description.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
+        description.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynA(description.lfFaceName, font.Name.c_str(), LF_FACESIZE);
+        handle_ = CreateFontIndirectA(&description);
+    }
+    FontHandle(const FontHandle&) = delete;
+    FontHandle& operator=(const FontHandle&) = delete;
+    ~FontHandle() {
+        if (handle_ != nullptr) DeleteObject(handle_);
+    }
+    HFONT Get() const { return handle_; }
+
+private:
+    HFONT handle_ = nullptr;
+};
+
+}  // namespace
+
+// A windowed control's child window and the font it was given; destroyed with the control.
+struct TControl::Child {
+    HWND window = nullptr;
+    std::unique_ptr<FontHandle> font;
+    ~Child() {
+        if (window != nullptr) DestroyWindow(window);
+    }
+};
+
+TControl::TControl(TForm* form, const std::string& name, TBounds bounds) : TComponent(form), form_(form), bounds_(bounds) {
+    SetName(name);
+    form_->AddControl(this);
+}
+
+TControl::~TControl() { form_->RemoveControl(this); }
+
+THandle TControl::Handle() const { return child_ ? reinterpret_cast<THandle>(child_->window) : 0; }
+
+void TControl::CreateChild(const char* className, const std::string& text, std::uint32_t style, std::uint32_t exStyle,
+                           const TFont* font) {
+    child_ = std::make_unique<Child>();
+    child_->window = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                     form_->Scale(bounds_.Left), form_->Scale(bounds_.Top), form_->Scale(bounds_.Width),
+                                     form_->Scale(bounds_.Height), AsWindow(form_->Handle()), nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+    if (child_->window == nullptr) {
+        throw EOutOfResources(std::string(kCannotCreateWindow));
+    }
+    child_->font = std::make_unique<FontHandle>(font ? *font : form_->Font(), form_->Scale(96));
+    SendMessageA(child_->window, WM_SETFONT, reinterpret_cast<WPARAM>(child_->font->Get()), FALSE);
+}
+
+TLabel::TLabel(TForm* form, const std::string& name, TBounds bounds, const std::string& caption, const TFont* font)
+    : TControl(form, name, bounds), colour_(font ? font->Color : form->Font().Color) {
+    CreateChild("STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, font);
+}
+
+THandle TLabel::Colours(THandle deviceContext) {
+    SetTextColor(AsDc(deviceContext), ColourOf(colour_));
+    SetBkColor(AsDc(deviceContext), GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<THandle>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+TBevel::TBevel(TForm* form, const std::string& name, TBounds bounds, TBevelShape shape, TBevelStyle style)
+    : TControl(form, name, bounds), shape_(shape), style_(style) {}
+
+void TBevel::Paint(THandle deviceContext) {
+    const TBounds& b = Bounds();
+    RECT area{Form()->Scale(b.Left), Form()->Scale(b.Top), Form()->Scale(b.Left + b.Width),
+              Form()->Scale(b.Top + b.Height)};
+    UINT edge = style_ == bsLowered ? EDGE_ETCHED : EDGE_BUMP;
+    DrawEdge(AsDc(deviceContext), &area, edge, shape_ == bsFrame ? BF_RECT : BF_BOTTOM);
+}
+
+TImage::TImage(TForm* form, const std::string& name, TBounds bounds, const TIcon& picture)
+    : TControl(form, name, bounds) {
+    picture_.Assign(picture);
+}
+
+void TImage::Paint(THandle deviceContext) {
+    if (!picture_.Empty()) {
+        DrawIconEx(AsDc(deviceContext), Form()->Scale(Bounds().Left), Form()->Scale(Bounds().Top),
+                   reinterpret_cast<HICON>(picture_.Handle()), 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    }
+}
+
+TButton::TButton(TForm* form, const std::string& name, TBounds bounds, const std::string& caption,
+                 TModalResult modalResult)
+    : TControl(form, name, bounds), modalResult_(modalResult) {
+    CreateChild("BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, 0, nullptr);
+}
+
+void TButton::Click() {
+    if (modalResult_ != mrNone) {
+        Form()->SetModalResult(modalResult_);
+    }
+    if (OnClick) {
+        OnClick(this);
+    }
+}
+
+void TButton::Notify(std::uint32_t code) {
+    if (code == BN_CLICKED) {
+        Click();
+    }
+}
+
+TMemo::TMemo(TForm* form, const std::string& name, TBounds bounds) : TControl(form, name, bounds) {
+    CreateChild("EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, nullptr);
+    SendMessageA(AsWindow(Handle()), EM_LIMITTEXT, kCapacity, 0);
+}
+
+std::string TMemo::Text() const {
+    int length = GetWindowTextLengthA(AsWindow(Handle()));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    length = GetWindowTextA(AsWindow(Handle()), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+void TMemo::SetText(const std::string& text) {
+    if (text.size() > kCapacity || !SetWindowTextA(AsWindow(Handle()), text.c_str())) {
+        throw EInvalidOperation(std::string(kMemoTooLarge));
+    }
+}
+
+THandle TMemo::Colours(THandle deviceContext) {
+    // Read-only, but with the colours of a text box one can read from, not those of a disabled one.
+    SetTextColor(AsDc(deviceContext), GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(AsDc(deviceContext), GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<THandle>(GetSysColorBrush(COLOR_WINDOW));
+}
+
+std::string LoadTextFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw EFOpenError(std::string(kCannotOpenFile) + path);
+    }
+    std::string text;
+    char buffer[16384];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        text.append(buffer, got);
+    }
+    CloseHandle(file);
+    return text;
+}
+
+}  // namespace toolkit
