@@ -235,10 +235,15 @@ void TForm::Show() {
         CenterOnScreen();
     }
     if (!Visible()) {
-        ShowWindow(window_->Handle(), SW_SHOWNORMAL);
+        // OnShow runs before the window appears; an error in it is reported and the window appears all the same.
         if (OnShow) {
-            OnShow(this);
+            try {
+                OnShow(this);
+            } catch (...) {
+                HandleEscapedException(std::current_exception());
+            }
         }
+        ShowWindow(window_->Handle(), SW_SHOWNORMAL);
     }
     SetForegroundWindow(window_->Handle());
     if (activeControl_ != nullptr) {

@@ -1,0 +1,30 @@
+// The rotator's fixed texts: application title, help file, editor, window captions and menu items.
+#pragma once
+
+#include <string_view>
+
+namespace rotator {
+
+constexpr std::string_view kApplicationTitle = "Orvo95+ v2.1";
+constexpr std::string_view kHelpFile = "Orvo.hlp";
+constexpr std::string_view kEditor = "Editor.exe";
+constexpr std::string_view kTrayHint = "Orvo95+";
+constexpr std::string_view kAboutLabel = "Orvo95+ version 2.1";
+constexpr std::string_view kAboutButton = "Ok!";
+
+constexpr std::string_view kViewerCaption = "Orvo95 Signatures";
+constexpr std::string_view kPrimaryLabel = "Primary signature:";
+constexpr std::string_view kAlternateLabel = "Alternate signature:";
+constexpr std::string_view kViewerButton = "&OK!";
+
+constexpr std::string_view kHelpItem = "Help";
+constexpr std::string_view kAboutItem = "About";
+constexpr std::string_view kExitItem = "Exit";
+constexpr std::string_view kSeparatorItem = "-";
+constexpr std::string_view kViewSigsItem = "View Sigs";
+constexpr std::string_view kChangeSigItem = "Change Sig";
+constexpr std::string_view kRunMailClientItem = "Run Mail Client";
+constexpr std::string_view kRunEditorItem = "Run Editor";
+constexpr std::string_view kAutoItem = "Auto";
+
+}  // namespace rotator

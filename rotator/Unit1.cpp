@@ -1,0 +1,176 @@
+// The main window of the tray program: its form, its commands and the timer-driven rotation.
+#include "rotator/Unit1.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/Settings.h"
+#include "platform/System.h"
+#include "rotator/ProgramValues.h"
+#include "rotator/RotatorTexts.h"
+#include "rotator/Unit2.h"
+#include "toolkit/Application.h"
+#include "toolkit/Help.h"
+
+namespace rotator {
+namespace {
+
+using namespace toolkit;
+
+constexpr std::uint32_t kMillisecondsPerMinute = 60000;
+
+TFormDescription MainDescription() {
+    TFormDescription description;
+    description.ClassName = "TForm1";
+    description.Name = "Form1";
+    description.Caption = std::string(kApplicationTitle);
+    description.Left = -5000;
+    description.Top = 156;
+    description.ClientWidth = 275;
+    description.ClientHeight = 207;
+    description.BorderStyle = bsSingle;
+    description.SystemMenu = false;
+    description.FormStyle = fsStayOnTop;
+    description.Visible = true;
+    return description;
+}
+
+TFont AboutLabelFont() {
+    TFont font;
+    font.Size = 10;
+    font.Bold = true;
+    font.Color = TColor::clBlack;
+    return font;
+}
+
+// Copies text into a zero-terminated buffer of 256 characters, cut to fit.
+void CopyToBuffer(const std::string& text, std::array<char, 256>& buffer) {
+    std::size_t length = std::min(text.size(), buffer.size() - 1);
+    std::memcpy(buffer.data(), text.data(), length);
+    buffer[length] = '\0';
+}
+
+}  // namespace
+
+std::uint32_t RotationInterval(std::int32_t minutes) {
+    constexpr std::int32_t kLongest = std::numeric_limits<std::uint32_t>::max() / kMillisecondsPerMinute;
+    return static_cast<std::uint32_t>(std::clamp(minutes, 0, kLongest)) * kMillisecondsPerMinute;
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, MainDescription()) {
+    Bevel1 = new TBevel(this, "Bevel1", {8, 8, 257, 161}, bsFrame, bsLowered);
+    Bevel2 = new TBevel(this, "Bevel2", {16, 112, 241, 17}, bsBottomLine, bsLowered);
+    Image1 = new TImage(this, "Image1", {16, 16, 33, 33}, Application->Icon());
+    const TFont labelFont = AboutLabelFont();
+    Label1 = new TLabel(this, "Label1", {56, 16, 154, 16}, std::string(kAboutLabel), &labelFont);
+    Button1 = new TButton(this, "Button1", {120, 176, 41, 25}, std::string(kAboutButton));
+    Button1->OnClick = TNotifyEvent(this, &TForm1::Button1Click);
+    SetActiveControl(Button1);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    Help1 = AddItem(kHelpItem, &TForm1::Help1Click);
+    About1 = AddItem(kAboutItem, &TForm1::About1Click);
+    Exit1 = AddItem(kExitItem, &TForm1::Exit1Click);
+    N1 = AddItem(kSeparatorItem, nullptr);
+    ViewSigs1 = AddItem(kViewSigsItem, &TForm1::ViewSigs1Click);
+    ChangeSig1 = AddItem(kChangeSigItem, &TForm1::ChangeSig1Click);
+    RunMailClient1 = AddItem(kRunMailClientItem, &TForm1::RunMail1Click);
+    RunEditor1 = AddItem(kRunEditorItem, &TForm1::RunEditor1Click);
+    Randomize1 = AddItem(kAutoItem, &TForm1::Randomize1Click);
+    PopupMenu = PopupMenu1;
+
+    ThreadedTimer1 = new TThreadedTimer(this);
+    ThreadedTimer1->SetName("ThreadedTimer1");
+    ThreadedTimer1->SetOnTimer(TNotifyEvent(this, &TForm1::Timer1Timer));
+    ThreadedTimer1->SetThreadPriority(tpLower);
+
+    TrayIcon1 = new TTrayIcon(this);
+    TrayIcon1->SetName("TrayIcon1");
+    TrayIcon1->ChangeHint(std::string(kTrayHint));
+    TrayIcon1->ChangeIcon(Application->Icon());
+    TrayIcon1->PopupMenu = PopupMenu1;
+    TrayIcon1->OnClick = TNotifyEvent(this, &TForm1::ChangeSig1Click);
+    TrayIcon1->OnDblClick = TNotifyEvent(this, &TForm1::RunMail1Click);
+
+    OnCreate = TNotifyEvent(this, &TForm1::FormCreate);
+    OnClose = TCloseEvent(this, &TForm1::FormClose);
+    Loaded();
+}
+
+TMenuItem* TForm1::AddItem(std::string_view caption, void (TForm1::*handler)(TComponent*)) {
+    auto* item = new TMenuItem(PopupMenu1);
+    item->SetCaption(std::string(caption));
+    if (handler != nullptr) {
+        item->OnClick = TNotifyEvent(this, handler);
+    }
+    return item;
+}
+
+void TForm1::WriteNewSignatures() {
+    if (writer_) {
+        writer_->WriteNewSignatures();
+    }
+}
+
+void TForm1::FormCreate(TComponent* /*Sender*/) {
+    StartDirectory = engine::TakeStartDirectory();
+    const std::string settingsPath = engine::SettingsPath(StartDirectory);
+    bool autoRotation = true;
+    Settings = engine::LoadSettings(settingsPath, &autoRotation);
+    ThreadedTimer1->SetEnabled(autoRotation);
+    Randomize1->SetChecked(ThreadedTimer1->Enabled());
+    // After a reported failure the message loop ends; the command in progress finishes first.
+    writer_ = std::make_unique<engine::SignatureWriter>(Settings, settingsPath,
+                                                        engine::ProgramServices([] { Application->Terminate(); }));
+}
+
+void TForm1::FormClose(TComponent* /*Sender*/, TCloseAction& Action) { Action = caFree; }
+
+void TForm1::Help1Click(TComponent* /*Sender*/) { ShowHelpContents(Handle(), Application->HelpFile()); }
+
+void TForm1::About1Click(TComponent* /*Sender*/) {
+    CenterOnScreen();
+    Application->Restore();
+}
+
+void TForm1::Exit1Click(TComponent* /*Sender*/) { Close(); }
+
+void TForm1::ViewSigs1Click(TComponent* /*Sender*/) {
+    TForm2* viewer = new TForm2(Application);
+    Form2 = viewer;
+    viewer->ShowModal();
+    viewer->Release();
+}
+
+void TForm1::ChangeSig1Click(TComponent* /*Sender*/) { WriteNewSignatures(); }
+
+void TForm1::RunMail1Click(TComponent* /*Sender*/) {
+    CopyToBuffer(Settings.MailClient, mailClientPath_);
+    CopyToBuffer(Settings.CmdLine, mailClientParameters_);
+    WriteNewSignatures();
+    platform::StartProgram(mailClientPath_.data(), mailClientParameters_.data());
+}
+
+void TForm1::RunEditor1Click(TComponent* /*Sender*/) {
+    platform::StartProgram(std::string(kEditor), "");
+    Close();
+}
+
+void TForm1::Randomize1Click(TComponent* /*Sender*/) {
+    Randomize1->SetChecked(!Randomize1->Checked());
+    ThreadedTimer1->SetEnabled(Randomize1->Checked());
+}
+
+void TForm1::Timer1Timer(TComponent* /*Sender*/) {
+    if (!Randomize1->Checked()) {
+        return;
+    }
+    ThreadedTimer1->SetInterval(RotationInterval(Settings.Time));
+    WriteNewSignatures();
+}
+
+void TForm1::Button1Click(TComponent* /*Sender*/) { Application->Minimize(); }
+
+}  // namespace rotator
