@@ -1,53 +1,18 @@
 // The Sigs update: one value replaced in place, every other byte of the file kept.
 #include "converter/SigsWriter.h"
 
-#include <cctype>
+#include <optional>
 #include <string_view>
 
 #include "converter/ConverterMessages.h"
 #include "platform/File.h"
+#include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
 namespace converter {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view TrimStart(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-std::string_view Trim(std::string_view text) {
-    text = TrimStart(text);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The name of a section line ("[Files]", " [ files ] more"), or nothing for any other line.
-bool SectionName(std::string_view line, std::string_view& name) {
-    line = Trim(line);
-    if (line.empty() || line.front() != '[') {
-        return false;
-    }
-    std::string_view::size_type close = line.rfind(']');
-    name = Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-    return true;
-}
 
 // The profile reader splits at line feeds and drops the blanks (a carriage return among them) around names and
 // values; splitting the same way keeps this writer and that reader agreed on which line is the key.
@@ -58,19 +23,18 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
         std::size_t feed = contents.find('\n', start);
         next = feed == std::string::npos ? contents.size() : feed + 1;
         std::string_view line(contents.data() + start, next - start - (feed == std::string::npos ? 0 : 1));
-        std::string_view name;
-        if (SectionName(line, name)) {
+        if (std::optional<std::string_view> name = platform::SectionName(line)) {
             if (inSection) {
                 break;
             }
-            inSection = SameName(name, kSettingsSectionName);
+            inSection = platform::SameName(*name, kSettingsSectionName);
             sectionEnd = next;
-        } else if (inSection && !Trim(line).empty()) {
-            std::string_view::size_type equals = line.find('=');
-            if (equals != std::string_view::npos && SameName(Trim(line.substr(0, equals)), kEntryCountKey)) {
-                std::string_view old = Trim(line.substr(equals + 1));
-                std::size_t valueStart =
-                    old.empty() ? start + equals + 1 : static_cast<std::size_t>(old.data() - contents.data());
+        } else if (inSection && !platform::TrimBlanks(line).empty()) {
+            std::optional<platform::KeyLine> keyLine = platform::SplitKeyLine(line);
+            if (keyLine && platform::SameName(keyLine->key, kEntryCountKey)) {
+                std::string_view old = keyLine->value;
+                std::size_t valueStart = old.empty() ? start + line.find('=') + 1
+                                                     : static_cast<std::size_t>(old.data() - contents.data());
                 return contents.substr(0, valueStart) + std::string(value) + contents.substr(valueStart + old.size());
             }
             sectionEnd = next;

@@ -1,34 +1,14 @@
 // Profile strings on POSIX: a reader of one section value that follows the rules of Windows' own reader.
-#include <cctype>
 #include <string_view>
 
 #include "platform/File.h"
+#include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kValueRoom = 1023;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A value in matching single or double quotes loses them.
 std::string_view Unquote(std::string_view value) {
@@ -46,23 +26,21 @@ public:
     SectionWalker(std::string_view section, std::string_view key) : section_(section), key_(key) {}
 
     void Feed(std::string_view line) {
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || done_) {
             return;
         }
-        if (line.front() == '[') {
-            std::string_view::size_type close = line.rfind(']');
-            std::string_view name = Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
+        if (std::optional<std::string_view> name = SectionName(line)) {
             // Only the first section of the name counts; once it is over there is nothing more to find.
             done_ = inSection_;
-            inSection_ = !done_ && SameName(name, section_);
+            inSection_ = !done_ && SameName(*name, section_);
             return;
         }
-        std::string_view::size_type equals = line.find('=');
-        if (!inSection_ || equals == std::string_view::npos || !SameName(Trim(line.substr(0, equals)), key_)) {
+        std::optional<KeyLine> keyLine = SplitKeyLine(line);
+        if (!inSection_ || !keyLine || !SameName(keyLine->key, key_)) {
             return;
         }
-        value_ = std::string(Unquote(Trim(line.substr(equals + 1))));
+        value_ = std::string(Unquote(keyLine->value));
         found_ = done_ = true;
     }
 

@@ -1,0 +1,26 @@
+// The line syntax of profile files as Windows' profile functions read it: section lines, key lines, names, blanks.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// Drops the blanks (space, tab, carriage return, line feed, vertical tab, form feed) around text.
+std::string_view TrimBlanks(std::string_view text);
+
+// Section and key names match without regard to letter case.
+bool SameName(std::string_view a, std::string_view b);
+
+// The name of a section line: a line whose first character after blanks is "[", up to the last "]", trimmed.
+std::optional<std::string_view> SectionName(std::string_view line);
+
+struct KeyLine {
+    std::string_view key;    // trimmed
+    std::string_view value;  // trimmed, quotes kept
+};
+
+// The key and value of a line that holds "="; a line without one is no key.
+std::optional<KeyLine> SplitKeyLine(std::string_view line);
+
+}  // namespace platform
