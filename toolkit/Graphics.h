@@ -1,0 +1,37 @@
+// Icons: an image of the operating system that several icon objects can share.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/Types.h"
+
+namespace toolkit {
+
+// An icon object. Assigning one icon to another shares the image, and so the handle; the image is given back
+// when the last icon that shares it is gone.
+class TIcon {
+public:
+    TIcon() = default;
+    TIcon(const TIcon&) = delete;
+    TIcon& operator=(const TIcon&) = delete;
+    ~TIcon();
+
+    // Shares the image of source.
+    void Assign(const TIcon& source);
+    // Takes over an icon handle of the system, which this icon then destroys with its image.
+    void SetHandle(THandle handle);
+    // The program file's own icon, the first icon among its resources, which the system keeps and shares;
+    // false when it has none.
+    bool LoadProgramIcon();
+    // The system's plain application icon.
+    void LoadDefault();
+
+    THandle Handle() const;
+    bool Empty() const { return !image_; }
+
+private:
+    struct Image;
+    std::shared_ptr<const Image> image_;
+};
+
+}  // namespace toolkit
