@@ -5,17 +5,27 @@ cd "$(dirname "$0")/.."
 
 bash scripts/bootstrap.sh
 
+source scripts/fault-mounts.sh
+trap orvo_unmount_faults EXIT
+orvo_mount_faults
+
 jobs="$(nproc)"
 echo "== Linux build and tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux
 
+echo "== Linux build with AddressSanitizer and UndefinedBehaviorSanitizer, tests and a short fuzz run"
+cmake --preset linux-asan >/dev/null
+cmake --build --preset linux-asan -j "$jobs"
+ctest --preset linux-asan
+bash scripts/fuzz.sh 20
+
 echo "== Windows build, tests under Wine"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 source scripts/wine-env.sh
-trap orvo_stop_display EXIT
+trap 'orvo_stop_display; orvo_unmount_faults' EXIT
 orvo_start_display
 orvo_make_wineprefix
 ctest --preset win32

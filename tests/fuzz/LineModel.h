@@ -1,0 +1,48 @@
+// The line rules written the plainest way, byte by byte over a whole file: the fuzz targets' reference.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzzing {
+
+// Every line of bytes in full: up to a carriage return, which takes one line feed after it along; a Ctrl-Z or
+// the end of the data ends the file, and a last line without its carriage return still counts.
+inline std::vector<std::string> ModelLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\r', start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(bytes.substr(start));
+            break;
+        }
+        lines.emplace_back(bytes.substr(start, end - start));
+        start = end + 1;
+        if (start < bytes.size() && bytes[start] == '\n') {
+            ++start;
+        }
+    }
+    return lines;
+}
+
+inline bool ModelIsComment(std::string_view line) { return !line.empty() && line.front() == ';'; }
+
+// The lines of a file the line writer made: each followed by CR LF, none holding a carriage return. False for
+// any other bytes, which no line writer can have made.
+inline bool SplitWrittenLines(std::string_view bytes, std::vector<std::string>& lines) {
+    lines.clear();
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find("\r\n");
+        if (end == std::string_view::npos || bytes.substr(0, end).find('\r') != std::string_view::npos) {
+            return false;
+        }
+        lines.emplace_back(bytes.substr(0, end));
+        bytes.remove_prefix(end + 2);
+    }
+    return true;
+}
+
+}  // namespace fuzzing

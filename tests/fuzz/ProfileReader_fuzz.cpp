@@ -1,0 +1,98 @@
+// Fuzzes the POSIX [Files] reader over arbitrary settings files, and the number conversion over arbitrary texts.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "engine/NumberText.h"
+#include "engine/Settings.h"
+#include "platform/System.h"
+
+namespace {
+
+using fuzzing::Require;
+
+constexpr std::array<const char*, 8> kKeys{"MailClient", "CmdLine", "SigFile", "Sig2File",
+                                           "Time",       "Auto",    "Sigs",    "Rev"};
+constexpr const char* kDefault = "default";
+constexpr std::size_t kValueRoom = 1023;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool IsHexDigits(std::string_view text) {
+    return text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
+// The number rules read plainly, with the C library doing the arithmetic.
+std::optional<std::int32_t> ModelNumber(std::string_view given) {
+    std::string text(given);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text = "$" + text.substr(2);
+    }
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    if (!text.empty() && text.front() == '$') {
+        std::string digits = text.substr(1);
+        if (digits.empty() || digits.size() > 8 || !IsHexDigits(digits)) return std::nullopt;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
+    }
+    const std::size_t signs = !text.empty() && (text.front() == '+' || text.front() == '-') ? 1 : 0;
+    if (text.size() == signs || text.find_first_not_of("0123456789", signs) != std::string::npos) {
+        return std::nullopt;
+    }
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+void CheckNumber(std::string_view text) {
+    const std::optional<std::int32_t> number = engine::ParseNumber(text);
+    Require(number == ModelNumber(text), "ParseNumber follows the number rules");
+    if (number) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(*number));
+        Require(engine::ParseNumber(std::to_string(*number)) == number, "a number reads back from its decimal");
+        Require(engine::ParseNumber(std::string("$") + hex) == number, "a number reads back from its $ form");
+        Require(engine::ParseNumber(std::string("0x") + hex) == number, "a number reads back from its 0x form");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const std::string_view file = fuzzing::AsText(data + 1, size - 1);
+    CheckNumber(file.substr(0, 64));
+    const std::string path = fuzzing::Folder().Path("Orvo.ini");
+    fuzzing::Folder().Write("Orvo.ini", std::string(file));
+
+    const char* key = kKeys[data[0] % kKeys.size()];
+    const std::string value = platform::ProfileString("Files", key, kDefault, path);
+    Require(value.size() <= kValueRoom, "a value fits the 1024-character buffer");
+    Require(value.find('\n') == std::string::npos, "a value ends at its line feed");
+    const std::string lowerFile = Lower(file);
+    if (lowerFile.find(Lower(key)) == std::string::npos || lowerFile.find("files") == std::string::npos) {
+        Require(value == kDefault, "a file without the section or the key gives the default");
+    }
+    CheckNumber(value);
+
+    bool autoRotation = false;
+    const engine::TSettings settings = engine::LoadSettings(path, &autoRotation);
+    for (const std::string* text : {&settings.MailClient, &settings.CmdLine, &settings.SigFile, &settings.Sig2File}) {
+        Require(text->size() <= engine::kMaxTextLength, "a text setting is cut to 255 characters");
+    }
+    return 0;
+}
