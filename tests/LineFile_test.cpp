@@ -92,16 +92,20 @@ TEST(LineReader, SkipCommentLinesStopsWhereReadingLineByLineWould) {
     TempDir dir;
     dir.Write("in.txt", bytes);
     for (std::uint64_t count : {1u, 2u, 977u, 20000u, 31000u, 999999u}) {
-        LineReader lineByLine = Open(dir, "in.txt");
+        // One reader at a time: a line file open for reading shares no reading.
         bool reached = true;
-        for (std::uint64_t seen = 0; seen < count && reached;) {
-            reached = !lineByLine.AtEnd();
-            seen += reached && engine::IsCommentLine(lineByLine.ReadLine(1));
+        std::vector<std::string> after;
+        {
+            LineReader lineByLine = Open(dir, "in.txt");
+            for (std::uint64_t seen = 0; seen < count && reached;) {
+                reached = !lineByLine.AtEnd();
+                seen += reached && engine::IsCommentLine(lineByLine.ReadLine(1));
+            }
+            after = {lineByLine.ReadLine(81), lineByLine.ReadLine(81)};
         }
         LineReader skipping = Open(dir, "in.txt");
         EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
-        EXPECT_EQ(skipping.ReadLine(81), lineByLine.ReadLine(81)) << count;
-        EXPECT_EQ(skipping.ReadLine(81), lineByLine.ReadLine(81)) << count;
+        EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after) << count;
     }
 }
 
