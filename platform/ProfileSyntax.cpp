@@ -6,7 +6,9 @@
 namespace platform {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
+}
 
 }  // namespace
 
@@ -34,7 +36,10 @@ std::optional<std::string_view> SectionName(std::string_view line) {
         return std::nullopt;
     }
     std::string_view::size_type close = line.rfind(']');
-    return TrimBlanks(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TrimBlanks(line.substr(1, close - 1));
 }
 
 std::optional<KeyLine> SplitKeyLine(std::string_view line) {

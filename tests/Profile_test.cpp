@@ -30,6 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ProfileCase{"Plain", "[Files]\r\nSigFile=sig.txt\r\n", "SigFile", "sig.txt"},
         ProfileCase{"LineFeedsOnly", "[Files]\nSigs=3\nRev=1\n", "Rev", "1"},
+        ProfileCase{"CarriageReturnsOnly", "[Files]\rSigs=3\rRev=1\r", "Rev", "1"},
+        ProfileCase{"CtrlZIsABlank", "[Files]\r\n\x1aSigs=3\x1a\r\n", "Sigs", "3"},
+        ProfileCase{"SectionLineWithoutBracketIsNone", "[Files]\r\n[Other\r\nSigs=3\r\n", "Sigs", "3"},
+        ProfileCase{"BlanksInsideTheBrackets", "[ Files ]\r\nSigs=3\r\n", "Sigs", "3"},
         ProfileCase{"SectionInSmallLetters", "[files]\r\nSigs=3\r\n", "Sigs", "3"},
         ProfileCase{"KeyInOtherCase", "[Files]\r\nSIGFILE=a\r\n", "SigFile", "a"},
         ProfileCase{"BlanksAroundNameAndValue", "[Files]\r\n  SigFile  =  a b  \r\n", "SigFile", "a b"},
@@ -41,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"NoInlineComments", "[Files]\r\nSigFile=a ; b\r\n", "SigFile", "a ; b"},
         ProfileCase{"EmptyValueIsNoDefault", "[Files]\r\nSig2File=\r\n", "Sig2File", ""},
         ProfileCase{"LineWithoutEqualsIsNoKey", "[Files]\r\nSigFile\r\n", "SigFile", "default"},
+        ProfileCase{"KeyWithoutEqualsHidesALaterOne", "[Files]\r\nSigs\r\nSigs=3\r\n", "Sigs", "default"},
         ProfileCase{"CommentLineIsNoKey", "[Files]\r\n;SigFile=x\r\n", "SigFile", "default"},
         ProfileCase{"FirstKeyWins", "[Files]\r\nSigs=1\r\nSigs=2\r\n", "Sigs", "1"},
         ProfileCase{"FirstSectionWins", "[Files]\r\nSigs=1\r\n[Files]\r\nSigs=2\r\n", "Sigs", "1"},

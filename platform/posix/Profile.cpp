@@ -19,8 +19,8 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-// Walks the file line by line (a line ends at a line feed, as in Windows' reader) until the first key of the
-// first section of that name; an absent file, section or key leaves found false.
+// Walks the file line by line (a line ends at a carriage return or a line feed, as in Windows' reader) until the
+// first key of the first section of that name; an absent file, section or key leaves found false.
 class SectionWalker {
 public:
     SectionWalker(std::string_view section, std::string_view key) : section_(section), key_(key) {}
@@ -36,12 +36,19 @@ public:
             inSection_ = !done_ && SameName(*name, section_);
             return;
         }
-        std::optional<KeyLine> keyLine = SplitKeyLine(line);
-        if (!inSection_ || !keyLine || !SameName(keyLine->key, key_)) {
+        if (!inSection_) {
             return;
         }
-        value_ = std::string(Unquote(keyLine->value));
-        found_ = done_ = true;
+        std::optional<KeyLine> keyLine = SplitKeyLine(line);
+        if (!keyLine) {
+            // A line without "=" is a key without a value: where it comes first, the key reads as absent.
+            done_ = SameName(line, key_);
+            return;
+        }
+        if (SameName(keyLine->key, key_)) {
+            value_ = std::string(Unquote(keyLine->value));
+            found_ = done_ = true;
+        }
     }
 
     bool Done() const { return done_; }
@@ -73,7 +80,7 @@ std::string ProfileString(const std::string& section, const std::string& key, co
             break;
         }
         for (std::size_t i = 0; i < got && !walker.Done(); ++i) {
-            if (buffer[i] == '\n') {
+            if (buffer[i] == '\n' || buffer[i] == '\r') {
                 walker.Feed(line);
                 line.clear();
             } else {
