@@ -1,0 +1,95 @@
+// The user documentation against the programs: its example settings file is the one in examples/, and the
+// troubleshooting page quotes every message the programs can show, each exactly as they show it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "converter/ConverterMessages.h"
+#include "engine/Messages.h"
+#include "rotator/TrayIcon.h"
+#include "toolkit/Messages.h"
+
+namespace {
+
+const std::string kSource = ORVO_SOURCE_DIR;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The contents of every fenced block that opens with ```tag, lines joined by '\r' as the programs join them.
+std::vector<std::string> FencedBlocks(const std::string& markdown, const std::string& tag, char separator) {
+    std::vector<std::string> blocks;
+    std::string::size_type at = 0;
+    const std::string opening = "```" + tag + "\n";
+    while ((at = markdown.find(opening, at)) != std::string::npos) {
+        at += opening.size();
+        std::string::size_type end = markdown.find("```", at);
+        std::string block = markdown.substr(at, end - at);
+        if (!block.empty() && block.back() == '\n') block.pop_back();
+        for (char& c : block) {
+            if (c == '\n') c = separator;
+        }
+        blocks.push_back(block);
+        at = end;
+    }
+    return blocks;
+}
+
+std::string S(std::string_view text) { return std::string(text); }
+
+// Every message box text of the three programs, with <number> and <path> where the program puts a value.
+std::set<std::string> ProgramMessages() {
+    using namespace std::string_literals;
+    const std::string number = "<number>", path = "<path>";
+    return {
+        S(engine::kSettingsNotFound),
+        S(engine::kCannotWriteSignature),
+        S(engine::kIoErrorStart) + number + S(engine::kIoErrorReportTo) + S(engine::kSupportAddress) + ".",
+        S(toolkit::kCannotOpenFile) + path + ".",
+        S(toolkit::kMemoTooLarge) + ".",
+        S(toolkit::kCannotCreateWindow) + ".",
+        S(toolkit::kCannotCreateEvent) + ".",
+        S(toolkit::kCannotCreateThread) + " " + number + ".",
+        S(toolkit::kLastResortStart) + "EOutOfResources" + S(toolkit::kLastResortModule) + "rotator.exe.\r" +
+            S(rotator::kCannotCreateIcon) + ".",
+        S(converter::kConversionComplete),
+        S(converter::kLegacyNotFound),
+        S(converter::kLegacyNotReadable) + S(converter::kErrorNumberStart) + number,
+        S(converter::kCannotCreateStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
+            S(converter::kNothingConverted),
+        S(converter::kCannotWriteStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
+            S(converter::kOutputIncomplete),
+        S(converter::kUnhandledErrorStart) + S(converter::kInOutErrorKind) + S(converter::kUnhandledErrorWhere) +
+            S(converter::kUnableToWriteSettings) + ".",
+    };
+}
+
+TEST(Docs, QuoteTheExampleSettingsFileItself) {
+    std::vector<std::string> blocks = FencedBlocks(ReadFile(kSource + "/docs/settings-file.md"), "ini", '\n');
+    ASSERT_EQ(blocks.size(), 1u);
+    std::string example = ReadFile(kSource + "/examples/Orvo.ini");
+    std::string withoutCarriageReturns;
+    for (char c : example) {
+        if (c != '\r') withoutCarriageReturns.push_back(c);
+    }
+    EXPECT_EQ(blocks[0] + "\n", withoutCarriageReturns);
+}
+
+TEST(Docs, TroubleshootingQuotesEveryMessageExactly) {
+    std::vector<std::string> quoted = FencedBlocks(ReadFile(kSource + "/docs/troubleshooting.md"), "text", '\r');
+    const std::set<std::string> messages = ProgramMessages();
+    for (const std::string& block : quoted) {
+        EXPECT_TRUE(messages.count(block)) << "not a message of the programs: " << block;
+    }
+    for (const std::string& message : messages) {
+        EXPECT_EQ(std::count(quoted.begin(), quoted.end(), message), 1) << "not quoted once: " << message;
+    }
+}
+
+}  // namespace
