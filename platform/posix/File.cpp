@@ -2,6 +2,7 @@
 #include "platform/File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,14 +35,28 @@ File File::OpenForReading(const std::string& path, ErrorNumber& error) {
 }
 
 File File::CreateForWriting(const std::string& path, ErrorNumber& error) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Windows lets one program at a time hold a file open for writing; without that rule two programs writing the
+    // same signature file at once interleave their lines. An exclusive lock stands for it among our programs, so
+    // the file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         // With O_CREAT a missing entry can only be a missing folder.
         error = errno == ENOENT ? kPathNotFound : ErrnoToErrorNumber(errno, path);
         return File();
     }
+    File file(fd);
+    // A file system without locks leaves the file unguarded, as it was before.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        error = kSharingViolation;
+        return File();
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+        error = ErrnoToErrorNumber(errno, path);
+        return File();
+    }
     error = kNoError;
-    return File(fd);
+    return file;
 }
 
 std::size_t File::Read(char* buffer, std::size_t size) {
