@@ -1,0 +1,320 @@
+// The rotator end to end: the real program under Wine in a folder of its own, worked through its tray icon, its menu,
+// its windows and its message boxes as a user would.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "support/win32/ProgramDriver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::Box;
+using testing_support::ChildTexts;
+using testing_support::Milliseconds;
+using testing_support::ProgramDriver;
+using testing_support::ProgramPath;
+using testing_support::StateOf;
+using testing_support::TempDir;
+using testing_support::WaitUntil;
+
+const std::string kTitle = "Orvo95+ v2.1";
+const std::string kWarningCaption = "Orvo95 2.1 (c) Orvo Software";
+const std::string kMailClient = "MailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\n";
+
+// The items of the tray icon's menu by the presses of the down key that reach them; the separator after Exit takes
+// none.
+enum MenuItem : int { kHelp = 1, kAbout, kExit, kViewSigs, kChangeSig, kRunMailClient, kRunEditor, kAuto };
+
+constexpr int kEntries = 40;
+
+// A settings file with these [Files] lines, a header and many distinct entries.
+std::string SettingsFile(const std::string& files) {
+    std::string text = "[Files]\r\n" + files + "Sigs=" + std::to_string(kEntries) +
+                       "\r\n[Header]\r\n-- \r\nOrvo Test\r\n;\r\n\r\n[Body]\r\n;\r\n";
+    for (int entry = 1; entry <= kEntries; ++entry) {
+        text += "Entry " + std::to_string(entry) + "\r\n;\r\n";
+    }
+    return text;
+}
+
+bool IsSignature(const std::string& text) {
+    static const std::regex kSignature("-- \r\nOrvo Test\r\nEntry ([0-9]+)\r\n");
+    std::smatch match;
+    if (!std::regex_match(text, match, kSignature)) {
+        return false;
+    }
+    int entry = std::stoi(match[1]);
+    return entry >= 1 && entry <= kEntries;
+}
+
+// Left and top of a window of that outer size centred on the screen.
+POINT Centred(const RECT& place) {
+    return {std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (place.right - place.left)) / 2),
+            std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (place.bottom - place.top)) / 2)};
+}
+
+bool IsCentred(HWND window) {
+    RECT place = StateOf(window).place;
+    POINT centred = Centred(place);
+    return place.left == centred.x && place.top == centred.y;
+}
+
+// Opens the tray icon's menu with a right press and picks the item.
+bool Choose(const ProgramDriver& rotator, MenuItem item) {
+    rotator.RightPressIcon();
+    return rotator.ChooseMenuItem(item);
+}
+
+class Rotator : public testing::Test {
+protected:
+    // Starts the rotator in the test's folder, with a settings file of these [Files] lines unless files is none, and
+    // waits until its icon is in the tray and its start-up is over (a click while it starts may find no settings).
+    bool Start(const std::optional<std::string>& files, const testing_support::Environment& environment = {}) {
+        if (files) {
+            dir_.Write("Orvo.ini", SettingsFile(*files));
+        }
+        rotator_.emplace(ORVO_ROTATOR, dir_.Path(), environment);
+        return rotator_->WaitForIcon() != nullptr && rotator_->WaitForInputIdle();
+    }
+
+    // Waits until the primary signature file holds a whole signature, then takes it away, so that the next write
+    // makes it anew; none when no signature came within timeout.
+    std::optional<std::string> TakeSignature(Milliseconds timeout = 10s) {
+        std::string signature;
+        if (!WaitUntil([&] { return IsSignature(signature = dir_.Read("sig.txt")); }, timeout)) {
+            return std::nullopt;
+        }
+        // The writer may still hold the file open, and lets it go at once.
+        EXPECT_TRUE(WaitUntil([&] {
+            std::error_code error;
+            std::filesystem::remove(dir_.Path("sig.txt"), error);
+            return !error;
+        }));
+        return signature;
+    }
+
+    bool SignatureWithin(Milliseconds timeout) {
+        return WaitUntil([&] { return dir_.Exists("sig.txt"); }, timeout);
+    }
+
+    // How often the stand-in mail client was started, by its record in the rotator's working directory.
+    int MailClientStarts() const {
+        std::string log = dir_.Read("mailclient.log");
+        int starts = 0;
+        for (std::size_t at = log.find("started with"); at != std::string::npos;
+             at = log.find("started with", at + 1)) {
+            ++starts;
+        }
+        return starts;
+    }
+
+    TempDir dir_;
+    std::optional<ProgramDriver> rotator_;
+};
+
+struct RotationCase {
+    const char* name;
+    std::string files;
+    Milliseconds quiet;                      // after the first write, no other for that long
+    std::optional<Milliseconds> nextWithin;  // then the next one comes within that time
+};
+
+class AutomaticRotation : public Rotator, public testing::WithParamInterface<RotationCase> {};
+
+TEST_P(AutomaticRotation, WritesASecondAfterStartThenEveryTimeMinutes) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\n" + GetParam().files));
+    EXPECT_TRUE(TakeSignature());
+    EXPECT_FALSE(SignatureWithin(GetParam().quiet));
+    if (GetParam().nextWithin) {
+        EXPECT_TRUE(TakeSignature(*GetParam().nextWithin));
+    }
+    EXPECT_TRUE(rotator_->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutomaticRotation,
+                         testing::Values(RotationCase{"AutoOn", "Auto=1\r\n", 3s, std::nullopt},
+                                         RotationCase{"TimeZeroStopsAfterOneWrite", "Time=0\r\n", 4s, std::nullopt},
+                                         RotationCase{"TimeOneMinute", "Time=1\r\n", 45s, 45s}),
+                         [](const testing::TestParamInfo<RotationCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Rotator, AutoOffWritesNothingUntilAutoIsTurnedOnFromTheMenu) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    EXPECT_FALSE(SignatureWithin(3s));
+    ASSERT_TRUE(Choose(*rotator_, kAuto));
+    // The timer's first wait ran out long ago, so the write comes at once.
+    EXPECT_TRUE(TakeSignature(5s));
+}
+
+struct CommandCase {
+    const char* name;
+    bool (*give)(const ProgramDriver& rotator);
+};
+
+class WritingCommands : public Rotator, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(WritingCommands, WriteANewSignatureEachTime) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(GetParam().give(*rotator_));
+        EXPECT_TRUE(TakeSignature()) << "command " << time + 1;
+    }
+    EXPECT_TRUE(rotator_->Running());
+    EXPECT_EQ(MailClientStarts(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WritingCommands,
+    testing::Values(CommandCase{"ChangeSig", [](const ProgramDriver& rotator) { return Choose(rotator, kChangeSig); }},
+                    CommandCase{"TrayClick",
+                                [](const ProgramDriver& rotator) {
+                                    rotator.ClickIcon();
+                                    return true;
+                                }}),
+    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Rotator, DoubleClickWritesTwoSignaturesAndStartsTheMailClientOnce) {
+    ASSERT_TRUE(Start(kMailClient + "CmdLine=-compose\r\nSigFile=sig.txt\r\nAuto=0\r\n"));
+    // The system reports a double click as press, release, double click, release; the first two are a click.
+    rotator_->SendToIcon(WM_LBUTTONDOWN);
+    rotator_->SendToIcon(WM_LBUTTONUP);
+    EXPECT_TRUE(TakeSignature());
+    rotator_->SendToIcon(WM_LBUTTONDBLCLK);
+    rotator_->SendToIcon(WM_LBUTTONUP);
+    EXPECT_TRUE(TakeSignature());
+    EXPECT_TRUE(WaitUntil([&] { return MailClientStarts() > 0; }));
+    EXPECT_FALSE(WaitUntil([&] { return MailClientStarts() > 1; }, 2s));
+    EXPECT_EQ(dir_.Read("mailclient.log"), "started with 1 arguments\n[-compose]\n");
+    EXPECT_TRUE(rotator_->Running());
+}
+
+TEST_F(Rotator, RunMailClientWithAFailingWriteWarnsStartsTheMailClientAndEnds) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=nowhere\\sig.txt\r\nAuto=0\r\n"));
+    ASSERT_TRUE(Choose(*rotator_, kRunMailClient));
+    EXPECT_EQ(rotator_->AnswerBox(),
+              (Box{kWarningCaption, "Could not write signature file!\rSee Orvo Help!", "warning"}));
+    EXPECT_EQ(rotator_->WaitForExit(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return MailClientStarts() > 0; }));
+    EXPECT_EQ(MailClientStarts(), 1);
+}
+
+TEST_F(Rotator, RunEditorStartsTheEditorFoundOnTheSearchPathAndEnds) {
+    // The recording stand-in, under the editor's name, in a folder that only the search path names.
+    std::filesystem::create_directory(dir_.Path("bin"));
+    std::filesystem::copy_file(ORVO_FAKE_MAIL_CLIENT, dir_.Path("bin\\Editor.exe"));
+    const char* path = std::getenv("PATH");
+    // No mail client is named: only the editor can leave the record.
+    ASSERT_TRUE(Start("SigFile=sig.txt\r\nAuto=0\r\n", {{"PATH", dir_.Path("bin") + ";" + (path ? path : "")}}));
+    ASSERT_TRUE(Choose(*rotator_, kRunEditor));
+    EXPECT_EQ(rotator_->WaitForExit(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return MailClientStarts() > 0; }));
+    EXPECT_EQ(dir_.Read("mailclient.log"), "started with 0 arguments\n");
+}
+
+TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    HWND main = rotator_->FindWindow("TForm1", false);
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(IsCentred(main));
+    ASSERT_TRUE(Choose(*rotator_, kAbout));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main) && IsCentred(main); }));
+    testing_support::WindowState about = StateOf(main);
+    EXPECT_EQ(about.caption, kTitle);
+    EXPECT_EQ(about.client.cx, 275);
+    EXPECT_EQ(about.client.cy, 207);
+    EXPECT_TRUE(about.visible);
+    EXPECT_TRUE(about.topmost);
+    EXPECT_EQ(ChildTexts(main, "Static"), std::vector<std::string>{"Orvo95+ version 2.1"});
+    EXPECT_EQ(ChildTexts(main, "Button"), std::vector<std::string>{"Ok!"});
+
+    // While the main window is in view, the icon opens no menu.
+    rotator_->RightPressIcon();
+    EXPECT_EQ(rotator_->WaitForMenu(3s), nullptr);
+
+    rotator_->PressButton(main, "Ok!");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }, 5s));
+    rotator_->RightPressIcon();
+    EXPECT_TRUE(rotator_->CloseMenu());
+    EXPECT_TRUE(rotator_->Running());
+}
+
+struct ViewerCase {
+    const char* name;
+    std::optional<std::string> primary;    // the content of sig.txt, or none for a missing file
+    std::optional<std::string> alternate;  // the content of sig2.txt
+    std::optional<std::string> failed;     // the file that the error box names
+    std::vector<std::string> shown;        // the texts of the two text boxes
+};
+
+class ViewSigs : public Rotator, public testing::WithParamInterface<ViewerCase> {};
+
+TEST_P(ViewSigs, ShowsBothSignatureFilesWithUniformLineBreaks) {
+    const ViewerCase& test = GetParam();
+    if (test.primary) dir_.Write("sig.txt", *test.primary);
+    if (test.alternate) dir_.Write("sig2.txt", *test.alternate);
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nSig2File=sig2.txt\r\nAuto=0\r\n"));
+    ASSERT_TRUE(Choose(*rotator_, kViewSigs));
+    if (test.failed) {
+        EXPECT_EQ(rotator_->AnswerBox(), (Box{kTitle, "Cannot open file " + *test.failed + ".", "error"}));
+    }
+    HWND viewer = rotator_->WaitForWindow("TForm2");
+    ASSERT_NE(viewer, nullptr);
+    WaitUntil([&] { return ChildTexts(viewer, "Edit") == test.shown; }, 5s);
+    EXPECT_EQ(ChildTexts(viewer, "Edit"), test.shown);
+    EXPECT_EQ(rotator_->FindWindow("#32770"), nullptr) << "a box beside the viewer";
+
+    testing_support::WindowState shown = StateOf(viewer);
+    EXPECT_EQ(shown.caption, "Orvo95 Signatures");
+    EXPECT_EQ(shown.client.cx, 505);
+    EXPECT_EQ(shown.client.cy, 259);
+    EXPECT_TRUE(IsCentred(viewer));
+    EXPECT_FALSE(shown.topmost);
+    EXPECT_EQ(ChildTexts(viewer, "Static"), (std::vector<std::string>{"Primary signature:", "Alternate signature:"}));
+    EXPECT_EQ(ChildTexts(viewer, "Button"), std::vector<std::string>{"&OK!"});
+
+    rotator_->PressButton(viewer, "&OK!");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(viewer) || !IsWindowVisible(viewer); }, 5s));
+    EXPECT_TRUE(rotator_->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewSigs,
+    testing::Values(ViewerCase{"CarriageReturnsAndLineFeedsAlone",
+                               "First\rSecond\r",
+                               "Third\nFourth\n",
+                               std::nullopt,
+                               {"First\r\nSecond\r\n", "Third\r\nFourth\r\n"}},
+                    ViewerCase{"PrimaryMissing", std::nullopt, "Third\r\n", "sig.txt", {"", ""}},
+                    ViewerCase{"AlternateMissing", "First\r\n", std::nullopt, "sig2.txt", {"First\r\n", ""}}),
+    [](const testing::TestParamInfo<ViewerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Rotator, ExitEndsTheProgramAndRemovesItsIcon) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    ASSERT_TRUE(Choose(*rotator_, kExit));
+    EXPECT_EQ(rotator_->WaitForExit(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !rotator_->IconShown(); }, 5s));
+}
+
+TEST_F(Rotator, EndingTheWindowsSessionEndsTheProgramWithoutAQuestion) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    EXPECT_TRUE(rotator_->EndSession());
+    EXPECT_FALSE(rotator_->IconShown());
+    EXPECT_FALSE(rotator_->Running());
+}
+
+TEST_F(Rotator, MissingSettingsFileIsReportedByTheFirstWriteAndEndsTheProgram) {
+    ASSERT_TRUE(Start(std::nullopt));
+    EXPECT_EQ(rotator_->AnswerBox(), (Box{kWarningCaption, "Orvo.ini was not found!\rSee Orvo Help!", "warning"}));
+    EXPECT_EQ(rotator_->WaitForExit(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The driver's view of the program from outside: windows found by class and process, messages posted as the
+// system posts the user's input, and Wine's tray window, whose icon windows hand mouse messages on to their owners.
+#include "support/win32/ProgramDriver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "support/win32/BoxReader.h"
+
+namespace testing_support {
+namespace {
+
+constexpr char kTrayWindowTitle[] = "Wine System Tray";
+constexpr char kMenuClass[] = "#32768";
+constexpr char kBoxClass[] = "#32770";
+constexpr UINT kAnswerTimeout = 5000;  // milliseconds a window may take to answer a sent message
+constexpr Milliseconds kPoll{50};
+
+bool SameClass(HWND window, const std::string& className) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    std::string found(name);
+    return found.size() == className.size() &&
+           std::equal(found.begin(), found.end(), className.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&children));
+    // Only the direct children: a control's own inner windows are not the form's controls.
+    children.erase(
+        std::remove_if(children.begin(), children.end(), [parent](HWND child) { return GetParent(child) != parent; }),
+        children.end());
+    return children;
+}
+
+void PostKey(HWND window, WPARAM key) { PostMessageA(window, WM_KEYDOWN, key, 0); }
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& done, Milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+WindowState StateOf(HWND window) {
+    WindowState state{WindowText(window),
+                      {},
+                      {},
+                      IsWindowVisible(window) != FALSE,
+                      (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0};
+    RECT client{};
+    GetClientRect(window, &client);
+    state.client = {client.right - client.left, client.bottom - client.top};
+    GetWindowRect(window, &state.place);
+    return state;
+}
+
+std::vector<std::string> ChildTexts(HWND window, const std::string& className) {
+    std::vector<std::string> texts;
+    for (HWND child : ChildrenOf(window)) {
+        if (SameClass(child, className)) {
+            texts.push_back(WindowText(child));
+        }
+    }
+    return texts;
+}
+
+std::vector<HWND> TrayIcons() {
+    HWND tray = FindWindowA(nullptr, kTrayWindowTitle);
+    return tray ? ChildrenOf(tray) : std::vector<HWND>{};
+}
+
+ProgramDriver::ProgramDriver(const std::string& program, const std::string& workingDir, const Environment& environment)
+    : iconsBefore_(TrayIcons()), started_(StartProgram(program, workingDir, environment)) {}
+
+ProgramDriver::~ProgramDriver() {
+    if (Running()) {
+        TerminateProcess(started_.process.get(), 99);
+        WaitForSingleObject(started_.process.get(), kAnswerTimeout);
+    }
+}
+
+bool ProgramDriver::Running() const { return WaitForSingleObject(started_.process.get(), 0) == WAIT_TIMEOUT; }
+
+bool ProgramDriver::WaitForInputIdle(Milliseconds timeout) const {
+    return ::WaitForInputIdle(started_.process.get(), static_cast<DWORD>(timeout.count())) == 0;
+}
+
+std::optional<DWORD> ProgramDriver::WaitForExit(Milliseconds timeout) const {
+    if (WaitForSingleObject(started_.process.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(started_.process.get(), &exitCode);
+    return exitCode;
+}
+
+std::vector<HWND> ProgramDriver::TopLevelWindows() const {
+    std::vector<HWND> all;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+    std::vector<HWND> own;
+    for (HWND window : all) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == started_.processId) {
+            own.push_back(window);
+        }
+    }
+    return own;
+}
+
+HWND ProgramDriver::FindWindow(const std::string& className, bool visibleOnly) const {
+    for (HWND window : TopLevelWindows()) {
+        if (SameClass(window, className) && (!visibleOnly || IsWindowVisible(window))) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+HWND ProgramDriver::WaitForWindow(const std::string& className, Milliseconds timeout) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindWindow(className)) != nullptr; }, timeout);
+    return found;
+}
+
+void ProgramDriver::PressButton(HWND window, const std::string& caption) const {
+    for (HWND child : ChildrenOf(window)) {
+        if (SameClass(child, "Button") && WindowText(child) == caption) {
+            PostMessageA(child, BM_CLICK, 0, 0);
+            return;
+        }
+    }
+}
+
+std::optional<Box> ProgramDriver::AnswerBox(Milliseconds timeout) const {
+    HWND box = WaitForWindow(kBoxClass, timeout);
+    if (box == nullptr) {
+        return std::nullopt;
+    }
+    Box read = ReadBox(box);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });
+    return read;
+}
+
+HWND ProgramDriver::WaitForIcon(Milliseconds timeout) {
+    WaitUntil(
+        [this] {
+            for (HWND icon : TrayIcons()) {
+                if (std::find(iconsBefore_.begin(), iconsBefore_.end(), icon) == iconsBefore_.end()) {
+                    icon_ = icon;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return icon_;
+}
+
+bool ProgramDriver::IconShown() const {
+    std::vector<HWND> icons = TrayIcons();
+    return icon_ != nullptr && std::find(icons.begin(), icons.end(), icon_) != icons.end();
+}
+
+void ProgramDriver::SendToIcon(UINT mouseMessage) const { PostMessageA(icon_, mouseMessage, 0, 0); }
+
+void ProgramDriver::ClickIcon() const {
+    SendToIcon(WM_LBUTTONDOWN);
+    SendToIcon(WM_LBUTTONUP);
+}
+
+void ProgramDriver::DoubleClickIcon() const {
+    // The order in which the system reports a double click.
+    ClickIcon();
+    SendToIcon(WM_LBUTTONDBLCLK);
+    SendToIcon(WM_LBUTTONUP);
+}
+
+void ProgramDriver::RightPressIcon() const {
+    SendToIcon(WM_RBUTTONDOWN);
+    SendToIcon(WM_RBUTTONUP);
+}
+
+HWND ProgramDriver::WaitForMenu(Milliseconds timeout) const { return WaitForWindow(kMenuClass, timeout); }
+
+bool ProgramDriver::ChooseMenuItem(int downPresses) const {
+    HWND menu = WaitForMenu();
+    if (menu == nullptr) {
+        return false;
+    }
+    for (int press = 0; press < downPresses; ++press) {
+        PostKey(menu, VK_DOWN);
+    }
+    PostKey(menu, VK_RETURN);
+    return WaitUntil([menu] { return !IsWindow(menu) || !IsWindowVisible(menu); });
+}
+
+bool ProgramDriver::CloseMenu() const {
+    HWND menu = WaitForMenu();
+    if (menu == nullptr) {
+        return false;
+    }
+    PostKey(menu, VK_ESCAPE);
+    return WaitUntil([menu] { return !IsWindow(menu) || !IsWindowVisible(menu); });
+}
+
+bool ProgramDriver::EndSession() const {
+    const std::vector<HWND> windows = TopLevelWindows();
+    bool mayEnd = true;
+    for (HWND window : windows) {
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, kAnswerTimeout, &answer)) {
+            mayEnd = mayEnd && answer != 0;
+        }
+    }
+    for (HWND window : windows) {
+        SendMessageTimeoutA(window, WM_ENDSESSION, mayEnd, 0, SMTO_NORMAL, kAnswerTimeout, nullptr);
+    }
+    if (mayEnd && Running()) {
+        TerminateProcess(started_.process.get(), 0);
+        WaitForSingleObject(started_.process.get(), kAnswerTimeout);
+    }
+    return mayEnd;
+}
+
+}  // namespace testing_support
