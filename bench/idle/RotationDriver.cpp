@@ -4,6 +4,7 @@
 //   rotation_driver window SIGFILE      prints the window (as a number) whose click writes SIGFILE
 //   rotation_driver click WINDOW COUNT  that many clicks; prints the milliseconds they took
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <tlhelp32.h>
 
 #include <chrono>
