@@ -132,4 +132,10 @@ platform::ErrorNumber LineWriter::Close() {
     return firstError_ != platform::kNoError ? firstError_ : closeError;
 }
 
+platform::File LineWriter::TakeFile(platform::ErrorNumber& error) {
+    Flush();
+    error = firstError_;
+    return std::move(file_);
+}
+
 }  // namespace engine

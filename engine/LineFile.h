@@ -58,6 +58,8 @@ public:
     void WriteLine(std::string_view text);
     // Closes the file; the error number of the first failed write or of the close, or 0.
     platform::ErrorNumber Close();
+    // Writes out what is pending and hands the file back still open; error: the first failed write, or 0.
+    platform::File TakeFile(platform::ErrorNumber& error);
 
 private:
     static constexpr std::size_t kBufferSize = 16 * 1024;

@@ -128,9 +128,12 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
         return Report(settingsError, Failed::kSettingsOpen);
     }
 
-    const std::string firstOutput = settings_.Rev ? std::string(kTemporaryFileName) : target;
     platform::ErrorNumber outputError = platform::kNoError;
-    auto output = std::make_unique<LineWriter>(platform::File::CreateForWriting(firstOutput, outputError));
+    // In the Rev order the temporary file stays open from here to the end of the pass, written and then read back
+    // through one handle, so that another program's pass in the same folder cannot empty it in between.
+    auto output = std::make_unique<LineWriter>(
+        settings_.Rev ? platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), outputError)
+                      : platform::File::CreateForWriting(target, outputError));
     // The alternate pass has no check of its own for the settings file: this one reports it.
     if (outputError != platform::kNoError || settingsError != platform::kNoError) {
         return Report(outputError != platform::kNoError ? outputError : settingsError, Failed::kOutputOpen);
@@ -139,8 +142,11 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
     const std::uint32_t entryCount = EntryCount(input);
     ScanSections(input, output.get());
 
+    platform::File headerText;
     if (settings_.Rev) {
-        if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
+        platform::ErrorNumber error = platform::kNoError;
+        headerText = output->TakeFile(error);
+        if (error != platform::kNoError) {
             return Report(error, Failed::kWrite);
         }
         output = std::make_unique<LineWriter>(platform::File::CreateForWriting(target, outputError));
@@ -153,10 +159,12 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
     input.Close();
 
     if (settings_.Rev) {
-        platform::ErrorNumber unchecked = platform::kNoError;
-        LineReader header(platform::File::OpenForReading(std::string(kTemporaryFileName), unchecked));
-        while (!header.AtEnd()) {
-            output->WriteLine(header.ReadLine(kCopyLine));
+        LineReader header(std::move(headerText));
+        // A temporary file that cannot be read back adds nothing, and nothing is reported.
+        if (header.Rewind()) {
+            while (!header.AtEnd()) {
+                output->WriteLine(header.ReadLine(kCopyLine));
+            }
         }
     }
 

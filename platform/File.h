@@ -25,6 +25,9 @@ public:
     static File OpenForReading(const std::string& path, ErrorNumber& error);
     // A new file that replaces one of that name, write access, sharing read access only.
     static File CreateForWriting(const std::string& path, ErrorNumber& error);
+    // The same, with read access too, so that what was written can be read back through this handle while no
+    // other program can open the file for writing.
+    static File CreateForWritingAndReading(const std::string& path, ErrorNumber& error);
 
     bool IsOpen() const { return handle_ != kClosed; }
 

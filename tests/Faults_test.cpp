@@ -131,6 +131,13 @@ const FaultCase kFaults[] = {
     {"TargetFolderMissing", [](Scene& s) { s.target = s.dir.Path("nowhere") + "/sig.txt"; }, kCannotWrite,
      Target::kKept},
     {"TargetHeldByAnotherProgram", [](Scene& s) { s.holdPath = s.target; }, engine::IoErrorMessage(32), Target::kKept},
+    // Another program's pass in the Rev order holds the temporary file from writing the header to reading it back.
+    {"TemporaryFileHeldByAnotherProgram",
+     [](Scene& s) {
+         s.keys = "Rev=1\r\n";
+         s.holdPath = s.dir.Path("Orvo.tmp");
+     },
+     engine::IoErrorMessage(32), Target::kKept},
     // Windows' profile reader cannot open it either, so the launcher runs on the default settings up to the
     // writer's own open of the settings file, which reports the sharing violation before any target is touched.
     {"SettingsFileHeldByAnotherProgram",
@@ -200,8 +207,11 @@ std::string Tail(const std::string& signature) {
 }
 
 // Many launchers at once on the same targets: a copy that finds a file in use by another says so (32) and ends;
-// every target always holds one whole signature.
-TEST(LauncherFaults, ManyCopiesAtOnceLeaveOneWholeSignatureInEachTarget) {
+// every target always holds one whole signature. In the Rev order they share the temporary file too.
+class ManyCopies : public testing::TestWithParam<bool> {};
+
+TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
+    const bool rev = GetParam();
     constexpr int kRounds = 8;
     constexpr int kCopies = 4;
     TempDir dir;
@@ -213,12 +223,16 @@ TEST(LauncherFaults, ManyCopiesAtOnceLeaveOneWholeSignatureInEachTarget) {
     }
     const std::string entries[] = {"Short\r\n", std::string(60, 'm') + "\r\n",
                                    std::string(80, 'L') + "\r\n" + std::string(80, 'l') + "\r\n"};
-    dir.Write("Orvo.ini",
-              "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\nSig2File=sig2.txt\r\n"
-              "Sigs=3\r\n[Header]\r\n" +
-                  headerText + ";\r\n[Body]\r\n;\r\n" + entries[0] + ";\r\n" + entries[1] + ";\r\n" + entries[2] +
-                  ";\r\n");
-    const std::set<std::string> whole{headerText + entries[0], headerText + entries[1], headerText + entries[2]};
+    const std::string files =
+        "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\n"
+        "Sig2File=sig2.txt\r\nSigs=3\r\n" +
+        std::string(rev ? "Rev=1\r\n" : "");
+    dir.Write("Orvo.ini", files + "[Header]\r\n" + headerText + ";\r\n[Body]\r\n;\r\n" + entries[0] + ";\r\n" +
+                              entries[1] + ";\r\n" + entries[2] + ";\r\n");
+    std::set<std::string> whole;
+    for (const std::string& entry : entries) {
+        whole.insert(rev ? entry + headerText : headerText + entry);
+    }
     int quiet = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<ProgramResult> results(kCopies);
@@ -244,6 +258,9 @@ TEST(LauncherFaults, ManyCopiesAtOnceLeaveOneWholeSignatureInEachTarget) {
     }
     EXPECT_GT(quiet, 0) << "no copy ever ran through";
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, ManyCopies, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Rev" : "Normal"; });
 
 // A launcher killed while it writes leaves the start of its signature and no message: nothing is left to show
 // one. The next rotation writes a whole signature again.

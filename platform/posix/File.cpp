@@ -15,6 +15,32 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// A new file that replaces one of that name, opened with access (O_WRONLY or O_RDWR).
+File Create(const std::string& path, int access, ErrorNumber& error) {
+    // Windows lets one program at a time hold a file open for writing; without that rule two programs writing the
+    // same signature file at once interleave their lines. An exclusive lock stands for it among our programs, so
+    // the file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation.
+    int fd = open(path.c_str(), access | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // With O_CREAT a missing entry can only be a missing folder.
+        error = errno == ENOENT ? kPathNotFound : ErrnoToErrorNumber(errno, path);
+        return File();
+    }
+    File file(fd);
+    // A file system without locks leaves the file unguarded, as it was before.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        error = kSharingViolation;
+        return File();
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+        error = ErrnoToErrorNumber(errno, path);
+        return File();
+    }
+    error = kNoError;
+    return file;
+}
+
 }  // namespace
 
 File File::OpenForReading(const std::string& path, ErrorNumber& error) {
@@ -34,29 +60,10 @@ File File::OpenForReading(const std::string& path, ErrorNumber& error) {
     return file;
 }
 
-File File::CreateForWriting(const std::string& path, ErrorNumber& error) {
-    // Windows lets one program at a time hold a file open for writing; without that rule two programs writing the
-    // same signature file at once interleave their lines. An exclusive lock stands for it among our programs, so
-    // the file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        // With O_CREAT a missing entry can only be a missing folder.
-        error = errno == ENOENT ? kPathNotFound : ErrnoToErrorNumber(errno, path);
-        return File();
-    }
-    File file(fd);
-    // A file system without locks leaves the file unguarded, as it was before.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        error = kSharingViolation;
-        return File();
-    }
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-        error = ErrnoToErrorNumber(errno, path);
-        return File();
-    }
-    error = kNoError;
-    return file;
+File File::CreateForWriting(const std::string& path, ErrorNumber& error) { return Create(path, O_WRONLY, error); }
+
+File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& error) {
+    return Create(path, O_RDWR, error);
 }
 
 std::size_t File::Read(char* buffer, std::size_t size) {

@@ -30,6 +30,10 @@ File File::CreateForWriting(const std::string& path, ErrorNumber& error) {
     return Open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, error);
 }
 
+File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& error) {
+    return Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, error);
+}
+
 std::size_t File::Read(char* buffer, std::size_t size) {
     DWORD got = 0;
     if (!IsOpen() || !ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(size), &got, nullptr)) {
