@@ -65,7 +65,7 @@ sig_windows="Z:${sig//\//\\}"
 wine_pid() {
     local pid
     for pid in $(pgrep -f "^[^ ]*$1" || true); do
-        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+        if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
             echo "$pid"
             return 0
         fi
