@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/win32/BoxReader.h"
 #include "support/win32/ProgramDriver.h"
 
 namespace {
@@ -73,6 +74,29 @@ bool IsCentred(HWND window) {
 bool Choose(const ProgramDriver& rotator, MenuItem item) {
     rotator.RightPressIcon();
     return rotator.ChooseMenuItem(item);
+}
+
+// The width in pixels of text in MS Sans Serif, the forms' font, of that size on this screen.
+int CaptionWidth(const std::string& text, int points, bool bold) {
+    HDC screen = GetDC(nullptr);
+    HFONT font =
+        CreateFontA(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                    FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return size.cx;
+}
+
+// Each label of form shows its whole caption on one line, whatever font the system gives for the forms' one.
+void ExpectWholeCaptions(HWND form, int points, bool bold) {
+    for (HWND label : testing_support::Controls(form, "Static")) {
+        const std::string caption = testing_support::WindowText(label);
+        EXPECT_GE(StateOf(label).client.cx, CaptionWidth(caption, points, bold)) << caption;
+    }
 }
 
 class Rotator : public testing::Test {
@@ -234,6 +258,7 @@ TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {
     EXPECT_TRUE(about.visible);
     EXPECT_TRUE(about.topmost);
     EXPECT_EQ(ChildTexts(main, "Static"), std::vector<std::string>{"Orvo95+ version 2.1"});
+    ExpectWholeCaptions(main, 10, true);
     EXPECT_EQ(ChildTexts(main, "Button"), std::vector<std::string>{"Ok!"});
 
     // While the main window is in view, the icon opens no menu.
@@ -279,6 +304,7 @@ TEST_P(ViewSigs, ShowsBothSignatureFilesWithUniformLineBreaks) {
     EXPECT_TRUE(IsCentred(viewer));
     EXPECT_FALSE(shown.topmost);
     EXPECT_EQ(ChildTexts(viewer, "Static"), (std::vector<std::string>{"Primary signature:", "Alternate signature:"}));
+    ExpectWholeCaptions(viewer, 8, false);
     EXPECT_EQ(ChildTexts(viewer, "Button"), std::vector<std::string>{"&OK!"});
 
     rotator_->PressButton(viewer, "&OK!");

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "toolkit/Errors.h"
 #include "toolkit/Messages.h"
 
@@ -75,6 +77,21 @@ void TControl::CreateChild(const char* className, const std::string& text, std::
 TLabel::TLabel(TForm* form, const std::string& name, TBounds bounds, const std::string& caption, const TFont* font)
     : TControl(form, name, bounds), colour_(font ? font->Color : form->Font().Color) {
     CreateChild("STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, font);
+    // A label is as large as its caption, as a form designer sized it in the designed font; where the system gives
+    // a wider font for it, the label grows so that the caption is not wrapped away or cut off.
+    HWND window = AsWindow(Handle());
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    RECT text{};
+    DrawTextA(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    RECT designed;
+    GetClientRect(window, &designed);
+    if (text.right > designed.right || text.bottom > designed.bottom) {
+        SetWindowPos(window, nullptr, 0, 0, std::max(text.right, designed.right),
+                     std::max(text.bottom, designed.bottom), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 THandle TLabel::Colours(THandle deviceContext) {

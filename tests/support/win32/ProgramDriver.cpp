@@ -72,12 +72,18 @@ WindowState StateOf(HWND window) {
     return state;
 }
 
+std::vector<HWND> Controls(HWND window, const std::string& className) {
+    std::vector<HWND> controls = ChildrenOf(window);
+    controls.erase(
+        std::remove_if(controls.begin(), controls.end(), [&](HWND control) { return !SameClass(control, className); }),
+        controls.end());
+    return controls;
+}
+
 std::vector<std::string> ChildTexts(HWND window, const std::string& className) {
     std::vector<std::string> texts;
-    for (HWND child : ChildrenOf(window)) {
-        if (SameClass(child, className)) {
-            texts.push_back(WindowText(child));
-        }
+    for (HWND control : Controls(window, className)) {
+        texts.push_back(WindowText(control));
     }
     return texts;
 }
@@ -142,9 +148,9 @@ HWND ProgramDriver::WaitForWindow(const std::string& className, Milliseconds tim
 }
 
 void ProgramDriver::PressButton(HWND window, const std::string& caption) const {
-    for (HWND child : ChildrenOf(window)) {
-        if (SameClass(child, "Button") && WindowText(child) == caption) {
-            PostMessageA(child, BM_CLICK, 0, 0);
+    for (HWND button : Controls(window, "Button")) {
+        if (WindowText(button) == caption) {
+            PostMessageA(button, BM_CLICK, 0, 0);
             return;
         }
     }

@@ -33,7 +33,9 @@ struct WindowState {
 
 WindowState StateOf(HWND window);
 
-// The texts of window's child controls of that class ("Static", "Edit", "Button"), in the order they were made.
+// Window's child controls of that class ("Static", "Edit", "Button"), in the order they were made.
+std::vector<HWND> Controls(HWND window, const std::string& className);
+// The texts of those controls.
 std::vector<std::string> ChildTexts(HWND window, const std::string& className);
 
 // The icons shown in Wine's stand-alone tray window: one child window of "Wine System Tray" each.
