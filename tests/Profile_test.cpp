@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"CtrlZIsABlank", "[Files]\r\n\x1aSigs=3\x1a\r\n", "Sigs", "3"},
         ProfileCase{"SectionLineWithoutBracketIsNone", "[Files]\r\n[Other\r\nSigs=3\r\n", "Sigs", "3"},
         ProfileCase{"BlanksInsideTheBrackets", "[ Files ]\r\nSigs=3\r\n", "Sigs", "3"},
+        ProfileCase{"Utf8MarkAtTheStart", "\xEF\xBB\xBF[Files]\r\nSigs=3\r\n", "Sigs", "3"},
         ProfileCase{"SectionInSmallLetters", "[files]\r\nSigs=3\r\n", "Sigs", "3"},
         ProfileCase{"KeyInOtherCase", "[Files]\r\nSIGFILE=a\r\n", "SigFile", "a"},
         ProfileCase{"BlanksAroundNameAndValue", "[Files]\r\n  SigFile  =  a b  \r\n", "SigFile", "a b"},
@@ -58,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                     kLong.substr(0, 1023)},
         ProfileCase{"LastLineWithoutEnd", "[Files]\r\nSigs=9", "Sigs", "9"}),
     [](const testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
+
+TEST(ProfileStringFile, DefaultLosesTheSpacesAtItsEnd) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(platform::ProfileString("Files", "Sigs", "a b  ", dir.Path("Orvo.ini")), "a b");
+}
 
 TEST(ProfileStringFile, MissingFileGivesTheDefault) {
     testing_support::TempDir dir;

@@ -9,6 +9,14 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kValueRoom = 1023;
+// A file that an editor saved as UTF-8 may begin with this mark; Windows' reader passes over it.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Windows drops the spaces at the end of the default text, all but a first character.
+std::string DefaultValue(const std::string& defaultText) {
+    std::string::size_type last = defaultText.find_last_not_of(' ');
+    return defaultText.substr(0, last == std::string::npos ? 1 : last + 1);
+}
 
 // A value in matching single or double quotes loses them.
 std::string_view Unquote(std::string_view value) {
@@ -73,13 +81,19 @@ std::string ProfileString(const std::string& section, const std::string& key, co
     SectionWalker walker(section, key);
     std::string line;
     char buffer[16384];
+    bool atStart = true;
     while (file.IsOpen() && !walker.Done()) {
         std::size_t got = file.Read(buffer, sizeof buffer);
         if (got == 0) {
             walker.Feed(line);
             break;
         }
-        for (std::size_t i = 0; i < got && !walker.Done(); ++i) {
+        std::size_t i = 0;
+        if (atStart && std::string_view(buffer, got).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+            i = kUtf8Mark.size();
+        }
+        atStart = false;
+        for (; i < got && !walker.Done(); ++i) {
             if (buffer[i] == '\n' || buffer[i] == '\r') {
                 walker.Feed(line);
                 line.clear();
@@ -88,7 +102,7 @@ std::string ProfileString(const std::string& section, const std::string& key, co
             }
         }
     }
-    std::string value = walker.Found() ? walker.Value() : defaultText;
+    std::string value = walker.Found() ? walker.Value() : DefaultValue(defaultText);
     return value.size() > kValueRoom ? value.substr(0, kValueRoom) : value;
 }
 
