@@ -22,21 +22,23 @@ orvo_make_wineprefix() {
     touch "$WINEPREFIX/.orvo-ready"
 }
 
-# Starts one Xvfb on a free display for this run; orvo_stop_display ends it and this prefix's server.
+# Starts one Xvfb on a display that the server itself picks as free (so that runs side by side never share one);
+# orvo_stop_display ends it and this prefix's server.
 orvo_start_display() {
-    local display
-    for display in $(seq 90 140); do
-        if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
-            Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-            ORVO_XVFB_PID=$!
-            export DISPLAY=":$display"
-            for _ in $(seq 50); do
-                [ -e "/tmp/.X11-unix/X$display" ] && return 0
-                sleep 0.1
-            done
-            kill "$ORVO_XVFB_PID" 2>/dev/null || true
+    local numberFile
+    numberFile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+    ORVO_XVFB_PID=$!
+    for _ in $(seq 100); do
+        if [ -s "$numberFile" ]; then
+            export DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
+            rm -f "$numberFile"
+            return 0
         fi
+        sleep 0.1
     done
+    rm -f "$numberFile"
+    kill "$ORVO_XVFB_PID" 2>/dev/null || true
     echo "could not start Xvfb" >&2
     return 1
 }
