@@ -327,14 +327,19 @@ TEST_F(Rotator, ExitEndsTheProgramAndRemovesItsIcon) {
     ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
     ASSERT_TRUE(Choose(*rotator_, kExit));
     EXPECT_EQ(rotator_->WaitForExit(), 0u);
+    // Wine also takes away the icon of a program that has ended; that the program removes it itself is seen in the
+    // end of the session, and in the tray icon's own tests.
     EXPECT_TRUE(WaitUntil([&] { return !rotator_->IconShown(); }, 5s));
 }
 
 TEST_F(Rotator, EndingTheWindowsSessionEndsTheProgramWithoutAQuestion) {
     ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
     EXPECT_TRUE(rotator_->EndSession());
-    EXPECT_FALSE(rotator_->IconShown());
-    EXPECT_FALSE(rotator_->Running());
+    EXPECT_EQ(rotator_->FindWindow("#32770"), nullptr);
+    // Told that Windows ends, the program takes its icon away and leaves its own end to Windows.
+    EXPECT_TRUE(WaitUntil([&] { return !rotator_->IconShown(); }, 5s));
+    EXPECT_TRUE(rotator_->Running());
+    rotator_->EndProcess();
 }
 
 TEST_F(Rotator, MissingSettingsFileIsReportedByTheFirstWriteAndEndsTheProgram) {

@@ -241,11 +241,14 @@ bool ProgramDriver::EndSession() const {
     for (HWND window : windows) {
         SendMessageTimeoutA(window, WM_ENDSESSION, mayEnd, 0, SMTO_NORMAL, kAnswerTimeout, nullptr);
     }
-    if (mayEnd && Running()) {
+    return mayEnd;
+}
+
+void ProgramDriver::EndProcess() const {
+    if (Running()) {
         TerminateProcess(started_.process.get(), 0);
         WaitForSingleObject(started_.process.get(), kAnswerTimeout);
     }
-    return mayEnd;
 }
 
 }  // namespace testing_support

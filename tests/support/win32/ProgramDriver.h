@@ -85,9 +85,11 @@ public:
     bool CloseMenu() const;
 
     // Ends the Windows session for this program as Wine's wineboot does: asks each of its top-level windows whether
-    // Windows may end, tells each the answer, and ends the process if it has not ended itself. True when every
-    // window agreed.
+    // Windows may end, then tells each the answer. True when every window agreed; the system then ends the
+    // process (EndProcess) unless it has ended itself.
     bool EndSession() const;
+    // Ends the process from outside, as the system does at the end of the session.
+    void EndProcess() const;
 
 private:
     std::vector<HWND> TopLevelWindows() const;
