@@ -19,7 +19,8 @@ namespace {
 HWND AsWindow(THandle handle) { return reinterpret_cast<HWND>(handle); }
 
 DWORD StyleOf(const TFormDescription& description) {
-    DWORD style = WS_CAPTION | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    // Owned pop-up windows, which Windows hides with their owner when the application is minimized.
+    DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     style |= description.BorderStyle == bsSingle ? WS_BORDER : DS_MODALFRAME;
     if (description.SystemMenu) {
         style |= WS_SYSMENU;
