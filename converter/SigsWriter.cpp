@@ -14,15 +14,20 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The profile reader splits at line feeds and drops the blanks (a carriage return among them) around names and
-// values; splitting the same way keeps this writer and that reader agreed on which line is the key.
+// The profile reader ends a line at a carriage return or a line feed and drops the blanks around names and values;
+// splitting the same way keeps this writer and that reader agreed on which line is the key. A key line without "="
+// is the key too, with no value: the reader stops there, so that is the line to change.
 std::string WithSigs(const std::string& contents, std::string_view value) {
     bool inSection = false;
     std::size_t sectionEnd = 0;  // just past the section's last line that is not blank
     for (std::size_t start = 0, next = 0; start < contents.size(); start = next) {
-        std::size_t feed = contents.find('\n', start);
-        next = feed == std::string::npos ? contents.size() : feed + 1;
-        std::string_view line(contents.data() + start, next - start - (feed == std::string::npos ? 0 : 1));
+        std::size_t end = contents.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = next = contents.size();
+        } else {
+            next = end + (contents.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        std::string_view line(contents.data() + start, end - start);
         if (std::optional<std::string_view> name = platform::SectionName(line)) {
             if (inSection) {
                 break;
@@ -31,11 +36,16 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
             sectionEnd = next;
         } else if (inSection && !platform::TrimBlanks(line).empty()) {
             std::optional<platform::KeyLine> keyLine = platform::SplitKeyLine(line);
+            std::string_view bareKey = platform::TrimBlanks(line);
             if (keyLine && platform::SameName(keyLine->key, kEntryCountKey)) {
                 std::string_view old = keyLine->value;
                 std::size_t valueStart = old.empty() ? start + line.find('=') + 1
                                                      : static_cast<std::size_t>(old.data() - contents.data());
                 return contents.substr(0, valueStart) + std::string(value) + contents.substr(valueStart + old.size());
+            }
+            if (!keyLine && platform::SameName(bareKey, kEntryCountKey)) {
+                std::size_t keyEnd = static_cast<std::size_t>(bareKey.data() - contents.data()) + bareKey.size();
+                return contents.substr(0, keyEnd) + "=" + std::string(value) + contents.substr(keyEnd);
             }
             sectionEnd = next;
         }
@@ -44,7 +54,7 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
         sectionEnd = contents.size();
     }
     std::string updated = contents.substr(0, sectionEnd);
-    if (sectionEnd > 0 && contents[sectionEnd - 1] != '\n') {
+    if (sectionEnd > 0 && contents[sectionEnd - 1] != '\n' && contents[sectionEnd - 1] != '\r') {
         updated += kLineEnd;
     }
     if (!inSection) {
