@@ -165,7 +165,8 @@ for ((done = batch; done <= rotations; done += batch)); do
         exit 1
     fi
     series+=("$(rss)")
-    printf '  %10d %10d %8d %14.3f\n' "$done" "${series[-1]}" "$(fds)" "$(awk -v ms="$took" -v n="$batch" 'BEGIN { print ms / n }')"
+    printf '  %10d %10d %8d %14.3f\n' "$done" "${series[-1]}" "$(fds)" \
+        "$(awk -v ms="$took" -v n="$batch" 'BEGIN { print ms / n }')"
 done
 growth=$((series[-1] - series[1]))
 verdict="met"
