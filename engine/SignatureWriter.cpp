@@ -124,8 +124,10 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
 
     platform::ErrorNumber settingsError = platform::kNoError;
     LineReader input(platform::File::OpenForReading(settingsPath_, settingsError));
-    if (settingsError != platform::kNoError && !alternate) {
-        return Report(settingsError, Failed::kSettingsOpen);
+    if (settingsError != platform::kNoError) {
+        // The alternate pass has no check of its own for the settings file: it is reported as the target's open
+        // would report it, and the target, not yet opened, keeps its signature instead of being emptied.
+        return Report(settingsError, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen);
     }
 
     platform::ErrorNumber outputError = platform::kNoError;
@@ -134,9 +136,8 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
     auto output = std::make_unique<LineWriter>(
         settings_.Rev ? platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), outputError)
                       : platform::File::CreateForWriting(target, outputError));
-    // The alternate pass has no check of its own for the settings file: this one reports it.
-    if (outputError != platform::kNoError || settingsError != platform::kNoError) {
-        return Report(outputError != platform::kNoError ? outputError : settingsError, Failed::kOutputOpen);
+    if (outputError != platform::kNoError) {
+        return Report(outputError, Failed::kOutputOpen);
     }
 
     const std::uint32_t entryCount = EntryCount(input);

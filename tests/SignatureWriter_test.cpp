@@ -174,11 +174,13 @@ TEST_F(SignatureWriterTest, MissingSettingsFileLeavesTheTargetsAlone) {
     EXPECT_FALSE(dir_.Exists("sig2.txt"));
 }
 
-TEST_F(SignatureWriterTest, AlternatePassReportsTheSettingsFileThroughItsTargetCheck) {
+TEST_F(SignatureWriterTest, AlternatePassReportsTheSettingsFileThroughItsTargetCheckAndKeepsTheTarget) {
     settings_.SigFile = "";
     settings_.Sig2File = "sig2.txt";
+    dir_.Write("sig2.txt", "old\r\n");
     RotateAgain(0);
     ExpectOneWarning(engine::IoErrorMessage(2));
+    EXPECT_EQ(dir_.Read("sig2.txt"), "old\r\n");
 }
 
 TEST_F(SignatureWriterTest, FailedAlternatePassKeepsThePrimarySignature) {

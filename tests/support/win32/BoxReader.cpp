@@ -124,7 +124,13 @@ Box ReadBox(HWND box) {
         SetWindowPos(box, HWND_TOPMOST, static_cast<int>(cell % columns) * width,
                      static_cast<int>(cell / columns) * height, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    return {WindowText(box), WindowText(GetDlgItem(box, kTextId)), IconOf(box)};
+    // A window of a program that runs side by side can still pass over the icon for a moment: look again.
+    std::string icon = IconOf(box);
+    for (unsigned look = 0; look < kPlacesToTry && icon == "unknown"; ++look) {
+        IconInSight(box);
+        icon = IconOf(box);
+    }
+    return {WindowText(box), WindowText(GetDlgItem(box, kTextId)), icon};
 }
 
 }  // namespace testing_support
