@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <thread>
 #include <utility>
@@ -74,6 +75,13 @@ std::string IconOf(HWND box) {
     return bestSame * 10 >= std::size_t{kIconSize} * kIconSize * 9 ? best : "unknown";
 }
 
+// A number that two boxes are unlikely to share, for each attempt anew.
+std::uint32_t Scatter(std::uint32_t handle, std::uint32_t attempt) {
+    std::uint32_t mixed = handle ^ (attempt * 0x9E3779B9u);
+    mixed = (mixed ^ (mixed >> 16)) * 0x45D9F3Bu;
+    return mixed ^ (mixed >> 16);
+}
+
 // The box is on top and painted where its icon is: every corner of the icon shows the box itself.
 bool IconInSight(HWND box) {
     SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -120,7 +128,8 @@ Box ReadBox(HWND box) {
         const int height = place.bottom - place.top;
         const unsigned columns = std::max(1, GetSystemMetrics(SM_CXSCREEN) / width);
         const unsigned rows = std::max(1, GetSystemMetrics(SM_CYSCREEN) / height);
-        const unsigned cell = (static_cast<unsigned>(reinterpret_cast<UINT_PTR>(box)) + attempt * 7) % (columns * rows);
+        const unsigned cell =
+            Scatter(static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(box)), attempt) % (columns * rows);
         SetWindowPos(box, HWND_TOPMOST, static_cast<int>(cell % columns) * width,
                      static_cast<int>(cell / columns) * height, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     }
