@@ -31,9 +31,11 @@ public:
     // The application window.
     THandle Handle() const;
 
-    // Minimizes the application; OnMinimize follows, and only when it was not minimized already.
+    // Minimizes the application, which hides its forms; OnMinimize follows, and only when it was not minimized
+    // already.
     void Minimize();
-    // Restores the application from the minimized state; OnRestore follows, and only after such a change.
+    // Restores the application from the minimized state, which shows the forms that Minimize hid; OnRestore
+    // follows, and only after such a change.
     void Restore();
     bool Minimized() const;
 

@@ -111,6 +111,8 @@ void TApplication::Minimize() {
         return;
     }
     ShowWindow(window_->Handle(), SW_MINIMIZE);
+    // Windows hides the windows of an owner that is minimized, but not every window system under Wine does.
+    ShowOwnedPopups(window_->Handle(), FALSE);
     if (OnMinimize) {
         OnMinimize(this);
     }
@@ -121,6 +123,7 @@ void TApplication::Restore() {
         return;
     }
     ShowWindow(window_->Handle(), SW_RESTORE);
+    ShowOwnedPopups(window_->Handle(), TRUE);
     if (OnRestore) {
         OnRestore(this);
     }
