@@ -1,0 +1,415 @@
+// The tray icon, driven in a host program the way the shell drives it: its callback messages with the mouse
+// messages of the icon, the session's end, a restarted taskbar; its events, records, popup menu and hooks.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, on which it builds.
+#include <shellapi.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "support/TrayHostCommands.h"
+#include "support/Win32Testing.h"
+
+namespace {
+
+using testing_support::Milliseconds;
+using testing_support::TrayHostCommand;
+
+constexpr UINT kCallback = WM_USER + 1;
+constexpr auto kPatience = Milliseconds(20000);
+
+// The record as the host logged it, read at the offsets of the shell's structure.
+struct Record {
+    std::uint32_t cbSize = 0;
+    std::uint32_t hWnd = 0;
+    std::uint32_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    std::uint32_t hIcon = 0;
+    std::string szTip;           // up to its zero byte
+    bool tipTerminated = false;  // a zero byte within its 64
+    std::size_t size = 0;
+};
+
+Record ParseRecord(const std::string& hex) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    auto word = [&bytes](std::size_t offset) {
+        return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
+               std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+    };
+    Record record;
+    record.size = bytes.size();
+    if (bytes.size() < 88) {
+        return record;
+    }
+    record.cbSize = word(0);
+    record.hWnd = word(4);
+    record.uID = word(8);
+    record.uFlags = word(12);
+    record.uCallbackMessage = word(16);
+    record.hIcon = word(20);
+    const char* tip = reinterpret_cast<const char*>(&bytes[24]);
+    record.tipTerminated = std::memchr(tip, 0, 64) != nullptr;
+    record.szTip.assign(tip, record.tipTerminated ? std::strlen(tip) : 64);
+    return record;
+}
+
+// Whether the shell has an icon of that window, asked as a modification that changes nothing.
+bool ShellHasIcon(std::uint32_t window) {
+    NOTIFYICONDATAA probe = {};
+    probe.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    probe.hWnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    return Shell_NotifyIconA(NIM_MODIFY, &probe) != FALSE;
+}
+
+// The host program with its log, and the commands and messages a test sends it.
+class TrayHostRun {
+public:
+    TrayHostRun() : logPath_(folder_.Path("tray.log")), host_(ORVO_TRAY_HOST, "\"" + logPath_ + "\"") {
+        std::vector<std::string> ready = WaitForLines(1);
+        std::istringstream words(ready.empty() ? "" : ready[0]);
+        std::string word;
+        words >> word >> control_ >> applicationWindow_ >> applicationIcon_ >> otherIcon_;
+        EXPECT_EQ(word, "Ready");
+    }
+
+    // Sends a command and gives back what the host logged while handling it.
+    std::vector<std::string> Send(TrayHostCommand command, const std::string& name, const std::string& argument = "") {
+        std::string text = name + "\t" + argument;
+        COPYDATASTRUCT data{static_cast<ULONG_PTR>(command), static_cast<DWORD>(text.size()), text.data()};
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(Window(control_), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                            static_cast<UINT>(kPatience.count()), &result);
+        return TakeLines();
+    }
+
+    // Creates a tray icon in the host and gives back its record.
+    Record Create(const std::string& name) {
+        Send(TrayHostCommand::kCreate, name);
+        return RecordOf(name);
+    }
+
+    Record RecordOf(const std::string& name) {
+        for (const std::string& line : Send(TrayHostCommand::kRecord, name)) {
+            std::string start = name + " Record ";
+            if (line.rfind(start, 0) == 0) {
+                return ParseRecord(line.substr(start.size()));
+            }
+        }
+        return {};
+    }
+
+    // Sends the shell's callback for one mouse message and gives back its result.
+    LRESULT Callback(std::uint32_t trayWindow, UINT mouseMessage) {
+        return SendToTray(trayWindow, kCallback, 0, mouseMessage);
+    }
+
+    LRESULT SendToTray(std::uint32_t trayWindow, UINT message, WPARAM wParam, LPARAM lParam) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(Window(trayWindow), message, wParam, lParam, SMTO_NORMAL,
+                            static_cast<UINT>(kPatience.count()), &result);
+        return static_cast<LRESULT>(result);
+    }
+
+    // Every line the host logged since the last call.
+    std::vector<std::string> TakeLines() {
+        std::ifstream log(logPath_, std::ios::binary);
+        std::vector<std::string> lines;
+        std::string line;
+        for (std::size_t number = 0; std::getline(log, line); ++number) {
+            if (number >= taken_) {
+                lines.push_back(line);
+            }
+        }
+        taken_ += lines.size();
+        return lines;
+    }
+
+    // Waits until the host has logged at least count more lines, and takes them.
+    std::vector<std::string> WaitForLines(std::size_t count) {
+        std::vector<std::string> lines;
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (lines.size() < count && std::chrono::steady_clock::now() < end) {
+            for (std::string& line : TakeLines()) {
+                lines.push_back(std::move(line));
+            }
+            std::this_thread::sleep_for(Milliseconds(20));
+        }
+        return lines;
+    }
+
+    HWND Control() const { return Window(control_); }
+    HWND ApplicationWindow() const { return Window(applicationWindow_); }
+    std::uint32_t ApplicationIcon() const { return applicationIcon_; }
+    std::uint32_t OtherIcon() const { return otherIcon_; }
+    DWORD ProcessId() const { return host_.ProcessId(); }
+
+    static HWND Window(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
+
+private:
+    testing_support::TempDir folder_;
+    std::string logPath_;
+    testing_support::HostProcess host_;
+    std::size_t taken_ = 0;
+    std::uint32_t control_ = 0;
+    std::uint32_t applicationWindow_ = 0;
+    std::uint32_t applicationIcon_ = 0;
+    std::uint32_t otherIcon_ = 0;
+};
+
+// The cursor's position as the host's events report it, "x y".
+std::string CursorText() {
+    POINT at{};
+    GetCursorPos(&at);
+    return std::to_string(at.x) + " " + std::to_string(at.y);
+}
+
+struct MouseCase {
+    const char* name;
+    int keys;  // as TrayHostCommand::kKeys takes them
+    std::vector<UINT> mouseMessages;
+    std::vector<std::string> events;  // "@" stands for the cursor position
+};
+
+class Mouse : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(Mouse, RaisesTheEventsOfTheMessageTableInOrderWithButtonAndShift) {
+    const MouseCase& c = GetParam();
+    TrayHostRun host;
+    Record record = host.Create("Tray");
+    host.Send(TrayHostCommand::kKeys, "", std::to_string(c.keys));
+    SetCursorPos(321, 234);
+    const std::string at = CursorText();
+    std::vector<std::string> events;
+    for (UINT mouseMessage : c.mouseMessages) {
+        EXPECT_EQ(host.Callback(record.hWnd, mouseMessage), 0);
+        for (std::string& line : host.TakeLines()) {
+            events.push_back(std::move(line));
+        }
+    }
+    std::vector<std::string> expected;
+    for (std::string event : c.events) {
+        std::size_t mark = event.find('@');
+        expected.push_back(mark == std::string::npos ? "Tray " + event : "Tray " + event.replace(mark, 1, at));
+    }
+    // The position is the cursor's when each message is handled; it holds still unless something else moved it.
+    if (CursorText() == at) {
+        EXPECT_EQ(events, expected);
+    } else {
+        EXPECT_EQ(events.size(), expected.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrayIcon, Mouse,
+    ::testing::Values(
+        MouseCase{"LeftClick", 0, {WM_LBUTTONDOWN, WM_LBUTTONUP}, {"MouseDown 0 8 @", "Click", "MouseUp 0 8 @"}},
+        MouseCase{"LeftDoubleClickGivesOneClickThenTheDoubleClick",
+                  0,
+                  {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP},
+                  {"MouseDown 0 8 @", "Click", "MouseUp 0 8 @", "DblClick", "MouseUp 0 8 @"}},
+        MouseCase{"ReleaseWithoutAPressIsNoClick", 0, {WM_LBUTTONUP}, {"MouseUp 0 8 @"}},
+        MouseCase{"APressThatEndedElsewhereStillMakesTheNextReleaseAClick",
+                  0,
+                  {WM_LBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONUP},
+                  {"MouseDown 0 8 @", "MouseUp 1 16 @", "Click", "MouseUp 0 8 @"}},
+        MouseCase{"RightButtonWithoutAMenu", 0, {WM_RBUTTONDOWN, WM_RBUTTONUP}, {"MouseDown 1 16 @", "MouseUp 1 16 @"}},
+        MouseCase{"MiddleButton", 0, {WM_MBUTTONDOWN, WM_MBUTTONUP}, {"MouseDown 2 32 @", "MouseUp 2 32 @"}},
+        MouseCase{"RightAndMiddleDoubleClicksAreDoubleClicksToo",
+                  0,
+                  {WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK},
+                  {"DblClick", "DblClick"}},
+        MouseCase{
+            "KeysJoinTheButtonInShift", 7, {WM_LBUTTONDOWN, WM_RBUTTONUP}, {"MouseDown 0 15 @", "MouseUp 1 23 @"}},
+        MouseCase{"EachKeyHasItsBit", 2, {WM_MBUTTONDOWN}, {"MouseDown 2 34 @"}},
+        MouseCase{"AMoveCarriesTheKeysButNeverAButton", 13, {WM_MOUSEMOVE}, {"MouseMove 5 @"}},
+        MouseCase{"OtherCallbackValuesDoNothing", 0, {0, WM_KEYDOWN, WM_MOUSEWHEEL, WM_USER}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrayIconRecord, AtCreationCarriesTheApplicationsIconAndTitle) {
+    TrayHostRun host;
+    Record record = host.Create("Tray");
+    EXPECT_EQ(record.size, 88u);
+    EXPECT_EQ(record.cbSize, 88u);
+    EXPECT_TRUE(IsWindow(TrayHostRun::Window(record.hWnd)));
+    EXPECT_EQ(record.uID, 0u);
+    EXPECT_EQ(record.uFlags, 7u);
+    EXPECT_EQ(record.uCallbackMessage, 1025u);
+    EXPECT_EQ(record.hIcon, host.ApplicationIcon());
+    EXPECT_EQ(record.szTip, "Tray Host");
+    EXPECT_TRUE(ShellHasIcon(record.hWnd));
+}
+
+TEST(TrayIconRecord, WithNoApplicationTitleTheIconGoesWithoutATip) {
+    TrayHostRun host;
+    host.Send(TrayHostCommand::kTitle, "", "");
+    Record record = host.Create("Tray");
+    EXPECT_EQ(record.uFlags, 3u);
+    EXPECT_EQ(record.szTip, "");
+    EXPECT_TRUE(ShellHasIcon(record.hWnd));
+}
+
+struct WriterStep {
+    TrayHostCommand command;
+    std::string argument;
+    std::uint32_t flags;
+    std::string tip;
+    bool otherIcon;
+    std::vector<std::string> logged;  // what the writer logs besides the record
+};
+
+TEST(TrayIconRecord, AfterEachWriterHoldsWhatItWroteAndGoesToTheShellOnlyOnAChange) {
+    const std::string seventy(70, 'h');
+    const std::vector<WriterStep> steps = {
+        {TrayHostCommand::kHint, seventy, 7, seventy.substr(0, 63), false, {"Tray Refresh", "Tray Hint 70"}},
+        {TrayHostCommand::kHint, seventy, 7, seventy.substr(0, 63), false, {"Tray Hint 70"}},
+        {TrayHostCommand::kHint, "", 3, "", false, {"Tray Refresh", "Tray Hint 0"}},
+        {TrayHostCommand::kHint, "", 3, "", false, {"Tray Hint 0"}},
+        {TrayHostCommand::kHint, "Orvo95+", 7, "Orvo95+", false, {"Tray Refresh", "Tray Hint 7"}},
+        {TrayHostCommand::kIcon, "other", 7, "Orvo95+", true, {"Tray Refresh"}},
+        {TrayHostCommand::kIcon, "own", 7, "Orvo95+", true, {}},
+    };
+    TrayHostRun host;
+    Record record = host.Create("Tray");
+    for (const WriterStep& step : steps) {
+        SCOPED_TRACE("writing \"" + step.argument + "\"");
+        std::vector<std::string> logged = host.Send(step.command, "Tray", step.argument);
+        ASSERT_FALSE(logged.empty());
+        Record written = ParseRecord(logged.back().substr(std::string("Tray Record ").size()));
+        logged.pop_back();
+        EXPECT_EQ(logged, step.logged);
+        EXPECT_EQ(written.cbSize, 88u);
+        EXPECT_EQ(written.hWnd, record.hWnd);
+        EXPECT_EQ(written.uFlags, step.flags);
+        EXPECT_EQ(written.szTip, step.tip);
+        EXPECT_TRUE(written.tipTerminated);
+        EXPECT_EQ(written.hIcon, step.otherIcon ? host.OtherIcon() : host.ApplicationIcon());
+    }
+}
+
+TEST(TrayIconMessages, SessionEndTaskbarRestartAndAnyOtherMessage) {
+    TrayHostRun host;
+    Record record = host.Create("Tray");
+    EXPECT_EQ(host.SendToTray(record.hWnd, WM_QUERYENDSESSION, 0, 0), 1);
+    EXPECT_EQ(host.SendToTray(record.hWnd, WM_ENDSESSION, 0, 0), 0);
+    EXPECT_TRUE(ShellHasIcon(record.hWnd));
+    EXPECT_EQ(host.TakeLines(), std::vector<std::string>{});
+    EXPECT_EQ(host.SendToTray(record.hWnd, WM_ENDSESSION, 1, 0), 0);
+    EXPECT_EQ(host.TakeLines(), std::vector<std::string>{"Tray Remove"});
+    EXPECT_FALSE(ShellHasIcon(record.hWnd));
+    host.SendToTray(record.hWnd, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(ShellHasIcon(record.hWnd));
+    // Not even closing reaches the system's default handling, which would destroy the window.
+    EXPECT_EQ(host.SendToTray(record.hWnd, WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(IsWindow(TrayHostRun::Window(record.hWnd)));
+    EXPECT_EQ(host.TakeLines(), std::vector<std::string>{});
+}
+
+struct PopupCase {
+    const char* name;
+    bool minimized;  // or minimized and restored again, which shows the application window
+    bool withMenu;
+    bool opens;
+};
+
+class Popup : public ::testing::TestWithParam<PopupCase> {};
+
+TEST_P(Popup, OpensOnARightPressOnlyWithAMenuWhileTheApplicationWindowIsHidden) {
+    const PopupCase& c = GetParam();
+    TrayHostRun host;
+    Record record = host.Create("Tray");
+    host.Send(TrayHostCommand::kPopup, "Tray", c.withMenu ? "on" : "off");
+    EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{"Tray Minimize"});
+    if (!c.minimized) {
+        EXPECT_EQ(host.Send(TrayHostCommand::kRestore, ""), std::vector<std::string>{"Tray Restore"});
+    }
+    EXPECT_EQ(IsWindowVisible(host.ApplicationWindow()) != FALSE, !c.minimized);
+    // Away from the middle of the screen, where other tests read their boxes.
+    SetCursorPos(120, 330);
+    POINT at{};
+    GetCursorPos(&at);
+    // Posted, as the menu keeps the host busy until it closes; the marker waits in the queue behind the press.
+    PostMessageA(TrayHostRun::Window(record.hWnd), kCallback, 0, WM_RBUTTONDOWN);
+    PostMessageA(host.Control(), testing_support::kTrayHostMarkerMessage, 1, 0);
+    std::vector<std::string> lines = host.WaitForLines(2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, std::string("Tray MouseDown 1 16").size()), "Tray MouseDown 1 16");
+    // Messages that were waiting are handled before the menu opens.
+    EXPECT_EQ(lines[1], "Marker 1 menu=0");
+    HWND menu = nullptr;
+    if (c.opens) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (menu == nullptr && std::chrono::steady_clock::now() < end) {
+            menu = testing_support::FindProcessWindow(host.ProcessId(), "#32768");
+            std::this_thread::sleep_for(Milliseconds(20));
+        }
+        ASSERT_NE(menu, nullptr);
+        RECT place{};
+        GetWindowRect(menu, &place);
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == at.x && now.y == at.y) {
+            EXPECT_EQ(place.left, at.x);
+            EXPECT_EQ(place.top, at.y);
+        }
+        host.Send(TrayHostCommand::kEndMenu, "");
+    } else {
+        // The marker is handled after the press's handler has returned, so a menu would be open by now.
+        EXPECT_EQ(testing_support::FindProcessWindow(host.ProcessId(), "#32768"), nullptr);
+    }
+    // The host takes commands again once the menu is closed.
+    host.Send(TrayHostCommand::kRecord, "Tray");
+}
+
+INSTANTIATE_TEST_SUITE_P(TrayIcon, Popup,
+                         ::testing::Values(PopupCase{"HiddenWithMenu", true, true, true},
+                                           PopupCase{"ShownWithMenu", false, true, false},
+                                           PopupCase{"HiddenWithoutMenu", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrayIconHooks, MinimizeHidesTheApplicationWindowAndRestoreShowsIt) {
+    TrayHostRun host;
+    host.Create("Tray");
+    EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{"Tray Minimize"});
+    EXPECT_FALSE(IsWindowVisible(host.ApplicationWindow()));
+    EXPECT_EQ(host.Send(TrayHostCommand::kRestore, ""), std::vector<std::string>{"Tray Restore"});
+    EXPECT_TRUE(IsWindowVisible(host.ApplicationWindow()));
+    EXPECT_FALSE(IsIconic(host.ApplicationWindow()));
+}
+
+TEST(TrayIconHooks, DestructionRemovesTheIconAndGivesTheHooksBack) {
+    TrayHostRun host;
+    Record record = host.Create("Tray");
+    EXPECT_EQ(host.Send(TrayHostCommand::kDestroy, "Tray"), std::vector<std::string>{"Tray Destroyed"});
+    EXPECT_FALSE(ShellHasIcon(record.hWnd));
+    EXPECT_FALSE(IsWindow(TrayHostRun::Window(record.hWnd)));
+    EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{});
+    // Minimized, but no tray icon took the taskbar entry away.
+    EXPECT_TRUE(IsWindowVisible(host.ApplicationWindow()));
+    EXPECT_EQ(host.Send(TrayHostCommand::kRestore, ""), std::vector<std::string>{});
+}
+
+TEST(TrayIconHooks, TheSecondTrayIconTakesTheHooksAndKeepsThemWhenTheFirstGoes) {
+    TrayHostRun host;
+    host.Create("First");
+    host.Create("Second");
+    EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{"Second Minimize"});
+    EXPECT_EQ(host.Send(TrayHostCommand::kRestore, ""), std::vector<std::string>{"Second Restore"});
+    host.Send(TrayHostCommand::kDestroy, "First");
+    EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{"Second Minimize"});
+    EXPECT_EQ(host.Send(TrayHostCommand::kRestore, ""), std::vector<std::string>{"Second Restore"});
+    host.Send(TrayHostCommand::kDestroy, "Second");
+    EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{});
+}
+
+}  // namespace
