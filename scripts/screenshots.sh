@@ -13,7 +13,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         cmake --preset win32 >/dev/null
     fi
 fi
-cmake --build "$build" --target rotator ScreenshotTour >/dev/null
+cmake --build "$build" --target rotator ScreenshotTour
 build="$(cd "$build" && pwd)"
 programs="$(sed -n 's/^ORVO_OUT_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")"
 
@@ -28,3 +28,4 @@ orvo_make_wineprefix
 sed -e "s|^SigFile=.*\r\$|SigFile=sig.txt\r|" -e "s|^Sig2File=.*\r\$|Sig2File=sig2.txt\r|" examples/Orvo.ini >"$work/Orvo.ini"
 mkdir -p docs/images
 wine "$build/tests/ScreenshotTour.exe" "$programs/rotator.exe" "$work" "$(pwd)/docs/images"
+echo "docs/images/about.png, docs/images/menu.png and docs/images/viewer.png are taken"

@@ -34,7 +34,6 @@ void Picture(HWND window, const std::string& path) {
     RECT place;
     GetWindowRect(window, &place);
     Check(testing_support::SaveScreenArea(place, path), "cannot write " + path);
-    std::printf("%s\n", path.c_str());
 }
 
 void Tour(const std::string& rotator, const std::string& folder, const std::string& pictures) {
