@@ -65,10 +65,10 @@ TEST_P(Ownership, OwnerDestroysWhatItStillOwnsLastCreatedFirst) {
     std::vector<std::string> log;
     auto root = std::make_unique<TComponent>(nullptr);
     std::map<std::string, Noted*> made;
-    for (const std::string& spec : c.created) {
-        std::size_t mark = spec.find('<');
-        TComponent* owner = mark == std::string::npos ? root.get() : made.at(spec.substr(mark + 1));
-        std::string name = spec.substr(0, mark);
+    for (const std::string& entry : c.created) {
+        std::size_t mark = entry.find('<');
+        TComponent* owner = mark == std::string::npos ? root.get() : made.at(entry.substr(mark + 1));
+        std::string name = entry.substr(0, mark);
         made[name] = new Noted(owner, name, log);
     }
     for (const std::string& name : c.destroyedFirst) {

@@ -250,6 +250,17 @@ TEST(TrayIconRecord, AtCreationCarriesTheApplicationsIconAndTitle) {
     EXPECT_TRUE(ShellHasIcon(record.hWnd));
 }
 
+TEST(TrayIconRefused, ConstructionFailsWithOutOfResourcesAndGivesBackWhatItTook) {
+    testing_support::TempDir folder;
+    testing_support::ProgramResult result = testing_support::RunProgram(ORVO_REFUSED_TRAY_HOST, folder.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, (std::vector<testing_support::Box>{
+                                {"Application Error",
+                                 "Exception EOutOfResources in module RefusedTrayHost.exe.\rCannot create shell "
+                                 "notification icon.",
+                                 "error"}}));
+}
+
 TEST(TrayIconRecord, WithNoApplicationTitleTheIconGoesWithoutATip) {
     TrayHostRun host;
     host.Send(TrayHostCommand::kTitle, "", "");

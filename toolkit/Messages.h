@@ -35,6 +35,7 @@ constexpr std::string_view kUnknownErrorKind = "Exception";
 constexpr std::string_view kUnknownErrorText = "An error of unknown kind occurred";
 
 constexpr std::string_view kCannotCreateWindow = "Error creating window";
+constexpr std::string_view kCannotCreateWindowClass = "Error creating window class";
 constexpr std::string_view kCannotCreateThread = "Thread creation error";
 constexpr std::string_view kCannotCreateEvent = "Error creating event";
 

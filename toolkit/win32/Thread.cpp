@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cassert>
 #include <exception>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -104,8 +107,9 @@ struct TThread::State {
     const DWORD userInterfaceThread;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-    // Seen only by the user-interface thread, which alone holds and releases.
+    // Whether the user-interface thread, which alone holds and releases, holds the thread.
     bool held = true;
+    // Set once, by the end request.
     std::atomic<bool> terminated{false};
     // The hand-over in progress: the method is posted by the thread, the answer set before `answered`.
     std::atomic<const std::function<void()>*> pending{nullptr};

@@ -50,7 +50,7 @@ void EnsureWindowClass(const char* name, WNDPROC procedure, HICON icon) {
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.lpszClassName = name;
     if (RegisterClassExA(&windowClass) == 0) {
-        throw EOutOfResources(std::string(kCannotCreateWindow) + " class " + name);
+        throw EOutOfResources(std::string(kCannotCreateWindowClass) + " " + name);
     }
 }
 
