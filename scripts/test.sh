@@ -28,4 +28,5 @@ source scripts/wine-env.sh
 trap 'orvo_stop_display; orvo_unmount_faults' EXIT
 orvo_start_display
 orvo_make_wineprefix
+orvo_start_wine
 ctest --preset win32

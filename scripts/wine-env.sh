@@ -22,6 +22,13 @@ orvo_make_wineprefix() {
     touch "$WINEPREFIX/.orvo-ready"
 }
 
+# Starts the prefix's server for the whole run and one program under it, so that the tests, which start many
+# programs at once, find the server and Wine's desktop already up instead of racing to start them.
+orvo_start_wine() {
+    wineserver -p
+    wine reg query 'HKCU\Software\Wine' >/dev/null 2>&1 || true
+}
+
 # Starts one Xvfb on a display that the server itself picks as free (so that runs side by side never share one);
 # orvo_stop_display ends it and this prefix's server.
 orvo_start_display() {
