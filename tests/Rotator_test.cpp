@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/win32/BoxReader.h"
 #include "support/win32/ProgramDriver.h"
@@ -56,6 +59,12 @@ bool IsSignature(const std::string& text) {
     }
     int entry = std::stoi(match[1]);
     return entry >= 1 && entry <= kEntries;
+}
+
+// One whole signature in either order: the header then the entry, or with Rev the entry then the header.
+bool IsWholeSignature(const std::string& text, bool rev) {
+    static const std::regex kEntryFirst("Entry ([0-9]+)\r\n-- \r\nOrvo Test\r\n");
+    return rev ? std::regex_match(text, kEntryFirst) : IsSignature(text);
 }
 
 // Left and top of a window of that outer size centred on the screen.
@@ -346,6 +355,46 @@ TEST_F(Rotator, MissingSettingsFileIsReportedByTheFirstWriteAndEndsTheProgram) {
     ASSERT_TRUE(Start(std::nullopt));
     EXPECT_EQ(rotator_->AnswerBox(), (Box{kWarningCaption, "Orvo.ini was not found!\rSee Orvo Help!", "warning"}));
     EXPECT_EQ(rotator_->WaitForExit(), 0u);
+}
+
+// The rotator and launchers in one folder, writing the same signature file at the same moment, round after round:
+// whoever meets the file open in another program's hands says so and writes nothing, so the file always holds one
+// whole signature. A rotator that reported a failure ends, as after any failed write, and is started again.
+TEST_F(Rotator, RotatorAndLaunchersAtOnceLeaveOneWholeSignature) {
+    const std::string sharingViolation =
+        "An I/O error occured.  Error#: 32\rPlease report this to support@orvo95.example.";
+    const std::set<std::string> expectedTexts{sharingViolation, "Could not write signature file!\rSee Orvo Help!"};
+    for (bool rev : {false, true}) {
+        const std::string order = rev ? "Rev=1\r\n" : "Rev=0\r\n";
+        const std::string files = kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n" + order;
+        ASSERT_TRUE(Start(files));
+        for (int round = 0; round < 6; ++round) {
+            std::vector<testing_support::ProgramResult> launchers(3);
+            std::vector<std::thread> running;
+            for (auto& result : launchers) {
+                running.emplace_back([&] { result = testing_support::RunProgram(ORVO_LAUNCHER, dir_.Path()); });
+            }
+            for (int click = 0; click < 3; ++click) {
+                rotator_->ClickIcon();
+            }
+            for (std::thread& launcher : running) {
+                launcher.join();
+            }
+            for (const auto& result : launchers) {
+                for (const Box& box : result.boxes) {
+                    EXPECT_TRUE(expectedTexts.count(box.text)) << box.text;
+                }
+            }
+            if (std::optional<Box> box = rotator_->AnswerBox(2s)) {
+                EXPECT_EQ(box->text, sharingViolation);
+                EXPECT_EQ(rotator_->WaitForExit(), 0u);
+                ASSERT_TRUE(Start(files));
+            }
+            EXPECT_TRUE(WaitUntil([&] { return IsWholeSignature(dir_.Read("sig.txt"), rev); }, 5s))
+                << order << " round " << round << ": " << dir_.Read("sig.txt");
+        }
+        rotator_->EndProcess();
+    }
 }
 
 }  // namespace
