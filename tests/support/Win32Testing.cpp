@@ -1,56 +1,10 @@
 // Message pumps, message boxes read from another thread and test host programs, on Windows.
 #include "support/Win32Testing.h"
 
-#include <array>
 #include <stdexcept>
 
 namespace testing_support {
 namespace {
-
-constexpr int kBoxTextId = 0xFFFF;
-constexpr int kBoxIconId = 0x0440;
-
-std::string WindowText(HWND window) {
-    std::array<char, 4096> text{};
-    int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
-}
-
-// The box's icon by the system icon its icon control holds; the handles compare only within one process.
-std::string IconName(HWND box) {
-    HWND control = GetDlgItem(box, kBoxIconId);
-    if (control == nullptr || !IsWindowVisible(control)) {
-        return "none";
-    }
-    auto shown = reinterpret_cast<HICON>(SendMessageA(control, STM_GETICON, 0, 0));
-    const std::pair<const char*, LPCSTR> known[] = {
-        {"warning", IDI_WARNING}, {"error", IDI_ERROR}, {"information", IDI_INFORMATION}, {"question", IDI_QUESTION}};
-    for (const auto& [name, which] : known) {
-        if (shown == LoadIconA(nullptr, which)) {
-            return name;
-        }
-    }
-    return "unknown";
-}
-
-struct WindowSearch {
-    DWORD processId;
-    const std::string* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowSearch*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && *search->className == className && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // Puts a box that is being activated, and so not yet drawn, into the corner.
 template <ScreenCorner corner>
@@ -111,12 +65,6 @@ bool PumpUntil(const std::function<bool()>& done, Milliseconds timeout) {
     }
 }
 
-HWND FindProcessWindow(DWORD processId, const std::string& className) {
-    WindowSearch search{processId, &className, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 BoxAnswerer::BoxAnswerer(Milliseconds timeout) : watcher_([this, timeout] { Watch(timeout); }) {}
 
 BoxAnswerer::~BoxAnswerer() {
@@ -144,7 +92,7 @@ void BoxAnswerer::Watch(Milliseconds timeout) {
     if (box == nullptr) {
         return;
     }
-    box_ = Box{WindowText(box), WindowText(GetDlgItem(box, kBoxTextId)), IconName(box)};
+    box_ = ReadBox(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 

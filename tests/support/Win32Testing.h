@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/ProgramRun.h"
+#include "support/win32/BoxReader.h"
 
 namespace testing_support {
 
@@ -72,7 +73,5 @@ private:
     DWORD processId_ = 0;
 };
 
-// The visible top-level window of class className that belongs to processId, if any.
-HWND FindProcessWindow(DWORD processId, const std::string& className);
 
 }  // namespace testing_support

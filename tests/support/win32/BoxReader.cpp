@@ -118,6 +118,35 @@ std::string WindowText(HWND window) {
     return text;
 }
 
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const std::string* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (owner == search->processId && *search->className == className && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND FindProcessWindow(DWORD processId, const std::string& className) {
+    WindowSearch search{processId, &className, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 Box ReadBox(HWND box) {
     // Boxes of programs that run side by side open at the same place: while another window covers this one's icon,
     // the box moves to one of the box-sized places of the screen, picked by its handle so that two boxes part.

@@ -12,27 +12,6 @@
 #include "support/win32/ProcessStart.h"
 
 namespace testing_support {
-namespace {
-
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<Search*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && std::string(className) == "#32770" && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 std::string ProgramPath(const std::string& hostPath) {
     if (hostPath.empty() || hostPath.front() != '/') {
@@ -56,14 +35,13 @@ ProgramResult RunProgram(const std::string& program, const std::string& workingD
             TerminateProcess(started.process.get(), 99);
             throw std::runtime_error(program + " did not end");
         }
-        Search search{started.processId, nullptr};
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.found || answered.count(search.found)) {
+        HWND box = FindProcessWindow(started.processId, "#32770");
+        if (!box || answered.count(box)) {
             continue;
         }
-        result.boxes.push_back(ReadBox(search.found));
-        answered.insert(search.found);
-        PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+        result.boxes.push_back(ReadBox(box));
+        answered.insert(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
     }
     DWORD exitCode = 0;
     GetExitCodeProcess(started.process.get(), &exitCode);
