@@ -11,23 +11,21 @@
 
 #include "engine/Warning.h"
 #include "support/ProgramRun.h"
+#include "support/LauncherSettings.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using testing_support::Box;
+using testing_support::kBody;
+using testing_support::kCannotWrite;
+using testing_support::kHeader;
+using testing_support::kNotFound;
+using testing_support::kSignatures;
+using testing_support::Warning;
 using testing_support::ProgramPath;
 using testing_support::RunProgram;
 using testing_support::TempDir;
-
-const std::string kNotFound = "Orvo.ini was not found!\rSee Orvo Help!";
-const std::string kCannotWrite = "Could not write signature file!\rSee Orvo Help!";
-const std::string kHeader = "[Header]\r\n-- \r\nAnn Example\r\n;\r\n";
-const std::string kBody = "[Body]\r\n;\r\nFirst\r\n;\r\nSecond\r\n;\r\nThird\r\n;\r\n";
-const std::set<std::string> kSignatures{"-- \r\nAnn Example\r\nFirst\r\n", "-- \r\nAnn Example\r\nSecond\r\n",
-                                        "-- \r\nAnn Example\r\nThird\r\n"};
-
-Box Warning(const std::string& text) { return {engine::WarningCaption(), text, "warning"}; }
 
 std::string Files(const std::string& keys) {
     return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigs=3\r\n" + keys;
