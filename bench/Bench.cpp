@@ -7,7 +7,7 @@
 #include "BenchConstants.h"
 #include "ProcessBench.h"
 #include "RotationBench.h"
-#include "TempFolder.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     try {
         // The launcher starts in a folder of its own, so a relative path is taken from here first.
         const std::string launcher = std::filesystem::absolute(argc > 1 ? argv[1] : ORVO_BENCH_LAUNCHER).string();
-        bench::TempFolder rotationFolder;
+        testing_support::TempDir rotationFolder;
         PrintRotation(bench::MeasureRotation(rotationFolder.Path()));
-        bench::TempFolder launcherFolder;
+        testing_support::TempDir launcherFolder;
         PrintProcesses(bench::MeasureProcesses(launcher, launcherFolder.Path()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvo_bench: %s\n", error.what());
