@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "support/Win32Testing.h"
+#include "support/win32/BoxReader.h"
+#include "support/win32/MessagePump.h"
+#include "support/win32/OwnBoxes.h"
 #include "toolkit/Application.h"
 #include "toolkit/Messages.h"
+#include "toolkit/win32/Handles.h"
 
 namespace {
 
@@ -305,10 +308,8 @@ TEST_F(ThreadedTimerTest, StartsWithItsDefaultsAndAHeldWorker) {
 
 // The priority Windows reports for the timer's worker thread.
 int WorkerPriority(const TThreadedTimer& timer) {
-    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, timer.Worker().ThreadId());
-    int priority = GetThreadPriority(thread);
-    CloseHandle(thread);
-    return priority;
+    toolkit::KernelHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, timer.Worker().ThreadId()));
+    return GetThreadPriority(thread.Get());
 }
 
 struct PriorityCase {

@@ -14,55 +14,19 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "support/TrayHostCommands.h"
-#include "support/Win32Testing.h"
+#include "support/win32/BoxReader.h"
+#include "support/win32/TrayHostCommands.h"
+#include "support/win32/TrayHostRun.h"
 
 namespace {
 
-using testing_support::Milliseconds;
+using Milliseconds = std::chrono::milliseconds;
+using testing_support::ParseRecord;
+using testing_support::Record;
 using testing_support::TrayHostCommand;
+using testing_support::TrayHostRun;
 
-constexpr UINT kCallback = WM_USER + 1;
 constexpr auto kPatience = Milliseconds(20000);
-
-// The record as the host logged it, read at the offsets of the shell's structure.
-struct Record {
-    std::uint32_t cbSize = 0;
-    std::uint32_t hWnd = 0;
-    std::uint32_t uID = 0;
-    std::uint32_t uFlags = 0;
-    std::uint32_t uCallbackMessage = 0;
-    std::uint32_t hIcon = 0;
-    std::string szTip;           // up to its zero byte
-    bool tipTerminated = false;  // a zero byte within its 64
-    std::size_t size = 0;
-};
-
-Record ParseRecord(const std::string& hex) {
-    std::vector<unsigned char> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    auto word = [&bytes](std::size_t offset) {
-        return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-               std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
-    };
-    Record record;
-    record.size = bytes.size();
-    if (bytes.size() < 88) {
-        return record;
-    }
-    record.cbSize = word(0);
-    record.hWnd = word(4);
-    record.uID = word(8);
-    record.uFlags = word(12);
-    record.uCallbackMessage = word(16);
-    record.hIcon = word(20);
-    const char* tip = reinterpret_cast<const char*>(&bytes[24]);
-    record.tipTerminated = std::memchr(tip, 0, 64) != nullptr;
-    record.szTip.assign(tip, record.tipTerminated ? std::strlen(tip) : 64);
-    return record;
-}
 
 // Whether the shell has an icon of that window, asked as a modification that changes nothing.
 bool ShellHasIcon(std::uint32_t window) {
@@ -71,101 +35,6 @@ bool ShellHasIcon(std::uint32_t window) {
     probe.hWnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     return Shell_NotifyIconA(NIM_MODIFY, &probe) != FALSE;
 }
-
-// The host program with its log, and the commands and messages a test sends it.
-class TrayHostRun {
-public:
-    TrayHostRun() : logPath_(folder_.Path("tray.log")), host_(ORVO_TRAY_HOST, "\"" + logPath_ + "\"") {
-        std::vector<std::string> ready = WaitForLines(1);
-        std::istringstream words(ready.empty() ? "" : ready[0]);
-        std::string word;
-        words >> word >> control_ >> applicationWindow_ >> applicationIcon_ >> otherIcon_;
-        EXPECT_EQ(word, "Ready");
-    }
-
-    // Sends a command and gives back what the host logged while handling it.
-    std::vector<std::string> Send(TrayHostCommand command, const std::string& name, const std::string& argument = "") {
-        std::string text = name + "\t" + argument;
-        COPYDATASTRUCT data{static_cast<ULONG_PTR>(command), static_cast<DWORD>(text.size()), text.data()};
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(Window(control_), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
-                            static_cast<UINT>(kPatience.count()), &result);
-        return TakeLines();
-    }
-
-    // Creates a tray icon in the host and gives back its record.
-    Record Create(const std::string& name) {
-        Send(TrayHostCommand::kCreate, name);
-        return RecordOf(name);
-    }
-
-    Record RecordOf(const std::string& name) {
-        for (const std::string& line : Send(TrayHostCommand::kRecord, name)) {
-            std::string start = name + " Record ";
-            if (line.rfind(start, 0) == 0) {
-                return ParseRecord(line.substr(start.size()));
-            }
-        }
-        return {};
-    }
-
-    // Sends the shell's callback for one mouse message and gives back its result.
-    LRESULT Callback(std::uint32_t trayWindow, UINT mouseMessage) {
-        return SendToTray(trayWindow, kCallback, 0, mouseMessage);
-    }
-
-    LRESULT SendToTray(std::uint32_t trayWindow, UINT message, WPARAM wParam, LPARAM lParam) {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(Window(trayWindow), message, wParam, lParam, SMTO_NORMAL,
-                            static_cast<UINT>(kPatience.count()), &result);
-        return static_cast<LRESULT>(result);
-    }
-
-    // Every line the host logged since the last call.
-    std::vector<std::string> TakeLines() {
-        std::ifstream log(logPath_, std::ios::binary);
-        std::vector<std::string> lines;
-        std::string line;
-        for (std::size_t number = 0; std::getline(log, line); ++number) {
-            if (number >= taken_) {
-                lines.push_back(line);
-            }
-        }
-        taken_ += lines.size();
-        return lines;
-    }
-
-    // Waits until the host has logged at least count more lines, and takes them.
-    std::vector<std::string> WaitForLines(std::size_t count) {
-        std::vector<std::string> lines;
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (lines.size() < count && std::chrono::steady_clock::now() < end) {
-            for (std::string& line : TakeLines()) {
-                lines.push_back(std::move(line));
-            }
-            std::this_thread::sleep_for(Milliseconds(20));
-        }
-        return lines;
-    }
-
-    HWND Control() const { return Window(control_); }
-    HWND ApplicationWindow() const { return Window(applicationWindow_); }
-    std::uint32_t ApplicationIcon() const { return applicationIcon_; }
-    std::uint32_t OtherIcon() const { return otherIcon_; }
-    DWORD ProcessId() const { return host_.ProcessId(); }
-
-    static HWND Window(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
-
-private:
-    testing_support::TempDir folder_;
-    std::string logPath_;
-    testing_support::HostProcess host_;
-    std::size_t taken_ = 0;
-    std::uint32_t control_ = 0;
-    std::uint32_t applicationWindow_ = 0;
-    std::uint32_t applicationIcon_ = 0;
-    std::uint32_t otherIcon_ = 0;
-};
 
 // The cursor's position as the host's events report it, "x y".
 std::string CursorText() {
@@ -185,7 +54,7 @@ class Mouse : public ::testing::TestWithParam<MouseCase> {};
 
 TEST_P(Mouse, RaisesTheEventsOfTheMessageTableInOrderWithButtonAndShift) {
     const MouseCase& c = GetParam();
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     Record record = host.Create("Tray");
     host.Send(TrayHostCommand::kKeys, "", std::to_string(c.keys));
     SetCursorPos(321, 234);
@@ -237,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrayIconRecord, AtCreationCarriesTheApplicationsIconAndTitle) {
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     Record record = host.Create("Tray");
     EXPECT_EQ(record.size, 88u);
     EXPECT_EQ(record.cbSize, 88u);
@@ -262,7 +131,7 @@ TEST(TrayIconRefused, ConstructionFailsWithOutOfResourcesAndGivesBackWhatItTook)
 }
 
 TEST(TrayIconRecord, WithNoApplicationTitleTheIconGoesWithoutATip) {
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     host.Send(TrayHostCommand::kTitle, "", "");
     Record record = host.Create("Tray");
     EXPECT_EQ(record.uFlags, 3u);
@@ -290,7 +159,7 @@ TEST(TrayIconRecord, AfterEachWriterHoldsWhatItWroteAndGoesToTheShellOnlyOnAChan
         {TrayHostCommand::kIcon, "other", 7, "Orvo95+", true, {"Tray Refresh"}},
         {TrayHostCommand::kIcon, "own", 7, "Orvo95+", true, {}},
     };
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     Record record = host.Create("Tray");
     for (const WriterStep& step : steps) {
         SCOPED_TRACE("writing \"" + step.argument + "\"");
@@ -309,7 +178,7 @@ TEST(TrayIconRecord, AfterEachWriterHoldsWhatItWroteAndGoesToTheShellOnlyOnAChan
 }
 
 TEST(TrayIconMessages, SessionEndTaskbarRestartAndAnyOtherMessage) {
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     Record record = host.Create("Tray");
     EXPECT_EQ(host.SendToTray(record.hWnd, WM_QUERYENDSESSION, 0, 0), 1);
     EXPECT_EQ(host.SendToTray(record.hWnd, WM_ENDSESSION, 0, 0), 0);
@@ -337,7 +206,7 @@ class Popup : public ::testing::TestWithParam<PopupCase> {};
 
 TEST_P(Popup, OpensOnARightPressOnlyWithAMenuWhileTheApplicationWindowIsHidden) {
     const PopupCase& c = GetParam();
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     Record record = host.Create("Tray");
     host.Send(TrayHostCommand::kPopup, "Tray", c.withMenu ? "on" : "off");
     EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{"Tray Minimize"});
@@ -350,7 +219,7 @@ TEST_P(Popup, OpensOnARightPressOnlyWithAMenuWhileTheApplicationWindowIsHidden) 
     POINT at{};
     GetCursorPos(&at);
     // Posted, as the menu keeps the host busy until it closes; the marker waits in the queue behind the press.
-    PostMessageA(TrayHostRun::Window(record.hWnd), kCallback, 0, WM_RBUTTONDOWN);
+    PostMessageA(TrayHostRun::Window(record.hWnd), testing_support::kTrayCallbackMessage, 0, WM_RBUTTONDOWN);
     PostMessageA(host.Control(), testing_support::kTrayHostMarkerMessage, 1, 0);
     std::vector<std::string> lines = host.WaitForLines(2);
     ASSERT_EQ(lines.size(), 2u);
@@ -389,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(TrayIcon, Popup,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrayIconHooks, MinimizeHidesTheApplicationWindowAndRestoreShowsIt) {
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     host.Create("Tray");
     EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{"Tray Minimize"});
     EXPECT_FALSE(IsWindowVisible(host.ApplicationWindow()));
@@ -399,7 +268,7 @@ TEST(TrayIconHooks, MinimizeHidesTheApplicationWindowAndRestoreShowsIt) {
 }
 
 TEST(TrayIconHooks, DestructionRemovesTheIconAndGivesTheHooksBack) {
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     Record record = host.Create("Tray");
     EXPECT_EQ(host.Send(TrayHostCommand::kDestroy, "Tray"), std::vector<std::string>{"Tray Destroyed"});
     EXPECT_FALSE(ShellHasIcon(record.hWnd));
@@ -411,7 +280,7 @@ TEST(TrayIconHooks, DestructionRemovesTheIconAndGivesTheHooksBack) {
 }
 
 TEST(TrayIconHooks, TheSecondTrayIconTakesTheHooksAndKeepsThemWhenTheFirstGoes) {
-    TrayHostRun host;
+    TrayHostRun host(ORVO_TRAY_HOST);
     host.Create("First");
     host.Create("Second");
     EXPECT_EQ(host.Send(TrayHostCommand::kMinimize, ""), std::vector<std::string>{"Second Minimize"});

@@ -15,32 +15,17 @@
 #include <vector>
 
 #include "IdleConstants.h"
+#include "toolkit/win32/Handles.h"
+#include "toolkit/win32/WindowLists.h"
 
 namespace {
 
 using namespace idle_bench;
 
-// Owns one kernel handle.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    ~OwnedHandle() {
-        if (handle_ != nullptr) {
-            CloseHandle(handle_);
-        }
-    }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 // The rotator's process id; the private Wine prefix holds only one rotator. 0 when none runs.
 DWORD RotatorProcess() {
-    OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (snapshot.Get() == nullptr) {
+    toolkit::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
         return 0;
     }
     PROCESSENTRY32 entry = {};
@@ -53,21 +38,17 @@ DWORD RotatorProcess() {
     return 0;
 }
 
-struct Search {
-    DWORD processId;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectMessageWindow(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<Search*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search.processId && kMessageWindowClass == className) {
-        search.found.push_back(window);
-    }
-    return TRUE;
+// The toolkit's hidden windows of that process.
+std::vector<HWND> MessageWindows(DWORD processId) {
+    std::vector<HWND> found = toolkit::TopLevelWindows();
+    std::erase_if(found, [processId](HWND window) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char className[64] = {};
+        GetClassNameA(window, className, sizeof className);
+        return owner != processId || kMessageWindowClass != className;
+    });
+    return found;
 }
 
 // Press and release on the icon: the tray icon's click, which the rotator answers with one rotation.
@@ -86,13 +67,13 @@ bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_F
 
 // The rotator has several hidden windows; the one whose click writes the signature file anew is the icon's.
 int FindIconWindow(const char* sigFile) {
-    Search search{RotatorProcess(), {}};
-    if (search.processId == 0) {
+    const DWORD rotator = RotatorProcess();
+    if (rotator == 0) {
         std::fprintf(stderr, "rotation_driver: no %s runs\n", std::string(kRotatorProgram).c_str());
         return 1;
     }
-    EnumWindows(&CollectMessageWindow, reinterpret_cast<LPARAM>(&search));
-    for (HWND window : search.found) {
+    const std::vector<HWND> windows = MessageWindows(rotator);
+    for (HWND window : windows) {
         if (!DeleteFileA(sigFile) && FileExists(sigFile)) {
             std::fprintf(stderr, "rotation_driver: cannot delete %s (%lu)\n", sigFile, GetLastError());
             return 1;
@@ -103,7 +84,7 @@ int FindIconWindow(const char* sigFile) {
         }
     }
     std::fprintf(stderr, "rotation_driver: none of the rotator's %zu hidden windows rotates on a click\n",
-                 search.found.size());
+                 windows.size());
     return 1;
 }
 

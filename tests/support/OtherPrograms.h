@@ -3,7 +3,7 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace testing_support {
@@ -17,11 +17,11 @@ public:
     HeldFile& operator=(const HeldFile&) = delete;
     ~HeldFile();
 
-    bool IsHeld() const { return handle_ != kNone; }
+    bool IsHeld() const { return held_ != nullptr; }
 
 private:
-    static constexpr std::intptr_t kNone = -1;
-    std::intptr_t handle_ = kNone;
+    struct Held;  // the open file, as the platform holds it
+    std::unique_ptr<Held> held_;
 };
 
 // A program started in the background in workingDir; ended by force when the test says so, or at the latest when
@@ -38,8 +38,8 @@ public:
     void Kill();
 
 private:
-    static constexpr std::intptr_t kNone = -1;
-    std::intptr_t process_ = kNone;
+    struct Process;  // the running program, as the platform knows it
+    std::unique_ptr<Process> process_;
 };
 
 // A file that is there when a program looks for it and gone when the program opens it: a named pipe that is

@@ -7,6 +7,7 @@
 
 #include "toolkit/Errors.h"
 #include "toolkit/Messages.h"
+#include "toolkit/win32/Handles.h"
 
 namespace toolkit {
 namespace {
@@ -171,17 +172,17 @@ THandle TMemo::Colours(THandle deviceContext) {
 }
 
 std::string LoadTextFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    KernelHandle file(
+        CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         throw EFOpenError(std::string(kCannotOpenFile) + path);
     }
     std::string text;
     char buffer[16384];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
         text.append(buffer, got);
     }
-    CloseHandle(file);
     return text;
 }
 

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Messages.h"
+#include "toolkit/win32/WindowLists.h"
 #include "toolkit/win32/WindowProcedures.h"
 
 namespace toolkit {
@@ -44,18 +46,12 @@ int ScreenDpi() {
 }
 
 // The windows that a modal form disables while it is open: the thread's other enabled, visible top-level windows.
-struct DisabledWindows {
-    HWND except;
-    std::vector<HWND> windows;
-
-    static BOOL CALLBACK Collect(HWND window, LPARAM lParam) {
-        auto* self = reinterpret_cast<DisabledWindows*>(lParam);
-        if (window != self->except && IsWindowVisible(window) && IsWindowEnabled(window)) {
-            self->windows.push_back(window);
-        }
-        return TRUE;
-    }
-};
+std::vector<HWND> WindowsToDisable(HWND except) {
+    std::vector<HWND> windows = ThreadWindows(GetCurrentThreadId());
+    std::erase_if(windows,
+                  [except](HWND window) { return window == except || !IsWindowVisible(window) || !IsWindowEnabled(window); });
+    return windows;
+}
 
 }  // namespace
 
@@ -255,9 +251,8 @@ void TForm::Show() {
 void TForm::Hide() { ShowWindow(window_->Handle(), SW_HIDE); }
 
 TModalResult TForm::ShowModal() {
-    DisabledWindows disabled{window_->Handle(), {}};
-    EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::Collect, reinterpret_cast<LPARAM>(&disabled));
-    for (HWND window : disabled.windows) {
+    const std::vector<HWND> disabled = WindowsToDisable(window_->Handle());
+    for (HWND window : disabled) {
         EnableWindow(window, FALSE);
     }
     modal_ = true;
@@ -286,7 +281,7 @@ TModalResult TForm::ShowModal() {
         }
     }
     modal_ = false;
-    for (HWND window : disabled.windows) {
+    for (HWND window : disabled) {
         if (IsWindow(window)) {
             EnableWindow(window, TRUE);
         }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -17,22 +18,37 @@ namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(5);
 
-pid_t Pid(std::intptr_t process) { return static_cast<pid_t>(process); }
-
 }  // namespace
+
+// The lock lasts as long as the descriptor.
+struct HeldFile::Held {
+    explicit Held(int descriptor) : fd(descriptor) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { close(fd); }
+    int fd;
+};
+
+// The child is reaped once it has ended; then there is no process of that id any more.
+struct StartedProgram::Process {
+    explicit Process(pid_t child) : pid(child) {}
+    pid_t pid;
+    bool reaped = false;
+};
 
 HeldFile::HeldFile(const std::string& path) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (fd >= 0) close(fd);
+    if (fd < 0) {
         throw std::runtime_error("cannot hold " + path);
     }
-    handle_ = fd;
+    auto held = std::make_unique<Held>(fd);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        throw std::runtime_error("cannot hold " + path);
+    }
+    held_ = std::move(held);
 }
 
-HeldFile::~HeldFile() {
-    if (IsHeld()) close(static_cast<int>(handle_));
-}
+HeldFile::~HeldFile() = default;
 
 StartedProgram::StartedProgram(const std::string& program, const std::string& workingDir) {
     pid_t child = fork();
@@ -49,31 +65,28 @@ StartedProgram::StartedProgram(const std::string& program, const std::string& wo
         }
         _exit(127);
     }
-    process_ = child;
+    process_ = std::make_unique<Process>(child);
 }
 
 StartedProgram::~StartedProgram() { Kill(); }
 
 bool StartedProgram::Running() {
-    if (process_ == kNone) {
-        return false;
-    }
     int status = 0;
-    if (waitpid(Pid(process_), &status, WNOHANG) == Pid(process_)) {
-        process_ = kNone;
+    if (!process_->reaped && waitpid(process_->pid, &status, WNOHANG) == process_->pid) {
+        process_->reaped = true;
     }
-    return process_ != kNone;
+    return !process_->reaped;
 }
 
 void StartedProgram::Kill() {
     if (!Running()) {
         return;
     }
-    kill(Pid(process_), SIGKILL);
+    kill(process_->pid, SIGKILL);
     int status = 0;
-    while (waitpid(Pid(process_), &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(process_->pid, &status, 0) < 0 && errno == EINTR) {
     }
-    process_ = kNone;
+    process_->reaped = true;
 }
 
 VanishingFile::VanishingFile(const std::string& path) : path_(path) {

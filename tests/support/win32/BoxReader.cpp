@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "toolkit/win32/WindowLists.h"
+
 namespace testing_support {
 namespace {
 
@@ -118,33 +120,17 @@ std::string WindowText(HWND window) {
     return text;
 }
 
-namespace {
-
-struct WindowSearch {
-    DWORD processId;
-    const std::string* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowSearch*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && *search->className == className && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 HWND FindProcessWindow(DWORD processId, const std::string& className) {
-    WindowSearch search{processId, &className, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window : toolkit::TopLevelWindows()) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (owner == processId && className == name && IsWindowVisible(window)) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 Box ReadBox(HWND box) {

@@ -4,57 +4,42 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <utility>
 
-#include "support/ProgramRun.h"
+#include "support/win32/ProcessStart.h"
+#include "toolkit/win32/Handles.h"
 
 namespace testing_support {
-namespace {
 
-HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+struct HeldFile::Held {
+    explicit Held(toolkit::KernelHandle opened) : file(std::move(opened)) {}
+    toolkit::KernelHandle file;
+};
 
-}  // namespace
+struct StartedProgram::Process {
+    Process(const std::string& program, const std::string& workingDir) : child(program, "", workingDir) {}
+    ChildProcess child;
+};
 
 HeldFile::HeldFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    toolkit::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         throw std::runtime_error("cannot hold " + path + ": error " + std::to_string(GetLastError()));
     }
-    handle_ = reinterpret_cast<std::intptr_t>(file);
+    held_ = std::make_unique<Held>(std::move(file));
 }
 
-HeldFile::~HeldFile() {
-    if (IsHeld()) CloseHandle(AsHandle(handle_));
-}
+HeldFile::~HeldFile() = default;
 
-StartedProgram::StartedProgram(const std::string& program, const std::string& workingDir) {
-    std::string commandLine = "\"" + ProgramPath(program) + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        ProgramPath(workingDir).c_str(), &startup, &started)) {
-        throw std::runtime_error("cannot start " + program + ": error " + std::to_string(GetLastError()));
-    }
-    CloseHandle(started.hThread);
-    process_ = reinterpret_cast<std::intptr_t>(started.hProcess);
-}
+StartedProgram::StartedProgram(const std::string& program, const std::string& workingDir)
+    : process_(std::make_unique<Process>(program, workingDir)) {}
 
-StartedProgram::~StartedProgram() {
-    Kill();
-    if (process_ != kNone) CloseHandle(AsHandle(process_));
-}
+StartedProgram::~StartedProgram() = default;
 
-bool StartedProgram::Running() {
-    return process_ != kNone && WaitForSingleObject(AsHandle(process_), 0) == WAIT_TIMEOUT;
-}
+bool StartedProgram::Running() { return process_->child.Running(); }
 
-void StartedProgram::Kill() {
-    if (Running()) {
-        TerminateProcess(AsHandle(process_), 1);
-        WaitForSingleObject(AsHandle(process_), INFINITE);
-    }
-}
+void StartedProgram::Kill() { process_->child.Kill(1); }
 
 VanishingFile::VanishingFile(const std::string& path)
     : path_(path),

@@ -9,6 +9,11 @@
 namespace testing_support {
 namespace {
 
+// How long a program ended by force may take to be gone.
+constexpr DWORD kEndTimeoutMilliseconds = 5000;
+// The exit code of a program that a test left running.
+constexpr UINT kLeftRunningExitCode = 99;
+
 bool SameName(const std::string& entry, const std::string& name) {
     if (entry.size() <= name.size() || entry[name.size()] != '=') {
         return false;
@@ -38,20 +43,45 @@ std::string EnvironmentBlock(const Environment& extra) {
 
 }  // namespace
 
-StartedProgram StartProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
-    std::string commandLine = ProgramPath(program);
-    commandLine.insert(commandLine.begin(), '"');
-    commandLine.push_back('"');
-    std::string block = EnvironmentBlock(environment);
+ChildProcess::ChildProcess(const std::string& program, const std::string& arguments, const std::string& workingDir,
+                           const Environment& environment) {
+    std::string commandLine = "\"" + ProgramPath(program) + "\"";
+    if (!arguments.empty()) {
+        commandLine.append(" ").append(arguments);
+    }
+    std::string block = environment.empty() ? std::string() : EnvironmentBlock(environment);
+    const std::string folder = ProgramPath(workingDir);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, block.data(),
-                        ProgramPath(workingDir).c_str(), &startup, &started)) {
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        block.empty() ? nullptr : block.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
+                        &started)) {
         throw std::runtime_error("cannot start " + program + ": error " + std::to_string(GetLastError()));
     }
-    CloseHandle(started.hThread);
-    return {OwnedHandle(started.hProcess), started.dwProcessId};
+    toolkit::KernelHandle thread(started.hThread);
+    process_.Reset(started.hProcess);
+    id_ = started.dwProcessId;
+}
+
+ChildProcess::~ChildProcess() { Kill(kLeftRunningExitCode); }
+
+bool ChildProcess::Running() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) const {
+    if (WaitForSingleObject(process_.Get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process_.Get(), &exitCode);
+    return exitCode;
+}
+
+void ChildProcess::Kill(UINT exitCode) {
+    if (Running()) {
+        TerminateProcess(process_.Get(), exitCode);
+        WaitForSingleObject(process_.Get(), kEndTimeoutMilliseconds);
+    }
 }
 
 }  // namespace testing_support

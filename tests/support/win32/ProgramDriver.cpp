@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/win32/BoxReader.h"
+#include "toolkit/win32/WindowLists.h"
 
 namespace testing_support {
 namespace {
@@ -27,18 +28,10 @@ bool SameClass(HWND window, const std::string& className) {
            });
 }
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
-    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
-    return TRUE;
-}
-
 std::vector<HWND> ChildrenOf(HWND parent) {
-    std::vector<HWND> children;
-    EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&children));
+    std::vector<HWND> children = toolkit::DescendantWindows(parent);
     // Only the direct children: a control's own inner windows are not the form's controls.
-    children.erase(
-        std::remove_if(children.begin(), children.end(), [parent](HWND child) { return GetParent(child) != parent; }),
-        children.end());
+    std::erase_if(children, [parent](HWND child) { return GetParent(child) != parent; });
     return children;
 }
 
@@ -94,41 +87,23 @@ std::vector<HWND> TrayIcons() {
 }
 
 ProgramDriver::ProgramDriver(const std::string& program, const std::string& workingDir, const Environment& environment)
-    : iconsBefore_(TrayIcons()), started_(StartProgram(program, workingDir, environment)) {}
+    : iconsBefore_(TrayIcons()), started_(program, "", workingDir, environment) {}
 
-ProgramDriver::~ProgramDriver() {
-    if (Running()) {
-        TerminateProcess(started_.process.get(), 99);
-        WaitForSingleObject(started_.process.get(), kAnswerTimeout);
-    }
-}
-
-bool ProgramDriver::Running() const { return WaitForSingleObject(started_.process.get(), 0) == WAIT_TIMEOUT; }
+bool ProgramDriver::Running() const { return started_.Running(); }
 
 bool ProgramDriver::WaitForInputIdle(Milliseconds timeout) const {
-    return ::WaitForInputIdle(started_.process.get(), static_cast<DWORD>(timeout.count())) == 0;
+    return ::WaitForInputIdle(started_.Handle(), static_cast<DWORD>(timeout.count())) == 0;
 }
 
-std::optional<DWORD> ProgramDriver::WaitForExit(Milliseconds timeout) const {
-    if (WaitForSingleObject(started_.process.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
-        return std::nullopt;
-    }
-    DWORD exitCode = 0;
-    GetExitCodeProcess(started_.process.get(), &exitCode);
-    return exitCode;
-}
+std::optional<DWORD> ProgramDriver::WaitForExit(Milliseconds timeout) const { return started_.WaitForExit(timeout); }
 
 std::vector<HWND> ProgramDriver::TopLevelWindows() const {
-    std::vector<HWND> all;
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
-    std::vector<HWND> own;
-    for (HWND window : all) {
+    std::vector<HWND> own = toolkit::TopLevelWindows();
+    std::erase_if(own, [this](HWND window) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == started_.processId) {
-            own.push_back(window);
-        }
-    }
+        return owner != started_.Id();
+    });
     return own;
 }
 
@@ -244,11 +219,6 @@ bool ProgramDriver::EndSession() const {
     return mayEnd;
 }
 
-void ProgramDriver::EndProcess() const {
-    if (Running()) {
-        TerminateProcess(started_.process.get(), 0);
-        WaitForSingleObject(started_.process.get(), kAnswerTimeout);
-    }
-}
+void ProgramDriver::EndProcess() { started_.Kill(0); }
 
 }  // namespace testing_support

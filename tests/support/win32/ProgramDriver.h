@@ -46,10 +46,8 @@ public:
     ProgramDriver(const std::string& program, const std::string& workingDir, const Environment& environment = {});
     ProgramDriver(const ProgramDriver&) = delete;
     ProgramDriver& operator=(const ProgramDriver&) = delete;
-    // Ends the program if it still runs.
-    ~ProgramDriver();
 
-    DWORD ProcessId() const { return started_.processId; }
+    DWORD ProcessId() const { return started_.Id(); }
     bool Running() const;
     // The program has made its windows and waits for the user's input, as Windows' WaitForInputIdle tells.
     bool WaitForInputIdle(Milliseconds timeout = kPatience) const;
@@ -89,13 +87,13 @@ public:
     // process (EndProcess) unless it has ended itself.
     bool EndSession() const;
     // Ends the process from outside, as the system does at the end of the session.
-    void EndProcess() const;
+    void EndProcess();
 
 private:
     std::vector<HWND> TopLevelWindows() const;
 
     std::vector<HWND> iconsBefore_;  // taken before the program starts
-    StartedProgram started_;
+    ChildProcess started_;
     HWND icon_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -25,17 +26,17 @@ std::string ProgramPath(const std::string& hostPath) {
 }
 
 ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
-    StartedProgram started = StartProgram(program, workingDir, environment);
+    ChildProcess started(program, "", workingDir, environment);
 
     ProgramResult result;
     std::set<HWND> answered;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (WaitForSingleObject(started.process.get(), 50) == WAIT_TIMEOUT) {
+    std::optional<DWORD> exitCode;
+    while (!(exitCode = started.WaitForExit(std::chrono::milliseconds(50)))) {
         if (std::chrono::steady_clock::now() > giveUp) {
-            TerminateProcess(started.process.get(), 99);
             throw std::runtime_error(program + " did not end");
         }
-        HWND box = FindProcessWindow(started.processId, "#32770");
+        HWND box = FindProcessWindow(started.Id(), "#32770");
         if (!box || answered.count(box)) {
             continue;
         }
@@ -43,9 +44,7 @@ ProgramResult RunProgram(const std::string& program, const std::string& workingD
         answered.insert(box);
         PostMessageA(box, WM_COMMAND, IDOK, 0);
     }
-    DWORD exitCode = 0;
-    GetExitCodeProcess(started.process.get(), &exitCode);
-    result.exitCode = static_cast<int>(exitCode);
+    result.exitCode = static_cast<int>(*exitCode);
     return result;
 }
 

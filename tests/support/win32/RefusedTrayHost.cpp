@@ -3,11 +3,14 @@
 // something was left behind.
 #include <windows.h>
 
+#include <cstddef>
+
 #include "rotator/TrayIcon.h"
-#include "support/Win32Testing.h"
+#include "support/win32/OwnBoxes.h"
 #include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Shell.h"
+#include "toolkit/win32/WindowLists.h"
 
 // Stands in for the toolkit's call of the shell, which the linker then leaves out: adding fails, the rest is
 // taken.
@@ -17,16 +20,7 @@ bool toolkit::ShellNotifyIcon(TNotifyIconMessage message, const TNotifyIconData&
 
 namespace {
 
-BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-int ThreadWindows() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
+std::size_t ThreadWindows() { return toolkit::ThreadWindows(GetCurrentThreadId()).size(); }
 
 }  // namespace
 
@@ -35,7 +29,7 @@ int main() {
     return toolkit::GuardedMain([] {
         toolkit::TApplication application;
         application.SetTitle("Refused Tray Host");
-        const int windowsBefore = ThreadWindows();
+        const std::size_t windowsBefore = ThreadWindows();
         try {
             rotator::TTrayIcon tray(&application);
         } catch (const toolkit::EOutOfResources&) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "rotator/ThdTim.h"
-#include "support/Win32Testing.h"
+#include "support/win32/OwnBoxes.h"
 #include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 

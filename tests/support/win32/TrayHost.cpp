@@ -9,8 +9,8 @@
 #include <string>
 
 #include "rotator/TrayIcon.h"
-#include "support/TrayHostCommands.h"
-#include "support/Win32Testing.h"
+#include "support/win32/BoxReader.h"
+#include "support/win32/TrayHostCommands.h"
 #include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Menus.h"

@@ -22,6 +22,9 @@ enum class TrayHostCommand : std::uintptr_t {
     kTitle,       // sets the application title
 };
 
+// What the shell sends a tray icon's window for mouse activity on the icon, as the rotator registers it.
+constexpr UINT kTrayCallbackMessage = WM_USER + 1;
+
 // Posted, not sent, to the host's command window: logs "Marker <wParam> menu=<1 while a popup menu is open>".
 constexpr UINT kTrayHostMarkerMessage = WM_APP + 0x50;
 
