@@ -1,16 +1,55 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the demonstration need from Debian's packages; safe to run again.
+# Installs what the build, the tests and the demonstration need from Debian's packages; safe to run again, and
+# silent when everything is there.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ googletest clang-14 libclang-rt-14-dev
+    cmake ninja-build g++ googletest clang-14 libclang-rt-14-dev clang-format-14
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386 xvfb xauth
     fortune-mod fortunes-min zip unzip python3
 )
 
+# A fresh machine runs its own updates in its first minutes and holds the package manager's lock meanwhile.
+lock_wait_seconds="${ORVO_LOCK_WAIT_SECONDS:-600}"
+lock_retry_seconds=5
+
 sudo_if_needed() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Runs a command of the package manager, again and again while another program holds its lock, for at most
+# lock_wait_seconds in all; any other failure ends the bootstrap at once.
+with_package_lock() {
+    local deadline=$((SECONDS + lock_wait_seconds)) errors status told=
+    errors="$(mktemp)"
+    while :; do
+        status=0
+        # apt waits for dpkg's lock by itself (DPkg::Lock::Timeout); the lock of its lists, and dpkg's own when dpkg
+        # runs alone, are retried here.
+        sudo_if_needed "$@" 2>"$errors" || status=$?
+        cat "$errors" >&2
+        if [ "$status" -eq 0 ]; then
+            rm -f "$errors"
+            return 0
+        fi
+        if ! grep -qE "Could not get lock|Unable to lock|lock was locked by another process" "$errors"; then
+            rm -f "$errors"
+            return "$status"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            rm -f "$errors"
+            echo "bootstrap: gave up after ${lock_wait_seconds} s: another program still holds the package" \
+                "manager's lock (an update running?); run scripts/bootstrap.sh again once it has finished" >&2
+            return 1
+        fi
+        if [ -z "$told" ]; then
+            echo "bootstrap: another program holds the package manager's lock; waiting up to" \
+                "${lock_wait_seconds} s" >&2
+            told=1
+        fi
+        sleep "$lock_retry_seconds"
+    done
 }
 
 missing=()
@@ -26,8 +65,9 @@ fi
 
 echo "bootstrap: installing ${missing[*]}"
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    sudo_if_needed dpkg --add-architecture i386
+    with_package_lock dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-sudo_if_needed apt-get update -q
-sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_lock=(-o "DPkg::Lock::Timeout=$lock_wait_seconds")
+with_package_lock apt-get "${apt_lock[@]}" update -q
+with_package_lock apt-get "${apt_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
