@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/bootstrap.sh
 
+echo "== Format"
+bash scripts/check-format.sh
+
 source scripts/fault-mounts.sh
 trap orvo_unmount_faults EXIT
 orvo_mount_faults
@@ -24,6 +27,9 @@ bash scripts/fuzz.sh 20
 echo "== Windows build, tests under Wine"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
+# Built, not run: a Debug build links what the optimiser of the Release build may have inlined away.
+cmake --preset win32-debug >/dev/null
+cmake --build --preset win32-debug -j "$jobs"
 source scripts/wine-env.sh
 trap 'orvo_stop_display; orvo_unmount_faults' EXIT
 orvo_start_display

@@ -54,9 +54,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::string& argume
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        block.empty() ? nullptr : block.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
-                        &started)) {
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, block.empty() ? nullptr : block.data(),
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
         throw std::runtime_error("cannot start " + program + ": error " + std::to_string(GetLastError()));
     }
     toolkit::KernelHandle thread(started.hThread);

@@ -41,7 +41,6 @@ Record ParseRecord(const std::string& hex) {
     return record;
 }
 
-
 TrayHostRun::TrayHostRun(const std::string& program)
     : logPath_(folder_.Path("tray.log")), host_(program, "\"" + logPath_ + "\"") {
     std::vector<std::string> ready = WaitForLines(1);
@@ -84,8 +83,8 @@ LRESULT TrayHostRun::Callback(std::uint32_t trayWindow, UINT mouseMessage) {
 
 LRESULT TrayHostRun::SendToTray(std::uint32_t trayWindow, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(Window(trayWindow), message, wParam, lParam, SMTO_NORMAL,
-                        static_cast<UINT>(kPatience.count()), &result);
+    SendMessageTimeoutA(Window(trayWindow), message, wParam, lParam, SMTO_NORMAL, static_cast<UINT>(kPatience.count()),
+                        &result);
     return static_cast<LRESULT>(result);
 }
 
