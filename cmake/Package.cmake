@@ -1,5 +1,5 @@
 # The Windows package: the three programs, the example settings file and a short read-me, in one zip in out/.
-get_filename_component(ORVO_PACKAGE_FILE "${ORVO_OUT_DIR}/../Orvo95-2.1-win32.zip" ABSOLUTE)
+get_filename_component(ORVO_PACKAGE_FILE "${ORVO_OUT_DIR}/../Orvo95-${PROJECT_VERSION}-win32.zip" ABSOLUTE)
 set(stage "${CMAKE_BINARY_DIR}/package")
 set(readme "${PROJECT_SOURCE_DIR}/resources/package-README.txt")
 set(settings "${PROJECT_SOURCE_DIR}/examples/Orvo.ini")

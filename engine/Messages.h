@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "orvo/Version.h"
+
 namespace engine {
 
 constexpr std::string_view kSettingsFileName = "Orvo.ini";
@@ -10,7 +12,7 @@ constexpr std::string_view kTemporaryFileName = "Orvo.tmp";
 
 constexpr std::string_view kMakerNotice = "(c) Orvo Software";
 constexpr std::string_view kSupportAddress = "support@orvo95.example";
-constexpr std::string_view kWarningCaptionStart = "Orvo95 2.1";
+constexpr std::string_view kWarningCaptionStart = "Orvo95 " ORVO_VERSION;
 
 constexpr std::string_view kSettingsNotFound = "Orvo.ini was not found!\rSee Orvo Help!";
 constexpr std::string_view kCannotWriteSignature = "Could not write signature file!\rSee Orvo Help!";

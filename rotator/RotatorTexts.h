@@ -3,13 +3,15 @@
 
 #include <string_view>
 
+#include "orvo/Version.h"
+
 namespace rotator {
 
-constexpr std::string_view kApplicationTitle = "Orvo95+ v2.1";
+constexpr std::string_view kApplicationTitle = "Orvo95+ v" ORVO_VERSION;
 constexpr std::string_view kHelpFile = "Orvo.hlp";
 constexpr std::string_view kEditor = "Editor.exe";
 constexpr std::string_view kTrayHint = "Orvo95+";
-constexpr std::string_view kAboutLabel = "Orvo95+ version 2.1";
+constexpr std::string_view kAboutLabel = "Orvo95+ version " ORVO_VERSION;
 constexpr std::string_view kAboutButton = "Ok!";
 
 constexpr std::string_view kViewerCaption = "Orvo95 Signatures";

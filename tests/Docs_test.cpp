@@ -1,15 +1,19 @@
-// The user documentation against the programs: its example settings file is the one in examples/, and the
-// troubleshooting page quotes every message the programs can show, each exactly as they show it.
+// The user documentation against the programs: its example settings file is the one in examples/, the
+// troubleshooting page quotes every message the programs can show, each exactly as they show it, and every
+// release number it spells is the build's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "converter/ConverterMessages.h"
 #include "engine/Messages.h"
+#include "orvo/Version.h"
 #include "rotator/TrayIcon.h"
 #include "toolkit/Messages.h"
 
@@ -90,6 +94,27 @@ TEST(Docs, TroubleshootingQuotesEveryMessageExactly) {
     for (const std::string& message : messages) {
         EXPECT_EQ(std::count(quoted.begin(), quoted.end(), message), 1) << "not quoted once: " << message;
     }
+}
+
+TEST(Docs, SpellTheReleaseNumberOfTheBuild) {
+    // As captions, the about window and the package's name spell it: "Orvo95 2.1", "Orvo95+ v2.1",
+    // "Orvo95+ version 2.1", "Orvo95-2.1-win32.zip".
+    const std::regex release(R"(Orvo95(?: |\+ v|\+ version |-)(\d+\.\d+))");
+    std::vector<std::filesystem::path> pages{kSource + "/README.md", kSource + "/resources/package-README.txt"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource + "/docs")) {
+        if (entry.path().extension() == ".md") {
+            pages.push_back(entry.path());
+        }
+    }
+    int spelt = 0;
+    for (const auto& page : pages) {
+        const std::string text = ReadFile(page.string());
+        for (std::sregex_iterator found(text.begin(), text.end(), release), end; found != end; ++found) {
+            EXPECT_EQ((*found)[1].str(), ORVO_VERSION) << page << ": " << found->str();
+            ++spelt;
+        }
+    }
+    EXPECT_GT(spelt, 0) << "no page spells the release number";
 }
 
 }  // namespace

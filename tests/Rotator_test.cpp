@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "orvo/Version.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/win32/BoxReader.h"
@@ -31,8 +32,8 @@ using testing_support::StateOf;
 using testing_support::TempDir;
 using testing_support::WaitUntil;
 
-const std::string kTitle = "Orvo95+ v2.1";
-const std::string kWarningCaption = "Orvo95 2.1 (c) Orvo Software";
+const std::string kTitle = "Orvo95+ v" ORVO_VERSION;
+const std::string kWarningCaption = "Orvo95 " ORVO_VERSION " (c) Orvo Software";
 const std::string kMailClient = "MailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\n";
 
 // The items of the tray icon's menu by the presses of the down key that reach them; the separator after Exit takes
@@ -266,7 +267,7 @@ TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {
     EXPECT_EQ(about.client.cy, 207);
     EXPECT_TRUE(about.visible);
     EXPECT_TRUE(about.topmost);
-    EXPECT_EQ(ChildTexts(main, "Static"), std::vector<std::string>{"Orvo95+ version 2.1"});
+    EXPECT_EQ(ChildTexts(main, "Static"), std::vector<std::string>{"Orvo95+ version " ORVO_VERSION});
     ExpectWholeCaptions(main, 10, true);
     EXPECT_EQ(ChildTexts(main, "Button"), std::vector<std::string>{"Ok!"});
 

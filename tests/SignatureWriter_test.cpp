@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Warning.h"
+#include "orvo/Version.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -251,7 +252,7 @@ TEST_F(SignatureWriterTest, ACallFromInsideItsWarningBoxIsDropped) {
 TEST(IoErrorMessage, HasTheFixedWording) {
     EXPECT_EQ(engine::IoErrorMessage(32),
               "An I/O error occured.  Error#: 32\rPlease report this to support@orvo95.example.");
-    EXPECT_EQ(engine::WarningCaption(), "Orvo95 2.1 (c) Orvo Software");
+    EXPECT_EQ(engine::WarningCaption(), "Orvo95 " ORVO_VERSION " (c) Orvo Software");
 }
 
 }  // namespace
