@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "converter/ConverterMessages.h"
+#include "engine/Messages.h"
 
 namespace converter {
 namespace {
@@ -12,7 +13,9 @@ namespace {
 constexpr std::size_t kLegacyLineKeep = 120;
 constexpr int kMaxHeaderLines = 10;
 
-bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
+using engine::kBodySection;
+using engine::kFilesSection;
+using engine::kHeaderSection;
 
 class Conversion {
 public:
@@ -44,18 +47,21 @@ private:
     void SearchSections() {
         do {
             Read();
-            if (StartsWith(tested_, kFilesSection)) {
+            if (tested_.starts_with(kFilesSection)) {
                 WriteFilesBlock();
             }
-            if (StartsWith(tested_, kHeaderSection)) {
+            if (tested_.starts_with(kHeaderSection)) {
                 WriteHeaderBlock();
             }
-        } while (!StartsWith(tested_, kBodySection) && !legacy_.AtEnd());
+        } while (!tested_.starts_with(kBodySection) && !legacy_.AtEnd());
     }
 
     void WriteFilesBlock() {
         output_.WriteLine(kFilesSection);
         output_.WriteLine(std::string(kMailClientKey) + ReadPastComments());
+        // The signature file's line is read as the 1.x program read it: straight into its setting, past the section
+        // tests, which in this pass still look at the mail client's line. A path that begins like a section line is
+        // so still taken as a path.
         output_.WriteLine(std::string(kSigFileKey) + ReadUntested());
         for (std::string_view line : kFixedSettings) {
             output_.WriteLine(line);

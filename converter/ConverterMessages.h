@@ -9,17 +9,13 @@ constexpr std::string_view kLegacyFileName = "Orvo.dat";
 // The Sigs update writes this beside the settings file and renames it into place.
 constexpr std::string_view kUpdateFileSuffix = ".new";
 
-// Section lines go out as these literals, whatever follows the name in the 1.x file.
-constexpr std::string_view kFilesSection = "[Files]";
-constexpr std::string_view kHeaderSection = "[Header]";
-constexpr std::string_view kBodySection = "[Body]";
+// Section lines go out as the engine's literals (engine/Messages.h), whatever follows the name in the 1.x file.
 constexpr std::string_view kCommentLine = ";";
 constexpr std::string_view kMailClientKey = "MailClient=";
 constexpr std::string_view kSigFileKey = "SigFile=";
 // Time and Auto are not taken from the 1.x file; Sigs is set once the entries are counted.
 constexpr std::string_view kFixedSettings[] = {"Time=30", "Auto=1", "Sigs=0", " "};
-// What the Sigs update looks for, by the profile-string rules.
-constexpr std::string_view kSettingsSectionName = "Files";
+// What the Sigs update looks for in the Files section, by the profile-string rules.
 constexpr std::string_view kEntryCountKey = "Sigs";
 
 constexpr std::string_view kCaptionStart = "Orvo95 1.x to 2.0";

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "converter/ConverterMessages.h"
+#include "engine/Messages.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
@@ -32,7 +33,7 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
             if (inSection) {
                 break;
             }
-            inSection = platform::SameName(*name, kSettingsSectionName);
+            inSection = platform::SameName(*name, engine::kFilesSectionName);
             sectionEnd = next;
         } else if (inSection && !platform::TrimBlanks(line).empty()) {
             std::optional<platform::KeyLine> keyLine = platform::SplitKeyLine(line);
@@ -58,7 +59,7 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
         updated += kLineEnd;
     }
     if (!inSection) {
-        updated.append("[").append(kSettingsSectionName).append("]").append(kLineEnd);
+        updated.append(engine::kFilesSection).append(kLineEnd);
     }
     updated.append(kEntryCountKey).append("=").append(value).append(kLineEnd);
     return updated + contents.substr(sectionEnd);

@@ -1,4 +1,5 @@
-// Every fixed text of the signature engine: file names, box caption and the messages of the failure table.
+// Every fixed text of the signature engine: file names, section lines, box caption and the messages of the failure
+// table.
 #pragma once
 
 #include <string_view>
@@ -9,6 +10,13 @@ namespace engine {
 
 constexpr std::string_view kSettingsFileName = "Orvo.ini";
 constexpr std::string_view kTemporaryFileName = "Orvo.tmp";
+
+// The section lines of "Orvo.ini", as the line scans find them and the converter writes them.
+constexpr std::string_view kFilesSection = "[Files]";
+constexpr std::string_view kHeaderSection = "[Header]";
+constexpr std::string_view kBodySection = "[Body]";
+// The name the profile reader takes: the section line without its brackets.
+constexpr std::string_view kFilesSectionName = kFilesSection.substr(1, kFilesSection.size() - 2);
 
 constexpr std::string_view kMakerNotice = "(c) Orvo Software";
 constexpr std::string_view kSupportAddress = "support@orvo95.example";

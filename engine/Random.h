@@ -18,6 +18,9 @@ public:
     std::uint32_t State() const { return state_; }
 
 private:
+    // 134775813 (0x08088405), with the increment 1 and the draw from the upper 32 bits, is the generator of Borland's
+    // Pascal and Delphi run time (RandSeed): kept so that a clock value draws the entry it always drew, which the
+    // tests hold to known sequences.
     static constexpr std::uint32_t kMultiplier = 134775813;
     std::uint32_t state_ = 0;
 };

@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kSection = "Files";
-
 std::string Cut(std::string text) {
     if (text.size() > kMaxTextLength) {
         text.resize(kMaxTextLength);
@@ -18,15 +16,31 @@ std::string Cut(std::string text) {
 }
 
 std::string ReadText(const std::string& path, const char* key, const char* defaultText) {
-    return Cut(platform::ProfileString(kSection, key, defaultText, path));
+    return Cut(platform::ProfileString(std::string(kFilesSectionName), key, defaultText, path));
 }
 
 std::int32_t ReadNumber(const std::string& path, const char* key, std::int32_t defaultValue) {
-    return ParseNumber(platform::ProfileString(kSection, key, "", path)).value_or(defaultValue);
+    return ParseNumber(platform::ProfileString(std::string(kFilesSectionName), key, "", path)).value_or(defaultValue);
 }
 
 bool ReadFlag(const std::string& path, const char* key, bool defaultValue) {
     return ReadNumber(path, key, defaultValue ? 1 : 0) != 0;
+}
+
+// The texts, read first.
+TSettings ReadTexts(const std::string& path) {
+    TSettings settings;
+    settings.MailClient = ReadText(path, "MailClient", "C:\\Internet\\Eudora.exe");
+    settings.CmdLine = ReadText(path, "CmdLine", "");
+    settings.SigFile = ReadText(path, "SigFile", "C:\\Internet\\Signatur.pce");
+    settings.Sig2File = ReadText(path, "Sig2File", "");
+    return settings;
+}
+
+// The keys read last: how many entries to draw among, and in which order the passes go.
+void ReadEntryChoice(const std::string& path, TSettings& settings) {
+    settings.Sigs = ReadNumber(path, "Sigs", -1);
+    settings.Rev = ReadFlag(path, "Rev", false);
 }
 
 }  // namespace
@@ -41,20 +55,18 @@ std::string SettingsPath(const std::string& startDirectory) {
     return Cut(path + std::string(kSettingsFileName));
 }
 
-TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
-    TSettings settings;
-    settings.MailClient = ReadText(settingsPath, "MailClient", "C:\\Internet\\Eudora.exe");
-    settings.CmdLine = ReadText(settingsPath, "CmdLine", "");
-    settings.SigFile = ReadText(settingsPath, "SigFile", "C:\\Internet\\Signatur.pce");
-    settings.Sig2File = ReadText(settingsPath, "Sig2File", "");
-    if (autoRotation) {
-        settings.Time = ReadNumber(settingsPath, "Time", 30);
-        *autoRotation = ReadFlag(settingsPath, "Auto", true);
-    }
-    settings.Sigs = ReadNumber(settingsPath, "Sigs", -1);
-    settings.Rev = ReadFlag(settingsPath, "Rev", false);
+TSettings LoadSettings(const std::string& settingsPath) {
+    TSettings settings = ReadTexts(settingsPath);
+    ReadEntryChoice(settingsPath, settings);
     return settings;
 }
 
-}  // namespace engine
+TRotatorSettings LoadRotatorSettings(const std::string& settingsPath) {
+    TRotatorSettings rotator{ReadTexts(settingsPath)};
+    rotator.Settings.Time = ReadNumber(settingsPath, "Time", 30);
+    rotator.Auto = ReadFlag(settingsPath, "Auto", true);
+    ReadEntryChoice(settingsPath, rotator.Settings);
+    return rotator;
+}
 
+}  // namespace engine

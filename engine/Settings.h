@@ -14,6 +14,8 @@ struct TSettings {
     std::int32_t Time = 30;
     std::int32_t Sigs = -1;
     bool Rev = false;
+
+    bool operator==(const TSettings&) const = default;
 };
 
 constexpr std::size_t kMaxTextLength = 255;
@@ -24,8 +26,18 @@ std::string TakeStartDirectory();
 // startDirectory, one separator and "Orvo.ini"; a directory that already ends in the separator gets no second one.
 std::string SettingsPath(const std::string& startDirectory);
 
-// Fills the record from the [Files] section; missing or unreadable values take their defaults. When autoRotation
-// is given (the rotator), Time and Auto are read too and Auto goes there.
-TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation = nullptr);
+// The launcher's settings from the [Files] section: MailClient, CmdLine, SigFile, Sig2File, Sigs and Rev, in that
+// order; Time keeps its default. Missing or unreadable values take their defaults.
+TSettings LoadSettings(const std::string& settingsPath);
+
+// What the rotator reads: the launcher's settings with Time, and Auto, which has no field of the record because it
+// goes straight to the rotator's timer.
+struct TRotatorSettings {
+    TSettings Settings;
+    bool Auto = true;
+};
+
+// The rotator's settings: as LoadSettings, with Time and Auto read after Sig2File.
+TRotatorSettings LoadRotatorSettings(const std::string& settingsPath);
 
 }  // namespace engine

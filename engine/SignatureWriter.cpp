@@ -15,10 +15,6 @@ namespace {
 constexpr std::size_t kSectionView = 10;
 constexpr std::size_t kCopyLine = 81;
 constexpr std::size_t kCommentTest = 1;
-constexpr std::string_view kHeaderSection = "[Header]";
-constexpr std::string_view kBodySection = "[Body]";
-
-bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 
 // Copies (or, with no output, passes over) one header text.
 void CopyHeaderTo(LineReader& input, LineWriter* output) {
@@ -38,9 +34,9 @@ void CopyHeaderTo(LineReader& input, LineWriter* output) {
 bool ScanSections(LineReader& input, LineWriter* output) {
     while (!input.AtEnd()) {
         std::string line = input.ReadLine(kSectionView);
-        if (StartsWith(line, kHeaderSection)) {
+        if (line.starts_with(kHeaderSection)) {
             CopyHeaderTo(input, output);
-        } else if (StartsWith(line, kBodySection)) {
+        } else if (line.starts_with(kBodySection)) {
             return true;
         }
     }
@@ -94,8 +90,6 @@ void SignatureWriter::WriteNewSignatures() {
         Pass(settings_.Sig2File, true);
     }
 }
-
-void SignatureWriter::CopyHeader(LineReader& input, LineWriter& output) { CopyHeaderTo(input, &output); }
 
 void SignatureWriter::CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount) {
     std::uint64_t k = std::uint64_t{random_.Draw(entryCount)} + 1;

@@ -31,8 +31,6 @@ public:
     // still open (from a message loop inside its warning box) returns at once.
     void WriteNewSignatures();
 
-    // Copies the header text that follows a [Header] section line, up to and not including its comment line.
-    static void CopyHeader(LineReader& input, LineWriter& output);
     // Draws entry k among Sigs (or, with a negative Sigs, among every entry the file holds) and copies it.
     void CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount);
 

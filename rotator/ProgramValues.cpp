@@ -3,8 +3,6 @@
 
 namespace rotator {
 
-TForm1* Form1 = nullptr;
-TForm2* Form2 = nullptr;
 engine::TSettings Settings;
 std::string StartDirectory;
 

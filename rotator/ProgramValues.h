@@ -1,4 +1,5 @@
-// The rotator's program-wide values: its two windows, the settings record and the start directory.
+// The rotator's program-wide values: the settings record and the start directory. Its windows need no such value:
+// the application owns the main window, and each View Sigs command its own viewer.
 #pragma once
 
 #include <string>
@@ -7,12 +8,6 @@
 
 namespace rotator {
 
-class TForm1;
-class TForm2;
-
-extern TForm1* Form1;
-// The viewer of the View Sigs command under way; not used outside that command.
-extern TForm2* Form2;
 // Filled once by FormCreate and only read after that.
 extern engine::TSettings Settings;
 extern std::string StartDirectory;

@@ -1,5 +1,4 @@
 // The tray program's entry: the application object, the main window out of the taskbar, the message loop.
-#include "rotator/ProgramValues.h"
 #include "rotator/RotatorTexts.h"
 #include "rotator/Unit1.h"
 #include "toolkit/Application.h"
@@ -11,7 +10,8 @@ void RunRotator() {
     toolkit::TApplication application;
     application.SetTitle(std::string(rotator::kApplicationTitle));
     application.SetHelpFile(std::string(rotator::kHelpFile));
-    rotator::Form1 = new rotator::TForm1(&application);
+    // The first form made is the main window; the application owns it.
+    new rotator::TForm1(&application);
     application.Minimize();
     application.Run();
     // The application destroys its forms: the tray icon leaves the notification area, the timer stops.

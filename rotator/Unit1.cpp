@@ -117,9 +117,9 @@ void TForm1::WriteNewSignatures() {
 void TForm1::FormCreate(TComponent* /*Sender*/) {
     StartDirectory = engine::TakeStartDirectory();
     const std::string settingsPath = engine::SettingsPath(StartDirectory);
-    bool autoRotation = true;
-    Settings = engine::LoadSettings(settingsPath, &autoRotation);
-    ThreadedTimer1->SetEnabled(autoRotation);
+    const engine::TRotatorSettings loaded = engine::LoadRotatorSettings(settingsPath);
+    Settings = loaded.Settings;
+    ThreadedTimer1->SetEnabled(loaded.Auto);
     Randomize1->SetChecked(ThreadedTimer1->Enabled());
     // After a reported failure the message loop ends; the command in progress finishes first.
     writer_ = std::make_unique<engine::SignatureWriter>(Settings, settingsPath,
@@ -138,8 +138,8 @@ void TForm1::About1Click(TComponent* /*Sender*/) {
 void TForm1::Exit1Click(TComponent* /*Sender*/) { Close(); }
 
 void TForm1::ViewSigs1Click(TComponent* /*Sender*/) {
+    // Owned by the application until Release, which destroys it once its last message has been handled.
     TForm2* viewer = new TForm2(Application);
-    Form2 = viewer;
     viewer->ShowModal();
     viewer->Release();
 }
@@ -167,6 +167,8 @@ void TForm1::Timer1Timer(TComponent* /*Sender*/) {
     if (!Randomize1->Checked()) {
         return;
     }
+    // The timer starts with its default of 1000 milliseconds, so that the first signature comes a second after start;
+    // this first tick gives it the real interval of Time minutes, and every later one sets the same value again.
     ThreadedTimer1->SetInterval(RotationInterval(Settings.Time));
     WriteNewSignatures();
 }

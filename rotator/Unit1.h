@@ -1,4 +1,13 @@
 // The tray program's main window: the about window, its popup menu, the timer and the tray icon, and every command.
+//
+// Why the rotator's names read as they do: the program is laid out the way a form designer lays one out, and it
+// keeps the names such a designer gives, which the documentation and the tests use too. A form's unit is numbered
+// (`Unit1` the main window, `Unit2` the viewer) and so is its class (`TForm1`, `TForm2`); a component is named
+// after its kind and a number (`PopupMenu1`, `ThreadedTimer1`, `TrayIcon1`) and a handler after its component and
+// event (`Timer1Timer`, `ViewSigs1Click`). A designer keeps a component's name when its caption changes, so the menu
+// item captioned "Auto" is `Randomize1`, after what it switches: the rotation of a random signature on the timer.
+// `ThdTim` is the threaded timer component's unit, named in the eight-character style of the component's file.
+// Everything around these names follows the toolkit's and the engine's own conventions.
 #pragma once
 
 #include <array>

@@ -10,19 +10,27 @@
 
 namespace {
 
+using engine::LoadRotatorSettings;
 using engine::LoadSettings;
+using engine::TRotatorSettings;
 using engine::TSettings;
 
-TSettings LoadFrom(const std::string& files, bool* autoRotation = nullptr) {
+TSettings LoadFrom(const std::string& files) {
     testing_support::TempDir dir;
     dir.Write("Orvo.ini", files);
-    return LoadSettings(dir.Path("Orvo.ini"), autoRotation);
+    return LoadSettings(dir.Path("Orvo.ini"));
+}
+
+TRotatorSettings LoadRotatorFrom(const std::string& files) {
+    testing_support::TempDir dir;
+    dir.Write("Orvo.ini", files);
+    return LoadRotatorSettings(dir.Path("Orvo.ini"));
 }
 
 TEST(LoadSettings, DefaultsWhenTheFileIsMissing) {
     testing_support::TempDir dir;
-    bool autoRotation = false;
-    TSettings settings = LoadSettings(dir.Path("Orvo.ini"), &autoRotation);
+    const TRotatorSettings rotator = LoadRotatorSettings(dir.Path("Orvo.ini"));
+    const TSettings& settings = rotator.Settings;
     EXPECT_EQ(settings.MailClient, "C:\\Internet\\Eudora.exe");
     EXPECT_EQ(settings.CmdLine, "");
     EXPECT_EQ(settings.SigFile, "C:\\Internet\\Signatur.pce");
@@ -30,15 +38,16 @@ TEST(LoadSettings, DefaultsWhenTheFileIsMissing) {
     EXPECT_EQ(settings.Time, 30);
     EXPECT_EQ(settings.Sigs, -1);
     EXPECT_FALSE(settings.Rev);
-    EXPECT_TRUE(autoRotation);
+    EXPECT_TRUE(rotator.Auto);
+    EXPECT_EQ(LoadSettings(dir.Path("Orvo.ini")), settings);
 }
 
-TEST(LoadSettings, ReadsEveryKey) {
-    bool autoRotation = true;
-    TSettings settings = LoadFrom(
+TEST(LoadSettings, ReadsEveryKeyAndTheLauncherAllButTime) {
+    const std::string files =
         "[Files]\r\nMailClient=m.exe\r\nCmdLine=-a\r\nSigFile=s.txt\r\nSig2File=t.txt\r\nTime=5\r\nAuto=0\r\n"
-        "Sigs=0x10\r\nRev=1\r\n[Header]\r\nh\r\n;\r\n",
-        &autoRotation);
+        "Sigs=0x10\r\nRev=1\r\n[Header]\r\nh\r\n;\r\n";
+    const TRotatorSettings rotator = LoadRotatorFrom(files);
+    const TSettings& settings = rotator.Settings;
     EXPECT_EQ(settings.MailClient, "m.exe");
     EXPECT_EQ(settings.CmdLine, "-a");
     EXPECT_EQ(settings.SigFile, "s.txt");
@@ -46,7 +55,10 @@ TEST(LoadSettings, ReadsEveryKey) {
     EXPECT_EQ(settings.Time, 5);
     EXPECT_EQ(settings.Sigs, 16);
     EXPECT_TRUE(settings.Rev);
-    EXPECT_FALSE(autoRotation);
+    EXPECT_FALSE(rotator.Auto);
+    TSettings launcher = settings;
+    launcher.Time = TSettings{}.Time;
+    EXPECT_EQ(LoadFrom(files), launcher);
 }
 
 struct FlagCase {
@@ -58,11 +70,10 @@ struct FlagCase {
 class Flags : public testing::TestWithParam<FlagCase> {};
 
 TEST_P(Flags, AreNumbersWithTheirOwnDefault) {
-    bool autoRotation = false;
     std::string value = GetParam().value;
-    TSettings settings = LoadFrom("[Files]\r\nAuto=" + value + "\r\nRev=" + value + "\r\n", &autoRotation);
-    EXPECT_EQ(autoRotation, GetParam().autoRotation);
-    EXPECT_EQ(settings.Rev, GetParam().rev);
+    TRotatorSettings rotator = LoadRotatorFrom("[Files]\r\nAuto=" + value + "\r\nRev=" + value + "\r\n");
+    EXPECT_EQ(rotator.Auto, GetParam().autoRotation);
+    EXPECT_EQ(rotator.Settings.Rev, GetParam().rev);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Flags,
@@ -71,11 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Values, Flags,
                                          FlagCase{"", true, false}, FlagCase{"$0", false, false}));
 
 TEST(LoadSettings, NumbersThatDoNotConvertTakeTheirDefault) {
-    bool autoRotation = false;
-    TSettings settings = LoadFrom("[Files]\r\nTime=-$1\r\nSigs=10abc\r\n", &autoRotation);
+    TSettings settings = LoadRotatorFrom("[Files]\r\nTime=-$1\r\nSigs=10abc\r\n").Settings;
     EXPECT_EQ(settings.Time, 30);
     EXPECT_EQ(settings.Sigs, -1);
-    EXPECT_EQ(LoadFrom("[Files]\r\nTime=$FFFFFFFF\r\n", &autoRotation).Time, -1);
+    EXPECT_EQ(LoadRotatorFrom("[Files]\r\nTime=$FFFFFFFF\r\n").Settings.Time, -1);
 }
 
 TEST(LoadSettings, TheLauncherLeavesTimeAlone) {

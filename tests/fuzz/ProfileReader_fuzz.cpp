@@ -89,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckNumber(value);
 
-    bool autoRotation = false;
-    const engine::TSettings settings = engine::LoadSettings(path, &autoRotation);
+    const engine::TSettings settings = engine::LoadRotatorSettings(path).Settings;
     for (const std::string* text : {&settings.MailClient, &settings.CmdLine, &settings.SigFile, &settings.Sig2File}) {
         Require(text->size() <= engine::kMaxTextLength, "a text setting is cut to 255 characters");
     }

@@ -102,6 +102,11 @@ public:
                 return OnActivate(wParam);
             default:
                 if (message == kReleaseMessage) {
+                    // Release posts this instead of destroying the form at once, because the handler that called
+                    // it (a button's click inside ShowModal, say) still runs on the form's stack. Once the posted
+                    // message arrives every such handler has returned, so the form may delete itself here: nothing
+                    // below touches it afterwards, and its window is unlinked before it is destroyed, so no later
+                    // message reaches the freed object.
                     delete &form_;
                     return 0;
                 }
