@@ -1,8 +1,6 @@
 // Starts each program in a given folder, output discarded, and times it from its start to its exit.
 #include "ProcessBench.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,47 +9,23 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
-#include <vector>
 
 #include "BenchConstants.h"
 #include "SettingsGenerator.h"
 #include "engine/Settings.h"
-
-extern char** environ;
+#include "support/posix/ProcessStart.h"
 
 namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Owns the file actions of posix_spawn.
-class SpawnActions {
-public:
-    explicit SpawnActions(const std::string& folder) {
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
-    }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-
-    const posix_spawn_file_actions_t* Get() const { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
 // Milliseconds from the start of program in folder to its exit; its output goes nowhere.
 double RunOnce(const std::string& program, const std::string& folder) {
-    SpawnActions actions(folder);
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
-    pid_t child = 0;
+    using testing_support::ChildOutput;
     Clock::time_point start = Clock::now();
-    if (int error = posix_spawn(&child, program.c_str(), actions.Get(), nullptr, argv.data(), environ); error != 0) {
-        throw std::runtime_error("cannot start " + program);
-    }
+    const pid_t child =
+        testing_support::StartChild(program, folder, {}, {ChildOutput::kNullDevice, ChildOutput::kNullDevice});
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {

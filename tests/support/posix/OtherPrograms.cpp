@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/posix/ProcessStart.h"
+
 namespace testing_support {
 namespace {
 
@@ -51,21 +53,8 @@ HeldFile::HeldFile(const std::string& path) {
 HeldFile::~HeldFile() = default;
 
 StartedProgram::StartedProgram(const std::string& program, const std::string& workingDir) {
-    pid_t child = fork();
-    if (child < 0) {
-        throw std::runtime_error("cannot start " + program);
-    }
-    if (child == 0) {
-        int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        if (chdir(workingDir.c_str()) == 0) {
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        }
-        _exit(127);
-    }
-    process_ = std::make_unique<Process>(child);
+    process_ = std::make_unique<Process>(
+        StartChild(program, workingDir, {}, {ChildOutput::kNullDevice, ChildOutput::kNullDevice}));
 }
 
 StartedProgram::~StartedProgram() { Kill(); }

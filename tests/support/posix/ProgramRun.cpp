@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/posix/ProcessStart.h"
 
 namespace testing_support {
 namespace {
@@ -45,25 +46,18 @@ std::vector<Box> ParseBoxes(const std::string& output) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
+    // Close-on-exec, so that programs started meanwhile on other threads do not hold the pipe too.
     int errors[2];
-    if (pipe(errors) != 0) {
+    if (pipe2(errors, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(errors[1], STDERR_FILENO);
+    pid_t child = 0;
+    try {
+        child = StartChild(program, workingDir, environment, {ChildOutput::kInherited, errors[1]});
+    } catch (...) {
         close(errors[0]);
         close(errors[1]);
-        int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        if (chdir(workingDir.c_str()) != 0) {
-            _exit(127);
-        }
-        for (const auto& [name, value] : environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        throw;
     }
     close(errors[1]);
     // A program it started detached may keep standard error open: read only until the program itself ends.
