@@ -6,7 +6,8 @@
 // after its kind and a number (`PopupMenu1`, `ThreadedTimer1`, `TrayIcon1`) and a handler after its component and
 // event (`Timer1Timer`, `ViewSigs1Click`). A designer keeps a component's name when its caption changes, so the menu
 // item captioned "Auto" is `Randomize1`, after what it switches: the rotation of a random signature on the timer.
-// `ThdTim` is the threaded timer component's unit, named in the eight-character style of the component's file.
+// `ThdTim` is the unit of the threaded timer component `TThreadedTimer` and its worker `TTimerThread`: a unit is
+// named by its file, as short as the file's name, not by the classes it holds.
 // Everything around these names follows the toolkit's and the engine's own conventions.
 #pragma once
 
