@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// "Orvo95 2.1" and the maker's notice.
+// "Orvo95", the release number and the maker's notice.
 std::string WarningCaption();
 
 // A modal box with the warning icon, an OK button, no owner and the engine's caption.

@@ -12,7 +12,8 @@ source scripts/fault-mounts.sh
 trap orvo_unmount_faults EXIT
 orvo_mount_faults
 
-jobs="$(nproc)"
+# Every core unless ORVO_JOBS says how many (a machine shared with other builds).
+jobs="${ORVO_JOBS:-$(nproc)}"
 echo "== Linux build and tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"

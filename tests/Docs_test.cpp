@@ -97,8 +97,8 @@ TEST(Docs, TroubleshootingQuotesEveryMessageExactly) {
 }
 
 TEST(Docs, SpellTheReleaseNumberOfTheBuild) {
-    // As captions, the about window and the package's name spell it: "Orvo95 2.1", "Orvo95+ v2.1",
-    // "Orvo95+ version 2.1", "Orvo95-2.1-win32.zip".
+    // As captions, the about window and the package's name spell it: "Orvo95 <number>", "Orvo95+ v<number>",
+    // "Orvo95+ version <number>", "Orvo95-<number>-win32.zip".
     const std::regex release(R"(Orvo95(?: |\+ v|\+ version |-)(\d+\.\d+))");
     std::vector<std::filesystem::path> pages{kSource + "/README.md", kSource + "/resources/package-README.txt"};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource + "/docs")) {
