@@ -62,12 +62,14 @@ public:
             const __m128i oneBack = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i - 1));
             const __m128i twoBack = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i - 2));
             const __m128i isLineFeed = _mm_cmpeq_epi8(c, lineFeed);
-            const __m128i start = _mm_or_si128(
-                _mm_andnot_si128(isLineFeed, _mm_cmpeq_epi8(oneBack, carriageReturn)),
-                _mm_and_si128(_mm_cmpeq_epi8(oneBack, lineFeed),
-                              _mm_or_si128(lineFeedEnds, _mm_cmpeq_epi8(twoBack, carriageReturn))));
-            const __m128i empty = _mm_or_si128(_mm_cmpeq_epi8(c, carriageReturn), _mm_and_si128(isLineFeed, lineFeedEnds));
-            unsigned comments = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, _mm_cmpeq_epi8(c, commentMark))));
+            const __m128i start =
+                _mm_or_si128(_mm_andnot_si128(isLineFeed, _mm_cmpeq_epi8(oneBack, carriageReturn)),
+                             _mm_and_si128(_mm_cmpeq_epi8(oneBack, lineFeed),
+                                           _mm_or_si128(lineFeedEnds, _mm_cmpeq_epi8(twoBack, carriageReturn))));
+            const __m128i empty =
+                _mm_or_si128(_mm_cmpeq_epi8(c, carriageReturn), _mm_and_si128(isLineFeed, lineFeedEnds));
+            unsigned comments =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, _mm_cmpeq_epi8(c, commentMark))));
             unsigned texts = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(empty, start)));
             const std::uint64_t found = static_cast<std::uint64_t>(__builtin_popcount(comments));
             if (found >= limit_ - result_.commentStarts && found > 0) {
@@ -194,7 +196,8 @@ std::size_t LineReader::FindLineEnd() const {
         const void* found = std::memchr(start, kCarriageReturn, available);
         return found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get()) : length_;
     }
-    const char* end = std::find_if(start, start + available, [](char c) { return c == kCarriageReturn || c == kLineFeed; });
+    const char* end =
+        std::find_if(start, start + available, [](char c) { return c == kCarriageReturn || c == kLineFeed; });
     return static_cast<std::size_t>(end - buffer_.get());
 }
 

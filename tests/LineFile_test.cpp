@@ -71,10 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineFeedThenCarriageReturn", "a\n\rb", 81, {"a\n", "b"}, {"a", "", "b"}},
         ReadCase{"CrCrIsAnEmptyLine", "a\r\rb", 81, {"a", "", "b"}, {"a", "", "b"}},
         ReadCase{"LastLineWithoutEnd", "a\r\nlast", 81, {"a", "last"}, {"a", "last"}},
-        ReadCase{"CtrlZEndsTheFile", "a\r\nb\x1a" "c\r\nd\r\n", 81, {"a", "b"}, {"a", "b"}},
-        ReadCase{"CtrlZAtLineStart", "a\n\x1a" "b\r\n", 81, {"a\n"}, {"a"}},
+        ReadCase{"CtrlZEndsTheFile",
+                 "a\r\nb\x1a"
+                 "c\r\nd\r\n",
+                 81,
+                 {"a", "b"},
+                 {"a", "b"}},
+        ReadCase{"CtrlZAtLineStart",
+                 "a\n\x1a"
+                 "b\r\n",
+                 81,
+                 {"a\n"},
+                 {"a"}},
         ReadCase{"EmptyFile", "", 81, {}, {}},
-        ReadCase{"KeepCutsAndSkipsTheRest", std::string(100, 'x') + "\nnext", 81, {std::string(81, 'x')},
+        ReadCase{"KeepCutsAndSkipsTheRest",
+                 std::string(100, 'x') + "\nnext",
+                 81,
+                 {std::string(81, 'x')},
                  {std::string(81, 'x'), "next"}},
         ReadCase{"SectionView", "[Header] and more\r\n[Body]", 10, {"[Header] a", "[Body]"}, {"[Header] a", "[Body]"}},
         ReadCase{"EightBitUnchanged", "\xe4\xf6\xfc\xff\r\n", 81, {"\xe4\xf6\xfc\xff"}, {"\xe4\xf6\xfc\xff"}}),
@@ -111,8 +124,8 @@ TEST(LineReader, LinesAcrossBufferBoundaries) {
 // edge, ";" inside lines, lone carriage returns and line feeds, both orders of the two, a Ctrl-Z now and then,
 // and a last entry without its closing comment line.
 std::vector<std::string> ScanFiles() {
-    const std::vector<std::string> pieces{";\r\n", "a;b\r\n", ";x\r", "\n;\r\n", "text\r\n", "\r\n", ";\r",
-                                          "long line\r\n", ";\n", "\n\r;", "entry\n", "\r\r\n;", "z"};
+    const std::vector<std::string> pieces{";\r\n",         "a;b\r\n", ";x\r",  "\n;\r\n", "text\r\n", "\r\n", ";\r",
+                                          "long line\r\n", ";\n",     "\n\r;", "entry\n", "\r\r\n;",  "z"};
     std::vector<std::string> files;
     std::uint32_t state = 95;
     for (std::size_t size : {17u, 100u, 65535u, 65537u, 140000u, 300000u}) {
@@ -182,8 +195,7 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
                     }
                     LineReader skipping = Open(dir, "in.txt", rules, scan);
                     EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
-                    EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after)
-                        << count;
+                    EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after) << count;
                 }
             }
         }
@@ -263,13 +275,12 @@ TEST_P(OpenErrors, CarryTheWindowsErrorNumber) {
     EXPECT_FALSE(file.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, OpenErrors,
-                         testing::Values(OpenCase{"MissingFile", false, "missing.ini", platform::kFileNotFound},
-                                         OpenCase{"MissingFolderForReading", false, "nowhere/x.ini",
-                                                  platform::kPathNotFound},
-                                         OpenCase{"MissingFolderForWriting", true, "nowhere/x.txt",
-                                                  platform::kPathNotFound},
-                                         OpenCase{"FolderForWriting", true, "sub", platform::kAccessDenied}),
-                         [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rules, OpenErrors,
+    testing::Values(OpenCase{"MissingFile", false, "missing.ini", platform::kFileNotFound},
+                    OpenCase{"MissingFolderForReading", false, "nowhere/x.ini", platform::kPathNotFound},
+                    OpenCase{"MissingFolderForWriting", true, "nowhere/x.txt", platform::kPathNotFound},
+                    OpenCase{"FolderForWriting", true, "sub", platform::kAccessDenied}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Windows' own profile reader against the project's, over generated settings files: the native answers come from
 // a table that the build makes with the host's compiler, the Windows answers from GetPrivateProfileStringA here, and
 // the project's reader as the Windows build has it must give the native answers too.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <fstream>
 #include <string>
