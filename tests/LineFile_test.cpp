@@ -177,10 +177,12 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
             for (engine::line_scan::Kind scan : kBothScans) {
                 SCOPED_TRACE(testing::Message() << "file " << file << ", line feeds end lines "
                                                 << rules.lineFeedEndsLine << ", scan " << static_cast<int>(scan));
-                LineReader counting = Open(dir, "in.txt", rules, scan);
-                const engine::CommentTally counted = counting.CountCommentLines();
-                EXPECT_EQ(counted.commentLines, expected.commentLines);
-                EXPECT_EQ(counted.textAfterLastComment, expected.textAfterLastComment);
+                {
+                    LineReader counting = Open(dir, "in.txt", rules, scan);
+                    const engine::CommentTally counted = counting.CountCommentLines();
+                    EXPECT_EQ(counted.commentLines, expected.commentLines);
+                    EXPECT_EQ(counted.textAfterLastComment, expected.textAfterLastComment);
+                }
                 for (std::uint64_t count : {std::uint64_t{1}, std::uint64_t{2}, expected.commentLines / 3,
                                             expected.commentLines, expected.commentLines + 1}) {
                     bool reached = true;
