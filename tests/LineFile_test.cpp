@@ -144,6 +144,10 @@ std::vector<std::string> ScanFiles() {
         files.push_back(std::string(at - 1, 'x') + "\n;\r\n;\n");
         files.push_back(std::string(at - 1, 'x') + "\r;\r\n");
     }
+    // Only empty lines after the last comment line, by one rule set or by both: no text follows it.
+    for (const char* end : {";\n\n", ";\r\n\n", ";\r\n\r\r\n\n\r", ";x\r\n\r\n", "E\r\n;\r\n\n;\n"}) {
+        files.push_back(std::string("E\r\n") + end);
+    }
     return files;
 }
 
