@@ -28,17 +28,7 @@ public:
     // Byte by byte from i to end; true when the limit was reached (result_.end is then set).
     bool Plain(std::size_t i, std::size_t end) {
         for (; i < end; ++i) {
-            const char c = data_[i];
-            const char oneBack = i >= 1 ? data_[i - 1] : before_[1];
-            const char twoBack = i >= 2 ? data_[i - 2] : i == 1 ? before_[1] : before_[0];
-            // A line starts after a carriage return unless a line feed follows it, and after a line feed that ends
-            // a line: any line feed by the native rules, only the one after a carriage return by Windows'.
-            const bool start = (oneBack == kCarriageReturn && c != kLineFeed) ||
-                               (oneBack == kLineFeed && (lineFeedEnds_ || twoBack == kCarriageReturn));
-            if (start && c != kCarriageReturn && !(lineFeedEnds_ && c == kLineFeed)) {
-                result_.lastTextStart = i;
-            }
-            if (start && c == kCommentMark) {
+            if (StartsLine(i) && data_[i] == kCommentMark) {
                 result_.lastCommentStart = i;
                 if (++result_.commentStarts == limit_) {
                     result_.end = i + 1;
@@ -47,6 +37,18 @@ public:
             }
         }
         return false;
+    }
+
+    // The last line start in [from, end) whose line is not empty, looked for backwards: only one comes back, and
+    // it lies close to the end of any range but one that ends in a long line.
+    void FindLastText(std::size_t from) {
+        for (std::size_t i = result_.end; i > from; --i) {
+            const char c = data_[i - 1];
+            if (StartsLine(i - 1) && c != kCarriageReturn && !(lineFeedEnds_ && c == kLineFeed)) {
+                result_.lastTextStart = i - 1;
+                return;
+            }
+        }
     }
 
 #ifdef ORVO_LINE_SCAN_SSE2
@@ -58,54 +60,68 @@ public:
         const __m128i commentMark = _mm_set1_epi8(kCommentMark);
         const __m128i lineFeedEnds = lineFeedEnds_ ? _mm_set1_epi8(-1) : _mm_setzero_si128();
         for (; i + 16 <= end; i += 16) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i));
+            // Most blocks hold no ";" at all: one comparison passes them.
+            const __m128i marks =
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i)), commentMark);
+            if (_mm_movemask_epi8(marks) == 0) {
+                continue;
+            }
             const __m128i oneBack = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i - 1));
             const __m128i twoBack = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i - 2));
-            const __m128i isLineFeed = _mm_cmpeq_epi8(c, lineFeed);
+            // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
             const __m128i start =
-                _mm_or_si128(_mm_andnot_si128(isLineFeed, _mm_cmpeq_epi8(oneBack, carriageReturn)),
+                _mm_or_si128(_mm_cmpeq_epi8(oneBack, carriageReturn),
                              _mm_and_si128(_mm_cmpeq_epi8(oneBack, lineFeed),
                                            _mm_or_si128(lineFeedEnds, _mm_cmpeq_epi8(twoBack, carriageReturn))));
-            const __m128i empty =
-                _mm_or_si128(_mm_cmpeq_epi8(c, carriageReturn), _mm_and_si128(isLineFeed, lineFeedEnds));
-            unsigned comments =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, _mm_cmpeq_epi8(c, commentMark))));
-            unsigned texts = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(empty, start)));
-            const std::uint64_t found = static_cast<std::uint64_t>(__builtin_popcount(comments));
-            if (found >= limit_ - result_.commentStarts && found > 0) {
-                // The limit lies in this block: drop the comment starts after it, and the text starts with them.
+            unsigned comments = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, marks)));
+            if (comments == 0) {
+                continue;
+            }
+            const std::uint64_t found = CountBits(comments);
+            if (found >= limit_ - result_.commentStarts) {
+                // The limit lies in this block: drop the comment starts after it.
                 for (std::uint64_t drop = found - (limit_ - result_.commentStarts); drop > 0; --drop) {
                     comments &= ~(0x8000u >> __builtin_clz(comments << 16));
                 }
-                const unsigned last = 1u << (31 - __builtin_clz(comments));
-                texts &= last | (last - 1);
-                Record(i, comments, texts);
                 result_.commentStarts = limit_;
+                result_.lastCommentStart = i + 31 - static_cast<std::size_t>(__builtin_clz(comments));
                 result_.end = result_.lastCommentStart + 1;
                 return true;
             }
             result_.commentStarts += found;
-            Record(i, comments, texts);
+            result_.lastCommentStart = i + 31 - static_cast<std::size_t>(__builtin_clz(comments));
         }
         return false;
     }
 #endif
 
-    Result Finish(std::size_t end) {
+    Result Finish(std::size_t from, std::size_t end) {
         result_.end = end;
+        return Current(from);
+    }
+
+    Result Current(std::size_t from) {
+        FindLastText(from);
         return result_;
     }
 
-    const Result& Current() const { return result_; }
-
 private:
-    void Record(std::size_t at, unsigned comments, unsigned texts) {
-        if (comments != 0) {
-            result_.lastCommentStart = at + 31 - static_cast<std::size_t>(__builtin_clz(comments));
-        }
-        if (texts != 0) {
-            result_.lastTextStart = at + 31 - static_cast<std::size_t>(__builtin_clz(texts));
-        }
+    bool StartsLine(std::size_t i) const {
+        const char c = data_[i];
+        const char oneBack = i >= 1 ? data_[i - 1] : before_[1];
+        const char twoBack = i >= 2 ? data_[i - 2] : i == 1 ? before_[1] : before_[0];
+        // A line starts after a carriage return unless a line feed follows it, and after a line feed that ends
+        // a line: any line feed by the native rules, only the one after a carriage return by Windows'.
+        return (oneBack == kCarriageReturn && c != kLineFeed) ||
+               (oneBack == kLineFeed && (lineFeedEnds_ || twoBack == kCarriageReturn));
+    }
+
+    // The set bits of a block's mask, without the library call that a processor without POPCNT makes of it.
+    static std::uint64_t CountBits(unsigned mask) {
+        mask = mask - ((mask >> 1) & 0x5555u);
+        mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+        mask = (mask + (mask >> 4)) & 0x0F0Fu;
+        return (mask + (mask >> 8)) & 0x1Fu;
     }
 
     const char* data_;
@@ -130,27 +146,27 @@ Result Scan(const char* data, std::size_t from, std::size_t size, const char (&b
             std::uint64_t limit, Kind kind) {
     Pass pass(data, before, rules, limit);
     if (limit == 0) {
-        return pass.Finish(from);
+        return pass.Finish(from, from);
     }
     std::size_t i = from;
 #ifdef ORVO_LINE_SCAN_SSE2
     if (kind == Kind::kVector) {
         const std::size_t head = std::min(size, std::max<std::size_t>(i, 2));
         if (pass.Plain(i, head)) {
-            return pass.Current();
+            return pass.Current(from);
         }
         i = head;
         if (pass.Sse2(i, size)) {
-            return pass.Current();
+            return pass.Current(from);
         }
     }
 #else
     (void)kind;
 #endif
     if (pass.Plain(i, size)) {
-        return pass.Current();
+        return pass.Current(from);
     }
-    return pass.Finish(size);
+    return pass.Finish(from, size);
 }
 
 }  // namespace line_scan
