@@ -7,7 +7,7 @@
 #include <utility>
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ORVO_LINE_SCAN_SSE2 1
 #endif
 
@@ -19,7 +19,7 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCommentMark = ';';
 
-// The state of one pass; Plain and Sse2 give the same answers for any range, so a pass may mix them.
+// The state of one pass; Plain, Sse2 and Avx2 give the same answers for any range, so a pass may mix them.
 class Pass {
 public:
     Pass(const char* data, const char (&before)[2], platform::LineRules rules, std::uint64_t limit)
@@ -93,6 +93,39 @@ public:
         }
         return false;
     }
+
+    // Sixty-four bytes at a time from i (at least 2) while they fit before end, with no branch that depends on
+    // the text: the block where the limit falls is handed to Plain.
+    __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
+        for (; i + 64 <= end; i += 64) {
+            const std::uint64_t comments = CommentStarts32(i) | std::uint64_t{CommentStarts32(i + 32)} << 32;
+            const auto found = static_cast<std::uint64_t>(__builtin_popcountll(comments));
+            if (found >= limit_ - result_.commentStarts) {
+                return Plain(i, i + 64);
+            }
+            result_.commentStarts += found;
+            const std::size_t last = i + 63 - static_cast<std::size_t>(__builtin_clzll(comments | 1));
+            result_.lastCommentStart = comments != 0 ? last : result_.lastCommentStart;
+        }
+        return false;
+    }
+
+    // The comment starts among the 32 bytes from at, a bit for each.
+    __attribute__((target("avx2"))) std::uint32_t CommentStarts32(std::size_t at) const {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at));
+        const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 1));
+        const __m256i twoBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 2));
+        const __m256i carriageReturn = _mm256_set1_epi8(kCarriageReturn);
+        const __m256i lineFeed = _mm256_set1_epi8(kLineFeed);
+        const __m256i lineFeedEnds = lineFeedEnds_ ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
+        // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
+        const __m256i start = _mm256_or_si256(
+            _mm256_cmpeq_epi8(oneBack, carriageReturn),
+            _mm256_and_si256(_mm256_cmpeq_epi8(oneBack, lineFeed),
+                             _mm256_or_si256(lineFeedEnds, _mm256_cmpeq_epi8(twoBack, carriageReturn))));
+        return static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(start, _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCommentMark)))));
+    }
 #endif
 
     Result Finish(std::size_t from, std::size_t end) {
@@ -133,13 +166,23 @@ private:
 
 }  // namespace
 
-Kind FastestKind() {
+bool Supported(Kind kind) {
 #ifdef ORVO_LINE_SCAN_SSE2
     __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2") ? Kind::kVector : Kind::kPlain;
+    return kind == Kind::kPlain || (kind == Kind::kSse2 && __builtin_cpu_supports("sse2")) ||
+           (kind == Kind::kAvx2 && __builtin_cpu_supports("avx2"));
 #else
-    return Kind::kPlain;
+    return kind == Kind::kPlain;
 #endif
+}
+
+Kind FastestKind() {
+    for (Kind kind : {Kind::kAvx2, Kind::kSse2}) {
+        if (Supported(kind)) {
+            return kind;
+        }
+    }
+    return Kind::kPlain;
 }
 
 Result Scan(const char* data, std::size_t from, std::size_t size, const char (&before)[2], platform::LineRules rules,
@@ -150,13 +193,13 @@ Result Scan(const char* data, std::size_t from, std::size_t size, const char (&b
     }
     std::size_t i = from;
 #ifdef ORVO_LINE_SCAN_SSE2
-    if (kind == Kind::kVector) {
+    if (kind != Kind::kPlain) {
         const std::size_t head = std::min(size, std::max<std::size_t>(i, 2));
         if (pass.Plain(i, head)) {
             return pass.Current(from);
         }
         i = head;
-        if (pass.Sse2(i, size)) {
+        if ((kind == Kind::kAvx2 && pass.Avx2(i, size)) || pass.Sse2(i, size)) {
             return pass.Current(from);
         }
     }

@@ -22,9 +22,11 @@ struct CommentTally {
 // instructions: a comment line starts with ";", and what starts a line depends only on the two bytes before it.
 namespace line_scan {
 
+// The same answers from each; the fastest that the processor has is chosen at run time.
 enum class Kind {
-    kPlain,   // one byte at a time, on any processor
-    kVector,  // sixteen bytes at a time (SSE2), chosen at run time; the same answers as kPlain
+    kPlain,  // one byte at a time, on any processor
+    kSse2,   // sixteen bytes at a time
+    kAvx2,   // sixty-four bytes at a time
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -36,6 +38,8 @@ struct Result {
     std::size_t lastTextStart = kNone;     // the start of the last line that is not empty
 };
 
+// Whether this processor runs kind.
+bool Supported(Kind kind);
 // The best kind this processor runs.
 Kind FastestKind();
 

@@ -18,7 +18,15 @@ using engine::LineWriter;
 using testing_support::TempDir;
 
 constexpr platform::LineRules kBothRules[] = {platform::kWindowsLineRules, platform::kPosixLineRules};
-constexpr engine::line_scan::Kind kBothScans[] = {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kVector};
+// Every kind of scan this processor runs.
+std::vector<engine::line_scan::Kind> Scans() {
+    std::vector<engine::line_scan::Kind> scans;
+    for (auto kind :
+         {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kSse2, engine::line_scan::Kind::kAvx2}) {
+        if (engine::line_scan::Supported(kind)) scans.push_back(kind);
+    }
+    return scans;
+}
 
 LineReader Open(const TempDir& dir, const std::string& name, platform::LineRules rules = platform::TextLineRules(),
                 engine::line_scan::Kind scan = engine::line_scan::FastestKind()) {
@@ -178,7 +186,7 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
                 LineReader lineByLine = Open(dir, "in.txt", rules);
                 expected = TallyLineByLine(lineByLine);
             }
-            for (engine::line_scan::Kind scan : kBothScans) {
+            for (engine::line_scan::Kind scan : Scans()) {
                 SCOPED_TRACE(testing::Message() << "file " << file << ", line feeds end lines "
                                                 << rules.lineFeedEndsLine << ", scan " << static_cast<int>(scan));
                 {
@@ -209,20 +217,24 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
     }
 }
 
-TEST(LineScan, VectorAndPlainAgreeFromEveryStartAndUpToEveryLimit) {
+TEST(LineScan, EveryKindAgreesWithThePlainOneFromEveryStartAndUpToEveryLimit) {
     const std::string bytes = ScanFiles()[1];
     const char before[2] = {'\n', '\r'};
     for (platform::LineRules rules : kBothRules) {
-        for (std::size_t from = 0; from < 40; ++from) {
-            for (std::uint64_t limit = 1; limit < 30; ++limit) {
-                const auto plain = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
-                                                           engine::line_scan::Kind::kPlain);
-                const auto vector = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
-                                                            engine::line_scan::Kind::kVector);
-                EXPECT_EQ(vector.commentStarts, plain.commentStarts) << from << " " << limit;
-                EXPECT_EQ(vector.end, plain.end) << from << " " << limit;
-                EXPECT_EQ(vector.lastCommentStart, plain.lastCommentStart) << from << " " << limit;
-                EXPECT_EQ(vector.lastTextStart, plain.lastTextStart) << from << " " << limit;
+        for (engine::line_scan::Kind scan : Scans()) {
+            for (std::size_t from = 0; from < 70; ++from) {
+                for (std::uint64_t limit = 1; limit < 30; ++limit) {
+                    const auto plain = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
+                                                               engine::line_scan::Kind::kPlain);
+                    const auto other =
+                        engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit, scan);
+                    SCOPED_TRACE(testing::Message()
+                                 << "kind " << static_cast<int>(scan) << ", from " << from << ", limit " << limit);
+                    EXPECT_EQ(other.commentStarts, plain.commentStarts);
+                    EXPECT_EQ(other.end, plain.end);
+                    EXPECT_EQ(other.lastCommentStart, plain.lastCommentStart);
+                    EXPECT_EQ(other.lastTextStart, plain.lastTextStart);
+                }
             }
         }
     }

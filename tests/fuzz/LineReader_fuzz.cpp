@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::LineRules rules =
         data[0] / kMaxRepeats % 2 ? platform::kPosixLineRules : platform::kWindowsLineRules;
     const engine::line_scan::Kind scan =
-        data[0] / kMaxRepeats / 2 % 2 ? engine::line_scan::Kind::kPlain : engine::line_scan::Kind::kVector;
+        data[0] / kMaxRepeats / 2 % 2 ? engine::line_scan::Kind::kPlain : engine::line_scan::FastestKind();
     Model model{fuzzing::ModelLines(bytes, rules)};
     const std::size_t stepCount = model.lines.size() * 2 + 8;
     bool rewound = false;
