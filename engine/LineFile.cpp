@@ -215,7 +215,9 @@ Result Scan(const char* data, std::size_t from, std::size_t size, const char (&b
 }  // namespace line_scan
 
 LineReader::LineReader(platform::File file, platform::LineRules rules, line_scan::Kind scan)
-    : file_(std::move(file)), rules_(rules), scan_(scan), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+    : file_(std::move(file)), rules_(rules), scan_(scan), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    marks_.reserve(kMarks);
+}
 
 bool LineReader::Fill() {
     if (sawEndOfFile_) {
@@ -228,6 +230,7 @@ bool LineReader::Fill() {
         before_[0] = before_[1];
         before_[1] = buffer_[0];
     }
+    bufferOffset_ += length_;
     position_ = 0;
     length_ = file_.Read(buffer_.get(), kBufferSize);
     if (const void* stop = std::memchr(buffer_.get(), kEndOfFile, length_)) {
@@ -288,6 +291,7 @@ bool LineReader::SkipCommentLines(std::uint64_t count) {
     if (count == 0) {
         return true;
     }
+    JumpToMark(count);
     while (count > 0) {
         if (AtEnd()) {
             return false;
@@ -301,24 +305,69 @@ bool LineReader::SkipCommentLines(std::uint64_t count) {
     return true;
 }
 
+void LineReader::JumpToMark(std::uint64_t& count) {
+    const std::uint64_t here = bufferOffset_ + position_;
+    if (here != countStart_) {
+        return;
+    }
+    const Mark* target = nullptr;
+    for (const Mark& mark : marks_) {
+        if (mark.commentsBefore >= count) {
+            break;
+        }
+        target = &mark;
+    }
+    if (target == nullptr || target->offset <= here + (length_ - position_) || !file_.Seek(target->offset)) {
+        return;
+    }
+    count -= target->commentsBefore;
+    bufferOffset_ = target->offset;
+    position_ = length_ = 0;
+    sawEndOfFile_ = false;
+    before_[0] = target->before[0];
+    before_[1] = target->before[1];
+}
+
+void LineReader::MarkBuffer(std::uint64_t commentsBefore, std::uint64_t& buffers) {
+    if (buffers++ % markStride_ != 0) {
+        return;
+    }
+    if (marks_.size() == kMarks) {
+        // Every other mark goes, and from now on every other buffer is marked.
+        for (std::size_t i = 0; 2 * i < marks_.size(); ++i) {
+            marks_[i] = marks_[2 * i];
+        }
+        marks_.resize(kMarks / 2);
+        markStride_ *= 2;
+        if ((buffers - 1) % markStride_ != 0) {
+            return;
+        }
+    }
+    marks_.push_back({bufferOffset_, commentsBefore, {before_[0], before_[1]}});
+}
+
 CommentTally LineReader::CountCommentLines() {
     constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
     CommentTally tally;
-    // Offsets in the file from here, one past each start, so that 0 means none.
-    std::uint64_t passed = 0;
+    countStart_ = bufferOffset_ + position_;
+    marks_.clear();
+    markStride_ = 1;
+    std::uint64_t buffers = 0;
+    // Offsets in the file, one past each start, so that 0 means none.
     std::uint64_t lastComment = 0;
     std::uint64_t lastText = 0;
     while (!AtEnd()) {
+        if (position_ == 0 && bufferOffset_ > countStart_) {
+            MarkBuffer(tally.commentLines, buffers);
+        }
         const line_scan::Result scanned = ScanBuffer(kNoLimit);
-        const std::uint64_t base = passed - position_;
         tally.commentLines += scanned.commentStarts;
         if (scanned.lastCommentStart != line_scan::kNone) {
-            lastComment = base + scanned.lastCommentStart + 1;
+            lastComment = bufferOffset_ + scanned.lastCommentStart + 1;
         }
         if (scanned.lastTextStart != line_scan::kNone) {
-            lastText = base + scanned.lastTextStart + 1;
+            lastText = bufferOffset_ + scanned.lastTextStart + 1;
         }
-        passed = base + length_;
         position_ = length_;
     }
     tally.textAfterLastComment = lastComment != 0 && lastText > lastComment;
@@ -330,6 +379,7 @@ bool LineReader::Rewind() {
         return false;
     }
     position_ = length_ = 0;
+    bufferOffset_ = 0;
     sawEndOfFile_ = false;
     before_[0] = kCarriageReturn;
     before_[1] = kLineFeed;

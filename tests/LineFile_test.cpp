@@ -207,13 +207,52 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
                         }
                         after = {lineByLine.ReadLine(81), lineByLine.ReadLine(81)};
                     }
-                    LineReader skipping = Open(dir, "in.txt", rules, scan);
-                    EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
-                    EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after) << count;
+                    {
+                        LineReader skipping = Open(dir, "in.txt", rules, scan);
+                        EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
+                        EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after)
+                            << count;
+                    }
+                    // The same skip after a count of the whole file, which may take it straight to a mark.
+                    LineReader counted = Open(dir, "in.txt", rules, scan);
+                    counted.CountCommentLines();
+                    ASSERT_TRUE(counted.Rewind());
+                    EXPECT_EQ(counted.SkipCommentLines(count), reached) << count;
+                    EXPECT_EQ((std::vector<std::string>{counted.ReadLine(81), counted.ReadLine(81)}), after) << count;
                 }
             }
         }
         ++file;
+    }
+}
+
+TEST(LineScan, SkipAfterACountOfAFileOfManyBuffersLandsOnTheEntryAsked) {
+    // More buffers than a count keeps marks for, so that the marks are thinned out on the way; the skips start
+    // after the header line, where the count did.
+    for (platform::LineRules rules : kBothRules) {
+        const std::string lineEnd = rules.lineFeedEndsLine ? "\n" : "\r\n";
+        std::string bytes = "[Body]" + lineEnd + ";" + lineEnd;
+        std::uint32_t entries = 0;
+        while (bytes.size() < 40u * 1024 * 1024) {
+            ++entries;
+            bytes += "Entry " + std::to_string(entries) + std::string(entries % 90, '.') + lineEnd + ";" + lineEnd;
+        }
+        TempDir dir;
+        dir.Write("in.txt", bytes);
+        LineReader reader = Open(dir, "in.txt", rules);
+        reader.ReadLine(81);
+        const engine::CommentTally tally = reader.CountCommentLines();
+        EXPECT_EQ(tally.commentLines, entries + 1u);
+        for (std::uint32_t k : {1u, 2u, 1000u, entries / 3, entries / 2 + 7, entries - 1, entries}) {
+            ASSERT_TRUE(reader.Rewind());
+            reader.ReadLine(81);
+            ASSERT_TRUE(reader.SkipCommentLines(k));
+            const std::string line = reader.ReadLine(81);
+            EXPECT_EQ(line.substr(0, line.find('.')), "Entry " + std::to_string(k)) << k;
+        }
+        ASSERT_TRUE(reader.Rewind());
+        reader.ReadLine(81);
+        EXPECT_FALSE(reader.SkipCommentLines(entries + 2u));
     }
 }
 
