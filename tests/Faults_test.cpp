@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/Warning.h"
-#include "support/LauncherSettings.h"
 #include "support/OtherPrograms.h"
 #include "support/ProgramRun.h"
+#include "support/LauncherSettings.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -34,17 +34,17 @@ void PrintTo(const Box& box, std::ostream* out) {
 namespace {
 
 using testing_support::Box;
-using testing_support::HeldFile;
 using testing_support::kBody;
 using testing_support::kCannotWrite;
 using testing_support::kHeader;
 using testing_support::kNotFound;
 using testing_support::kSignatures;
+using testing_support::Warning;
+using testing_support::HeldFile;
 using testing_support::ProgramPath;
 using testing_support::ProgramResult;
 using testing_support::RunProgram;
 using testing_support::TempDir;
-using testing_support::Warning;
 
 const std::string kOldSignature = "-- \r\nAn older signature\r\n";
 

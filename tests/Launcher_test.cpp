@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/Warning.h"
-#include "support/LauncherSettings.h"
 #include "support/ProgramRun.h"
+#include "support/LauncherSettings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,10 +22,10 @@ using testing_support::kCannotWrite;
 using testing_support::kHeader;
 using testing_support::kNotFound;
 using testing_support::kSignatures;
+using testing_support::Warning;
 using testing_support::ProgramPath;
 using testing_support::RunProgram;
 using testing_support::TempDir;
-using testing_support::Warning;
 
 std::string Files(const std::string& keys) {
     return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigs=3\r\n" + keys;

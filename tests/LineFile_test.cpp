@@ -41,9 +41,7 @@ struct ReadCase {
 
 class LineReading : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(LineReading, SplitsAsTheLineRulesSay) {
-    EXPECT_EQ(AllLines(GetParam().bytes, GetParam().keep), GetParam().lines);
-}
+TEST_P(LineReading, SplitsAsTheLineRulesSay) { EXPECT_EQ(AllLines(GetParam().bytes, GetParam().keep), GetParam().lines); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, LineReading,
@@ -54,16 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OnlyOneLineFeedSwallowed", "a\r\n\nb", 81, {"a", "\nb"}},
         ReadCase{"CrCrIsAnEmptyLine", "a\r\rb", 81, {"a", "", "b"}},
         ReadCase{"LastLineWithoutEnd", "a\r\nlast", 81, {"a", "last"}},
-        ReadCase{"CtrlZEndsTheFile",
-                 "a\r\nb\x1a"
-                 "c\r\nd\r\n",
-                 81,
-                 {"a", "b"}},
-        ReadCase{"CtrlZAtLineStart",
-                 "a\r\n\x1a"
-                 "b\r\n",
-                 81,
-                 {"a"}},
+        ReadCase{"CtrlZEndsTheFile", "a\r\nb\x1a" "c\r\nd\r\n", 81, {"a", "b"}},
+        ReadCase{"CtrlZAtLineStart", "a\r\n\x1a" "b\r\n", 81, {"a"}},
         ReadCase{"EmptyFile", "", 81, {}},
         ReadCase{"KeepCutsAndSkipsTheRest", std::string(100, 'x') + "\r\nnext", 81, {std::string(81, 'x'), "next"}},
         ReadCase{"SectionView", "[Header] and more\r\n[Body]", 10, {"[Header] a", "[Body]"}},
@@ -94,8 +84,7 @@ TEST(LineReader, LinesAcrossBufferBoundaries) {
 
 TEST(LineReader, SkipCommentLinesStopsWhereReadingLineByLineWould) {
     // Comment lines, ";" inside lines, lone line feeds and both line ends, across many buffer boundaries.
-    const std::vector<std::string> pieces{";\r\n",    "a;b\r\n", ";x\r", "\n;\r\n",
-                                          "text\r\n", "\r\n",    ";\r",  "long line\r\n"};
+    const std::vector<std::string> pieces{";\r\n", "a;b\r\n", ";x\r", "\n;\r\n", "text\r\n", "\r\n", ";\r", "long line\r\n"};
     std::string bytes;
     for (std::size_t i = 0; bytes.size() < 300000; ++i) {
         bytes += pieces[(i * 7 + i / 3) % pieces.size()];
@@ -171,12 +160,13 @@ TEST_P(OpenErrors, CarryTheWindowsErrorNumber) {
     EXPECT_FALSE(file.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, OpenErrors,
-    testing::Values(OpenCase{"MissingFile", false, "missing.ini", platform::kFileNotFound},
-                    OpenCase{"MissingFolderForReading", false, "nowhere/x.ini", platform::kPathNotFound},
-                    OpenCase{"MissingFolderForWriting", true, "nowhere/x.txt", platform::kPathNotFound},
-                    OpenCase{"FolderForWriting", true, "sub", platform::kAccessDenied}),
-    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, OpenErrors,
+                         testing::Values(OpenCase{"MissingFile", false, "missing.ini", platform::kFileNotFound},
+                                         OpenCase{"MissingFolderForReading", false, "nowhere/x.ini",
+                                                  platform::kPathNotFound},
+                                         OpenCase{"MissingFolderForWriting", true, "nowhere/x.txt",
+                                                  platform::kPathNotFound},
+                                         OpenCase{"FolderForWriting", true, "sub", platform::kAccessDenied}),
+                         [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -88,7 +88,9 @@ TEST(LoadSettings, NumbersThatDoNotConvertTakeTheirDefault) {
     EXPECT_EQ(LoadRotatorFrom("[Files]\r\nTime=$FFFFFFFF\r\n").Settings.Time, -1);
 }
 
-TEST(LoadSettings, TheLauncherLeavesTimeAlone) { EXPECT_EQ(LoadFrom("[Files]\r\nTime=5\r\n").Time, 30); }
+TEST(LoadSettings, TheLauncherLeavesTimeAlone) {
+    EXPECT_EQ(LoadFrom("[Files]\r\nTime=5\r\n").Time, 30);
+}
 
 TEST(LoadSettings, TextsAreCutTo255Characters) {
     std::string longName(300, 'n');

@@ -18,8 +18,7 @@ using engine::TSettings;
 using testing_support::TempDir;
 
 const std::string kHeader = "[Header]\r\nHeader one\r\nHeader two\r\n;\r\n";
-const std::string kFiveEntries =
-    "[Body]\r\n;\r\nEntry 1\r\n;\r\nEntry 2\r\n;\r\nEntry 3\r\n;\r\nEntry 4\r\n;\r\nEntry 5\r\n;\r\n";
+const std::string kFiveEntries = "[Body]\r\n;\r\nEntry 1\r\n;\r\nEntry 2\r\n;\r\nEntry 3\r\n;\r\nEntry 4\r\n;\r\nEntry 5\r\n;\r\n";
 const std::string kHeaderText = "Header one\r\nHeader two\r\n";
 
 // A seed for which the first draw in [0, range) is k - 1.
@@ -88,9 +87,9 @@ TEST_F(SignatureWriterTest, SigsZeroAndOneAlwaysGiveEntryOne) {
 
 TEST_F(SignatureWriterTest, DrawsOnlyAmongTheFirstSigsEntries) {
     settings_.Sigs = 3;
-    EXPECT_EQ(
-        EntriesSeen(kHeader + kFiveEntries),
-        (std::set<std::string>{kHeaderText + "Entry 1\r\n", kHeaderText + "Entry 2\r\n", kHeaderText + "Entry 3\r\n"}));
+    EXPECT_EQ(EntriesSeen(kHeader + kFiveEntries),
+              (std::set<std::string>{kHeaderText + "Entry 1\r\n", kHeaderText + "Entry 2\r\n",
+                                     kHeaderText + "Entry 3\r\n"}));
 }
 
 TEST_F(SignatureWriterTest, ADrawBeyondTheLastEntryGivesHeaderAlone) {
@@ -133,15 +132,13 @@ TEST_P(Layouts, GiveTheSignatureTheLineRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Files, Layouts,
     testing::Values(
-        LayoutCase{
-            "LongLinesCutTo81",
-            "[Header]\r\n" + std::string(100, 'h') + "\r\n;\r\n[Body]\r\n;\r\n" + std::string(90, 'e') + "\r\n;\r\n",
-            std::string(81, 'h') + "\r\n" + std::string(81, 'e') + "\r\n"},
+        LayoutCase{"LongLinesCutTo81", "[Header]\r\n" + std::string(100, 'h') + "\r\n;\r\n[Body]\r\n;\r\n" +
+                                           std::string(90, 'e') + "\r\n;\r\n",
+                   std::string(81, 'h') + "\r\n" + std::string(81, 'e') + "\r\n"},
         LayoutCase{"CommentLineEndsAnEntry", "[Body]\r\n;\r\nA\r\n\r\nB\r\n;inside\r\nC\r\n;\r\n", "A\r\n\r\nB\r\n"},
         LayoutCase{"NoHeaderSection", "[Files]\r\nSigs=1\r\n[Body]\r\n;\r\nOnly\r\n;\r\n", "Only\r\n"},
-        LayoutCase{"TwoHeadersInFileOrder",
-                   "[Header]\r\nfirst\r\n;\r\nskipped\r\n[Header] again\r\nsecond\r\n;\r\n"
-                   "[Body]\r\n;\r\nE\r\n;\r\n",
+        LayoutCase{"TwoHeadersInFileOrder", "[Header]\r\nfirst\r\n;\r\nskipped\r\n[Header] again\r\nsecond\r\n;\r\n"
+                                            "[Body]\r\n;\r\nE\r\n;\r\n",
                    "first\r\nsecond\r\nE\r\n"},
         LayoutCase{"HeaderWithoutItsEndRunsOverBody", "[Header]\r\nh\r\n[Body]\r\n;\r\nE\r\n;\r\n", "h\r\n[Body]\r\n"},
         LayoutCase{"SectionLinesNeedExactStart", "[header]\r\nx\r\n;\r\n [Body]\r\n[Body]\r\n;\r\nE\r\n;\r\n", "E\r\n"},
