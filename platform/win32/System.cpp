@@ -2,6 +2,7 @@
 #include "platform/System.h"
 
 #include <windows.h>
+// After windows.h, on which it builds.
 #include <shellapi.h>
 
 namespace platform {
