@@ -25,6 +25,8 @@ public:
     bool SkipCommentLines(std::uint64_t count);
     // Starts again at the first line.
     bool Rewind();
+    // The error number of the first read that failed, which ended the lines early, or 0.
+    platform::ErrorNumber ReadError() const { return file_.ReadError(); }
     void Close() { file_.Close(); }
 
 private:

@@ -17,8 +17,12 @@ std::string Cut(std::string text) {
     return text;
 }
 
+std::string ReadPath(const std::string& path, const char* key, const char* defaultText) {
+    return platform::ProfileString(kSection, key, defaultText, path);
+}
+
 std::string ReadText(const std::string& path, const char* key, const char* defaultText) {
-    return Cut(platform::ProfileString(kSection, key, defaultText, path));
+    return Cut(ReadPath(path, key, defaultText));
 }
 
 std::int32_t ReadNumber(const std::string& path, const char* key, std::int32_t defaultValue) {
@@ -31,22 +35,25 @@ bool ReadFlag(const std::string& path, const char* key, bool defaultValue) {
 
 }  // namespace
 
-std::string TakeStartDirectory() { return Cut(platform::CurrentDirectory()); }
+std::string TakeStartDirectory() {
+    std::string directory = platform::CurrentDirectory();
+    return IsTooLong(directory) ? std::string() : directory;
+}
 
 std::string SettingsPath(const std::string& startDirectory) {
     std::string path = startDirectory;
     if (path.empty() || path.back() != platform::PathSeparator()) {
         path.push_back(platform::PathSeparator());
     }
-    return Cut(path + std::string(kSettingsFileName));
+    return path + std::string(kSettingsFileName);
 }
 
 TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
     TSettings settings;
-    settings.MailClient = ReadText(settingsPath, "MailClient", "C:\\Internet\\Eudora.exe");
+    settings.MailClient = ReadPath(settingsPath, "MailClient", "C:\\Internet\\Eudora.exe");
     settings.CmdLine = ReadText(settingsPath, "CmdLine", "");
-    settings.SigFile = ReadText(settingsPath, "SigFile", "C:\\Internet\\Signatur.pce");
-    settings.Sig2File = ReadText(settingsPath, "Sig2File", "");
+    settings.SigFile = ReadPath(settingsPath, "SigFile", "C:\\Internet\\Signatur.pce");
+    settings.Sig2File = ReadPath(settingsPath, "Sig2File", "");
     if (autoRotation) {
         settings.Time = ReadNumber(settingsPath, "Time", 30);
         *autoRotation = ReadFlag(settingsPath, "Auto", true);
@@ -57,4 +64,3 @@ TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
 }
 
 }  // namespace engine
-
