@@ -1,8 +1,9 @@
 // The operating-system services on Win32: the real ANSI calls, with no code page conversion.
 #include "platform/System.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
 
 namespace platform {
 
