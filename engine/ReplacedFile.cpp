@@ -8,16 +8,16 @@
 
 namespace engine {
 
-ReplacedFile::ReplacedFile(const std::string& target, platform::ErrorNumber& error)
-    : target_(platform::ResolvedPath(target)) {
+ReplacedFile::ReplacedFile(const std::string& target, InPlace inPlace, platform::ErrorNumber& error)
+    : target_(platform::ResolvedPath(target)), inPlace_(inPlace) {
     held_ = platform::File::OpenForWritingInPlace(target_, error, created_);
     if (error != platform::kNoError) {
         return;
     }
     replacement_ = target_ + std::string(kReplacementSuffix);
     output_ = platform::File::CreateReplacement(replacement_, error);
-    if (error == platform::kSharingViolation) {
-        // Another program's pass over the same target is between its move and its end.
+    if (error == platform::kSharingViolation || (error != platform::kNoError && inPlace_ == InPlace::kRefused)) {
+        // Another program's pass over the same target may be between its move and its end.
         replacement_.clear();
         return;
     }
@@ -61,7 +61,7 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
         output_.Close();
         return platform::kNoError;
     }
-    return WriteInPlace();
+    return inPlace_ == InPlace::kAllowed ? WriteInPlace() : error;
 }
 
 // Copies the new contents from the file beside the target into the target, which is opened anew and emptied.

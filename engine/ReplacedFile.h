@@ -14,9 +14,14 @@ namespace engine {
 // program holds the target without letting it be deleted), the contents are written into the target in place.
 class ReplacedFile {
 public:
+    enum class InPlace {
+        kAllowed,  // a signature: better written in place than not at all
+        kRefused,  // the settings file: replaced whole or not at all
+    };
+
     // Opens the target for writing without emptying it, so that a missing folder (3), a read-only target (5) and
     // a target another program holds (32) fail here, before anything is written; then makes the file beside it.
-    ReplacedFile(const std::string& target, platform::ErrorNumber& error);
+    ReplacedFile(const std::string& target, InPlace inPlace, platform::ErrorNumber& error);
     ReplacedFile(const ReplacedFile&) = delete;
     ReplacedFile& operator=(const ReplacedFile&) = delete;
     // Contents that were never committed go, with the file beside the target and a target this made.
@@ -32,6 +37,7 @@ private:
     platform::ErrorNumber WriteInPlace();
 
     std::string target_;
+    InPlace inPlace_;
     std::string replacement_;  // empty when the contents go into the target in place
     platform::File held_;      // the target, open for writing while the new contents are written
     platform::File output_;

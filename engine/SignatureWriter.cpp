@@ -154,7 +154,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::st
         // would report it, and the target, not yet opened, keeps its signature instead of being emptied.
         return Failure{error, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen};
     }
-    ReplacedFile replaced(target, error);
+    ReplacedFile replaced(target, ReplacedFile::InPlace::kAllowed, error);
     if (error != platform::kNoError) {
         return Failure{error, Failed::kOutputOpen};
     }

@@ -64,9 +64,24 @@ ErrorNumber MatchOwnerAndPermissions(const std::string& model, const std::string
     return SetFileAttributesA(path.c_str(), attributes & kKept) ? kNoError : GetLastError();
 }
 
+// Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
+// a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
+// again for a while before the refusal counts.
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? kNoError
-                                                                                                     : GetLastError();
+    constexpr int kAttempts = 100;
+    constexpr DWORD kPauseMs = 5;
+    ErrorNumber error = kNoError;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return kNoError;
+        }
+        error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+            break;
+        }
+        Sleep(kPauseMs);
+    }
+    return error;
 }
 
 ErrorNumber RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) ? kNoError : GetLastError(); }
