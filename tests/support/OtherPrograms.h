@@ -1,8 +1,7 @@
-// What other programs do to our files while a program under test runs: hold a file without sharing it, get ended
-// halfway through their work, or take a file away the moment it is opened.
+// What other programs do to our files while a program under test runs: hold a file without sharing it, or get
+// ended halfway through their work.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -40,25 +39,6 @@ public:
 private:
     static constexpr std::intptr_t kNone = -1;
     std::intptr_t process_ = kNone;
-};
-
-// A file that is there when a program looks for it and gone when the program opens it: a named pipe that is
-// removed as soon as a reader opens it, who then reads nothing.
-class VanishingFile {
-public:
-    explicit VanishingFile(const std::string& path);
-    VanishingFile(const VanishingFile&) = delete;
-    VanishingFile& operator=(const VanishingFile&) = delete;
-    ~VanishingFile();
-
-    // Why this platform cannot make one; empty where it can.
-    const std::string& Unsupported() const { return unsupported_; }
-    // Waits until a program opens the file, then takes the file away; false when nobody opened it in time.
-    bool VanishWhenOpened(std::chrono::seconds patience);
-
-private:
-    std::string path_;
-    std::string unsupported_;
 };
 
 }  // namespace testing_support

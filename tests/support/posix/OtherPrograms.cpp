@@ -4,18 +4,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
-#include <thread>
 
 namespace testing_support {
 namespace {
-
-constexpr auto kPoll = std::chrono::milliseconds(5);
 
 pid_t Pid(std::intptr_t process) { return static_cast<pid_t>(process); }
 
@@ -74,29 +70,6 @@ void StartedProgram::Kill() {
     while (waitpid(Pid(process_), &status, 0) < 0 && errno == EINTR) {
     }
     process_ = kNone;
-}
-
-VanishingFile::VanishingFile(const std::string& path) : path_(path) {
-    if (mkfifo(path.c_str(), 0666) != 0) {
-        throw std::runtime_error("cannot make the named pipe " + path);
-    }
-}
-
-VanishingFile::~VanishingFile() { unlink(path_.c_str()); }
-
-bool VanishingFile::VanishWhenOpened(std::chrono::seconds patience) {
-    // Opening the writing end fails with ENXIO until a reader has opened the pipe.
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    int fd = -1;
-    while ((fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
-        if (errno != ENXIO || std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
-    unlink(path_.c_str());
-    close(fd);
-    return true;
 }
 
 }  // namespace testing_support

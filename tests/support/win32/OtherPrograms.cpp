@@ -56,15 +56,4 @@ void StartedProgram::Kill() {
     }
 }
 
-VanishingFile::VanishingFile(const std::string& path)
-    : path_(path),
-      unsupported_(
-          "Wine opens a named pipe in its server, where a reader's blocking open would stall every "
-          "program; Windows offers no other file that is there for FindFirstFileA and gone for the next "
-          "open, so the vanished file is tested at the signature writer, as a file missing at its open") {}
-
-VanishingFile::~VanishingFile() = default;
-
-bool VanishingFile::VanishWhenOpened(std::chrono::seconds) { return false; }
-
 }  // namespace testing_support
