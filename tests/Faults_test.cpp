@@ -297,6 +297,24 @@ TEST(LauncherFaults, AReaderAtAnyMomentSeesOnlyWholeSignatures) {
     EXPECT_EQ(partial, 0) << "of " << reads << " reads";
 }
 
+// A mail client that keeps its signature file open for reading, not letting it be deleted: Windows refuses every
+// move over it, so after trying for a while the launcher writes the signature in place, as it always did.
+// Natively nothing refuses the move.
+TEST(LauncherFaults, ATargetAReaderKeepsOpenIsWrittenInPlace) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
+    dir.Write("sig.txt", kOldSignature);
+    ProgramResult result;
+    {
+        HeldFile reader(dir.Path("sig.txt"), HeldFile::Holder::kReader);
+        result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    }
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    EXPECT_EQ(kSignatures.count(dir.Read("sig.txt")), 1u) << dir.Read("sig.txt");
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
+}
+
 // A launcher killed while its signature is on its way leaves the previous signature in place and no message:
 // nothing is left to show one. The next run writes a whole one and takes away what the killed one left.
 TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "engine/Warning.h"
 #include "support/TempDir.h"
 
@@ -268,6 +272,18 @@ std::string SettingsInAnotherCase(const TempDir& dir) {
 #endif
 }
 
+// The 8.3 name Windows gives a folder of a long name; the test folder's name is longer than eight characters.
+std::string SettingsByItsShortName(const TempDir& dir) {
+#ifdef _WIN32
+    char shortName[MAX_PATH] = {};
+    DWORD length = GetShortPathNameA(dir.Path("Orvo.ini").c_str(), shortName, sizeof shortName);
+    return length > 0 && length < sizeof shortName && dir.Path("Orvo.ini") != shortName ? shortName : "";
+#else
+    (void)dir;
+    return "";
+#endif
+}
+
 const SettingsAsTarget kSettingsAsTarget[] = {
     {"Absolute", [](const TempDir& dir) { return dir.Path("Orvo.ini"); }, false},
     {"Relative", [](const TempDir&) { return std::string("Orvo.ini"); }, false},
@@ -279,6 +295,7 @@ const SettingsAsTarget kSettingsAsTarget[] = {
      false},
     {"ThroughALink", SettingsThroughALink, false},
     {"InAnotherLetterCase", SettingsInAnotherCase, false},
+    {"ByItsShortName", SettingsByItsShortName, false},
     {"AsTheAlternateTarget", [](const TempDir&) { return std::string("./Orvo.ini"); }, true},
 };
 

@@ -8,10 +8,12 @@
 namespace testing_support {
 
 // Holds path open the way a program that shares nothing does: on Windows opened with no sharing at all, elsewhere
-// under an exclusive lock, which the programs' own opens for writing respect. A missing file is made.
+// under an exclusive lock, which the programs' own opens for writing respect. A missing file is made. A reader
+// holds it as the C library opens a file for reading: sharing reading and writing, not its deletion.
 class HeldFile {
 public:
-    explicit HeldFile(const std::string& path);
+    enum class Holder { kSharingNothing, kReader };
+    explicit HeldFile(const std::string& path, Holder holder = Holder::kSharingNothing);
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
     ~HeldFile();

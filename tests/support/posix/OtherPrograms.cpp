@@ -17,9 +17,9 @@ pid_t Pid(std::intptr_t process) { return static_cast<pid_t>(process); }
 
 }  // namespace
 
-HeldFile::HeldFile(const std::string& path) {
+HeldFile::HeldFile(const std::string& path, Holder holder) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd < 0 || (holder == Holder::kSharingNothing && flock(fd, LOCK_EX | LOCK_NB) != 0)) {
         if (fd >= 0) close(fd);
         throw std::runtime_error("cannot hold " + path);
     }
