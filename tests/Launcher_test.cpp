@@ -236,6 +236,20 @@ TEST(LauncherStarts, AWorkingFolderThatIsGoneIsReported) {
         std::string::npos)
         << run.errors;
 }
+
+// A working folder too long for the settings (with "/Orvo.ini", or by itself) is reported, never cut into the
+// name of another folder.
+TEST(LauncherStarts, AWorkingFolderTooLongIsReported) {
+    TempDir dir;
+    for (std::size_t length : {250u, 300u}) {
+        std::string deep = dir.Path();
+        while (deep.size() < length) deep += "/" + std::string(std::min<std::size_t>(40, length - deep.size()), 'd');
+        std::filesystem::create_directories(deep);
+        NativeRun run = RunNatively(deep, "/usr/bin:/bin", false);
+        EXPECT_EQ(run.exitCode, 1) << length;
+        EXPECT_NE(run.errors.find("The working folder cannot be read!"), std::string::npos) << run.errors;
+    }
+}
 #endif
 
 }  // namespace

@@ -358,6 +358,17 @@ TEST_F(SignatureWriterTest, NoFileIsLeftBesideTheTarget) {
     EXPECT_FALSE(dir_.Exists("new.txt.orvo-new"));
 }
 
+// Where no file can be made beside the target (here a folder is in the way), the signature is written in place.
+TEST_F(SignatureWriterTest, NoRoomBesideTheTargetWritesItInPlace) {
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt", "old\r\n");
+    std::filesystem::create_directory(dir_.Path("sig.txt.orvo-new"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.Path("sig.txt.orvo-new")));
+}
+
 #ifndef _WIN32
 // A target that is a link: the file it points to gets the signature, the link stays, and the file keeps its
 // permissions.
