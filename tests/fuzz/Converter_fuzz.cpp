@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string outputPath = folder.Path("Orvo.ini");
     folder.Write("Orvo.dat", std::string(legacyBytes));
     std::int32_t entryCount = 0;
-    platform::File converted;
+    platform::File output;
     {
         engine::LineReader legacy(fuzzing::OpenExisting(folder.Path("Orvo.dat")));
         platform::ErrorNumber error = platform::kNoError;
-        engine::LineWriter output(platform::File::CreateReplacement(outputPath, error));
+        engine::LineWriter writer(platform::File::CreateReplacement(outputPath, error));
         Require(error == platform::kNoError, "the output is made in a writable folder");
-        entryCount = converter::ConvertLegacyData(legacy, output).entryCount;
-        converted = output.TakeFile(error);
+        entryCount = converter::ConvertLegacyData(legacy, writer).entryCount;
+        output = writer.TakeFile(error);
         Require(error == platform::kNoError, "the output is written in a writable folder");
     }
     const std::vector<std::string> legacyLines = fuzzing::ModelLines(legacyBytes);
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(line.size() <= kLongestLine, "no converted line is longer than a key and a legacy line");
     }
 
-    Require(converter::SetSigs(converted, entryCount) == platform::kNoError, "the Sigs update succeeds");
-    Require(converted.Close() == platform::kNoError, "the updated output is closed");
+    Require(converter::SetSigs(output, entryCount) == platform::kNoError, "the Sigs update succeeds");
+    Require(output.Close() == platform::kNoError, "the updated output is closed");
     Require(platform::ProfileString("Files", "Sigs", "", outputPath) == std::to_string(entryCount),
             "the profile reader finds the entry count the Sigs update wrote");
     return 0;
