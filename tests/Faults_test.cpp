@@ -52,6 +52,10 @@ using testing_support::TempDir;
 using testing_support::Warning;
 
 const std::string kOldSignature = "-- \r\nAn older signature\r\n";
+// Windows' profile reader shares no file with a pass over it: a copy whose profile reads met another copy's pass
+// runs on the defaults: its default signature file's folder is missing or, where it is there, the default mail
+// client cannot be started.
+const std::string kDefaultsMet = "Could not start C:\\Internet\\Eudora.exe!\rCheck MailClient in Orvo.ini.";
 
 // What a pass leaves beside a target while it writes; never there once the launcher has ended.
 std::string Beside(const std::string& target) { return target + ".orvo-new"; }
@@ -252,7 +256,10 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
                 ++quiet;
             } else {
                 EXPECT_EQ(result.exitCode, 1);
-                EXPECT_EQ(result.boxes, std::vector<Box>{Warning(engine::IoErrorMessage(32))});
+                EXPECT_TRUE(result.boxes == std::vector<Box>{Warning(engine::IoErrorMessage(32))} ||
+                            result.boxes == std::vector<Box>{Warning(kDefaultsMet)} ||
+                            result.boxes == std::vector<Box>{Warning(kCannotWrite)})
+                    << result.boxes[0].text;
             }
         }
         for (const char* target : {"sig.txt", "sig2.txt"}) {

@@ -32,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::File output;
     {
         engine::LineReader legacy(fuzzing::OpenExisting(folder.Path("Orvo.dat")));
+        engine::LineWriter writer(fuzzing::CreateNew(outputPath));
         platform::ErrorNumber error = platform::kNoError;
-        engine::LineWriter writer(platform::File::CreateReplacement(outputPath, error));
-        Require(error == platform::kNoError, "the output is made in a writable folder");
         entryCount = converter::ConvertLegacyData(legacy, writer).entryCount;
         output = writer.TakeFile(error);
         Require(error == platform::kNoError, "the output is written in a writable folder");
