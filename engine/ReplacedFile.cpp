@@ -52,7 +52,7 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
     // The target is let go just before the move: Windows moves nothing over a file that is open. The file beside
     // it stays open and unshared for writing up to the move, so no other pass can empty it in between.
     held_.Close();
-    platform::ErrorNumber error = platform::MatchOwnerAndPermissions(target_, replacement_);
+    platform::ErrorNumber error = platform::PrepareReplacement(target_, replacement_);
     if (error == platform::kNoError) {
         error = platform::MoveReplacing(replacement_, target_);
     }

@@ -36,8 +36,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // existing file.
 std::string ResolvedPath(const std::string& path);
 
-// Gives the file at path the owner and permissions of the file at model; an error where it cannot.
-ErrorNumber MatchOwnerAndPermissions(const std::string& model, const std::string& path);
+// Gives the file at path the owner and permissions of the file at model, so that it can take model's place; an
+// error where it cannot, or where model has other names (hard links) that a move would part from it.
+ErrorNumber PrepareReplacement(const std::string& model, const std::string& path);
 
 // Moves from over to, replacing a file of that name in one step (a rename within one folder).
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to);

@@ -387,6 +387,18 @@ TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPerm
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
 }
+
+// A target with a second name (a hard link) would lose it to a move: it is written in place, and both names
+// show the new signature.
+TEST_F(SignatureWriterTest, ATargetWithASecondNameIsWrittenInPlace) {
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt", "old\r\n");
+    std::filesystem::create_hard_link(dir_.Path("sig.txt"), dir_.Path("other-name.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("other-name.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_FALSE(dir_.Exists("sig.txt.orvo-new"));
+}
 #endif
 
 TEST_F(SignatureWriterTest, ACallFromInsideItsWarningBoxIsDropped) {

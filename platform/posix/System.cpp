@@ -35,28 +35,25 @@ std::vector<char*> Arguments(const std::vector<std::string>& argv) {
     return args;
 }
 
-// execv of the first program of that name on PATH. Unlike execvp, it never hands a file the system refuses to
-// run to the shell. Returns only after a failure, with errno set.
-void ExecFromPath(const std::vector<std::string>& argv) {
+// The paths to try for program in each folder of PATH, as execvp would search them; unlike execvp, the start
+// never hands a file the system refuses to run to the shell.
+std::vector<std::string> OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
-    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    int firstError = ENOENT;
+    const std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::vector<std::string> candidates;
     for (std::size_t start = 0; start <= folders.size();) {
         std::size_t end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
-        std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        std::vector<std::string> named = argv;
-        named[0] = folder + "/" + argv[0];
-        execv(named[0].c_str(), Arguments(named).data());
-        if (errno != ENOENT && errno != ENOTDIR) firstError = errno;
+        candidates.push_back((end > start ? folders.substr(start, end - start) : ".") + "/" + program);
         start = end + 1;
     }
-    errno = firstError;
+    return candidates;
 }
 
-// Runs in the grandchild: the standard handles go to the null device, so that a caller who reads our output
-// (a mail client's signature command) never waits for the program we start. Only returns after a failure.
-void Exec(const std::string& file, const std::vector<std::string>& argv) {
+// Runs in the grandchild, where only calls that allocate nothing are safe: the standard handles go to the null
+// device, so that a caller who reads our output (a mail client's signature command) never waits for the program
+// we start. Returns only after a failure, with errno that of the first candidate that exists.
+void Exec(const std::vector<std::string>& candidates, char* const* args) {
     int devNull = open("/dev/null", O_RDWR);
     if (devNull >= 0) {
         dup2(devNull, STDIN_FILENO);
@@ -64,11 +61,12 @@ void Exec(const std::string& file, const std::vector<std::string>& argv) {
         dup2(devNull, STDERR_FILENO);
         if (devNull > STDERR_FILENO) close(devNull);
     }
-    if (file == kOpener) {
-        ExecFromPath(argv);
-    } else {
-        execv(file.c_str(), Arguments(argv).data());
+    int firstError = ENOENT;
+    for (const std::string& candidate : candidates) {
+        execv(candidate.c_str(), args);
+        if (firstError == ENOENT && errno != ENOENT && errno != ENOTDIR) firstError = errno;
     }
+    errno = firstError;
 }
 
 void Report(int pipeEnd, int error) {
@@ -93,6 +91,8 @@ int WaitForOpener(pid_t opener) {
 // of a start that failed (the grandchild could not run the program, or the opener found nothing to open it
 // with), 0 otherwise. What happened comes back through a pipe that a successful exec closes.
 int StartDetached(const std::string& file, const std::vector<std::string>& argv) {
+    const std::vector<std::string> candidates = file == kOpener ? OnPath(file) : std::vector<std::string>{file};
+    std::vector<char*> args = Arguments(argv);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         return errno;
@@ -109,7 +109,7 @@ int StartDetached(const std::string& file, const std::vector<std::string>& argv)
         setsid();
         pid_t grandchild = fork();
         if (grandchild == 0) {
-            Exec(file, argv);
+            Exec(candidates, args.data());
             Report(report[1], errno);
             _exit(127);
         }
@@ -174,10 +174,13 @@ std::string ResolvedPath(const std::string& path) {
     return result;
 }
 
-ErrorNumber MatchOwnerAndPermissions(const std::string& model, const std::string& path) {
+ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
     struct stat info;
     if (stat(model.c_str(), &info) != 0) {
         return ErrnoToErrorNumber(errno, model);
+    }
+    if (info.st_nlink > 1) {
+        return kAccessDenied;
     }
     struct stat mine;
     if (stat(path.c_str(), &mine) != 0) {

@@ -51,7 +51,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 std::string ResolvedPath(const std::string& path) { return path; }
 
 // The attributes a user sets on a file; read-only is not among them, since a read-only target is never written.
-ErrorNumber MatchOwnerAndPermissions(const std::string& model, const std::string& path) {
+ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
     constexpr DWORD kKept =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     DWORD attributes = GetFileAttributesA(model.c_str());
