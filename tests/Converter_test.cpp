@@ -11,6 +11,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -309,6 +310,16 @@ TEST_F(ConverterTest, AnOutputPathTooLongIsRefused) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.boxes, Warning("Could not create " + deep + "/Orvo.ini!\rError#: 206\rNothing was converted."));
     EXPECT_TRUE(std::filesystem::is_empty(deep));
+}
+
+// A named pipe in place of Orvo.dat would hold the converter up until some program writes into it: it is refused
+// at once.
+TEST_F(ConverterTest, ANamedPipeAsLegacyFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(work_.Path("Orvo.dat").c_str(), 0666), 0);
+    ProgramResult result = Convert();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not read Orvo.dat!\rError#: 5"));
+    EXPECT_FALSE(std::filesystem::exists(OutputPath()));
 }
 
 // Reads that fail, of Orvo.dat or of the new file in the Sigs update, made to fail by a read(2) that fails.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -350,6 +351,42 @@ TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
     }
     EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
 
+    ProgramResult next = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_TRUE(next.boxes.empty());
+    EXPECT_EQ(dir.Read("sig.txt"), whole);
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
+}
+
+// Launchers killed at moments spread over a whole run: the target always holds the previous signature or a whole
+// new one, and what a killed run left beside it is gone after the next run.
+TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
+    TempDir dir;
+    std::string headerText;
+    for (int i = 0; i < 100000; ++i) {
+        headerText += "Header line " + std::to_string(i) + " of a header long enough to be caught writing\r\n";
+    }
+    dir.Write("Orvo.ini", "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
+                              "\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" + headerText +
+                              ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
+    dir.Write("sig.txt", kOldSignature);
+    const std::string whole = headerText + "Entry\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    const auto runTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    dir.Write("sig.txt", kOldSignature);
+    std::mt19937 random(1995);
+    std::uniform_int_distribution<long long> moment(0, runTime.count());
+    for (int kill = 0; kill < 12; ++kill) {
+        {
+            testing_support::StartedProgram launcher(ORVO_LAUNCHER, dir.Path());
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            launcher.Kill();
+        }
+        const std::string signature = dir.Read("sig.txt");
+        EXPECT_TRUE(signature == kOldSignature || signature == whole)
+            << "kill " << kill << ": " << signature.size() << " bytes, ends " << Tail(signature);
+    }
     ProgramResult next = RunProgram(ORVO_LAUNCHER, dir.Path());
     EXPECT_TRUE(next.boxes.empty());
     EXPECT_EQ(dir.Read("sig.txt"), whole);
