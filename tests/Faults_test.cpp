@@ -365,13 +365,18 @@ TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
     for (int i = 0; i < 100000; ++i) {
         headerText += "Header line " + std::to_string(i) + " of a header long enough to be caught writing\r\n";
     }
-    dir.Write("Orvo.ini", "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
-                              "\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" + headerText +
-                              ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
+    // No mail client is started, so that no kill lands while one is being created: under Wine a process whose
+    // parent is killed at that moment stays suspended for good.
+    dir.Write("Orvo.ini",
+              "[Files]\r\nMailClient=missing-mail-client.exe"
+              "\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" +
+                  headerText + ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
     dir.Write("sig.txt", kOldSignature);
     const std::string whole = headerText + "Entry\r\n";
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    const std::vector<Box> notStarted{
+        Warning("Could not start missing-mail-client.exe!\rCheck MailClient in Orvo.ini.")};
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
     const auto runTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     dir.Write("sig.txt", kOldSignature);
@@ -387,8 +392,7 @@ TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
         EXPECT_TRUE(signature == kOldSignature || signature == whole)
             << "kill " << kill << ": " << signature.size() << " bytes, ends " << Tail(signature);
     }
-    ProgramResult next = RunProgram(ORVO_LAUNCHER, dir.Path());
-    EXPECT_TRUE(next.boxes.empty());
+    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
     EXPECT_EQ(dir.Read("sig.txt"), whole);
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
