@@ -323,17 +323,27 @@ TEST(LauncherFaults, ATargetAReaderKeepsOpenIsWrittenInPlace) {
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
 
+// A header of that many lines, long enough for a launcher to be caught writing it.
+std::string LongHeaderText(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += "Header line " + std::to_string(i) + " of a header long enough to be caught writing\r\n";
+    }
+    return text;
+}
+
+// Settings for "sig.txt" with that header and one entry, "Entry".
+std::string OneEntrySettings(const std::string& mailClient, const std::string& headerText) {
+    return "[Files]\r\nMailClient=" + mailClient + "\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" + headerText +
+           ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n";
+}
+
 // A launcher killed while its signature is on its way leaves the previous signature in place and no message:
 // nothing is left to show one. The next run writes a whole one and takes away what the killed one left.
 TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
     TempDir dir;
-    std::string headerText;
-    for (int i = 0; i < 300000; ++i) {
-        headerText += "Header line " + std::to_string(i) + " of a header long enough to be caught writing\r\n";
-    }
-    dir.Write("Orvo.ini", "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
-                              "\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" + headerText +
-                              ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
+    const std::string headerText = LongHeaderText(300000);
+    dir.Write("Orvo.ini", OneEntrySettings(ProgramPath(ORVO_FAKE_MAIL_CLIENT), headerText));
     dir.Write("sig.txt", kOldSignature);
     const std::string whole = headerText + "Entry\r\n";
     {
@@ -361,16 +371,10 @@ TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
 // new one, and what a killed run left beside it is gone after the next run.
 TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
     TempDir dir;
-    std::string headerText;
-    for (int i = 0; i < 100000; ++i) {
-        headerText += "Header line " + std::to_string(i) + " of a header long enough to be caught writing\r\n";
-    }
+    const std::string headerText = LongHeaderText(100000);
     // No mail client is started, so that no kill lands while one is being created: under Wine a process whose
     // parent is killed at that moment stays suspended for good.
-    dir.Write("Orvo.ini",
-              "[Files]\r\nMailClient=missing-mail-client.exe"
-              "\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" +
-                  headerText + ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
+    dir.Write("Orvo.ini", OneEntrySettings("missing-mail-client.exe", headerText));
     dir.Write("sig.txt", kOldSignature);
     const std::string whole = headerText + "Entry\r\n";
     const auto start = std::chrono::steady_clock::now();
