@@ -1,6 +1,7 @@
 // The section search and the Files, Header and Body blocks of the conversion, in the 1.x reading order.
 #include "converter/Conversion.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,10 @@ class Conversion {
 public:
     Conversion(engine::LineReader& legacy, engine::LineWriter& output) : legacy_(legacy), output_(output) {}
 
-    std::int32_t Run() {
+    LegacyConversion Run() {
         SearchSections();
         WriteBody();
-        return entryCount_;
+        return {entryCount_, foundAnything_};
     }
 
 private:
@@ -56,13 +57,21 @@ private:
         } while (!tested_.starts_with(kBodySection) && !legacy_.AtEnd());
     }
 
+    // A line feed inside a value would start a key line of its own for the profile reader, which ends the value
+    // there: so the value is cut there.
+    void WriteValue(std::string_view key, std::string value) {
+        value.resize(std::min(value.size(), value.find('\n')));
+        foundAnything_ = foundAnything_ || !value.empty();
+        output_.WriteLine(std::string(key) + value);
+    }
+
     void WriteFilesBlock() {
         output_.WriteLine(kFilesSection);
-        output_.WriteLine(std::string(kMailClientKey) + ReadPastComments());
+        WriteValue(kMailClientKey, ReadPastComments());
         // The signature file's line is read as the 1.x program read it: straight into its setting, past the section
         // tests, which in this pass still look at the mail client's line. A path that begins like a section line is
         // so still taken as a path.
-        output_.WriteLine(std::string(kSigFileKey) + ReadUntested());
+        WriteValue(kSigFileKey, ReadUntested());
         for (std::string_view line : kFixedSettings) {
             output_.WriteLine(line);
         }
@@ -87,7 +96,9 @@ private:
     void WriteBody() {
         output_.WriteLine(kBodySection);
         output_.WriteLine(kCommentLine);
-        output_.WriteLine(ReadPastComments());
+        const std::string first = ReadPastComments();
+        foundAnything_ = foundAnything_ || !first.empty();
+        output_.WriteLine(first);
         while (!legacy_.AtEnd()) {
             std::string line = Read();
             if (engine::IsCommentLine(line)) {
@@ -95,17 +106,19 @@ private:
             }
             output_.WriteLine(line);
         }
+        foundAnything_ = foundAnything_ || entryCount_ > 0;
     }
 
     engine::LineReader& legacy_;
     engine::LineWriter& output_;
     std::string tested_;
     std::int32_t entryCount_ = 0;
+    bool foundAnything_ = false;
 };
 
 }  // namespace
 
-std::int32_t ConvertLegacyData(engine::LineReader& legacy, engine::LineWriter& output) {
+LegacyConversion ConvertLegacyData(engine::LineReader& legacy, engine::LineWriter& output) {
     return Conversion(legacy, output).Run();
 }
 

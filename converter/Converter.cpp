@@ -1,6 +1,7 @@
 // The converter: "Orvo.dat" of the working directory becomes "Orvo.ini" in the Windows directory, in one run.
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "converter/SigsWriter.h"
 #include "engine/LineFile.h"
 #include "engine/Messages.h"
+#include "engine/ReplacedFile.h"
 #include "engine/Settings.h"
 #include "platform/File.h"
 #include "platform/System.h"
@@ -32,6 +34,11 @@ std::string WithErrorNumber(std::string_view start, const std::string& path, pla
            std::to_string(error) + std::string(end);
 }
 
+int FailToRead(platform::ErrorNumber error) {
+    return Fail(std::string(converter::kLegacyNotReadable) + std::string(converter::kErrorNumberStart) +
+                std::to_string(error));
+}
+
 // The box of an error that no step handles, which ends the run.
 int FailUnhandled(std::string_view kind, const std::string& message) {
     std::string text = std::string(converter::kUnhandledErrorStart) + std::string(kind) +
@@ -41,37 +48,51 @@ int FailUnhandled(std::string_view kind, const std::string& message) {
     return kExitFailed;
 }
 
+// Every failure returns before the new file beside the output has replaced it, which the ReplacedFile then takes
+// away: an existing output stays byte for byte as it was.
 int Convert() {
     const std::string outputPath = engine::SettingsPath(platform::WindowsDirectory());
+    if (engine::IsTooLong(outputPath)) {
+        return Fail(WithErrorNumber(converter::kCannotCreateStart, outputPath, platform::kFilenameTooLong,
+                                    converter::kNothingConverted));
+    }
 
     // The legacy file is opened first, so that an existing output survives a run without one.
     platform::ErrorNumber error = platform::kNoError;
-    platform::File legacyFile = platform::File::OpenForReading(std::string(converter::kLegacyFileName), error);
+    // "Orvo.dat" comes from the Windows release and "Orvo.ini" replaces the one it used: both keep Windows' line
+    // ends on every platform, which the native reader reads as well.
+    engine::LineReader legacy(platform::File::OpenForReading(std::string(converter::kLegacyFileName), error),
+                              platform::kWindowsLineRules);
     if (error == platform::kFileNotFound) {
         return Fail(std::string(converter::kLegacyNotFound));
     }
     if (error != platform::kNoError) {
-        return Fail(std::string(converter::kLegacyNotReadable) + std::string(converter::kErrorNumberStart) +
-                    std::to_string(error));
+        return FailToRead(error);
     }
-    platform::File outputFile = platform::File::CreateForWriting(outputPath, error);
+    engine::ReplacedFile replaced(outputPath, engine::ReplacedFile::InPlace::kRefused, error);
     if (error != platform::kNoError) {
         return Fail(WithErrorNumber(converter::kCannotCreateStart, outputPath, error, converter::kNothingConverted));
     }
 
-    // "Orvo.dat" comes from the Windows release and "Orvo.ini" replaces the one it used: both keep Windows' line
-    // ends on every platform, which the native reader reads as well.
-    engine::LineReader legacy(std::move(legacyFile), platform::kWindowsLineRules);
-    engine::LineWriter output(std::move(outputFile), platform::kWindowsLineRules);
-    const std::int32_t entryCount = converter::ConvertLegacyData(legacy, output);
-    legacy.Close();
-    if (platform::ErrorNumber writeError = output.Close(); writeError != platform::kNoError) {
-        return Fail(
-            WithErrorNumber(converter::kCannotWriteStart, outputPath, writeError, converter::kOutputIncomplete));
+    engine::LineWriter output(replaced.TakeOutput(), platform::kWindowsLineRules);
+    const converter::LegacyConversion conversion = converter::ConvertLegacyData(legacy, output);
+    if (legacy.ReadError() != platform::kNoError) {
+        return FailToRead(legacy.ReadError());
     }
-
-    if (converter::SetSigs(outputPath, entryCount) != platform::kNoError) {
+    legacy.Close();
+    if (!conversion.foundAnything) {
+        return Fail(std::string(converter::kNotLegacyData));
+    }
+    platform::File converted = output.TakeFile(error);
+    if (error != platform::kNoError) {
+        return Fail(WithErrorNumber(converter::kCannotWriteStart, outputPath, error, converter::kNothingConverted));
+    }
+    if (converter::SetSigs(converted, conversion.entryCount) != platform::kNoError) {
         return FailUnhandled(converter::kInOutErrorKind, std::string(converter::kUnableToWriteSettings));
+    }
+    if (platform::ErrorNumber commitError = replaced.Commit(std::move(converted)); commitError != platform::kNoError) {
+        return Fail(
+            WithErrorNumber(converter::kCannotWriteStart, outputPath, commitError, converter::kNothingConverted));
     }
 
     platform::ShowMessageBox(std::string(converter::kConversionComplete), Caption(), platform::BoxKind::kWarning);
@@ -83,6 +104,8 @@ int Convert() {
 int main() {
     try {
         return Convert();
+    } catch (const std::bad_alloc&) {
+        return FailUnhandled(converter::kOutOfMemoryKind, std::string(converter::kOutOfMemory));
     } catch (const std::exception& error) {
         return FailUnhandled(converter::kGeneralErrorKind, error.what());
     }

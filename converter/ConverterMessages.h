@@ -6,8 +6,6 @@
 namespace converter {
 
 constexpr std::string_view kLegacyFileName = "Orvo.dat";
-// The Sigs update writes this beside the settings file and renames it into place.
-constexpr std::string_view kUpdateFileSuffix = ".new";
 
 // Section lines go out as the engine's literals (engine/Messages.h), whatever follows the name in the 1.x file.
 constexpr std::string_view kCommentLine = ";";
@@ -30,7 +28,8 @@ constexpr std::string_view kCannotWriteStart = "Could not write ";
 constexpr std::string_view kPathEnd = "!";
 constexpr std::string_view kErrorNumberStart = "\rError#: ";
 constexpr std::string_view kNothingConverted = "\rNothing was converted.";
-constexpr std::string_view kOutputIncomplete = "\rThe file is incomplete.";
+constexpr std::string_view kNotLegacyData =
+    "Orvo.dat is not a 1.x data file!\rNo settings and no signature could be read from it.\rNothing was converted.";
 
 // The last-resort box of an error nobody handled: the kind, where it happened, then its message.
 constexpr std::string_view kApplicationErrorCaption = "Application Error";
@@ -38,6 +37,8 @@ constexpr std::string_view kUnhandledErrorStart = "Exception ";
 constexpr std::string_view kUnhandledErrorWhere = " in module converter.exe at 0040A1C4.\r";
 constexpr std::string_view kInOutErrorKind = "EInOutError";
 constexpr std::string_view kGeneralErrorKind = "Exception";
+constexpr std::string_view kOutOfMemoryKind = "EOutOfMemory";
+constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::string_view kUnableToWriteSettings = "Unable to write to Orvo.ini";
 
 }  // namespace converter

@@ -8,7 +8,6 @@
 #include "engine/Messages.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
-#include "platform/System.h"
 
 namespace converter {
 namespace {
@@ -40,8 +39,8 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
             std::string_view bareKey = platform::TrimBlanks(line);
             if (keyLine && platform::SameName(keyLine->key, kEntryCountKey)) {
                 std::string_view old = keyLine->value;
-                std::size_t valueStart = old.empty() ? start + line.find('=') + 1
-                                                     : static_cast<std::size_t>(old.data() - contents.data());
+                std::size_t valueStart =
+                    old.empty() ? start + line.find('=') + 1 : static_cast<std::size_t>(old.data() - contents.data());
                 return contents.substr(0, valueStart) + std::string(value) + contents.substr(valueStart + old.size());
             }
             if (!keyLine && platform::SameName(bareKey, kEntryCountKey)) {
@@ -65,47 +64,29 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
     return updated + contents.substr(sectionEnd);
 }
 
-platform::ErrorNumber ReadWhole(const std::string& path, std::string& contents) {
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(path, error);
-    if (error != platform::kNoError) {
-        return error;
+platform::ErrorNumber ReadWhole(platform::File& file, std::string& contents) {
+    if (!file.Rewind()) {
+        return platform::kReadFault;
     }
     char buffer[16 * 1024];
     while (std::size_t got = file.Read(buffer, sizeof buffer)) {
         contents.append(buffer, got);
     }
-    return file.Close();
-}
-
-platform::ErrorNumber WriteWhole(const std::string& path, const std::string& contents) {
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::CreateForWriting(path, error);
-    if (error != platform::kNoError) {
-        return error;
-    }
-    error = file.Write(contents.data(), contents.size());
-    platform::ErrorNumber closeError = file.Close();
-    return error != platform::kNoError ? error : closeError;
+    return file.ReadError();
 }
 
 }  // namespace
 
-platform::ErrorNumber SetSigs(const std::string& path, std::int32_t count) {
+platform::ErrorNumber SetSigs(platform::File& file, std::int32_t count) {
     std::string contents;
-    if (platform::ErrorNumber readError = ReadWhole(path, contents); readError != platform::kNoError) {
+    if (platform::ErrorNumber readError = ReadWhole(file, contents); readError != platform::kNoError) {
         return readError;
     }
-    const std::string updatePath = path + std::string(kUpdateFileSuffix);
-    platform::ErrorNumber error = WriteWhole(updatePath, WithSigs(contents, std::to_string(count)));
-    if (error == platform::kNoError) {
-        error = platform::MoveReplacing(updatePath, path);
+    if (platform::ErrorNumber error = file.Empty(); error != platform::kNoError) {
+        return error;
     }
-    if (error != platform::kNoError) {
-        // The file itself is still as it was; only the attempt beside it goes.
-        platform::RemoveFile(updatePath);
-    }
-    return error;
+    const std::string updated = WithSigs(contents, std::to_string(count));
+    return file.Write(updated.data(), updated.size());
 }
 
 }  // namespace converter

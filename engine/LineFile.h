@@ -68,6 +68,8 @@ public:
     CommentTally CountCommentLines();
     // Starts again at the first line.
     bool Rewind();
+    // The error number of the first read that failed, which ended the lines early, or 0.
+    platform::ErrorNumber ReadError() const { return file_.ReadError(); }
     void Close() { file_.Close(); }
 
 private:

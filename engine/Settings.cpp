@@ -15,12 +15,16 @@ std::string Cut(std::string text) {
     return text;
 }
 
+std::string ReadPath(const std::string& path, const char* key, const char* defaultText) {
+    return platform::ProfileString(std::string(kFilesSectionName), key, defaultText, path);
+}
+
 std::string ReadText(const std::string& path, const char* key, const char* defaultText) {
-    return Cut(platform::ProfileString(std::string(kFilesSectionName), key, defaultText, path));
+    return Cut(ReadPath(path, key, defaultText));
 }
 
 std::int32_t ReadNumber(const std::string& path, const char* key, std::int32_t defaultValue) {
-    return ParseNumber(platform::ProfileString(std::string(kFilesSectionName), key, "", path)).value_or(defaultValue);
+    return ParseNumber(ReadPath(path, key, "")).value_or(defaultValue);
 }
 
 bool ReadFlag(const std::string& path, const char* key, bool defaultValue) {
@@ -30,10 +34,10 @@ bool ReadFlag(const std::string& path, const char* key, bool defaultValue) {
 // The texts, read first.
 TSettings ReadTexts(const std::string& path) {
     TSettings settings;
-    settings.MailClient = ReadText(path, "MailClient", "C:\\Internet\\Eudora.exe");
+    settings.MailClient = ReadPath(path, "MailClient", "C:\\Internet\\Eudora.exe");
     settings.CmdLine = ReadText(path, "CmdLine", "");
-    settings.SigFile = ReadText(path, "SigFile", "C:\\Internet\\Signatur.pce");
-    settings.Sig2File = ReadText(path, "Sig2File", "");
+    settings.SigFile = ReadPath(path, "SigFile", "C:\\Internet\\Signatur.pce");
+    settings.Sig2File = ReadPath(path, "Sig2File", "");
     return settings;
 }
 
@@ -45,14 +49,17 @@ void ReadEntryChoice(const std::string& path, TSettings& settings) {
 
 }  // namespace
 
-std::string TakeStartDirectory() { return Cut(platform::CurrentDirectory()); }
+std::string TakeStartDirectory() {
+    std::string directory = platform::CurrentDirectory();
+    return IsTooLong(directory) ? std::string() : directory;
+}
 
 std::string SettingsPath(const std::string& startDirectory) {
     std::string path = startDirectory;
     if (path.empty() || path.back() != platform::PathSeparator()) {
         path.push_back(platform::PathSeparator());
     }
-    return Cut(path + std::string(kSettingsFileName));
+    return path + std::string(kSettingsFileName);
 }
 
 TSettings LoadSettings(const std::string& settingsPath) {

@@ -20,14 +20,19 @@ struct TSettings {
 
 constexpr std::size_t kMaxTextLength = 255;
 
-// The working directory at the program's start, cut to 255 characters.
+// A path longer than the settings keep; it is refused, never cut into the name of another file.
+inline bool IsTooLong(const std::string& path) { return path.size() > kMaxTextLength; }
+
+// The working directory at the program's start; empty where it cannot be read (removed, or too long).
 std::string TakeStartDirectory();
 
 // startDirectory, one separator and "Orvo.ini"; a directory that already ends in the separator gets no second one.
 std::string SettingsPath(const std::string& startDirectory);
 
 // The launcher's settings from the [Files] section: MailClient, CmdLine, SigFile, Sig2File, Sigs and Rev, in that
-// order; Time keeps its default. Missing or unreadable values take their defaults.
+// order; Time keeps its default. Missing or unreadable values take their defaults. CmdLine is cut to 255
+// characters; the paths (MailClient, SigFile, Sig2File) are kept whole, so that a path too long is refused where it
+// is used.
 TSettings LoadSettings(const std::string& settingsPath);
 
 // What the rotator reads: the launcher's settings with Time, and Auto, which has no field of the record because it

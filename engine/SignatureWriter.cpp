@@ -1,11 +1,11 @@
 // The two passes of a rotation over "Orvo.ini", and the failure reports that end them.
 #include "engine/SignatureWriter.h"
 
-#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "engine/Messages.h"
+#include "engine/ReplacedFile.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
 
@@ -72,6 +72,9 @@ void SignatureWriter::WriteNewSignatures() {
         bool& running;
         ~Done() { running = false; }
     } done{running_};
+    if (Refuse(settings_.SigFile, "SigFile") || Refuse(settings_.Sig2File, "Sig2File")) {
+        return;
+    }
     if (!settings_.SigFile.empty() && !Pass(settings_.SigFile, false)) {
         return;
     }
@@ -102,71 +105,106 @@ std::uint32_t SignatureWriter::EntryCount(LineReader& input) {
     return input.Rewind() ? count : 0;
 }
 
-bool SignatureWriter::Pass(const std::string& target, bool alternate) {
-    random_.Reseed(services_.millisecondsSinceMidnight());
-
-    platform::ErrorNumber settingsError = platform::kNoError;
-    LineReader input(platform::File::OpenForReading(settingsPath_, settingsError));
-    if (settingsError != platform::kNoError) {
-        // The alternate pass has no check of its own for the settings file: it is reported as the target's open
-        // would report it, and the target, not yet opened, keeps its signature instead of being emptied.
-        return Report(settingsError, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen);
+bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
+    if (target.empty()) {
+        return false;
     }
-
-    platform::ErrorNumber outputError = platform::kNoError;
-    // In the Rev order the temporary file stays open from here to the end of the pass, written and then read back
-    // through one handle, so that another program's pass in the same folder cannot empty it in between.
-    auto output = std::make_unique<LineWriter>(
-        settings_.Rev ? platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), outputError)
-                      : platform::File::CreateForWriting(target, outputError));
-    if (outputError != platform::kNoError) {
-        return Report(outputError, Failed::kOutputOpen);
+    if (IsTooLong(target)) {
+        Report(setting + std::string(kTooLong));
+        return true;
     }
-
-    const std::uint32_t entryCount = EntryCount(input);
-    ScanSections(input, output.get());
-
-    platform::File headerText;
-    if (settings_.Rev) {
-        platform::ErrorNumber error = platform::kNoError;
-        headerText = output->TakeFile(error);
-        if (error != platform::kNoError) {
-            return Report(error, Failed::kWrite);
-        }
-        output = std::make_unique<LineWriter>(platform::File::CreateForWriting(target, outputError));
-        if (outputError != platform::kNoError) {
-            return Report(outputError, Failed::kOutputOpen);
-        }
+    // Compared as files, not as names: a relative path, a link or another spelling of the same file are caught.
+    std::optional<platform::FileIdentity> settingsFile = platform::IdentityOf(settingsPath_);
+    if (settingsFile && settingsFile == platform::IdentityOf(target)) {
+        Report(setting + std::string(kIsSettingsFile));
+        return true;
     }
-
-    CopyRandomEntry(input, *output, entryCount);
-    input.Close();
-
-    if (settings_.Rev) {
-        LineReader header(std::move(headerText));
-        // A temporary file that cannot be read back adds nothing, and nothing is reported.
-        if (header.Rewind()) {
-            while (!header.AtEnd()) {
-                output->WriteLine(header.ReadLine(kCopyLine));
-            }
-        }
-    }
-
-    if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
-        return Report(error, Failed::kWrite);
-    }
-    return true;
+    return false;
 }
 
-bool SignatureWriter::Report(platform::ErrorNumber error, Failed failed) {
-    std::string message;
-    if (failed == Failed::kSettingsOpen && error == platform::kFileNotFound) {
-        message = kSettingsNotFound;
-    } else if (failed == Failed::kOutputOpen && error == platform::kPathNotFound) {
-        message = kCannotWriteSignature;
-    } else {
-        message = IoErrorMessage(error);
+bool SignatureWriter::Pass(const std::string& target, bool alternate) {
+    std::optional<Failure> failure = WritePass(target, alternate);
+    return !failure || Report(*failure);
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::string& target, bool alternate) {
+    random_.Reseed(services_.millisecondsSinceMidnight());
+
+    platform::ErrorNumber error = platform::kNoError;
+    LineReader input(platform::File::OpenForReading(settingsPath_, error));
+    if (error != platform::kNoError) {
+        // The alternate pass has no check of its own for the settings file: it is reported as the target's open
+        // would report it, and the target, not yet opened, keeps its signature instead of being emptied.
+        return Failure{error, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen};
     }
+    ReplacedFile replaced(target, ReplacedFile::InPlace::kAllowed, error);
+    if (error != platform::kNoError) {
+        return Failure{error, Failed::kOutputOpen};
+    }
+    LineWriter output(replaced.TakeOutput());
+    if (std::optional<Failure> failure = WriteSignature(input, output)) {
+        return failure;
+    }
+    // A read that failed ended the settings early: what was written is no whole signature, and the target keeps
+    // the one it has.
+    if (input.ReadError() != platform::kNoError) {
+        return Failure{input.ReadError(), Failed::kWrite};
+    }
+    input.Close();
+    platform::File written = output.TakeFile(error);
+    if (error == platform::kNoError) {
+        error = replaced.Commit(std::move(written));
+    }
+    if (error != platform::kNoError) {
+        return Failure{error, Failed::kWrite};
+    }
+    return std::nullopt;
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineReader& input, LineWriter& output) {
+    if (!settings_.Rev) {
+        const std::uint32_t entryCount = EntryCount(input);
+        ScanSections(input, &output);
+        CopyRandomEntry(input, output, entryCount);
+        return std::nullopt;
+    }
+    // In the Rev order the temporary file stays open from here to the end of the pass, written and then read back
+    // through one handle, so that another program's pass in the same folder cannot empty it in between.
+    platform::ErrorNumber error = platform::kNoError;
+    LineWriter headerOutput(platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), error));
+    if (error != platform::kNoError) {
+        return Failure{error, Failed::kOutputOpen};
+    }
+    const std::uint32_t entryCount = EntryCount(input);
+    ScanSections(input, &headerOutput);
+    LineReader header(headerOutput.TakeFile(error));
+    if (error != platform::kNoError) {
+        return Failure{error, Failed::kWrite};
+    }
+    CopyRandomEntry(input, output, entryCount);
+    // A temporary file that cannot be read back adds nothing, and nothing is reported.
+    if (header.Rewind()) {
+        while (!header.AtEnd()) {
+            output.WriteLine(header.ReadLine(kCopyLine));
+        }
+    }
+    if (header.ReadError() != platform::kNoError) {
+        return Failure{header.ReadError(), Failed::kWrite};
+    }
+    return std::nullopt;
+}
+
+bool SignatureWriter::Report(Failure failure) {
+    if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
+        return Report(std::string(kSettingsNotFound));
+    }
+    if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
+        return Report(std::string(kCannotWriteSignature));
+    }
+    return Report(IoErrorMessage(failure.error));
+}
+
+bool SignatureWriter::Report(const std::string& message) {
     services_.showWarning(message);
     services_.endRequest();
     return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/LineFile.h"
@@ -34,13 +35,26 @@ public:
     // Draws entry k among Sigs (or, with a negative Sigs, among every entry the file holds) and copies it.
     void CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount);
 
-private:
     enum class Failed { kSettingsOpen, kOutputOpen, kWrite };
+    struct Failure {
+        platform::ErrorNumber error;
+        Failed failed;
+    };
+    // One signature from input (the settings file from its first line) to output: the header texts and a drawn
+    // entry, in the Rev order the entry first by way of the temporary file.
+    std::optional<Failure> WriteSignature(LineReader& input, LineWriter& output);
 
+private:
+    // A target that must not be written (the settings file itself, or a path too long) is refused before any
+    // pass; true when it reported one.
+    bool Refuse(const std::string& target, const char* setting);
     // One pass for target; false when it reported a failure.
     bool Pass(const std::string& target, bool alternate);
+    // The pass up to its report, so that every file it made is gone before the report ends the program.
+    std::optional<Failure> WritePass(const std::string& target, bool alternate);
     // Shows the message for a failure, then makes the end request; always false.
-    bool Report(platform::ErrorNumber error, Failed failed);
+    bool Report(Failure failure);
+    bool Report(const std::string& message);
     std::uint32_t EntryCount(LineReader& input);
 
     const TSettings& settings_;

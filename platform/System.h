@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ErrorNumber.h"
@@ -19,6 +20,25 @@ std::string WindowsDirectory();
 
 // True when path names an existing file; a directory of that name does not count.
 bool FileExists(const std::string& path);
+
+// What tells one file from every other, whatever path names it: the device and inode, or on Windows the volume's
+// serial number and the file index.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file path names, through links; none where it cannot be opened or looked at.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// The path of the file that path names once every link on the way is followed; path itself where it names no
+// existing file.
+std::string ResolvedPath(const std::string& path);
+
+// Gives the file at path the owner and permissions of the file at model, so that it can take model's place; an
+// error where it cannot, or where model has other names (hard links) that a move would part from it.
+ErrorNumber PrepareReplacement(const std::string& model, const std::string& path);
 
 // Moves from over to, replacing a file of that name in one step (a rename within one folder).
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
@@ -42,8 +62,9 @@ enum class BoxKind {
 // A modal message box with no owner window; a carriage return in text starts a new line.
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind);
 
-// Starts file with parameters, the way the shell's default verb opens it, without waiting for it.
-void StartProgram(const std::string& file, const std::string& parameters);
+// Starts file with parameters, the way the shell's default verb opens it, without waiting for it; 0, or an error
+// number where it could not be started.
+ErrorNumber StartProgram(const std::string& file, const std::string& parameters);
 
 // Ends the process at once.
 [[noreturn]] void EndProcess(int exitCode);

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/MailClient.h"
+#include "engine/Messages.h"
 #include "engine/Settings.h"
+#include "engine/Warning.h"
 #include "platform/System.h"
 #include "rotator/ProgramValues.h"
 #include "rotator/RotatorTexts.h"
@@ -45,7 +48,7 @@ TFont AboutLabelFont() {
 }
 
 // Copies text into a zero-terminated buffer of 256 characters, cut to fit.
-void CopyToBuffer(const std::string& text, std::array<char, 256>& buffer) {
+void CopyToBuffer(const std::string& text, std::array<char, 1024>& buffer) {
     std::size_t length = std::min(text.size(), buffer.size() - 1);
     std::memcpy(buffer.data(), text.data(), length);
     buffer[length] = '\0';
@@ -117,6 +120,12 @@ void TForm1::WriteNewSignatures() {
 void TForm1::FormCreate(TComponent* /*Sender*/) {
     StartDirectory = engine::TakeStartDirectory();
     const std::string settingsPath = engine::SettingsPath(StartDirectory);
+    if (StartDirectory.empty() || engine::IsTooLong(settingsPath)) {
+        // Never the settings of another folder, such as the root's: the rotator ends before it writes anything.
+        engine::ShowWarning(std::string(engine::kStartDirectoryUnreadable));
+        Application->Terminate();
+        return;
+    }
     const engine::TRotatorSettings loaded = engine::LoadRotatorSettings(settingsPath);
     Settings = loaded.Settings;
     ThreadedTimer1->SetEnabled(loaded.Auto);
@@ -150,7 +159,7 @@ void TForm1::RunMail1Click(TComponent* /*Sender*/) {
     CopyToBuffer(Settings.MailClient, mailClientPath_);
     CopyToBuffer(Settings.CmdLine, mailClientParameters_);
     WriteNewSignatures();
-    platform::StartProgram(mailClientPath_.data(), mailClientParameters_.data());
+    engine::StartMailClient(mailClientPath_.data(), mailClientParameters_.data(), engine::ShowWarning);
 }
 
 void TForm1::RunEditor1Click(TComponent* /*Sender*/) {

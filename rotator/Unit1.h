@@ -64,8 +64,9 @@ private:
 
     // Made by FormCreate, once the settings are known.
     std::unique_ptr<engine::SignatureWriter> writer_;
-    std::array<char, 256> mailClientPath_{};
-    std::array<char, 256> mailClientParameters_{};
+    // Room for a whole profile value, so that a path too long for the settings is refused, not cut.
+    std::array<char, 1024> mailClientPath_{};
+    std::array<char, 1024> mailClientParameters_{};
 };
 
 // Minutes between two rotations as the timer's interval: Time x 60000, with a Time below 0 taken as 0 and one

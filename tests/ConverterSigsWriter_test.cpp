@@ -23,12 +23,15 @@ class SigsUpdate : public testing::TestWithParam<UpdateCase> {};
 
 TEST_P(SigsUpdate, ChangesOnlyTheValueThatTheProfileReaderSees) {
     TempDir dir;
-    dir.Write("Orvo.ini", GetParam().before);
-    ASSERT_EQ(converter::SetSigs(dir.Path("Orvo.ini"), GetParam().count), platform::kNoError);
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::CreateReplacement(dir.Path("Orvo.ini"), error);
+    ASSERT_EQ(error, platform::kNoError);
+    ASSERT_EQ(file.Write(GetParam().before.data(), GetParam().before.size()), platform::kNoError);
+    ASSERT_EQ(converter::SetSigs(file, GetParam().count), platform::kNoError);
+    ASSERT_EQ(file.Close(), platform::kNoError);
     EXPECT_EQ(dir.Read("Orvo.ini"), GetParam().after);
     EXPECT_EQ(platform::ProfileString("Files", "Sigs", "absent", dir.Path("Orvo.ini")),
               std::to_string(GetParam().count));
-    EXPECT_FALSE(dir.Exists("Orvo.ini.new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,21 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"EmptyFile", "", 0, "[Files]\r\nSigs=0\r\n"}),
     [](const testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
 
-TEST(SigsUpdateFailure, MissingFileIsNotCreated) {
-    TempDir dir;
-    EXPECT_EQ(converter::SetSigs(dir.Path("Orvo.ini"), 1), platform::kFileNotFound);
-    EXPECT_FALSE(dir.Exists("Orvo.ini"));
-    EXPECT_FALSE(dir.Exists("Orvo.ini.new"));
-}
-
-TEST(SigsUpdateFailure, FileStaysWholeWhenTheNewOneCannotBeWritten) {
+// A file that cannot be read back is reported and left as it is, not emptied.
+TEST(SigsUpdateFailure, FileThatCannotBeReadBackStaysAsItWas) {
     TempDir dir;
     const std::string before = "[Files]\r\nSigs=0\r\n";
-    dir.Write("Orvo.ini", before);
-    std::filesystem::create_directory(dir.Path("Orvo.ini.new"));
-    EXPECT_EQ(converter::SetSigs(dir.Path("Orvo.ini"), 1), platform::kAccessDenied);
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File writeOnly = platform::File::CreateForWriting(dir.Path("Orvo.ini"), error);
+    ASSERT_EQ(writeOnly.Write(before.data(), before.size()), platform::kNoError);
+    EXPECT_NE(converter::SetSigs(writeOnly, 1), platform::kNoError);
+    writeOnly.Close();
     EXPECT_EQ(dir.Read("Orvo.ini"), before);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("Orvo.ini.new")));
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/System.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -90,7 +95,7 @@ protected:
     void RemoveOutputs() {
         std::error_code ignored;
         std::filesystem::remove_all(OutputPath(), ignored);
-        std::filesystem::remove_all(OutputPath() + ".new", ignored);
+        std::filesystem::remove_all(OutputPath() + ".orvo-new", ignored);
     }
 
     TempDir work_;
@@ -172,10 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
             Files(k120, "s.txt", "1") + "[Header]\r\n" + k120 + "\r\n;\r\n\r\n[Body]\r\n;\r\n" + k120 + "\r\n;\r\n"},
         ConversionCase{"LineFeedsAloneAreText", kLegacyFiles + "[Body]\r\n;\r\n" + kLineFeedText + ";\n",
                        EudoraFiles("0") + "[Body]\r\n;\r\n" + kLineFeedText.substr(0, 120) + "\r\n"},
-        ConversionCase{"WholeFileWithLineFeedsAlone", "[Files]\nm.exe\ns.txt\n[Body]\n;\nA\n;\n",
-                       Files("", "", "0") + kEmptyBody},
-        ConversionCase{"CtrlZEndsTheFile", kLegacyFiles + kBody + "\x1aThird\r\n;\r\n", EudoraFiles("2") + kBody},
-        ConversionCase{"EmptyFile", "", kEmptyBody + "[Files]\r\nSigs=0\r\n"}),
+        // The profile reader would end the value at the line feed and read what follows as a key of its own.
+        ConversionCase{"LineFeedInsideAValue", "[Files]\r\nm.exe\nSigs=7\r\ns.txt\nTime=1\r\n" + kBody,
+                       Files("m.exe", "s.txt", "2") + kBody},
+        ConversionCase{"CtrlZEndsTheFile", kLegacyFiles + kBody + "\x1aThird\r\n;\r\n", EudoraFiles("2") + kBody}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConverterTest, ReplacesAnExistingOrvoIni) {
@@ -229,23 +234,126 @@ TEST_F(ConverterTest, OutputInAMissingFolderIsReportedNotCompleted) {
     EXPECT_EQ(result.boxes, Warning("Could not create " + OutputPath() + "!\rError#: 3\rNothing was converted."));
 }
 
-TEST_F(ConverterTest, LinesThatCannotBeWrittenAreReportedNotCompleted) {
-    if (kSharedWindowsDirectory) {
-        GTEST_SKIP() << "a Windows program cannot be handed a full device as its Orvo.ini from here";
-    }
-    std::filesystem::create_symlink("/dev/full", OutputPath());
-    ProgramResult result = Convert(kLegacyFiles + kBody);
+// A file from which neither settings nor a single entry can be read is no 1.x data file: it is reported, and an
+// existing Orvo.ini stays as it was.
+struct NotLegacyCase {
+    const char* name;
+    std::string legacy;
+};
+
+class NotLegacyData : public ConverterTest, public testing::WithParamInterface<NotLegacyCase> {};
+
+TEST_P(NotLegacyData, IsReportedAndChangesNothing) {
+    const std::string before = "[Files]\r\nSigs=3\r\n";
+    std::ofstream(OutputPath(), std::ios::binary) << before;
+    ProgramResult result = Convert(GetParam().legacy);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes, Warning("Could not write " + OutputPath() + "!\rError#: 112\rThe file is incomplete."));
+    EXPECT_EQ(result.boxes, Warning("Orvo.dat is not a 1.x data file!\rNo settings and no signature could be read "
+                                    "from it.\rNothing was converted."));
+    EXPECT_EQ(ReadWhole(OutputPath()), before);
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
 }
 
-TEST_F(ConverterTest, FailedSigsUpdateIsAnApplicationErrorAndLeavesTheOutputAsWritten) {
-    std::filesystem::create_directory(OutputPath() + ".new");
+INSTANTIATE_TEST_SUITE_P(Cases, NotLegacyData,
+                         testing::Values(NotLegacyCase{"Empty", ""},
+                                         NotLegacyCase{"Binary", std::string("\x7f"
+                                                                             "ELF\x01\x01\0\0\x02\0\x03",
+                                                                             12)},
+                                         NotLegacyCase{"LineFeedsAlone", "[Files]\nm.exe\ns.txt\n[Body]\n;\nA\n;\n"}),
+                         [](const testing::TestParamInfo<NotLegacyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// No file can be made beside Orvo.ini: the conversion is refused whole; Orvo.ini is never written in place.
+TEST_F(ConverterTest, NoRoomBesideTheOutputLeavesItAsItWas) {
+    const std::string before = "[Files]\r\nSigs=3\r\n";
+    std::ofstream(OutputPath(), std::ios::binary) << before;
+    std::filesystem::create_directory(OutputPath() + ".orvo-new");
     ProgramResult result = Convert(kLegacyFiles + kBody);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes, std::vector<Box>{kApplicationError});
-    EXPECT_EQ(ReadWhole(OutputPath()), EudoraFiles("0") + kBody);
+    EXPECT_EQ(result.boxes, Warning("Could not create " + OutputPath() + "!\rError#: 5\rNothing was converted."));
+    EXPECT_EQ(ReadWhole(OutputPath()), before);
+    EXPECT_TRUE(std::filesystem::is_directory(OutputPath() + ".orvo-new"));
 }
+
+#ifndef _WIN32
+// Natively the output can lie anywhere: on a full file system, through a link, at a path too long to keep.
+TEST_F(ConverterTest, AFullDiskIsReportedAndLeavesNoOutput) {
+    const char* full = std::getenv("ORVO_FULL_DIR");
+    if (!full || !*full) {
+        GTEST_SKIP() << "needs the full file system that scripts/fault-mounts.sh mounts as root";
+    }
+    const std::string folder = std::string(full) + "/converter-" + std::to_string(getpid());
+    const std::string output = folder + "/Orvo.ini";
+    std::filesystem::create_directory(folder);
+    work_.Write("Orvo.dat", kLegacyFiles + kBody);
+    ProgramResult result = RunProgram(ORVO_CONVERTER, work_.Path(), {{"ORVO_WINDIR", folder}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not write " + output + "!\rError#: 112\rNothing was converted."));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ConverterTest, ALinkedOutputReplacesThePointedToFile) {
+    TempDir real;
+    std::ofstream(real.Path("Orvo.ini"), std::ios::binary) << "old";
+    std::filesystem::create_symlink(real.Path("Orvo.ini"), OutputPath());
+    ASSERT_EQ(Convert(kLegacyFiles + kBody).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(OutputPath()));
+    EXPECT_EQ(real.Read("Orvo.ini"), EudoraFiles("2") + kBody);
+}
+
+TEST_F(ConverterTest, AnOutputPathTooLongIsRefused) {
+    const std::string deep = windowsDir_.Path() + "/" + std::string(250, 'd');
+    std::filesystem::create_directory(deep);
+    work_.Write("Orvo.dat", kLegacyFiles + kBody);
+    ProgramResult result = RunProgram(ORVO_CONVERTER, work_.Path(), {{"ORVO_WINDIR", deep}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not create " + deep + "/Orvo.ini!\rError#: 206\rNothing was converted."));
+    EXPECT_TRUE(std::filesystem::is_empty(deep));
+}
+
+// A named pipe in place of Orvo.dat would hold the converter up until some program writes into it: it is refused
+// at once.
+TEST_F(ConverterTest, ANamedPipeAsLegacyFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(work_.Path("Orvo.dat").c_str(), 0666), 0);
+    ProgramResult result = Convert();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not read Orvo.dat!\rError#: 5"));
+    EXPECT_FALSE(std::filesystem::exists(OutputPath()));
+}
+
+// Reads that fail, of Orvo.dat or of the new file in the Sigs update, made to fail by a read(2) that fails.
+struct FailingRead {
+    const char* name;
+    const char* file;
+    std::vector<Box> boxes;
+};
+
+class FailingReads : public ConverterTest, public testing::WithParamInterface<FailingRead> {};
+
+TEST_P(FailingReads, AreReportedAndLeaveTheOutputAsItWas) {
+    const std::string before = "[Files]\r\nSigs=3\r\n";
+    std::ofstream(OutputPath(), std::ios::binary) << before;
+    work_.Write("Orvo.dat", kLegacyFiles + kBody);
+    ProgramResult result = RunProgram(ORVO_CONVERTER, work_.Path(),
+                                      {{"ORVO_WINDIR", windowsDir_.Path()},
+                                       {"LD_PRELOAD", ORVO_FAILING_READS},
+                                       {"ORVO_FAIL_READS_OF", GetParam().file},
+                                       {"ORVO_FAIL_READS_AFTER", "0"},
+                                       {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, GetParam().boxes);
+    EXPECT_EQ(ReadWhole(OutputPath()), before);
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingReads,
+                         testing::Values(FailingRead{"OfTheLegacyFile", "Orvo.dat",
+                                                     Warning("Could not read Orvo.dat!\rError#: 30")},
+                                         FailingRead{"InTheSigsUpdate", "Orvo.ini.orvo-new", {kApplicationError}}),
+                         [](const testing::TestParamInfo<FailingRead>& info) { return std::string(info.param.name); });
+#endif
 
 // The launcher's mail client record, once it has written one.
 std::string MailClientLog(const TempDir& dir) {

@@ -50,11 +50,15 @@ std::string S(std::string_view text) { return std::string(text); }
 // Every message box text of the three programs, with <number> and <path> where the program puts a value.
 std::set<std::string> ProgramMessages() {
     using namespace std::string_literals;
-    const std::string number = "<number>", path = "<path>";
+    const std::string number = "<number>", path = "<path>", setting = "<setting>";
     return {
         S(engine::kSettingsNotFound),
         S(engine::kCannotWriteSignature),
         S(engine::kIoErrorStart) + number + S(engine::kIoErrorReportTo) + S(engine::kSupportAddress) + ".",
+        setting + S(engine::kIsSettingsFile),
+        setting + S(engine::kTooLong),
+        S(engine::kCannotStartStart) + path + S(engine::kCannotStartEnd),
+        S(engine::kStartDirectoryUnreadable),
         S(toolkit::kCannotOpenFile) + path + ".",
         S(toolkit::kMemoTooLarge) + ".",
         S(toolkit::kCannotCreateWindow) + ".",
@@ -68,9 +72,12 @@ std::set<std::string> ProgramMessages() {
         S(converter::kCannotCreateStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
             S(converter::kNothingConverted),
         S(converter::kCannotWriteStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
-            S(converter::kOutputIncomplete),
+            S(converter::kNothingConverted),
+        S(converter::kNotLegacyData),
         S(converter::kUnhandledErrorStart) + S(converter::kInOutErrorKind) + S(converter::kUnhandledErrorWhere) +
             S(converter::kUnableToWriteSettings) + ".",
+        S(converter::kUnhandledErrorStart) + S(converter::kOutOfMemoryKind) + S(converter::kUnhandledErrorWhere) +
+            S(converter::kOutOfMemory) + ".",
     };
 }
 

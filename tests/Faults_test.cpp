@@ -1,6 +1,6 @@
 // The launcher against a hostile world: full and read-only file systems, files held by other programs, a settings
-// file that vanishes, many copies at once and a copy killed while it writes. Each test says what the user gets,
-// and that no signature file is left spoilt without a message.
+// file that is no file, reads that fail, many copies at once, a mail client reading all the while and a copy
+// killed while it writes. Each test says what the user gets, and that no signature file is ever left spoilt.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,10 +11,16 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "engine/Warning.h"
 #include "support/LauncherSettings.h"
@@ -48,6 +54,13 @@ using testing_support::TempDir;
 using testing_support::Warning;
 
 const std::string kOldSignature = "-- \r\nAn older signature\r\n";
+// Windows' profile reader shares no file with a pass over it: a copy whose profile reads met another copy's pass
+// runs on the defaults: its default signature file's folder is missing or, where it is there, the default mail
+// client cannot be started.
+const std::string kDefaultsMet = "Could not start C:\\Internet\\Eudora.exe!\rCheck MailClient in Orvo.ini.";
+
+// What a pass leaves beside a target while it writes; never there once the launcher has ended.
+std::string Beside(const std::string& target) { return target + ".orvo-new"; }
 
 std::string Settings(const std::string& keys, const std::string& header = kHeader) {
     return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigs=3\r\n" + keys + header + kBody;
@@ -95,16 +108,10 @@ struct Scene {
     std::string cannot;
 };
 
-enum class Target {
-    kKept,     // as it was before the launcher ran
-    kEmptied,  // opened anew, then nothing of the signature fitted in
-};
-
 struct FaultCase {
     const char* name;
     std::function<void(Scene&)> provoke;
     std::string message;
-    Target target;
 };
 
 void OnMount(Scene& scene, const char* variable, const std::string& name) {
@@ -116,28 +123,31 @@ void OnMount(Scene& scene, const char* variable, const std::string& name) {
 }
 
 const FaultCase kFaults[] = {
-    // The target is created, then no byte of the signature finds room: the user is told, and the file is empty.
-    {"TargetOnAFullDisk", [](Scene& s) { OnMount(s, "ORVO_FULL_DIR", UniqueName("sig")); }, engine::IoErrorMessage(112),
-     Target::kEmptied},
+    // No byte of the new signature finds room beside the target: the user is told, and the target is as it was
+    // (here: not there, as the full file system had no room for the test's own signature either).
+    {"TargetOnAFullDisk", [](Scene& s) { OnMount(s, "ORVO_FULL_DIR", UniqueName("sig")); },
+     engine::IoErrorMessage(112)},
     {"TargetOnAFullDiskInTheRevOrder",
      [](Scene& s) {
          OnMount(s, "ORVO_FULL_DIR", UniqueName("sig"));
          s.keys = "Rev=1\r\n";
      },
-     engine::IoErrorMessage(112), Target::kEmptied},
+     engine::IoErrorMessage(112)},
     // The file system holds a signature from before it became read-only.
     {"TargetOnAReadOnlyDisk", [](Scene& s) { OnMount(s, "ORVO_READ_ONLY_DIR", "Signature.txt"); },
-     engine::IoErrorMessage(5), Target::kKept},
-    {"TargetFolderMissing", [](Scene& s) { s.target = s.dir.Path("nowhere") + "/sig.txt"; }, kCannotWrite,
-     Target::kKept},
-    {"TargetHeldByAnotherProgram", [](Scene& s) { s.holdPath = s.target; }, engine::IoErrorMessage(32), Target::kKept},
+     engine::IoErrorMessage(5)},
+    {"TargetFolderMissing", [](Scene& s) { s.target = s.dir.Path("nowhere") + "/sig.txt"; }, kCannotWrite},
+    {"TargetHeldByAnotherProgram", [](Scene& s) { s.holdPath = s.target; }, engine::IoErrorMessage(32)},
     // Another program's pass in the Rev order holds the temporary file from writing the header to reading it back.
     {"TemporaryFileHeldByAnotherProgram",
      [](Scene& s) {
          s.keys = "Rev=1\r\n";
          s.holdPath = s.dir.Path("Orvo.tmp");
      },
-     engine::IoErrorMessage(32), Target::kKept},
+     engine::IoErrorMessage(32)},
+    // Another pass over the same target is between its move and its end, holding what it moved.
+    {"FileBesideTheTargetHeldByAnotherProgram", [](Scene& s) { s.holdPath = Beside(s.target); },
+     engine::IoErrorMessage(32)},
     // Windows' profile reader cannot open it either, so the launcher runs on the default settings up to the
     // writer's own open of the settings file, which reports the sharing violation before any target is touched.
     {"SettingsFileHeldByAnotherProgram",
@@ -148,7 +158,19 @@ const FaultCase kFaults[] = {
          s.cannot = "a POSIX reader takes no lock, so no other program can hold the settings file against it";
 #endif
      },
-     engine::IoErrorMessage(32), Target::kKept},
+     engine::IoErrorMessage(32)},
+    // A named pipe where the settings file should be would hold a reader up until some program writes into it:
+    // it is refused at once, by the profile reader (which then gives the defaults) and by the writer.
+    {"SettingsFileIsANamedPipe",
+     [](Scene& s) {
+#ifdef _WIN32
+         s.cannot = "Wine opens a named pipe in its server, where a reader's open would stall every program";
+#else
+         s.cannot = mkfifo(s.dir.Path("Orvo.ini.pipe").c_str(), 0666) == 0 ? "" : "cannot make a named pipe";
+         s.keys = "pipe";
+#endif
+     },
+     engine::IoErrorMessage(5)},
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -164,42 +186,29 @@ TEST_P(LauncherFaults, ShowOneMessageAndLeaveNoSpoiltSignatureUnreported) {
         GTEST_SKIP() << scene.cannot;
     }
     const std::string before = ReadFile(scene.target);
-    WriteFile(scene.dir.Path("Orvo.ini"), Settings("SigFile=" + scene.target + "\r\n" + scene.keys));
+    if (scene.keys == "pipe") {
+        std::filesystem::rename(scene.dir.Path("Orvo.ini.pipe"), scene.dir.Path("Orvo.ini"));
+        scene.keys.clear();
+    } else {
+        WriteFile(scene.dir.Path("Orvo.ini"), Settings("SigFile=" + scene.target + "\r\n" + scene.keys));
+    }
 
     ProgramResult result;
     {
         std::unique_ptr<HeldFile> held = scene.holdPath.empty() ? nullptr : std::make_unique<HeldFile>(scene.holdPath);
         result = RunProgram(ORVO_LAUNCHER, scene.dir.Path());
     }
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.boxes, std::vector<Box>{Warning(GetParam().message)});
-    EXPECT_EQ(ReadFile(scene.target), GetParam().target == Target::kKept ? before : "");
-    EXPECT_EQ(MailClientLog(scene.dir), "");
-    if (GetParam().target == Target::kEmptied) {
-        std::filesystem::remove(scene.target);
+    EXPECT_EQ(ReadFile(scene.target), before);
+    if (scene.holdPath != Beside(scene.target)) {
+        EXPECT_FALSE(std::filesystem::exists(Beside(scene.target)));
     }
+    EXPECT_EQ(MailClientLog(scene.dir), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherFaults, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
-
-TEST(LauncherFaults, SettingsFileThatVanishesAfterTheCheckIsReportedAsMissing) {
-    TempDir dir;
-    WriteFile(dir.Path("sig.txt"), kOldSignature);
-    testing_support::VanishingFile settings(dir.Path("Orvo.ini"));
-    if (!settings.Unsupported().empty()) {
-        GTEST_SKIP() << settings.Unsupported();
-    }
-    // The launcher finds the file, then its first read of the settings opens it and finds it gone.
-    ProgramResult result;
-    std::thread launcher([&] { result = RunProgram(ORVO_LAUNCHER, dir.Path()); });
-    EXPECT_TRUE(settings.VanishWhenOpened(std::chrono::seconds(60)));
-    launcher.join();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.boxes, std::vector<Box>{Warning(kNotFound)});
-    EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
-    EXPECT_EQ(MailClientLog(dir), "");
-}
 
 // The last characters of a signature, where a torn one shows.
 std::string Tail(const std::string& signature) {
@@ -223,10 +232,10 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
     }
     const std::string entries[] = {"Short\r\n", std::string(60, 'm') + "\r\n",
                                    std::string(80, 'L') + "\r\n" + std::string(80, 'l') + "\r\n"};
-    const std::string files =
-        "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\n"
-        "Sig2File=sig2.txt\r\nSigs=3\r\n" +
-        std::string(rev ? "Rev=1\r\n" : "");
+    const std::string files = "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
+                              "\r\nSigFile=sig.txt\r\n"
+                              "Sig2File=sig2.txt\r\nSigs=3\r\n" +
+                              std::string(rev ? "Rev=1\r\n" : "");
     dir.Write("Orvo.ini", files + "[Header]\r\n" + headerText + ";\r\n[Body]\r\n;\r\n" + entries[0] + ";\r\n" +
                               entries[1] + ";\r\n" + entries[2] + ";\r\n");
     std::set<std::string> whole;
@@ -244,11 +253,15 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
             copy.join();
         }
         for (const ProgramResult& result : results) {
-            EXPECT_EQ(result.exitCode, 0);
             if (result.boxes.empty()) {
+                EXPECT_EQ(result.exitCode, 0);
                 ++quiet;
             } else {
-                EXPECT_EQ(result.boxes, std::vector<Box>{Warning(engine::IoErrorMessage(32))});
+                EXPECT_EQ(result.exitCode, 1);
+                EXPECT_TRUE(result.boxes == std::vector<Box>{Warning(engine::IoErrorMessage(32))} ||
+                            result.boxes == std::vector<Box>{Warning(kDefaultsMet)} ||
+                            result.boxes == std::vector<Box>{Warning(kCannotWrite)})
+                    << result.boxes[0].text;
             }
         }
         for (const char* target : {"sig.txt", "sig2.txt"}) {
@@ -262,35 +275,161 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
 INSTANTIATE_TEST_SUITE_P(Orders, ManyCopies, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Rev" : "Normal"; });
 
-// A launcher killed while it writes leaves the start of its signature and no message: nothing is left to show
-// one. The next rotation writes a whole signature again.
-TEST(LauncherFaults, KilledWhileWritingLeavesTheStartOfTheSignatureUntilTheNextRun) {
+// A mail client that reads its signature file at any moment, while launchers write it again and again, always
+// reads one whole signature: never an empty file, never the start of one.
+TEST(LauncherFaults, AReaderAtAnyMomentSeesOnlyWholeSignatures) {
+    constexpr int kRounds = 30;
     TempDir dir;
-    std::string headerText;
-    for (int i = 0; i < 300000; ++i) {
-        headerText += "Header line " + std::to_string(i) + " of a header long enough to be caught writing\r\n";
+    std::string headerText = "<<first>>\r\n";
+    for (int i = 0; i < 2000; ++i) {
+        headerText += "Header line " + std::to_string(i) + " of a header long enough to be read while written\r\n";
     }
-    dir.Write("Orvo.ini", "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" +
-                              headerText + ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
+    dir.Write("Orvo.ini", "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
+                              "\r\nSigFile=sig.txt\r\nSigs=2\r\n[Header]\r\n" + headerText +
+                              ";\r\n[Body]\r\n;\r\nOne\r\n<<last>>\r\n;\r\nTwo\r\n<<last>>\r\n;\r\n");
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    ProgramResult reader;
+    std::thread reading([&] { reader = RunProgram(ORVO_SIGNATURE_READER, dir.Path()); });
+    int written = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+        written += result.boxes.empty() ? 1 : 0;
+    }
+    dir.Write("stop", "");
+    reading.join();
+    std::istringstream counts(dir.Read("reads.txt"));
+    long reads = -1, empty = -1, partial = -1;
+    counts >> reads >> empty >> partial;
+    EXPECT_GT(written, 0);
+    EXPECT_GT(reads, kRounds) << "the reader hardly ran";
+    EXPECT_EQ(empty, 0) << "of " << reads << " reads";
+    EXPECT_EQ(partial, 0) << "of " << reads << " reads";
+}
+
+// A mail client that keeps its signature file open for reading, not letting it be deleted: Windows refuses every
+// move over it, so after trying for a while the launcher writes the signature in place, as it always did.
+// Natively nothing refuses the move.
+TEST(LauncherFaults, ATargetAReaderKeepsOpenIsWrittenInPlace) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
+    dir.Write("sig.txt", kOldSignature);
+    ProgramResult result;
+    {
+        HeldFile reader(dir.Path("sig.txt"), HeldFile::Holder::kReader);
+        result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    }
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    EXPECT_EQ(kSignatures.count(dir.Read("sig.txt")), 1u) << dir.Read("sig.txt");
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
+}
+
+// A header of that many lines, long enough for a launcher to be caught writing it.
+std::string LongHeaderText(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += "Header line " + std::to_string(i) + " of a header long enough to be caught writing\r\n";
+    }
+    return text;
+}
+
+// Settings for "sig.txt" with that header and one entry, "Entry".
+std::string OneEntrySettings(const std::string& mailClient, const std::string& headerText) {
+    return "[Files]\r\nMailClient=" + mailClient + "\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" + headerText +
+           ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n";
+}
+
+// A launcher killed while its signature is on its way leaves the previous signature in place and no message:
+// nothing is left to show one. The next run writes a whole one and takes away what the killed one left.
+TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
+    TempDir dir;
+    const std::string headerText = LongHeaderText(300000);
+    dir.Write("Orvo.ini", OneEntrySettings(ProgramPath(ORVO_FAKE_MAIL_CLIENT), headerText));
+    dir.Write("sig.txt", kOldSignature);
     const std::string whole = testing_support::Written(headerText + "Entry\r\n");
     {
         testing_support::StartedProgram launcher(ORVO_LAUNCHER, dir.Path());
+        // Caught once the new signature has started to grow beside the target.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::error_code missing;
-        while (launcher.Running() && std::filesystem::file_size(dir.Path("sig.txt"), missing) == 0 &&
-               std::chrono::steady_clock::now() < giveUp) {
+        while (launcher.Running() && std::chrono::steady_clock::now() < giveUp) {
+            const std::uintmax_t size = std::filesystem::file_size(dir.Path(Beside("sig.txt")), missing);
+            if (!missing && size > 0) break;
             std::this_thread::yield();
         }
         ASSERT_TRUE(launcher.Running()) << "the launcher was done before it could be caught writing";
         launcher.Kill();
     }
-    const std::string partial = dir.Read("sig.txt");
-    EXPECT_LT(partial.size(), whole.size());
-    EXPECT_EQ(partial, whole.substr(0, partial.size())) << "the target holds something else than a signature's start";
+    EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
 
     ProgramResult next = RunProgram(ORVO_LAUNCHER, dir.Path());
     EXPECT_TRUE(next.boxes.empty());
     EXPECT_EQ(dir.Read("sig.txt"), whole);
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
+
+// Launchers killed at moments spread over a whole run: the target always holds the previous signature or a whole
+// new one, and what a killed run left beside it is gone after the next run.
+TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
+    TempDir dir;
+    const std::string headerText = LongHeaderText(100000);
+    // No mail client is started, so that no kill lands while one is being created: under Wine a process whose
+    // parent is killed at that moment stays suspended for good.
+    dir.Write("Orvo.ini", OneEntrySettings("missing-mail-client.exe", headerText));
+    dir.Write("sig.txt", kOldSignature);
+    const std::string whole = headerText + "Entry\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<Box> notStarted{
+        Warning("Could not start missing-mail-client.exe!\rCheck MailClient in Orvo.ini.")};
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
+    const auto runTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    dir.Write("sig.txt", kOldSignature);
+    std::mt19937 random(1995);
+    std::uniform_int_distribution<long long> moment(0, runTime.count());
+    for (int kill = 0; kill < 12; ++kill) {
+        {
+            testing_support::StartedProgram launcher(ORVO_LAUNCHER, dir.Path());
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            launcher.Kill();
+        }
+        const std::string signature = dir.Read("sig.txt");
+        EXPECT_TRUE(signature == kOldSignature || signature == whole)
+            << "kill " << kill << ": " << signature.size() << " bytes, ends " << Tail(signature);
+    }
+    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
+    EXPECT_EQ(dir.Read("sig.txt"), whole);
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
+}
+
+#ifndef _WIN32
+// A read of the settings file that fails (a failing disk, here a read(2) made to fail past the first 64 KiB) is
+// reported with its number and never taken for the end of the file: the target keeps its signature.
+class FailingReads : public testing::TestWithParam<bool> {};
+
+TEST_P(FailingReads, OfTheSettingsFileAreReportedAndKeepTheSignature) {
+    TempDir dir;
+    std::string headerText;
+    for (int i = 0; i < 3000; ++i) {
+        headerText += "Header line " + std::to_string(i) + " of a header that reaches past the first read\r\n";
+    }
+    dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n" + std::string(GetParam() ? "Rev=1\r\n" : ""),
+                                   "[Header]\r\n" + headerText + ";\r\n"));
+    dir.Write("sig.txt", kOldSignature);
+    ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path(),
+                                      {{"LD_PRELOAD", ORVO_FAILING_READS},
+                                       {"ORVO_FAIL_READS_OF", "Orvo.ini"},
+                                       {"ORVO_FAIL_READS_AFTER", "65536"},
+                                       {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<Box>{Warning(engine::IoErrorMessage(30))});
+    EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
+    EXPECT_EQ(MailClientLog(dir), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FailingReads, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Rev" : "Normal"; });
+#endif
 
 }  // namespace

@@ -9,6 +9,14 @@
 #include <string>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <utility>
+#endif
+
 #include "engine/Warning.h"
 #include "support/LauncherSettings.h"
 #include "support/ProgramRun.h"
@@ -27,8 +35,8 @@ using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::Warning;
 
-std::string Files(const std::string& keys) {
-    return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigs=3\r\n" + keys;
+std::string Files(const std::string& keys, const std::string& mailClient = ProgramPath(ORVO_FAKE_MAIL_CLIENT)) {
+    return "[Files]\r\nMailClient=" + mailClient + "\r\nSigs=3\r\n" + keys;
 }
 
 // The mail client's record, once it has written one; empty when it was not started.
@@ -72,6 +80,7 @@ struct FailureCase {
     std::string settings;  // "" for no settings file, "folder" for a folder named Orvo.ini
     std::string message;
     bool primaryWritten;
+    std::string mailClient = "";  // empty: the stand-in mail client
 };
 
 class LauncherFailures : public testing::TestWithParam<FailureCase> {};
@@ -82,10 +91,13 @@ TEST_P(LauncherFailures, ShowOneWarningAndDoNotStartTheMailClient) {
     if (GetParam().settings == "folder") {
         std::filesystem::create_directory(dir.Path("Orvo.ini"));
     } else if (!GetParam().settings.empty()) {
-        dir.Write("Orvo.ini", Files(GetParam().settings) + kHeader + kBody);
+        const std::string& mailClient = GetParam().mailClient;
+        dir.Write("Orvo.ini",
+                  (mailClient.empty() ? Files(GetParam().settings) : Files(GetParam().settings, mailClient)) + kHeader +
+                      kBody);
     }
     testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.boxes, std::vector<Box>{Warning(GetParam().message)});
     EXPECT_EQ(kSignatures.count(dir.Read("sig.txt")), GetParam().primaryWritten ? 1u : 0u);
     EXPECT_EQ(MailClientLog(dir, false), "");
@@ -98,7 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"TargetFolderMissing", "SigFile=nowhere/sig.txt\r\n", kCannotWrite, false},
                     FailureCase{"TargetIsAFolder", "SigFile=folder\r\n", engine::IoErrorMessage(5), false},
                     FailureCase{"AlternateTargetFolderMissing", "SigFile=sig.txt\r\nSig2File=nowhere/sig2.txt\r\n",
-                                kCannotWrite, true}),
+                                kCannotWrite, true},
+                    FailureCase{"TargetIsTheSettingsFile", "SigFile=Orvo.ini\r\n",
+                                "SigFile names Orvo.ini itself!\rNothing was written.", false},
+                    FailureCase{"TargetPathTooLong", "SigFile=sig.txt\r\nSig2File=" + std::string(256, 's') + "\r\n",
+                                "Sig2File is longer than 255 characters!\rIt was not used.", false},
+                    FailureCase{"MailClientPathTooLong", "SigFile=sig.txt\r\n",
+                                "MailClient is longer than 255 characters!\rIt was not used.", true,
+                                std::string(256, 'm')},
+                    FailureCase{"MailClientMissing", "SigFile=sig.txt\r\n",
+                                "Could not start missing.exe!\rCheck MailClient in Orvo.ini.", true, "missing.exe"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Launcher, DefaultsNameTheClassicMailClientAndSignatureFile) {
@@ -112,13 +133,127 @@ TEST(Launcher, DefaultsNameTheClassicMailClientAndSignatureFile) {
 #endif
     dir.Write("Orvo.ini", "[Files]\r\nSigs=1\r\n" + kHeader + kBody);
     testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.boxes.empty());
+    // The signature is written; the classic mail client is not there to be started.
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes,
+              std::vector<Box>{Warning("Could not start C:\\Internet\\Eudora.exe!\rCheck MailClient in Orvo.ini.")});
     std::ifstream in(signature, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               testing_support::Written("-- \r\nAnn Example\r\nFirst\r\n"));
     in.close();
     std::filesystem::remove(signature);
 }
+
+#ifndef _WIN32
+// How the launcher starts programs natively, seen from outside: a caller reading its standard output, a
+// document marked executable, a working folder that is gone. Each run is forked here, so that the test can set
+// what a shell or a mail client would.
+struct NativeRun {
+    int exitCode = -1;
+    std::string output;  // standard output, read until every holder of it had closed it
+    std::string errors;
+};
+
+NativeRun RunNatively(const std::string& workingDir, const std::string& pathVariable, bool removeWorkingDir) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+        if (chdir(workingDir.c_str()) != 0 || (removeWorkingDir && rmdir(workingDir.c_str()) != 0)) _exit(126);
+        setenv("PATH", pathVariable.c_str(), 1);
+        execl(ORVO_LAUNCHER, ORVO_LAUNCHER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    NativeRun run;
+    char buffer[4096];
+    for (auto [fd, text] : {std::pair{out[0], &run.output}, std::pair{err[0], &run.errors}}) {
+        ssize_t got;
+        while ((got = read(fd, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<std::size_t>(got));
+        close(fd);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void WriteExecutable(const TempDir& dir, const std::string& name, const std::string& text) {
+    dir.Write(name, text);
+    std::filesystem::permissions(dir.Path(name), std::filesystem::perms::owner_all);
+}
+
+// A mail client that stays running after the launcher ended must not hold up a caller that reads the launcher's
+// output, as a mail client's signature command does: it gets the null device, not the caller's pipe.
+TEST(LauncherStarts, AMailClientThatStaysDoesNotHoldTheCallersOutput) {
+    TempDir dir;
+    WriteExecutable(dir, "client.sh", "#!/bin/sh\necho from the client\nsleep 3\necho done > client.done\n");
+    dir.Write("Orvo.ini", Files("SigFile=sig.txt\r\n", dir.Path("client.sh")) + kHeader + kBody);
+    NativeRun run = RunNatively(dir.Path(), "/usr/bin:/bin", false);
+    EXPECT_FALSE(dir.Exists("client.done")) << "the caller waited for the mail client to end";
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(kSignatures.count(dir.Read("sig.txt")));
+}
+
+// A text marked executable without "#!" is a document: it goes to the desktop's opener, and no shell runs it.
+TEST(LauncherStarts, AnExecutableTextWithoutInterpreterGoesToTheOpener) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("bin"));
+    WriteExecutable(dir, "bin/xdg-open", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/opened\"\n");
+    WriteExecutable(dir, "notes.txt", "touch ran-by-a-shell\n");
+    dir.Write("Orvo.ini", Files("SigFile=sig.txt\r\n", dir.Path("notes.txt")) + kHeader + kBody);
+    NativeRun run = RunNatively(dir.Path(), dir.Path("bin") + ":/usr/bin:/bin", false);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    for (int i = 0; i < 100 && !dir.Exists("bin/opened"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(dir.Read("bin/opened"), dir.Path("notes.txt") + "\n");
+    EXPECT_FALSE(dir.Exists("ran-by-a-shell"));
+}
+
+// An opener that finds no program for the document is reported, naming the document.
+TEST(LauncherStarts, ADocumentNoProgramOpensIsReported) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("bin"));
+    WriteExecutable(dir, "bin/xdg-open", "#!/bin/sh\nexit 3\n");
+    dir.Write("letter.odt", "");
+    dir.Write("Orvo.ini", Files("SigFile=sig.txt\r\n", dir.Path("letter.odt")) + kHeader + kBody);
+    NativeRun run = RunNatively(dir.Path(), dir.Path("bin"), false);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Could not start " + dir.Path("letter.odt") + "!\nCheck MailClient in Orvo.ini."),
+              std::string::npos)
+        << run.errors;
+}
+
+// A working folder that is gone is reported; the launcher never falls back to the settings of the root folder.
+TEST(LauncherStarts, AWorkingFolderThatIsGoneIsReported) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("gone"));
+    NativeRun run = RunNatively(dir.Path("gone"), "/usr/bin:/bin", true);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(
+        run.errors.find("The working folder cannot be read!\nStart the program in the folder that holds Orvo.ini."),
+        std::string::npos)
+        << run.errors;
+}
+
+// A working folder too long for the settings (with "/Orvo.ini", or by itself) is reported, never cut into the
+// name of another folder.
+TEST(LauncherStarts, AWorkingFolderTooLongIsReported) {
+    TempDir dir;
+    for (std::size_t length : {250u, 300u}) {
+        std::string deep = dir.Path();
+        while (deep.size() < length) deep += "/" + std::string(std::min<std::size_t>(40, length - deep.size()), 'd');
+        std::filesystem::create_directories(deep);
+        NativeRun run = RunNatively(deep, "/usr/bin:/bin", false);
+        EXPECT_EQ(run.exitCode, 1) << length;
+        EXPECT_NE(run.errors.find("The working folder cannot be read!"), std::string::npos) << run.errors;
+    }
+}
+#endif
 
 }  // namespace

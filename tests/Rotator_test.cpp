@@ -364,7 +364,11 @@ TEST_F(Rotator, MissingSettingsFileIsReportedByTheFirstWriteAndEndsTheProgram) {
 TEST_F(Rotator, RotatorAndLaunchersAtOnceLeaveOneWholeSignature) {
     const std::string sharingViolation =
         "An I/O error occured.  Error#: 32\rPlease report this to support@orvo95.example.";
-    const std::set<std::string> expectedTexts{sharingViolation, "Could not write signature file!\rSee Orvo Help!"};
+    // A launcher whose profile reads meet another program's pass over the settings file runs on the defaults: it
+    // fails at the default signature file's folder or, where that exists, at the default mail client.
+    const std::set<std::string> expectedTexts{
+        sharingViolation, "Could not write signature file!\rSee Orvo Help!",
+        "Could not start C:\\Internet\\Eudora.exe!\rCheck MailClient in Orvo.ini."};
     for (bool rev : {false, true}) {
         const std::string order = rev ? "Rev=1\r\n" : "Rev=0\r\n";
         const std::string files = kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n" + order;

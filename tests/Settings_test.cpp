@@ -88,22 +88,27 @@ TEST(LoadSettings, NumbersThatDoNotConvertTakeTheirDefault) {
     EXPECT_EQ(LoadRotatorFrom("[Files]\r\nTime=$FFFFFFFF\r\n").Settings.Time, -1);
 }
 
-TEST(LoadSettings, TheLauncherLeavesTimeAlone) {
-    EXPECT_EQ(LoadFrom("[Files]\r\nTime=5\r\n").Time, 30);
-}
+TEST(LoadSettings, TheLauncherLeavesTimeAlone) { EXPECT_EQ(LoadFrom("[Files]\r\nTime=5\r\n").Time, 30); }
 
-TEST(LoadSettings, TextsAreCutTo255Characters) {
+// A path is kept whole, so that one too long is refused where it is used instead of being cut into the name of
+// another file; the parameters are cut.
+TEST(LoadSettings, PathsAreKeptWholeAndTheParametersCutTo255Characters) {
     std::string longName(300, 'n');
-    TSettings settings = LoadFrom("[Files]\r\nSigFile=" + longName + "\r\nMailClient=" + longName + "\r\n");
-    EXPECT_EQ(settings.SigFile, longName.substr(0, 255));
-    EXPECT_EQ(settings.MailClient, longName.substr(0, 255));
+    TSettings settings = LoadFrom("[Files]\r\nSigFile=" + longName + "\r\nSig2File=" + longName +
+                                  "\r\nMailClient=" + longName + "\r\nCmdLine=" + longName + "\r\n");
+    EXPECT_EQ(settings.SigFile, longName);
+    EXPECT_EQ(settings.Sig2File, longName);
+    EXPECT_EQ(settings.MailClient, longName);
+    EXPECT_EQ(settings.CmdLine, longName.substr(0, 255));
+    EXPECT_TRUE(engine::IsTooLong(settings.SigFile));
+    EXPECT_FALSE(engine::IsTooLong(longName.substr(0, 255)));
 }
 
 TEST(SettingsPath, JoinsWithOneSeparator) {
     const std::string s(1, platform::PathSeparator());
     EXPECT_EQ(engine::SettingsPath("C:" + s + "Orvo"), "C:" + s + "Orvo" + s + "Orvo.ini");
     EXPECT_EQ(engine::SettingsPath("C:" + s), "C:" + s + "Orvo.ini");
-    EXPECT_EQ(engine::SettingsPath(std::string(300, 'd')).size(), 255u);
+    EXPECT_EQ(engine::SettingsPath(std::string(300, 'd')), std::string(300, 'd') + s + "Orvo.ini");
 }
 
 TEST(StartDirectory, IsTheWorkingDirectory) {

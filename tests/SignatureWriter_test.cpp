@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "engine/Warning.h"
 #include "orvo/Version.h"
 #include "support/TempDir.h"
@@ -234,8 +238,8 @@ TEST_P(TargetFailures, ShowTheirMessageOnceAndEnd) {
         ExpectOneWarning(GetParam().message);
         EXPECT_FALSE(dir_.Exists("sig2.txt"));
     }
-    // In the Rev order the header text has already gone to the temporary file.
-    EXPECT_EQ(dir_.Read("Orvo.tmp"), kHeaderText);
+    // The target is opened before anything is written, in the Rev order too.
+    EXPECT_FALSE(dir_.Exists("Orvo.tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, TargetFailures,
@@ -246,14 +250,176 @@ INSTANTIATE_TEST_SUITE_P(Opens, TargetFailures,
                              return std::string(info.param.name);
                          });
 
-TEST_F(SignatureWriterTest, AFullDiskIsReportedWithItsErrorNumber) {
+// A device where a signature file should be is refused at its open, before it could hold the writer up: the
+// full device, and on Windows the null device that every folder holds.
+TEST_F(SignatureWriterTest, ADeviceAsTargetIsRefused) {
     settings_.Sigs = 1;
+#ifdef _WIN32
+    settings_.SigFile = dir_.Path("NUL");
+#else
     settings_.SigFile = "/dev/full";
+#endif
     settings_.Sig2File = "sig2.txt";
     Rotate(kHeader + kFiveEntries);
-    ExpectOneWarning(engine::IoErrorMessage(112));
+    ExpectOneWarning(engine::IoErrorMessage(5));
     EXPECT_FALSE(dir_.Exists("sig2.txt"));
 }
+
+// The settings file named as a target, however it is spelt, is refused before anything is opened for writing:
+// not one byte of the user's texts is lost, and the other target is not written either.
+struct SettingsAsTarget {
+    const char* name;
+    std::string (*spell)(const TempDir& dir);  // empty: this platform has no such spelling
+    bool alternate;
+};
+
+std::string SettingsThroughALink(const TempDir& dir) {
+#ifdef _WIN32
+    (void)dir;
+    return "";
+#else
+    std::filesystem::create_symlink(dir.Path("Orvo.ini"), dir.Path("link.txt"));
+    return dir.Path("link.txt");
+#endif
+}
+
+std::string SettingsInAnotherCase(const TempDir& dir) {
+#ifdef _WIN32
+    return dir.Path("ORVO.ini");
+#else
+    (void)dir;
+    return "";
+#endif
+}
+
+// The 8.3 name Windows gives a folder of a long name; the test folder's name is longer than eight characters.
+std::string SettingsByItsShortName(const TempDir& dir) {
+#ifdef _WIN32
+    char shortName[MAX_PATH] = {};
+    DWORD length = GetShortPathNameA(dir.Path("Orvo.ini").c_str(), shortName, sizeof shortName);
+    return length > 0 && length < sizeof shortName && dir.Path("Orvo.ini") != shortName ? shortName : "";
+#else
+    (void)dir;
+    return "";
+#endif
+}
+
+const SettingsAsTarget kSettingsAsTarget[] = {
+    {"Absolute", [](const TempDir& dir) { return dir.Path("Orvo.ini"); }, false},
+    {"Relative", [](const TempDir&) { return std::string("Orvo.ini"); }, false},
+    {"ThroughTheFolderAndBack",
+     [](const TempDir& dir) {
+         std::filesystem::create_directory(dir.Path("sub"));
+         return dir.Path("sub") + "/../Orvo.ini";
+     },
+     false},
+    {"ThroughALink", SettingsThroughALink, false},
+    {"InAnotherLetterCase", SettingsInAnotherCase, false},
+    {"ByItsShortName", SettingsByItsShortName, false},
+    {"AsTheAlternateTarget", [](const TempDir&) { return std::string("./Orvo.ini"); }, true},
+};
+
+class SettingsFileAsTarget : public SignatureWriterTest, public testing::WithParamInterface<SettingsAsTarget> {};
+
+TEST_P(SettingsFileAsTarget, IsRefusedBeforeAnythingIsWritten) {
+    const std::string settingsFile = "[Files]\r\nSigs=1\r\n" + kHeader + kFiveEntries;
+    dir_.Write("Orvo.ini", settingsFile);
+    const std::string spelt = GetParam().spell(dir_);
+    if (spelt.empty()) {
+        GTEST_SKIP() << "no such spelling on this platform";
+    }
+    settings_.Sigs = 1;
+    settings_.SigFile = GetParam().alternate ? "sig.txt" : spelt;
+    settings_.Sig2File = GetParam().alternate ? spelt : "sig2.txt";
+    RotateAgain(0);
+    ExpectOneWarning(std::string(GetParam().alternate ? "Sig2File" : "SigFile") +
+                     " names Orvo.ini itself!\rNothing was written.");
+    EXPECT_EQ(dir_.Read("Orvo.ini"), settingsFile);
+    EXPECT_FALSE(dir_.Exists("sig.txt"));
+    EXPECT_FALSE(dir_.Exists("sig2.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, SettingsFileAsTarget, testing::ValuesIn(kSettingsAsTarget),
+                         [](const testing::TestParamInfo<SettingsAsTarget>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A path longer than the settings keep is refused, never cut into the name of another file.
+TEST_F(SignatureWriterTest, ATargetPathTooLongIsRefused) {
+    settings_.Sigs = 1;
+    const std::string cut = dir_.Path("s");
+    settings_.SigFile = "sig.txt";
+    settings_.Sig2File = cut + std::string(256 - cut.size(), 'x');
+    Rotate(kHeader + kFiveEntries);
+    ExpectOneWarning("Sig2File is longer than 255 characters!\rIt was not used.");
+    EXPECT_FALSE(dir_.Exists("sig.txt"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind("sx", 0), std::string::npos) << entry.path();
+    }
+}
+
+// The new signature goes to a file beside the target, which then takes the target's place: the file a user may
+// have left there by a killed run is gone, and nothing is left beside the target after a failed pass either.
+TEST_F(SignatureWriterTest, NoFileIsLeftBesideTheTarget) {
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt.orvo-new", "left by a run that was killed");
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_FALSE(dir_.Exists("sig.txt.orvo-new"));
+
+    // The Rev order's temporary file is held by another pass: the target keeps its signature, and neither the
+    // file beside it nor a target that did not exist before is left.
+    settings_.Rev = true;
+    settings_.SigFile = "new.txt";
+    std::filesystem::create_directory(dir_.Path("Orvo.tmp"));
+    RotateAgain(0);
+    ExpectOneWarning(engine::IoErrorMessage(5));
+    EXPECT_FALSE(dir_.Exists("new.txt"));
+    EXPECT_FALSE(dir_.Exists("new.txt.orvo-new"));
+}
+
+// Where no file can be made beside the target (here a folder is in the way), the signature is written in place.
+TEST_F(SignatureWriterTest, NoRoomBesideTheTargetWritesItInPlace) {
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt", "old\r\n");
+    std::filesystem::create_directory(dir_.Path("sig.txt.orvo-new"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.Path("sig.txt.orvo-new")));
+}
+
+#ifndef _WIN32
+// A target that is a link: the file it points to gets the signature, the link stays, and the file keeps its
+// permissions.
+TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    settings_.Sigs = 1;
+    fs::create_directory(dir_.Path("real"));
+    dir_.Write("real/sig.txt", "old\r\n");
+    fs::permissions(dir_.Path("real/sig.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(dir_.Path("real/sig.txt"), dir_.Path("sig.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
+    EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_EQ(fs::status(dir_.Path("real/sig.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
+}
+
+// A target with a second name (a hard link) would lose it to a move: it is written in place, and both names
+// show the new signature.
+TEST_F(SignatureWriterTest, ATargetWithASecondNameIsWrittenInPlace) {
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt", "old\r\n");
+    std::filesystem::create_hard_link(dir_.Path("sig.txt"), dir_.Path("other-name.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("other-name.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_FALSE(dir_.Exists("sig.txt.orvo-new"));
+}
+#endif
 
 TEST_F(SignatureWriterTest, ACallFromInsideItsWarningBoxIsDropped) {
     engine::SignatureWriter* running = nullptr;

@@ -15,49 +15,59 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
-// A new file that replaces one of that name, opened with access (O_WRONLY or O_RDWR).
-File Create(const std::string& path, int access, ErrorNumber& error) {
-    // Windows lets one program at a time hold a file open for writing; without that rule two programs writing the
-    // same signature file at once interleave their lines. An exclusive lock stands for it among our programs, so
-    // the file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation.
-    int fd = open(path.c_str(), access | O_CREAT | O_CLOEXEC, 0666);
+// Opens path with flags, never waiting: a named pipe or a device would hold the program up at the open or at the
+// first read. Anything but a regular file is refused as Windows refuses a folder (5). -1 after a failure.
+int OpenRegular(const std::string& path, int flags, ErrorNumber& error) {
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        // With O_CREAT a missing entry can only be a missing folder.
-        error = errno == ENOENT ? kPathNotFound : ErrnoToErrorNumber(errno, path);
+        // With O_CREAT a missing entry can only be a missing folder; a named pipe without a reader gives ENXIO.
+        error = errno == ENOENT && (flags & O_CREAT) ? kPathNotFound
+                : errno == ENXIO                     ? kAccessDenied
+                                                     : ErrnoToErrorNumber(errno, path);
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        error = kAccessDenied;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    error = kNoError;
+    return fd;
+}
+
+// Windows lets one program at a time hold a file open for writing; without that rule two programs writing the
+// same signature file at once interleave their lines. An exclusive lock stands for it among our programs, so a
+// file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation. A file
+// system without locks leaves the file unguarded, as it was before.
+File OpenLocked(const std::string& path, int flags, ErrorNumber& error) {
+    int fd = OpenRegular(path, flags, error);
+    if (fd < 0) {
         return File();
     }
     File file(fd);
-    // A file system without locks leaves the file unguarded, as it was before.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         error = kSharingViolation;
         return File();
     }
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-        error = ErrnoToErrorNumber(errno, path);
-        return File();
-    }
-    error = kNoError;
     return file;
+}
+
+// A new file that replaces one of that name, opened with access (O_WRONLY or O_RDWR).
+File Create(const std::string& path, int access, ErrorNumber& error) {
+    File file = OpenLocked(path, access | O_CREAT, error);
+    if (file.IsOpen()) {
+        error = file.Empty();
+    }
+    return error == kNoError ? std::move(file) : File();
 }
 
 }  // namespace
 
 File File::OpenForReading(const std::string& path, ErrorNumber& error) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoToErrorNumber(errno, path);
-        return File();
-    }
-    File file(fd);
-    struct stat info;
-    // A folder opens for reading here but not on Windows, which denies it.
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        error = kAccessDenied;
-        return File();
-    }
-    error = kNoError;
-    return file;
+    int fd = OpenRegular(path, O_RDONLY, error);
+    return fd < 0 ? File() : File(fd);
 }
 
 File File::CreateForWriting(const std::string& path, ErrorNumber& error) { return Create(path, O_WRONLY, error); }
@@ -65,6 +75,14 @@ File File::CreateForWriting(const std::string& path, ErrorNumber& error) { retur
 File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& error) {
     return Create(path, O_RDWR, error);
 }
+
+File File::OpenForWritingInPlace(const std::string& path, ErrorNumber& error, bool& created) {
+    File file = OpenLocked(path, O_WRONLY | O_CREAT | O_EXCL, error);
+    created = file.IsOpen();
+    return created || error != kFileExists ? std::move(file) : OpenLocked(path, O_WRONLY, error);
+}
+
+File File::CreateReplacement(const std::string& path, ErrorNumber& error) { return Create(path, O_RDWR, error); }
 
 std::size_t File::Read(char* buffer, std::size_t size) {
     if (!IsOpen()) {
@@ -76,6 +94,9 @@ std::size_t File::Read(char* buffer, std::size_t size) {
             return static_cast<std::size_t>(got);
         }
         if (errno != EINTR) {
+            if (readError_ == kNoError) {
+                readError_ = errno == EIO ? kReadFault : ErrnoToErrorNumber(errno, std::string());
+            }
             return 0;
         }
     }
@@ -100,6 +121,13 @@ bool File::Rewind() { return lseek(Fd(handle_), 0, SEEK_SET) == 0; }
 
 bool File::Seek(std::uint64_t offset) {
     return lseek(Fd(handle_), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+ErrorNumber File::Empty() {
+    if (!Rewind() || ftruncate(Fd(handle_), 0) != 0) {
+        return ErrnoToErrorNumber(errno, std::string());
+    }
+    return kNoError;
 }
 
 ErrorNumber File::Close() {

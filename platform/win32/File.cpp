@@ -10,10 +10,21 @@ namespace {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-File Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, ErrorNumber& error) {
+// A device (a name such as "NUL" or "COM1" in any folder) or a pipe opens like a file but may never answer a read;
+// it is refused as a folder is (5). existed, where given, tells whether OPEN_ALWAYS found the file.
+File Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, ErrorNumber& error,
+          bool* existed = nullptr) {
     HANDLE h = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = GetLastError();
+        return File();
+    }
+    if (existed) {
+        *existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        error = kAccessDenied;
         return File();
     }
     error = kNoError;
@@ -34,9 +45,26 @@ File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& erro
     return Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, error);
 }
 
+File File::OpenForWritingInPlace(const std::string& path, ErrorNumber& error, bool& created) {
+    bool existed = true;
+    File file = Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, error, &existed);
+    created = file.IsOpen() && !existed;
+    return file;
+}
+
+File File::CreateReplacement(const std::string& path, ErrorNumber& error) {
+    return Open(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_ALWAYS, error);
+}
+
 std::size_t File::Read(char* buffer, std::size_t size) {
     DWORD got = 0;
-    if (!IsOpen() || !ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+    if (!IsOpen()) {
+        return 0;
+    }
+    if (!ReadFile(AsHandle(handle_), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+        if (readError_ == kNoError) {
+            readError_ = GetLastError();
+        }
         return 0;
     }
     return got;
@@ -63,6 +91,13 @@ bool File::Seek(std::uint64_t offset) {
     LARGE_INTEGER distance;
     distance.QuadPart = static_cast<LONGLONG>(offset);
     return SetFilePointerEx(AsHandle(handle_), distance, nullptr, FILE_BEGIN) != 0;
+}
+
+ErrorNumber File::Empty() {
+    if (!Rewind() || !SetEndOfFile(AsHandle(handle_))) {
+        return GetLastError();
+    }
+    return kNoError;
 }
 
 ErrorNumber File::Close() {

@@ -31,9 +31,57 @@ bool FileExists(const std::string& path) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    // No access asked and every sharing granted: the look works on a file that another program holds.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL got = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!got) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
+std::string ResolvedPath(const std::string& path) { return path; }
+
+// The attributes a user sets on a file; read-only is not among them, since a read-only target is never written.
+ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    DWORD attributes = GetFileAttributesA(model.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return GetLastError();
+    }
+    if ((attributes & kKept) == 0) {
+        return kNoError;
+    }
+    return SetFileAttributesA(path.c_str(), attributes & kKept) ? kNoError : GetLastError();
+}
+
+// Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
+// a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
+// again for a while before the refusal counts.
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? kNoError
-                                                                                                     : GetLastError();
+    constexpr int kAttempts = 100;
+    constexpr DWORD kPauseMs = 5;
+    ErrorNumber error = kNoError;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return kNoError;
+        }
+        error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+            break;
+        }
+        Sleep(kPauseMs);
+    }
+    return error;
 }
 
 ErrorNumber RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) ? kNoError : GetLastError(); }
@@ -49,8 +97,14 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
 }
 
-void StartProgram(const std::string& file, const std::string& parameters) {
-    ShellExecuteA(nullptr, nullptr, file.c_str(), parameters.c_str(), "", SW_SHOWNORMAL);
+ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
+    // A result of 32 or below is the reason of a failure; a few of them are no Windows error numbers.
+    auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, file.c_str(), parameters.c_str(), "", SW_SHOWNORMAL));
+    if (result > 32) {
+        return kNoError;
+    }
+    return result == 0 ? kNotEnoughMemory : static_cast<ErrorNumber>(result);
 }
 
 void EndProcess(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }

@@ -29,12 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string outputPath = folder.Path("Orvo.ini");
     folder.Write("Orvo.dat", std::string(legacyBytes));
     std::int32_t entryCount = 0;
+    platform::File output;
     {
         // As the converter has them: Windows' line ends on every platform.
         engine::LineReader legacy(fuzzing::OpenExisting(folder.Path("Orvo.dat")), platform::kWindowsLineRules);
-        engine::LineWriter output(fuzzing::CreateNew(outputPath), platform::kWindowsLineRules);
-        entryCount = converter::ConvertLegacyData(legacy, output);
-        Require(output.Close() == platform::kNoError, "the output is written in a writable folder");
+        engine::LineWriter writer(fuzzing::CreateNew(outputPath), platform::kWindowsLineRules);
+        platform::ErrorNumber error = platform::kNoError;
+        entryCount = converter::ConvertLegacyData(legacy, writer).entryCount;
+        output = writer.TakeFile(error);
+        Require(error == platform::kNoError, "the output is written in a writable folder");
     }
     const std::vector<std::string> legacyLines = fuzzing::ModelLines(legacyBytes, platform::kWindowsLineRules);
     Require(entryCount >= 0 && static_cast<std::size_t>(entryCount) <= legacyLines.size(),
@@ -56,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(line.size() <= kLongestLine, "no converted line is longer than a key and a legacy line");
     }
 
-    Require(converter::SetSigs(outputPath, entryCount) == platform::kNoError, "the Sigs update succeeds");
+    Require(converter::SetSigs(output, entryCount) == platform::kNoError, "the Sigs update succeeds");
+    Require(output.Close() == platform::kNoError, "the updated output is closed");
     Require(platform::ProfileString("Files", "Sigs", "", outputPath) == std::to_string(entryCount),
             "the profile reader finds the entry count the Sigs update wrote");
     return 0;

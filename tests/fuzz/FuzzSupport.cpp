@@ -18,7 +18,7 @@ platform::File OpenExisting(const std::string& path) {
 
 platform::File CreateNew(const std::string& path) {
     platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::CreateForWriting(path, error);
+    platform::File file = platform::File::CreateReplacement(path, error);
     Require(error == platform::kNoError, "a file of the fuzz folder opens for writing");
     return file;
 }

@@ -16,7 +16,8 @@ namespace fuzzing {
 // One folder for the fuzzer's whole run, removed with everything in it when the fuzzer exits.
 const testing_support::TempDir& Folder();
 
-// The line-file opens of the programs, on a path in Folder(); either must succeed there.
+// The line-file opens of the programs, on a path in Folder(); either must succeed there. A new file opens for
+// reading and writing, as the converter's output beside "Orvo.ini" does.
 platform::File OpenExisting(const std::string& path);
 platform::File CreateNew(const std::string& path);
 

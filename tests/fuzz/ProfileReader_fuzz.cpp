@@ -90,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckNumber(value);
 
     const engine::TSettings settings = engine::LoadRotatorSettings(path).Settings;
-    for (const std::string* text : {&settings.MailClient, &settings.CmdLine, &settings.SigFile, &settings.Sig2File}) {
-        Require(text->size() <= engine::kMaxTextLength, "a text setting is cut to 255 characters");
+    Require(settings.CmdLine.size() <= engine::kMaxTextLength, "the parameters are cut to 255 characters");
+    // A path is kept whole, so that one too long is refused rather than cut into another file's name.
+    for (const std::string* path : {&settings.MailClient, &settings.SigFile, &settings.Sig2File}) {
+        Require(path->size() <= 1023, "a path setting is one whole profile value");
     }
     return 0;
 }

@@ -1,18 +1,19 @@
-// What other programs do to our files while a program under test runs: hold a file without sharing it, get ended
-// halfway through their work, or take a file away the moment it is opened.
+// What other programs do to our files while a program under test runs: hold a file without sharing it, or get
+// ended halfway through their work.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 namespace testing_support {
 
 // Holds path open the way a program that shares nothing does: on Windows opened with no sharing at all, elsewhere
-// under an exclusive lock, which the programs' own opens for writing respect. A missing file is made.
+// under an exclusive lock, which the programs' own opens for writing respect. A missing file is made. A reader
+// holds it as the C library opens a file for reading: sharing reading and writing, not its deletion.
 class HeldFile {
 public:
-    explicit HeldFile(const std::string& path);
+    enum class Holder { kSharingNothing, kReader };
+    explicit HeldFile(const std::string& path, Holder holder = Holder::kSharingNothing);
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
     ~HeldFile();
@@ -40,25 +41,6 @@ public:
 private:
     struct Process;  // the running program, as the platform knows it
     std::unique_ptr<Process> process_;
-};
-
-// A file that is there when a program looks for it and gone when the program opens it: a named pipe that is
-// removed as soon as a reader opens it, who then reads nothing.
-class VanishingFile {
-public:
-    explicit VanishingFile(const std::string& path);
-    VanishingFile(const VanishingFile&) = delete;
-    VanishingFile& operator=(const VanishingFile&) = delete;
-    ~VanishingFile();
-
-    // Why this platform cannot make one; empty where it can.
-    const std::string& Unsupported() const { return unsupported_; }
-    // Waits until a program opens the file, then takes the file away; false when nobody opened it in time.
-    bool VanishWhenOpened(std::chrono::seconds patience);
-
-private:
-    std::string path_;
-    std::string unsupported_;
 };
 
 }  // namespace testing_support

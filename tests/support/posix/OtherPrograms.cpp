@@ -4,24 +4,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 #include "support/posix/ProcessStart.h"
 
 namespace testing_support {
-namespace {
-
-constexpr auto kPoll = std::chrono::milliseconds(5);
-
-}  // namespace
-
 // The lock lasts as long as the descriptor.
 struct HeldFile::Held {
     explicit Held(int descriptor) : fd(descriptor) {}
@@ -38,13 +30,13 @@ struct StartedProgram::Process {
     bool reaped = false;
 };
 
-HeldFile::HeldFile(const std::string& path) {
+HeldFile::HeldFile(const std::string& path, Holder holder) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         throw std::runtime_error("cannot hold " + path);
     }
     auto held = std::make_unique<Held>(fd);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (holder == Holder::kSharingNothing && flock(fd, LOCK_EX | LOCK_NB) != 0) {
         throw std::runtime_error("cannot hold " + path);
     }
     held_ = std::move(held);
@@ -76,29 +68,6 @@ void StartedProgram::Kill() {
     while (waitpid(process_->pid, &status, 0) < 0 && errno == EINTR) {
     }
     process_->reaped = true;
-}
-
-VanishingFile::VanishingFile(const std::string& path) : path_(path) {
-    if (mkfifo(path.c_str(), 0666) != 0) {
-        throw std::runtime_error("cannot make the named pipe " + path);
-    }
-}
-
-VanishingFile::~VanishingFile() { unlink(path_.c_str()); }
-
-bool VanishingFile::VanishWhenOpened(std::chrono::seconds patience) {
-    // Opening the writing end fails with ENXIO until a reader has opened the pipe.
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    int fd = -1;
-    while ((fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
-        if (errno != ENXIO || std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
-    unlink(path_.c_str());
-    close(fd);
-    return true;
 }
 
 }  // namespace testing_support

@@ -21,8 +21,10 @@ struct StartedProgram::Process {
     ChildProcess child;
 };
 
-HeldFile::HeldFile(const std::string& path) {
-    toolkit::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+HeldFile::HeldFile(const std::string& path, Holder holder) {
+    const bool reader = holder == Holder::kReader;
+    toolkit::KernelHandle file(CreateFileA(path.c_str(), reader ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+                                           reader ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr, OPEN_ALWAYS,
                                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         throw std::runtime_error("cannot hold " + path + ": error " + std::to_string(GetLastError()));
@@ -40,16 +42,5 @@ StartedProgram::~StartedProgram() = default;
 bool StartedProgram::Running() { return process_->child.Running(); }
 
 void StartedProgram::Kill() { process_->child.Kill(1); }
-
-VanishingFile::VanishingFile(const std::string& path)
-    : path_(path),
-      unsupported_(
-          "Wine opens a named pipe in its server, where a reader's blocking open would stall every "
-          "program; Windows offers no other file that is there for FindFirstFileA and gone for the next "
-          "open, so the vanished file is tested at the signature writer, as a file missing at its open") {}
-
-VanishingFile::~VanishingFile() = default;
-
-bool VanishingFile::VanishWhenOpened(std::chrono::seconds) { return false; }
 
 }  // namespace testing_support

@@ -1,0 +1,48 @@
+// A file replaced whole: a program that reads it at any moment sees the old contents or the new, never a part.
+#pragma once
+
+#include <string>
+
+#include "platform/ErrorNumber.h"
+#include "platform/File.h"
+
+namespace engine {
+
+// The new contents go to a file beside the target (its name with kReplacementSuffix), which then takes the
+// target's place in one move. A link is followed, so the file it points to is replaced and the link stays; the
+// target keeps its owner and permissions. Where no file can be made beside it, or the move is refused (another
+// program holds the target without letting it be deleted), the contents are written into the target in place.
+class ReplacedFile {
+public:
+    enum class InPlace {
+        kAllowed,  // a signature: better written in place than not at all
+        kRefused,  // the settings file: replaced whole or not at all
+    };
+
+    // Opens the target for writing without emptying it, so that a missing folder (3), a read-only target (5) and
+    // a target another program holds (32) fail here, before anything is written; then makes the file beside it.
+    ReplacedFile(const std::string& target, InPlace inPlace, platform::ErrorNumber& error);
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    // Contents that were never committed go, with the file beside the target and a target this made.
+    ~ReplacedFile();
+
+    // Where the new contents are to be written; given back to Commit.
+    platform::File TakeOutput() { return std::move(output_); }
+    // Puts what was written to output in the target's place; 0, or the error number of the step that failed,
+    // which leaves the target as it was where the contents were not written in place.
+    platform::ErrorNumber Commit(platform::File output);
+
+private:
+    platform::ErrorNumber WriteInPlace();
+
+    std::string target_;
+    InPlace inPlace_;
+    std::string replacement_;  // empty when the contents go into the target in place
+    platform::File held_;      // the target, open for writing while the new contents are written
+    platform::File output_;
+    bool created_ = false;  // the target did not exist before
+    bool committed_ = false;
+};
+
+}  // namespace engine
