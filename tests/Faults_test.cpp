@@ -377,7 +377,7 @@ TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
     // parent is killed at that moment stays suspended for good.
     dir.Write("Orvo.ini", OneEntrySettings("missing-mail-client.exe", headerText));
     dir.Write("sig.txt", kOldSignature);
-    const std::string whole = headerText + "Entry\r\n";
+    const std::string whole = testing_support::Written(headerText + "Entry\r\n");
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Box> notStarted{
         Warning("Could not start missing-mail-client.exe!\rCheck MailClient in Orvo.ini.")};

@@ -364,7 +364,7 @@ TEST_F(SignatureWriterTest, NoFileIsLeftBesideTheTarget) {
     settings_.Sigs = 1;
     dir_.Write("sig.txt.orvo-new", "left by a run that was killed");
     Rotate(kHeader + kFiveEntries);
-    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 1\r\n"));
     EXPECT_FALSE(dir_.Exists("sig.txt.orvo-new"));
 
     // The Rev order's temporary file is held by another pass: the target keeps its signature, and neither the
@@ -385,7 +385,7 @@ TEST_F(SignatureWriterTest, NoRoomBesideTheTargetWritesItInPlace) {
     std::filesystem::create_directory(dir_.Path("sig.txt.orvo-new"));
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
-    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 1\r\n"));
     EXPECT_TRUE(std::filesystem::is_directory(dir_.Path("sig.txt.orvo-new")));
 }
 
@@ -402,7 +402,7 @@ TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPerm
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
     EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
-    EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + Written("Entry 1\r\n"));
     EXPECT_EQ(fs::status(dir_.Path("real/sig.txt")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
@@ -416,7 +416,7 @@ TEST_F(SignatureWriterTest, ATargetWithASecondNameIsWrittenInPlace) {
     std::filesystem::create_hard_link(dir_.Path("sig.txt"), dir_.Path("other-name.txt"));
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
-    EXPECT_EQ(dir_.Read("other-name.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_EQ(dir_.Read("other-name.txt"), kHeaderText + Written("Entry 1\r\n"));
     EXPECT_FALSE(dir_.Exists("sig.txt.orvo-new"));
 }
 #endif

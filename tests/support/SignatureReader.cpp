@@ -7,8 +7,11 @@
 #include <iterator>
 #include <string>
 
+#include "support/WrittenLines.h"
+
 int main() {
-    const std::string first = "<<first>>\r\n", last = "<<last>>\r\n";
+    const std::string first = testing_support::Written("<<first>>\r\n"),
+                      last = testing_support::Written("<<last>>\r\n");
     long reads = 0, empty = 0, partial = 0;
     for (;;) {
         const bool stopping = std::ifstream("stop").good();
