@@ -208,8 +208,8 @@ class StatusNotifierItemTest(RotatorTest):
         desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\nSig2File=sig2.txt\r\n')
         item = self.started_item(desktop)
         item.click('Change Sig')
-        self.assert_one_signature(desktop)
-        written = self.mtime(desktop)
+        # Only looked at, not read: a read of the test's own would count as a client's.
+        written = wait_for(lambda: self.mtime(desktop), what='the first signature')
         time.sleep(1.5)
         self.assertEqual(self.mtime(desktop), written, 'the rotator\'s own write is no read')
         # A client that reads the file several times for one message gets the same text each time.
@@ -218,19 +218,21 @@ class StatusNotifierItemTest(RotatorTest):
             seen.add(subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True).stdout)
             time.sleep(0.3)
         self.assertEqual(len(seen), 1)
+        self.assertIn(seen.pop(), SIGNATURES)
         self.assertEqual(self.mtime(desktop), written)
-        wait_for(lambda: self.mtime(desktop) != written, timeout=5, what='the signature after the read')
-        self.assert_one_signature(desktop)
-        rewritten = self.mtime(desktop)
-        # The alternate file counts as well; the viewer's own reads do not.
+        rewritten = wait_for(lambda: self.mtime(desktop) != written and self.mtime(desktop), timeout=5,
+                             what='the signature after the read')
+        # The alternate file counts as well.
         subprocess.run(['cat', desktop.path('sig2.txt')], capture_output=True, check=True)
-        wait_for(lambda: self.mtime(desktop) != rewritten, timeout=5, what='the signature after the second read')
-        settled = self.mtime(desktop)
+        settled = wait_for(lambda: self.mtime(desktop) != rewritten and self.mtime(desktop), timeout=5,
+                           what='the signature after the second read')
+        # The viewer's own reads do not.
         item.click('View Sigs')
         window = desktop.visible_window('Orvo95 Signatures')
         time.sleep(1.8)
         self.assertEqual(self.mtime(desktop), settled)
         desktop.press(window, 'Return')
+        self.assert_one_signature(desktop)
 
     def test_without_the_key_a_read_changes_nothing(self):
         desktop = self.desktop()
@@ -239,7 +241,7 @@ class StatusNotifierItemTest(RotatorTest):
         self.assert_one_signature(desktop)
         written = self.mtime(desktop)
         subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
-        time.sleep(2)
+        time.sleep(2.5)
         self.assertEqual(self.mtime(desktop), written)
 
 
@@ -249,8 +251,7 @@ class XEmbedTest(RotatorTest):
         desktop = self.desktop(bus=False)
         desktop.start_xembed_tray()
         desktop.start_rotator()
-        icon = wait_for(lambda: desktop.x_windows('--name', '^Orvo95\\+$') or
-                        desktop.x_windows('--classname', '^rotator$', '--onlyvisible'), what='the tray icon')[0]
+        icon = wait_for(desktop.xembed_icon, what='the tray icon')
         desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '1')
         self.assert_one_signature(desktop)
         desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '3')
@@ -264,8 +265,7 @@ class XEmbedTest(RotatorTest):
         desktop.start_xembed_tray()
         started = time.monotonic()
         desktop.start_rotator('--tray-wait', '1')
-        wait_for(lambda: desktop.x_windows('--name', '^Orvo95\\+$') or
-                 desktop.x_windows('--classname', '^rotator$', '--onlyvisible'), what='the tray icon')
+        wait_for(desktop.xembed_icon, what='the tray icon')
         self.assertGreater(time.monotonic() - started, 0.9)
 
 
