@@ -155,6 +155,9 @@ class Desktop:
             self.rotator = process
         return process
 
+    def rotator_program(self):
+        return ROTATOR
+
     def errors(self):
         with open(self.rotator_errors, 'rb') as f:
             return f.read().decode('latin-1')

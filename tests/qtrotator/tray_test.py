@@ -269,5 +269,68 @@ class XEmbedTest(RotatorTest):
         self.assertGreater(time.monotonic() - started, 0.9)
 
 
+def desktop_exec_arguments(value):
+    """The arguments of a desktop entry's Exec value, unescaped as the desktop entry rules say a launcher does."""
+    text = value.replace('\\\\', '\x00').replace('\\n', '\n').replace('\x00', '\\')  # the string value's escapes
+    arguments, current, quoted, at = [], None, False, 0
+    while at < len(text):
+        c = text[at]
+        if quoted and c == '\\' and at + 1 < len(text) and text[at + 1] in '"`$\\':
+            current += text[at + 1]
+            at += 1
+        elif c == '"':
+            quoted = not quoted
+            current = current or ''
+        elif c == '%' and at + 1 < len(text) and text[at + 1] == '%':
+            current = (current or '') + '%'
+            at += 1
+        elif c == ' ' and not quoted:
+            if current is not None:
+                arguments.append(current)
+            current = None
+        else:
+            current = (current or '') + c
+        at += 1
+    if current is not None:
+        arguments.append(current)
+    return arguments
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_autostart_entry_starts_this_rotator_for_this_folder_whatever_its_name(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        folder = desktop.path('my "odd" $HOME `folder` \\ 100% x')
+        os.mkdir(folder)
+        ended = subprocess.run([desktop.rotator_program(), '-C', folder, '--autostart'], env=desktop.env,
+                               capture_output=True, text=True, timeout=20)
+        entry_path = os.path.join(desktop.config, 'autostart', 'orvo95-rotator.desktop')
+        self.assertEqual(ended.returncode, 0)
+        self.assertEqual(ended.stderr, f'rotator: autostart entry written: {entry_path}\n')
+        with open(entry_path, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+        self.assertEqual(lines[0], '[Desktop Entry]')
+        keys = dict(line.split('=', 1) for line in lines[1:])
+        self.assertEqual(keys['Type'], 'Application')
+        self.assertEqual(keys['Icon'], 'orvo95-rotator')
+        self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), '-C', folder])
+        self.assertFalse(os.path.exists(os.path.join(folder, 'sig.txt')))
+
+    def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        for arguments, complaint in ((['--bogus'], "Unknown option 'bogus'."), (['extra'], 'wrong command line'),
+                                     (['--tray-wait', 'soon'], 'wrong command line'),
+                                     (['-C', desktop.path('missing')], None)):
+            ended = subprocess.run([desktop.rotator_program(), *arguments], env=desktop.env, capture_output=True,
+                                   text=True, timeout=20, cwd=desktop.folder)
+            self.assertEqual(ended.returncode, 2, arguments)
+            if complaint:
+                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
+                                 f'{desktop.rotator_program()} [options]'], arguments)
+            else:
+                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}'\n")
+
+
 if __name__ == '__main__':
     unittest.main()
