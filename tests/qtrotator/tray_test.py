@@ -270,27 +270,38 @@ class XEmbedTest(RotatorTest):
 
 
 def desktop_exec_arguments(value):
-    """The arguments of a desktop entry's Exec value, unescaped as the desktop entry rules say a launcher does."""
+    """The arguments of a desktop entry's Exec value as the desktop entry rules read them; a reserved character
+    left bare, where a launcher that hands the line to a shell would take it as syntax, fails the test."""
     text = value.replace('\\\\', '\x00').replace('\\n', '\n').replace('\x00', '\\')  # the string value's escapes
     arguments, current, quoted, at = [], None, False, 0
     while at < len(text):
         c = text[at]
-        if quoted and c == '\\' and at + 1 < len(text) and text[at + 1] in '"`$\\':
-            current += text[at + 1]
-            at += 1
-        elif c == '"':
+        if c == '"':
             quoted = not quoted
             current = current or ''
-        elif c == '%' and at + 1 < len(text) and text[at + 1] == '%':
+        elif c == '%':
+            if text[at + 1:at + 2] != '%':
+                raise AssertionError(f'a field code in {value!r}')
             current = (current or '') + '%'
             at += 1
-        elif c == ' ' and not quoted:
+        elif quoted and c == '\\':
+            if text[at + 1:at + 2] not in ('"', '`', '$', '\\'):
+                raise AssertionError(f'a bare backslash in {value!r}')
+            current += text[at + 1]
+            at += 1
+        elif quoted and c in '`$':
+            raise AssertionError(f'a bare {c!r} inside quotes in {value!r}')
+        elif not quoted and c == ' ':
             if current is not None:
                 arguments.append(current)
             current = None
+        elif not quoted and c in '\t\'\\><~|&;$*?#()`':
+            raise AssertionError(f'a bare {c!r} in {value!r}')
         else:
             current = (current or '') + c
         at += 1
+    if quoted:
+        raise AssertionError(f'an open quote in {value!r}')
     if current is not None:
         arguments.append(current)
     return arguments
