@@ -12,13 +12,13 @@ from desktop import (BODY, HEADER, SIGNATURES, WARNING_CAPTION, FAKE_MAIL_CLIENT
 from gi.repository import GLib
 
 
-def settings(keys):
-    return '[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY
+def settings(keys, line_end='\r\n'):
+    return ('[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY).replace('\r\n', line_end)
 
 
 class RotatorTest(unittest.TestCase):
-    def desktop(self, keys='Auto=0\r\n', bus=True):
-        desktop = Desktop(settings(keys), bus=bus)
+    def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n'):
+        desktop = Desktop(settings(keys, line_end), bus=bus)
         self.addCleanup(desktop.close)
         return desktop
 
@@ -60,7 +60,8 @@ class StatusNotifierItemTest(RotatorTest):
                                   ('Run Editor', None, None, None), ('Auto', None, 'checkmark', 1)])
 
     def test_left_click_and_change_sig_write_a_fresh_signature(self):
-        desktop = self.desktop()
+        # A settings file as a Linux editor saves it.
+        desktop = self.desktop(line_end='\n')
         item = self.started_item(desktop)
         time.sleep(1.5)
         self.assertIsNone(desktop.read('sig.txt'), 'Auto is off: nothing is written by itself')
