@@ -261,6 +261,18 @@ class XEmbedTest(RotatorTest):
         desktop.xdotool('key', 'Down', 'Down', 'Down', 'Return')
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
 
+    def test_double_click_writes_a_signature_then_starts_the_mail_client_once(self):
+        desktop = self.desktop(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\n', bus=False)
+        desktop.start_xembed_tray()
+        desktop.start_rotator()
+        icon = wait_for(desktop.xembed_icon, what='the tray icon')
+        desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '--repeat', '2', '--delay', '80', '1')
+        self.assertEqual(wait_for(lambda: desktop.read('mailclient.log'), what='the mail client'),
+                         b'started with 0 arguments\n')
+        self.assert_one_signature(desktop)
+        time.sleep(1)
+        self.assertEqual(desktop.read('mailclient.log'), b'started with 0 arguments\n')
+
     def test_without_a_watcher_the_icon_docks_in_the_xembed_tray_after_the_wait(self):
         desktop = self.desktop()
         desktop.start_xembed_tray()
