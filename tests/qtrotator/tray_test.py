@@ -188,6 +188,9 @@ class StatusNotifierItemTest(RotatorTest):
     def test_end_of_session_sigterm_removes_the_item_and_frees_the_folder(self):
         desktop = self.desktop()
         item = self.started_item(desktop)
+        # Also from inside a window's own event loop.
+        item.click('View Sigs')
+        desktop.visible_window('Orvo95\\+ v2\\.1')
         desktop.rotator.send_signal(signal.SIGTERM)
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
         desktop.next_watcher_line(expected=f'unregistered {item.name}')
