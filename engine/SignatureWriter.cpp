@@ -127,28 +127,37 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
     return !failure || Report(*failure);
 }
 
-std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::string& target, bool alternate) {
+std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alternate, platform::File& settingsFile) {
     random_.Reseed(services_.millisecondsSinceMidnight());
-
     platform::ErrorNumber error = platform::kNoError;
-    LineReader input(platform::File::OpenForReading(settingsPath_, error));
+    settingsFile = platform::File::OpenForReading(settingsPath_, error);
     if (error != platform::kNoError) {
         // The alternate pass has no check of its own for the settings file: it is reported as the target's open
         // would report it, and the target, not yet opened, keeps its signature instead of being emptied.
         return Failure{error, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen};
     }
+    return std::nullopt;
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::string& target, bool alternate) {
+    platform::File settingsFile;
+    if (std::optional<Failure> failure = OpenSettings(alternate, settingsFile)) {
+        return failure;
+    }
+    LineReader input(std::move(settingsFile));
+    platform::ErrorNumber error = platform::kNoError;
     ReplacedFile replaced(target, ReplacedFile::InPlace::kAllowed, error);
     if (error != platform::kNoError) {
         return Failure{error, Failed::kOutputOpen};
     }
     LineWriter output(replaced.TakeOutput());
-    if (std::optional<Failure> failure = WriteSignature(input, output)) {
+    // In the Rev order the temporary file stays open from its creation to the end of the pass, written and then
+    // read back through one handle, so that another program's pass in the same folder cannot empty it in between.
+    const auto temporaryFile = [](platform::ErrorNumber& openError) {
+        return platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), openError);
+    };
+    if (std::optional<Failure> failure = WriteSignature(input, output, temporaryFile)) {
         return failure;
-    }
-    // A read that failed ended the settings early: what was written is no whole signature, and the target keeps
-    // the one it has.
-    if (input.ReadError() != platform::kNoError) {
-        return Failure{input.ReadError(), Failed::kWrite};
     }
     input.Close();
     platform::File written = output.TakeFile(error);
@@ -161,17 +170,29 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::st
     return std::nullopt;
 }
 
-std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineReader& input, LineWriter& output) {
+bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& makeHolder) {
+    platform::File settingsFile;
+    std::optional<Failure> failure = OpenSettings(false, settingsFile);
+    if (!failure) {
+        LineReader input(std::move(settingsFile));
+        failure = WriteSignature(input, output, makeHolder);
+    }
+    if (platform::ErrorNumber error = output.Close(); !failure && error != platform::kNoError) {
+        failure = Failure{error, Failed::kWrite};
+    }
+    return !failure || Report(*failure);
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineReader& input, LineWriter& output,
+                                                                        const FileMaker& makeHolder) {
     if (!settings_.Rev) {
         const std::uint32_t entryCount = EntryCount(input);
         ScanSections(input, &output);
         CopyRandomEntry(input, output, entryCount);
-        return std::nullopt;
+        return ReadFailure(input);
     }
-    // In the Rev order the temporary file stays open from here to the end of the pass, written and then read back
-    // through one handle, so that another program's pass in the same folder cannot empty it in between.
     platform::ErrorNumber error = platform::kNoError;
-    LineWriter headerOutput(platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), error));
+    LineWriter headerOutput(makeHolder(error));
     if (error != platform::kNoError) {
         return Failure{error, Failed::kOutputOpen};
     }
@@ -190,6 +211,15 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
     }
     if (header.ReadError() != platform::kNoError) {
         return Failure{header.ReadError(), Failed::kWrite};
+    }
+    return ReadFailure(input);
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::ReadFailure(const LineReader& input) {
+    // A read that failed ended the settings early: what was written is no whole signature, and the target keeps
+    // the one it has.
+    if (input.ReadError() != platform::kNoError) {
+        return Failure{input.ReadError(), Failed::kWrite};
     }
     return std::nullopt;
 }

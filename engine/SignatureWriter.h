@@ -35,16 +35,25 @@ public:
     // Draws entry k among Sigs (or, with a negative Sigs, among every entry the file holds) and copies it.
     void CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount);
 
+    // One signature as a pass composes it, but into output instead of a target file; in the Rev order the header
+    // text waits in the file that makeHolder creates (one nobody else sees). A failure is reported as a pass
+    // reports it; false then.
+    using FileMaker = std::function<platform::File(platform::ErrorNumber& error)>;
+    bool WriteSignatureTo(LineWriter& output, const FileMaker& makeHolder);
+
+private:
     enum class Failed { kSettingsOpen, kOutputOpen, kWrite };
     struct Failure {
         platform::ErrorNumber error;
         Failed failed;
     };
+    // Reseeds the generator and opens the settings file for one signature.
+    std::optional<Failure> OpenSettings(bool alternate, platform::File& settingsFile);
     // One signature from input (the settings file from its first line) to output: the header texts and a drawn
-    // entry, in the Rev order the entry first by way of the temporary file.
-    std::optional<Failure> WriteSignature(LineReader& input, LineWriter& output);
-
-private:
+    // entry, in the Rev order the entry first, while the header text waits in the file makeHolder creates.
+    std::optional<Failure> WriteSignature(LineReader& input, LineWriter& output, const FileMaker& makeHolder);
+    // The failure of a read that ended input early, if any.
+    static std::optional<Failure> ReadFailure(const LineReader& input);
     // A target that must not be written (the settings file itself, or a path too long) is refused before any
     // pass; true when it reported one.
     bool Refuse(const std::string& target, const char* setting);

@@ -1,5 +1,7 @@
-// The launcher: a fresh signature, then the mail client; no window of its own.
+// The launcher: a fresh signature, then the mail client; no window of its own. Natively its command line can ask
+// for the signature on standard output instead, or for the settings of another folder.
 #include <new>
+#include <optional>
 #include <string>
 
 #include "engine/MailClient.h"
@@ -7,20 +9,60 @@
 #include "engine/Settings.h"
 #include "engine/SignatureWriter.h"
 #include "engine/Warning.h"
+#include "launcher/LauncherOptions.h"
+#include "launcher/LauncherTexts.h"
+#include "platform/Console.h"
 #include "platform/System.h"
 
 namespace {
 
-// 0 only after a complete write and a started mail client, so that whoever started the launcher can tell.
+// 0 only after a complete write and a started mail client (or a printed signature), so that whoever started the
+// launcher can tell.
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
+constexpr int kExitWrongCommandLine = 2;
 
 [[noreturn]] void Fail(const std::string& message) {
     engine::ShowWarning(message);
     platform::EndProcess(kExitFailed);
 }
 
-void Launch() {
+// Writes one signature to standard output and nothing else; a failure is reported on standard error.
+[[noreturn]] void PrintSignature(const engine::TSettings& settings, const std::string& settingsPath) {
+    engine::SignatureWriter writer(settings, settingsPath,
+                                   engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
+    platform::ErrorNumber error = platform::kNoError;
+    engine::LineWriter output(platform::StandardOutput(error));
+    if (error != platform::kNoError) {
+        Fail(engine::IoErrorMessage(error));
+    }
+    writer.WriteSignatureTo(output, platform::CreateScratchFile);
+    platform::EndProcess(kExitDone);
+}
+
+// Help and version go to standard output, as the GNU conventions have them.
+[[noreturn]] void Tell(const std::string& text) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File output = platform::StandardOutput(error);
+    const bool written = error == platform::kNoError && output.Write(text.data(), text.size()) == platform::kNoError;
+    platform::EndProcess(written ? kExitDone : kExitFailed);
+}
+
+void Launch(const launcher::LauncherOptions& options) {
+    if (options.help) {
+        Tell(std::string(launcher::kUsage) + std::string(launcher::kHelp));
+    }
+    if (options.version) {
+        Tell(std::string(launcher::kVersionStart) + ORVO_VERSION + "\n");
+    }
+    if (!options.directory.empty()) {
+        if (platform::ErrorNumber error = platform::ChangeDirectory(options.directory); error != platform::kNoError) {
+            platform::WriteStandardError(std::string(launcher::kNoFolderStart) + "'" + options.directory +
+                                         "': Windows error " + std::to_string(error) + "\n");
+            platform::EndProcess(kExitWrongCommandLine);
+        }
+    }
+
     const std::string startDirectory = engine::TakeStartDirectory();
     const std::string settingsPath = engine::SettingsPath(startDirectory);
     if (startDirectory.empty() || engine::IsTooLong(settingsPath)) {
@@ -30,6 +72,9 @@ void Launch() {
         Fail(std::string(engine::kSettingsNotFound));
     }
     const engine::TSettings settings = engine::LoadSettings(settingsPath);
+    if (options.print) {
+        PrintSignature(settings, settingsPath);
+    }
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
     writer.WriteNewSignatures();
@@ -40,9 +85,14 @@ void Launch() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::optional<launcher::LauncherOptions> options =
+        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv));
+    if (!options) {
+        platform::EndProcess(kExitWrongCommandLine);
+    }
     try {
-        Launch();
+        Launch(*options);
     } catch (const std::bad_alloc&) {
         Fail(engine::IoErrorMessage(platform::kNotEnoughMemory));
     }

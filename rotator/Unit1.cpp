@@ -1,13 +1,7 @@
 // The main window of the tray program: its form, its commands and the timer-driven rotation.
 #include "rotator/Unit1.h"
 
-#include <algorithm>
-#include <cstring>
-#include <limits>
-
-#include "engine/MailClient.h"
 #include "engine/Messages.h"
-#include "engine/Settings.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
 #include "rotator/ProgramValues.h"
@@ -20,8 +14,6 @@ namespace rotator {
 namespace {
 
 using namespace toolkit;
-
-constexpr std::uint32_t kMillisecondsPerMinute = 60000;
 
 TFormDescription MainDescription() {
     TFormDescription description;
@@ -47,19 +39,7 @@ TFont AboutLabelFont() {
     return font;
 }
 
-// Copies text into a zero-terminated buffer of 256 characters, cut to fit.
-void CopyToBuffer(const std::string& text, std::array<char, 1024>& buffer) {
-    std::size_t length = std::min(text.size(), buffer.size() - 1);
-    std::memcpy(buffer.data(), text.data(), length);
-    buffer[length] = '\0';
-}
-
 }  // namespace
-
-std::uint32_t RotationInterval(std::int32_t minutes) {
-    constexpr std::int32_t kLongest = std::numeric_limits<std::uint32_t>::max() / kMillisecondsPerMinute;
-    return static_cast<std::uint32_t>(std::clamp(minutes, 0, kLongest)) * kMillisecondsPerMinute;
-}
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, MainDescription()) {
     Bevel1 = new TBevel(this, "Bevel1", {8, 8, 257, 161}, bsFrame, bsLowered);
@@ -118,20 +98,19 @@ void TForm1::WriteNewSignatures() {
 }
 
 void TForm1::FormCreate(TComponent* /*Sender*/) {
-    StartDirectory = engine::TakeStartDirectory();
-    const std::string settingsPath = engine::SettingsPath(StartDirectory);
-    if (StartDirectory.empty() || engine::IsTooLong(settingsPath)) {
+    commands::StartSettings start = commands::LoadStartSettings();
+    if (!start.startDirectoryReadable) {
         // Never the settings of another folder, such as the root's: the rotator ends before it writes anything.
         engine::ShowWarning(std::string(engine::kStartDirectoryUnreadable));
         Application->Terminate();
         return;
     }
-    const engine::TRotatorSettings loaded = engine::LoadRotatorSettings(settingsPath);
-    Settings = loaded.Settings;
-    ThreadedTimer1->SetEnabled(loaded.Auto);
+    StartDirectory = start.startDirectory;
+    Settings = start.settings;
+    ThreadedTimer1->SetEnabled(start.autoRotation);
     Randomize1->SetChecked(ThreadedTimer1->Enabled());
     // After a reported failure the message loop ends; the command in progress finishes first.
-    writer_ = std::make_unique<engine::SignatureWriter>(Settings, settingsPath,
+    writer_ = std::make_unique<engine::SignatureWriter>(Settings, start.settingsPath,
                                                         engine::ProgramServices([] { Application->Terminate(); }));
 }
 
@@ -156,10 +135,8 @@ void TForm1::ViewSigs1Click(TComponent* /*Sender*/) {
 void TForm1::ChangeSig1Click(TComponent* /*Sender*/) { WriteNewSignatures(); }
 
 void TForm1::RunMail1Click(TComponent* /*Sender*/) {
-    CopyToBuffer(Settings.MailClient, mailClientPath_);
-    CopyToBuffer(Settings.CmdLine, mailClientParameters_);
-    WriteNewSignatures();
-    engine::StartMailClient(mailClientPath_.data(), mailClientParameters_.data(), engine::ShowWarning);
+    mailClient_.Run(
+        Settings, [this] { WriteNewSignatures(); }, engine::ShowWarning);
 }
 
 void TForm1::RunEditor1Click(TComponent* /*Sender*/) {
@@ -178,7 +155,7 @@ void TForm1::Timer1Timer(TComponent* /*Sender*/) {
     }
     // The timer starts with its default of 1000 milliseconds, so that the first signature comes a second after start;
     // this first tick gives it the real interval of Time minutes, and every later one sets the same value again.
-    ThreadedTimer1->SetInterval(RotationInterval(Settings.Time));
+    ThreadedTimer1->SetInterval(commands::RotationInterval(Settings.Time));
     WriteNewSignatures();
 }
 

@@ -11,9 +11,9 @@
 // Everything around these names follows the toolkit's and the engine's own conventions.
 #pragma once
 
-#include <array>
 #include <memory>
 
+#include "commands/RotatorCommands.h"
 #include "engine/SignatureWriter.h"
 #include "rotator/ThdTim.h"
 #include "rotator/TrayIcon.h"
@@ -64,13 +64,7 @@ private:
 
     // Made by FormCreate, once the settings are known.
     std::unique_ptr<engine::SignatureWriter> writer_;
-    // Room for a whole profile value, so that a path too long for the settings is refused, not cut.
-    std::array<char, 1024> mailClientPath_{};
-    std::array<char, 1024> mailClientParameters_{};
+    commands::MailClientCommand mailClient_;
 };
-
-// Minutes between two rotations as the timer's interval: Time x 60000, with a Time below 0 taken as 0 and one
-// whose product does not fit into 32 bits as the longest interval that does.
-std::uint32_t RotationInterval(std::int32_t minutes);
 
 }  // namespace rotator
