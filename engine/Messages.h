@@ -7,6 +7,8 @@ namespace engine {
 
 constexpr std::string_view kSettingsFileName = "Orvo.ini";
 constexpr std::string_view kTemporaryFileName = "Orvo.tmp";
+// The no-repeat draw's round, beside the settings file, with its lock and its replacement beside it.
+constexpr std::string_view kDrawStateFileName = "Orvo.drw";
 
 constexpr std::string_view kMakerNotice = "(c) Orvo Software";
 constexpr std::string_view kSupportAddress = "support@orvo95.example";

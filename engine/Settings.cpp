@@ -53,6 +53,7 @@ TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
     }
     settings.Sigs = ReadNumber(settingsPath, "Sigs", -1);
     settings.Rev = ReadFlag(settingsPath, "Rev", false);
+    settings.Draw = ReadText(settingsPath, "Draw", "");
     return settings;
 }
 

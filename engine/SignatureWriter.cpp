@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/DrawState.h"
+#include "engine/EntryList.h"
 #include "engine/Messages.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
@@ -69,14 +71,28 @@ std::uint32_t CountEntries(LineReader& input) {
     return commentLines - 1 + (textAfterLastComment ? 1 : 0);
 }
 
+SelectionSources WithSystemSources(SelectionSources sources) {
+    if (!sources.seed) {
+        sources.seed = platform::SystemRandom;
+    }
+    if (!sources.today) {
+        sources.today = platform::LocalMonthDay;
+    }
+    return sources;
+}
+
 }  // namespace
 
 WriterServices ProgramServices(std::function<void()> endRequest) {
     return {platform::MillisecondsSinceMidnightUtc, ShowWarning, std::move(endRequest)};
 }
 
-SignatureWriter::SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services)
-    : settings_(settings), settingsPath_(std::move(settingsPath)), services_(std::move(services)) {}
+SignatureWriter::SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services,
+                                 SelectionSources sources)
+    : settings_(settings),
+      settingsPath_(std::move(settingsPath)),
+      services_(std::move(services)),
+      selection_(settings.Draw, DrawStatePath(settingsPath_), WithSystemSources(std::move(sources))) {}
 
 void SignatureWriter::WriteNewSignatures() {
     if (running_) {
@@ -87,6 +103,7 @@ void SignatureWriter::WriteNewSignatures() {
         bool& running;
         ~Done() { running = false; }
     } done{running_};
+    selection_.BeginWrite();
     if (!settings_.SigFile.empty() && !Pass(settings_.SigFile, false)) {
         return;
     }
@@ -98,8 +115,11 @@ void SignatureWriter::WriteNewSignatures() {
 void SignatureWriter::CopyHeader(LineReader& input, LineWriter& output) { CopyHeaderTo(input, &output); }
 
 void SignatureWriter::CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount) {
-    std::uint64_t k = std::uint64_t{random_.Draw(entryCount)} + 1;
-    if (!input.SkipCommentLines(k)) {
+    CopyEntry(input, output, std::uint64_t{random_.Draw(entryCount)} + 1);
+}
+
+void SignatureWriter::CopyEntry(LineReader& input, LineWriter& output, std::uint64_t k) {
+    if (k == 0 || !input.SkipCommentLines(k)) {
         return;
     }
     while (!input.AtEnd()) {
@@ -117,6 +137,11 @@ std::uint32_t SignatureWriter::EntryCount(LineReader& input) {
     }
     std::uint32_t count = CountEntries(input);
     return input.Rewind() ? count : 0;
+}
+
+std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
+    EntryList list = ScanSections(input, nullptr) ? ReadEntryList(input, settings_.Sigs) : EntryList{};
+    return input.Rewind() ? selection_.Choose(list, alternate) : 0;
 }
 
 bool SignatureWriter::Pass(const std::string& target, bool alternate) {
@@ -140,7 +165,10 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
         return Report(outputError, Failed::kOutputOpen);
     }
 
-    const std::uint32_t entryCount = EntryCount(input);
+    // With a Draw key the selection picks the entry; without one, today's draw, untouched.
+    const bool selected = selection_.Active();
+    const std::uint64_t chosenEntry = selected ? ChooseEntry(input, alternate) : 0;
+    const std::uint32_t entryCount = selected ? 0 : EntryCount(input);
     ScanSections(input, output.get());
 
     platform::File headerText;
@@ -156,7 +184,11 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
         }
     }
 
-    CopyRandomEntry(input, *output, entryCount);
+    if (selected) {
+        CopyEntry(input, *output, chosenEntry);
+    } else {
+        CopyRandomEntry(input, *output, entryCount);
+    }
     input.Close();
 
     if (settings_.Rev) {

@@ -7,6 +7,7 @@
 
 #include "engine/LineFile.h"
 #include "engine/Random.h"
+#include "engine/Selection.h"
 #include "engine/Settings.h"
 #include "platform/ErrorNumber.h"
 
@@ -24,8 +25,10 @@ WriterServices ProgramServices(std::function<void()> endRequest);
 
 class SignatureWriter {
 public:
-    // settings must outlive the writer.
-    SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services);
+    // settings must outlive the writer. A Draw key's random source and calendar are the system's own unless
+    // sources names others.
+    SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services,
+                    SelectionSources sources = {});
 
     // The primary pass, then the alternate pass; a reported failure ends the routine. A call made while one is
     // still open (from a message loop inside its warning box) returns at once.
@@ -35,6 +38,8 @@ public:
     static void CopyHeader(LineReader& input, LineWriter& output);
     // Draws entry k among Sigs (or, with a negative Sigs, among every entry the file holds) and copies it.
     void CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount);
+    // Copies entry k (none for 0), from the line after the [Body] section line.
+    static void CopyEntry(LineReader& input, LineWriter& output, std::uint64_t k);
 
 private:
     enum class Failed { kSettingsOpen, kOutputOpen, kWrite };
@@ -44,11 +49,14 @@ private:
     // Shows the message for a failure, then makes the end request; always false.
     bool Report(platform::ErrorNumber error, Failed failed);
     std::uint32_t EntryCount(LineReader& input);
+    // The Draw key's choice for this pass; the input is back at its first line after it.
+    std::uint64_t ChooseEntry(LineReader& input, bool alternate);
 
     const TSettings& settings_;
     std::string settingsPath_;
     WriterServices services_;
     Random random_;
+    Selection selection_;
     bool running_ = false;
 };
 

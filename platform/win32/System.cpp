@@ -2,7 +2,10 @@
 #include "platform/System.h"
 
 #include <windows.h>
+#include <ntsecapi.h>
 #include <shellapi.h>
+
+#include <cstring>
 
 namespace platform {
 
@@ -51,9 +54,30 @@ std::uint32_t MillisecondsSinceMidnightUtc() {
     return ((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds;
 }
 
+MonthDay LocalMonthDay() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wMonth, now.wDay};
+}
+
+std::uint64_t SystemRandom() {
+    std::uint64_t value = 0;
+    // RtlGenRandom fails only when the system's provider is gone; the clock then still gives a different seed.
+    if (!RtlGenRandom(&value, sizeof value)) {
+        LARGE_INTEGER counter;
+        QueryPerformanceCounter(&counter);
+        std::memcpy(&value, &counter, sizeof value);
+    }
+    return value;
+}
+
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     UINT flags = kind == BoxKind::kWarning ? MB_ICONWARNING : MB_ICONERROR | MB_TASKMODAL;
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+}
+
+void ShowReport(const std::string& text, const std::string& caption) {
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONINFORMATION);
 }
 
 void StartProgram(const std::string& file, const std::string& parameters) {
