@@ -40,11 +40,11 @@ std::uint64_t Sum(const std::vector<std::uint64_t>& weights) {
     return std::accumulate(weights.begin(), weights.end(), std::uint64_t{0});
 }
 
-// Takes entry number out of the draw, provided that something else is left to draw.
+// Takes entry number out of the draw; with onlyIfOthersLeft, only when something else is left to draw.
 void Avoid(std::vector<std::uint64_t>& weights, const std::vector<const Entry*>& candidates,
-           std::optional<std::uint64_t> number) {
+           std::optional<std::uint64_t> number, bool onlyIfOthersLeft = true) {
     for (std::size_t i = 0; number && i < candidates.size(); ++i) {
-        if (candidates[i]->number == *number && weights[i] > 0 && Sum(weights) > weights[i]) {
+        if (candidates[i]->number == *number && (!onlyIfOthersLeft || Sum(weights) > weights[i])) {
             weights[i] = 0;
         }
     }
@@ -128,25 +128,19 @@ std::uint64_t Selection::DrawFromRound(Round& round, std::uint64_t fingerprint,
         round.fingerprint = fingerprint;
     }
     std::vector<std::uint64_t> weights = Remaining(round, candidates);
-    Avoid(weights, candidates, avoid);
+    Avoid(weights, candidates, avoid, false);
     if (Sum(weights) == 0) {
-        // A new round for this target's entries; the other target's entry of this write is one of it already.
+        // A new round for this target's entries, once nothing is left but the other target's entry of this write.
         for (const Entry* entry : candidates) {
             round.drawn.erase(entry->number);
         }
-        if (avoid) {
-            for (const Entry* entry : candidates) {
-                if (entry->number == *avoid) {
-                    round.drawn[*avoid] = 1;
-                }
-            }
-        }
         weights = Remaining(round, candidates);
-        Avoid(weights, candidates, avoid);
+        Avoid(weights, candidates, avoid, false);
     }
     // Nor does an entry come twice in a row, across a round's end, while another one can come.
     Avoid(weights, candidates, round.last);
     if (Sum(weights) == 0) {
+        // The other target's entry is the only one there is.
         weights = Weights(candidates);
     }
     const std::uint64_t chosen = candidates[DrawIndex(weights)]->number;
