@@ -20,6 +20,9 @@ std::string WindowsDirectory();
 // True when path names an existing file; a directory of that name does not count.
 bool FileExists(const std::string& path);
 
+// True when path names an existing folder.
+bool FolderExists(const std::string& path);
+
 // Moves from over to, replacing a file of that name in one step (a rename within one folder).
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
 
