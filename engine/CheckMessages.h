@@ -19,7 +19,8 @@ constexpr std::string_view kCheckSeparatorBlank = "\"--\" without its trailing b
 constexpr std::string_view kCheckSigsLarger = " entries: draws beyond them give the header alone";
 constexpr std::string_view kCheckSigsSmaller = " entries: the entries after the first ";
 constexpr std::string_view kCheckSigsSmallerEnd = " are never drawn";
-constexpr std::string_view kCheckLongLine = " characters long: mail readers expect at most 80, and a signature keeps 81";
+constexpr std::string_view kCheckLongLine =
+    " characters long: mail readers expect at most 80, and a signature keeps 81";
 constexpr std::string_view kCheckLongEntry = " lines long: a signature should keep to 4 lines";
 constexpr std::string_view kCheckNoFolder = " names a file in a folder that does not exist: ";
 constexpr std::string_view kCheckNoMailClient = "MailClient names no file that is there: ";

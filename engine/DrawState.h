@@ -9,8 +9,8 @@
 namespace engine {
 
 struct Round {
-    std::uint64_t fingerprint = 0;               // of the entry list the round was drawn from
-    std::uint64_t last = 0;                      // the entry drawn last, by any program; 0: none yet
+    std::uint64_t fingerprint = 0;                 // of the entry list the round was drawn from
+    std::uint64_t last = 0;                        // the entry drawn last, by any program; 0: none yet
     std::map<std::uint64_t, std::uint32_t> drawn;  // entry number: times drawn in this round
 };
 

@@ -32,8 +32,8 @@ struct EntryAttributes {
 
 struct ParsedAttributes {
     EntryAttributes attributes;
-    std::vector<std::string> known;      // the attributes that were read, as written
-    std::vector<std::string> problems;   // a description of each one that was not understood
+    std::vector<std::string> known;     // the attributes that were read, as written
+    std::vector<std::string> problems;  // a description of each one that was not understood
 };
 
 constexpr std::uint32_t kMaxWeight = 10000;

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-LineReader::LineReader(platform::File file)
-    : file_(std::move(file)), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+LineReader::LineReader(platform::File file) : file_(std::move(file)), buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
 bool LineReader::Fill() {
     if (sawEndOfFile_) {

@@ -99,8 +99,9 @@ std::uint64_t Selection::Choose(const EntryList& list, bool alternate) {
     }
     const std::optional<std::uint64_t> avoid = alternate ? primaryChoice_ : std::nullopt;
     std::uint64_t chosen = 0;
-    if (kind_ != DrawKind::kShuffle ||
-        !UpdateRound(statePath_, [&](Round& round) { chosen = DrawFromRound(round, list.fingerprint, candidates, avoid); })) {
+    if (kind_ != DrawKind::kShuffle || !UpdateRound(statePath_, [&](Round& round) {
+            chosen = DrawFromRound(round, list.fingerprint, candidates, avoid);
+        })) {
         std::vector<std::uint64_t> weights = Weights(candidates);
         Avoid(weights, candidates, avoid);
         chosen = candidates[DrawIndex(weights)]->number;

@@ -58,4 +58,3 @@ TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
 }
 
 }  // namespace engine
-

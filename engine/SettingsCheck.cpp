@@ -38,9 +38,11 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // The length of the UTF-8 sequence at text[at], or 0 where none starts.
 std::size_t Utf8Sequence(std::string_view text, std::size_t at) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                       : lead >= 0xF0 && lead <= 0xF4   ? 4
-                                                                        : 0;
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
     if (length == 0 || at + length > text.size()) {
         return 0;
     }
@@ -311,13 +313,13 @@ private:
         }
         if (settings.Sigs >= 0) {
             const std::size_t drawn = std::max<std::size_t>(settings.Sigs, 1);
-            const std::string start = "Sigs=" + std::to_string(settings.Sigs) + " but the body holds " +
-                                      std::to_string(entries_);
+            const std::string start =
+                "Sigs=" + std::to_string(settings.Sigs) + " but the body holds " + std::to_string(entries_);
             if (static_cast<std::size_t>(settings.Sigs) > entries_) {
                 Add(KeyLine("Sigs"), start + std::string(kCheckSigsLarger));
             } else if (drawn < entries_) {
-                Add(KeyLine("Sigs"), start + std::string(kCheckSigsSmaller) + std::to_string(drawn) +
-                                         std::string(kCheckSigsSmallerEnd));
+                Add(KeyLine("Sigs"),
+                    start + std::string(kCheckSigsSmaller) + std::to_string(drawn) + std::string(kCheckSigsSmallerEnd));
             }
         }
     }

@@ -144,7 +144,7 @@ std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
     return input.Rewind() ? selection_.Choose(list, alternate) : 0;
 }
 
-bool SignatureWriter::Pass(const std::string& target, bool alternate) {
+bool SignatureWriter::ComposeFromSettings(bool alternate, const FileMaker& makeHolder, const OutputOpener& openOutput) {
     random_.Reseed(services_.millisecondsSinceMidnight());
 
     platform::ErrorNumber settingsError = platform::kNoError;
@@ -155,33 +155,67 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
         return Report(settingsError, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen);
     }
 
-    platform::ErrorNumber outputError = platform::kNoError;
-    // In the Rev order the temporary file stays open from here to the end of the pass, written and then read back
-    // through one handle, so that another program's pass in the same folder cannot empty it in between.
-    auto output = std::make_unique<LineWriter>(
-        settings_.Rev ? platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), outputError)
-                      : platform::File::CreateForWriting(target, outputError));
-    if (outputError != platform::kNoError) {
-        return Report(outputError, Failed::kOutputOpen);
+    std::unique_ptr<LineWriter> holder;
+    if (settings_.Rev) {
+        platform::ErrorNumber error = platform::kNoError;
+        holder = std::make_unique<LineWriter>(makeHolder(error));
+        if (error != platform::kNoError) {
+            return Report(error, Failed::kOutputOpen);
+        }
     }
+    LineWriter* output = nullptr;
+    const Failure failure = Compose(input, alternate, holder.get(), [&](platform::ErrorNumber& error) {
+        output = openOutput(error);
+        return output;
+    });
+    if (failure.failed != Failed::kNone) {
+        return Report(failure.error, failure.failed);
+    }
+    if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
+        return Report(error, Failed::kWrite);
+    }
+    return true;
+}
 
+bool SignatureWriter::Pass(const std::string& target, bool alternate) {
+    // In the Rev order the temporary file stays open from its creation to the end of the pass, written and then
+    // read back through one handle, so that another program's pass in the same folder cannot empty it in between.
+    const auto temporary = [](platform::ErrorNumber& error) {
+        return platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), error);
+    };
+    std::unique_ptr<LineWriter> output;
+    return ComposeFromSettings(alternate, temporary, [&](platform::ErrorNumber& error) {
+        output = std::make_unique<LineWriter>(platform::File::CreateForWriting(target, error));
+        return output.get();
+    });
+}
+
+bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& makeScratch) {
+    return ComposeFromSettings(false, makeScratch, [&](platform::ErrorNumber&) { return &output; });
+}
+
+SignatureWriter::Failure SignatureWriter::Compose(LineReader& input, bool alternate, LineWriter* holder,
+                                                  const OutputOpener& openOutput) {
     // With a Draw key the selection picks the entry; without one, today's draw, untouched.
     const bool selected = selection_.Active();
     const std::uint64_t chosenEntry = selected ? ChooseEntry(input, alternate) : 0;
     const std::uint32_t entryCount = selected ? 0 : EntryCount(input);
-    ScanSections(input, output.get());
-
     platform::File headerText;
-    if (settings_.Rev) {
+    if (holder) {
+        ScanSections(input, holder);
         platform::ErrorNumber error = platform::kNoError;
-        headerText = output->TakeFile(error);
+        headerText = holder->TakeFile(error);
         if (error != platform::kNoError) {
-            return Report(error, Failed::kWrite);
+            return {Failed::kWrite, error};
         }
-        output = std::make_unique<LineWriter>(platform::File::CreateForWriting(target, outputError));
-        if (outputError != platform::kNoError) {
-            return Report(outputError, Failed::kOutputOpen);
-        }
+    }
+    platform::ErrorNumber outputError = platform::kNoError;
+    LineWriter* output = openOutput(outputError);
+    if (outputError != platform::kNoError) {
+        return {Failed::kOutputOpen, outputError};
+    }
+    if (!holder) {
+        ScanSections(input, output);
     }
 
     if (selected) {
@@ -191,7 +225,7 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
     }
     input.Close();
 
-    if (settings_.Rev) {
+    if (holder) {
         LineReader header(std::move(headerText));
         // A temporary file that cannot be read back adds nothing, and nothing is reported.
         if (header.Rewind()) {
@@ -200,11 +234,7 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
             }
         }
     }
-
-    if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
-        return Report(error, Failed::kWrite);
-    }
-    return true;
+    return {};
 }
 
 bool SignatureWriter::Report(platform::ErrorNumber error, Failed failed) {

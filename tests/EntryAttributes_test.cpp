@@ -55,15 +55,15 @@ struct DayCase {
 
 TEST(AttributeDays, RangesSingleDaysAndTheNewYear) {
     const std::vector<DayCase> cases = {
-        {"12-24..12-26", 12, 24, true}, {"12-24..12-26", 12, 26, true}, {"12-24..12-26", 12, 27, false},
-        {"12-24..12-26", 12, 23, false}, {"12-30..01-02", 12, 31, true}, {"12-30..01-02", 1, 2, true},
-        {"12-30..01-02", 1, 3, false},  {"12-30..01-02", 12, 29, false}, {"03-01,05-01", 5, 1, true},
-        {"03-01,05-01", 4, 1, false},   {"02-29", 2, 29, true},          {"02-29", 3, 1, false},
+        {"12-24..12-26", 12, 24, true},  {"12-24..12-26", 12, 26, true},  {"12-24..12-26", 12, 27, false},
+        {"12-24..12-26", 12, 23, false}, {"12-30..01-02", 12, 31, true},  {"12-30..01-02", 1, 2, true},
+        {"12-30..01-02", 1, 3, false},   {"12-30..01-02", 12, 29, false}, {"03-01,05-01", 5, 1, true},
+        {"03-01,05-01", 4, 1, false},    {"02-29", 2, 29, true},          {"02-29", 3, 1, false},
     };
     for (const DayCase& c : cases) {
         const engine::ParsedAttributes parsed = ParseAttributes("; dates=" + c.dates);
-        EXPECT_EQ(engine::IsOnDay(parsed.attributes, {c.month, c.day}), c.on) << c.dates << " on " << c.month << "-"
-                                                                               << c.day;
+        EXPECT_EQ(engine::IsOnDay(parsed.attributes, {c.month, c.day}), c.on)
+            << c.dates << " on " << c.month << "-" << c.day;
     }
     EXPECT_TRUE(engine::IsOnDay(ParseAttributes(";").attributes, {7, 7}));
 }

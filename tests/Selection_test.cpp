@@ -62,9 +62,8 @@ public:
     struct Program {
         Program(const TempDir& dir, engine::MonthDay today, std::uint64_t seed = 0)
             : settings(engine::LoadSettings(dir.Path("Orvo.ini"))),
-              writer(settings, dir.Path("Orvo.ini"), {[] { return 0u; }, [this](const std::string& m) {
-                                                          warnings.push_back(m);
-                                                      }, [] {}},
+              writer(settings, dir.Path("Orvo.ini"),
+                     {[] { return 0u; }, [this](const std::string& m) { warnings.push_back(m); }, [] {}},
                      seed == 0 ? engine::SelectionSources{nullptr, [today] { return today; }}
                                : engine::SelectionSources{[seed] { return seed; }, [today] { return today; }}) {}
 
@@ -101,7 +100,7 @@ struct CountCase {
     std::string draw;
     std::vector<std::pair<std::string, std::string>> entries;
     engine::MonthDay today;
-    bool alternate;                         // count the Sig2File target
+    bool alternate;                          // count the Sig2File target
     std::map<std::string, double> expected;  // each entry's share; an entry not named never comes
 };
 
@@ -109,8 +108,8 @@ class DrawCounts : public SelectionTest, public testing::WithParamInterface<Coun
 
 TEST_P(DrawCounts, MatchTheSharesTheAttributesGive) {
     const CountCase& c = GetParam();
-    dir_.Write("Orvo.ini", SettingsFile("Draw=" + c.draw + "\r\n" + (c.alternate ? "Sig2File=sig2.txt\r\n" : ""),
-                                        c.entries));
+    dir_.Write("Orvo.ini",
+               SettingsFile("Draw=" + c.draw + "\r\n" + (c.alternate ? "Sig2File=sig2.txt\r\n" : ""), c.entries));
     constexpr int kWrites = 2000;
     const std::map<std::string, std::uint64_t> counts = Counts(kWrites, c.alternate, c.today);
     for (const auto& [entry, count] : counts) {
@@ -133,19 +132,31 @@ const std::vector<std::pair<std::string, std::string>> kSets = {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawCounts,
     testing::Values(
-        CountCase{"PlainEntriesAreEquallyLikely", "Weighted", kPlain, {6, 15}, false,
+        CountCase{"PlainEntriesAreEquallyLikely",
+                  "Weighted",
+                  kPlain,
+                  {6, 15},
+                  false,
                   {{"A", .25}, {"B", .25}, {"C", .25}, {"D", .25}}},
         CountCase{"WeightsGiveShares", "Weighted", kWeights, {6, 15}, false, {{"A", .5}, {"B", 1 / 6.}, {"C", 1 / 3.}}},
-        CountCase{"ShuffleKeepsTheShares", "shuffle", kWeights, {6, 15}, false,
-                  {{"A", .5}, {"B", 1 / 6.}, {"C", 1 / 3.}}},
+        CountCase{
+            "ShuffleKeepsTheShares", "shuffle", kWeights, {6, 15}, false, {{"A", .5}, {"B", 1 / 6.}, {"C", 1 / 3.}}},
         CountCase{"ADayWithDatedEntriesDrawsAmongThemAlone", "Weighted", kDated, {12, 25}, false, {{"Xmas", 1}}},
         CountCase{"ARangeRunsOverTheNewYear", "Weighted", kDated, {1, 1}, false, {{"New", 1}}},
         CountCase{"ASingleDayOfALeapYear", "Weighted", kDated, {2, 29}, false, {{"New", 1}}},
         CountCase{"OtherDaysLeaveDatedEntriesOut", "Weighted", kDated, {1, 2}, false, {{"A", .25}, {"B", .75}}},
-        CountCase{"ThePrimaryTargetGetsItsSet", "Weighted", kSets, {6, 15}, false,
+        CountCase{"ThePrimaryTargetGetsItsSet",
+                  "Weighted",
+                  kSets,
+                  {6, 15},
+                  false,
                   {{"Work", .25}, {"Office", .5}, {"Any", .25}}},
         // Any, drawn for the primary target a quarter of the time, then goes to the alternate one no more.
-        CountCase{"TheAlternateTargetGetsItsSet", "Weighted", kSets, {6, 15}, true,
+        CountCase{"TheAlternateTargetGetsItsSet",
+                  "Weighted",
+                  kSets,
+                  {6, 15},
+                  true,
                   {{"Home", .5 + .25 / 2}, {"Any", .5 - .25 / 2}}}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
@@ -271,7 +282,8 @@ TEST_F(SelectionTest, AttributesWithoutADrawKeyChangeNothing) {
             engine::Random random;
             random.Reseed(seed);
             const std::string expected(1, static_cast<char>('A' + random.Draw(4)));
-            engine::SignatureWriter writer(settings, dir_.Path("Orvo.ini"), {[seed] { return seed; }, nullptr, nullptr});
+            engine::SignatureWriter writer(settings, dir_.Path("Orvo.ini"),
+                                           {[seed] { return seed; }, nullptr, nullptr});
             writer.WriteNewSignatures();
             EXPECT_EQ(EntryOf(dir_.Read("sig.txt")), expected) << draw << " seed " << seed;
         }

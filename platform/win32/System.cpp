@@ -1,9 +1,9 @@
 // The operating-system services on Win32: the real ANSI calls, with no code page conversion.
 #include "platform/System.h"
 
-#include <windows.h>
 #include <ntsecapi.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -48,8 +48,8 @@ ErrorNumber RemoveFile(const std::string& path) { return DeleteFileA(path.c_str(
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
                           const std::string& path) {
     char buffer[1024] = {};
-    DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultText.c_str(), buffer,
-                                            sizeof buffer, path.c_str());
+    DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultText.c_str(), buffer, sizeof buffer,
+                                            path.c_str());
     return std::string(buffer, length);
 }
 
