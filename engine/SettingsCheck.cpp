@@ -106,6 +106,10 @@ private:
     void SplitLines() {
         std::string_view bytes = bytes_;
         bytes = bytes.substr(0, bytes.find(kEndOfFile));
+        // The profile reader passes over the mark of a UTF-8 file, and so do the section tests here.
+        if (StartsWith(bytes, kUtf8Mark)) {
+            bytes.remove_prefix(kUtf8Mark.size());
+        }
         std::size_t editorLine = 1;
         std::optional<std::string_view> firstEnd;
         bool loneLineFeedReported = false, mixReported = false;
@@ -145,9 +149,6 @@ private:
         const bool utf8 = marked || HasMultiByteUtf8(text);
         for (const Line& line : lines_) {
             std::string_view bytes = line.text;
-            if (line.number == 1 && marked) {
-                bytes.remove_prefix(kUtf8Mark.size());
-            }
             if (utf8) {
                 if (!IsValidUtf8(bytes)) {
                     Add(line.number, std::string(kCheckInvalidUtf8));
