@@ -9,14 +9,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "qtrotator/Text.h"
 #include "rotator/RotatorTexts.h"
 
 namespace qtrotator {
-namespace {
-
-QString Text(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 AboutDialog::AboutDialog() {
     setWindowTitle(Text(rotator::kApplicationTitle));

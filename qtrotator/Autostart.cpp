@@ -6,11 +6,11 @@
 #include <QStandardPaths>
 
 #include "qtrotator/LinuxTexts.h"
+#include "qtrotator/Text.h"
 
 namespace qtrotator {
-namespace {
 
-QString Text(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+namespace {
 
 // A string value of a desktop entry: a backslash and the line breaks escaped.
 QString DesktopString(QString text) {

@@ -10,16 +10,17 @@
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/SingleInstance.h"
 #include "qtrotator/TerminationSignal.h"
+#include "qtrotator/Text.h"
 #include "qtrotator/TrayRotator.h"
 #include "rotator/RotatorTexts.h"
 
 namespace {
 
+using qtrotator::Text;
+
 constexpr int kWrongCommandLine = 2;
 constexpr int kFailed = 1;
 constexpr int kDefaultTrayWaitSeconds = 10;
-
-QString Text(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 void Tell(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();

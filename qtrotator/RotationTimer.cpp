@@ -4,6 +4,7 @@
 #include <algorithm>
 
 namespace qtrotator {
+
 namespace {
 
 // A Qt timer counts in int milliseconds; longer waits are taken in pieces of this size.

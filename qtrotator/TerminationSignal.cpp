@@ -7,6 +7,7 @@
 #include <csignal>
 
 namespace qtrotator {
+
 namespace {
 
 // The write end for the handler, which cannot reach an object.

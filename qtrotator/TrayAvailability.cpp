@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 
 namespace qtrotator {
+
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{200};

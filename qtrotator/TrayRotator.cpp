@@ -11,14 +11,15 @@
 #include "engine/Warning.h"
 #include "platform/System.h"
 #include "qtrotator/LinuxTexts.h"
+#include "qtrotator/Text.h"
 #include "qtrotator/TrayAvailability.h"
 #include "qtrotator/ViewerDialog.h"
 #include "rotator/RotatorTexts.h"
 
 namespace qtrotator {
+
 namespace {
 
-QString Text(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
 
 // The warning box of the engine, with a copy on standard error for a terminal or the session's log.

@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "commands/RotatorCommands.h"
+#include "qtrotator/Text.h"
 #include "rotator/RotatorTexts.h"
 #include "toolkit/Messages.h"
 
 namespace qtrotator {
-namespace {
 
-QString Text(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+namespace {
 
 QPlainTextEdit* Memo(QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);

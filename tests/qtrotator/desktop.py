@@ -63,6 +63,9 @@ class Desktop:
         self.bus_address = None
         if bus:
             self._start_bus()
+        else:
+            # Not even one started on demand through the display.
+            self.env['DBUS_SESSION_BUS_ADDRESS'] = 'unix:path=' + os.path.join(self.folder, 'no-bus')
         self.rotator = None
         self.rotator_errors = os.path.join(self.folder, 'rotator.err')
 
@@ -152,6 +155,9 @@ class Desktop:
             self.rotator = process
         return process
 
+    def rotator_program(self):
+        return ROTATOR
+
     def errors(self):
         with open(self.rotator_errors, 'rb') as f:
             return f.read().decode('latin-1')
@@ -181,6 +187,16 @@ class Desktop:
     def x_windows(self, *search):
         found = subprocess.run(['xdotool', 'search', *search], capture_output=True, text=True, env=self.env)
         return [line for line in found.stdout.split() if line]
+
+    def xembed_icon(self):
+        """The rotator's icon docked in the XEmbed tray: its window of the program's class inside the tray."""
+        for window in self.x_windows('--classname', '^rotator$'):
+            geometry = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', window], capture_output=True,
+                                      text=True, env=self.env).stdout
+            values = dict(line.split('=', 1) for line in geometry.split())
+            if int(values.get('WIDTH', 0)) > 8 and int(values.get('HEIGHT', 0)) > 8:
+                return window
+        return None
 
     def visible_window(self, title, timeout=10):
         return wait_for(lambda: self.x_windows('--onlyvisible', '--name', f'^{title}$'), timeout=timeout,

@@ -208,8 +208,8 @@ class StatusNotifierItemTest(RotatorTest):
         desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\nSig2File=sig2.txt\r\n')
         item = self.started_item(desktop)
         item.click('Change Sig')
-        self.assert_one_signature(desktop)
-        written = self.mtime(desktop)
+        # Only looked at, not read: a read of the test's own would count as a client's.
+        written = wait_for(lambda: self.mtime(desktop), what='the first signature')
         time.sleep(1.5)
         self.assertEqual(self.mtime(desktop), written, 'the rotator\'s own write is no read')
         # A client that reads the file several times for one message gets the same text each time.
@@ -218,19 +218,21 @@ class StatusNotifierItemTest(RotatorTest):
             seen.add(subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True).stdout)
             time.sleep(0.3)
         self.assertEqual(len(seen), 1)
+        self.assertIn(seen.pop(), SIGNATURES)
         self.assertEqual(self.mtime(desktop), written)
-        wait_for(lambda: self.mtime(desktop) != written, timeout=5, what='the signature after the read')
-        self.assert_one_signature(desktop)
-        rewritten = self.mtime(desktop)
-        # The alternate file counts as well; the viewer's own reads do not.
+        rewritten = wait_for(lambda: self.mtime(desktop) != written and self.mtime(desktop), timeout=5,
+                             what='the signature after the read')
+        # The alternate file counts as well.
         subprocess.run(['cat', desktop.path('sig2.txt')], capture_output=True, check=True)
-        wait_for(lambda: self.mtime(desktop) != rewritten, timeout=5, what='the signature after the second read')
-        settled = self.mtime(desktop)
+        settled = wait_for(lambda: self.mtime(desktop) != rewritten and self.mtime(desktop), timeout=5,
+                           what='the signature after the second read')
+        # The viewer's own reads do not.
         item.click('View Sigs')
         window = desktop.visible_window('Orvo95 Signatures')
         time.sleep(1.8)
         self.assertEqual(self.mtime(desktop), settled)
         desktop.press(window, 'Return')
+        self.assert_one_signature(desktop)
 
     def test_without_the_key_a_read_changes_nothing(self):
         desktop = self.desktop()
@@ -239,7 +241,7 @@ class StatusNotifierItemTest(RotatorTest):
         self.assert_one_signature(desktop)
         written = self.mtime(desktop)
         subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
-        time.sleep(2)
+        time.sleep(2.5)
         self.assertEqual(self.mtime(desktop), written)
 
 
@@ -249,8 +251,7 @@ class XEmbedTest(RotatorTest):
         desktop = self.desktop(bus=False)
         desktop.start_xembed_tray()
         desktop.start_rotator()
-        icon = wait_for(lambda: desktop.x_windows('--name', '^Orvo95\\+$') or
-                        desktop.x_windows('--classname', '^rotator$', '--onlyvisible'), what='the tray icon')[0]
+        icon = wait_for(desktop.xembed_icon, what='the tray icon')
         desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '1')
         self.assert_one_signature(desktop)
         desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '3')
@@ -264,9 +265,71 @@ class XEmbedTest(RotatorTest):
         desktop.start_xembed_tray()
         started = time.monotonic()
         desktop.start_rotator('--tray-wait', '1')
-        wait_for(lambda: desktop.x_windows('--name', '^Orvo95\\+$') or
-                 desktop.x_windows('--classname', '^rotator$', '--onlyvisible'), what='the tray icon')
+        wait_for(desktop.xembed_icon, what='the tray icon')
         self.assertGreater(time.monotonic() - started, 0.9)
+
+
+def desktop_exec_arguments(value):
+    """The arguments of a desktop entry's Exec value, unescaped as the desktop entry rules say a launcher does."""
+    text = value.replace('\\\\', '\x00').replace('\\n', '\n').replace('\x00', '\\')  # the string value's escapes
+    arguments, current, quoted, at = [], None, False, 0
+    while at < len(text):
+        c = text[at]
+        if quoted and c == '\\' and at + 1 < len(text) and text[at + 1] in '"`$\\':
+            current += text[at + 1]
+            at += 1
+        elif c == '"':
+            quoted = not quoted
+            current = current or ''
+        elif c == '%' and at + 1 < len(text) and text[at + 1] == '%':
+            current = (current or '') + '%'
+            at += 1
+        elif c == ' ' and not quoted:
+            if current is not None:
+                arguments.append(current)
+            current = None
+        else:
+            current = (current or '') + c
+        at += 1
+    if current is not None:
+        arguments.append(current)
+    return arguments
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_autostart_entry_starts_this_rotator_for_this_folder_whatever_its_name(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        folder = desktop.path('my "odd" $HOME `folder` \\ 100% x')
+        os.mkdir(folder)
+        ended = subprocess.run([desktop.rotator_program(), '-C', folder, '--autostart'], env=desktop.env,
+                               capture_output=True, text=True, timeout=20)
+        entry_path = os.path.join(desktop.config, 'autostart', 'orvo95-rotator.desktop')
+        self.assertEqual(ended.returncode, 0)
+        self.assertEqual(ended.stderr, f'rotator: autostart entry written: {entry_path}\n')
+        with open(entry_path, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+        self.assertEqual(lines[0], '[Desktop Entry]')
+        keys = dict(line.split('=', 1) for line in lines[1:])
+        self.assertEqual(keys['Type'], 'Application')
+        self.assertEqual(keys['Icon'], 'orvo95-rotator')
+        self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), '-C', folder])
+        self.assertFalse(os.path.exists(os.path.join(folder, 'sig.txt')))
+
+    def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        for arguments, complaint in ((['--bogus'], "Unknown option 'bogus'."), (['extra'], 'wrong command line'),
+                                     (['--tray-wait', 'soon'], 'wrong command line'),
+                                     (['-C', desktop.path('missing')], None)):
+            ended = subprocess.run([desktop.rotator_program(), *arguments], env=desktop.env, capture_output=True,
+                                   text=True, timeout=20, cwd=desktop.folder)
+            self.assertEqual(ended.returncode, 2, arguments)
+            if complaint:
+                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
+                                 f'{desktop.rotator_program()} [options]'], arguments)
+            else:
+                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}'\n")
 
 
 if __name__ == '__main__':
