@@ -1,13 +1,17 @@
-// The converter: "Orvo.dat" of the working directory becomes "Orvo.ini" in the Windows directory, in one run.
+// The converter: "Orvo.dat" of the working directory, or with --from-fortune a file of texts, becomes "Orvo.ini"
+// in the Windows directory, in one run.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "converter/Conversion.h"
 #include "converter/ConverterMessages.h"
 #include "converter/SigsWriter.h"
+#include "converter/TextImport.h"
 #include "engine/LineFile.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
@@ -18,6 +22,7 @@ namespace {
 
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
+constexpr int kExitWrongCommandLine = 2;
 
 std::string Caption() { return std::string(converter::kCaptionStart) + " " + std::string(engine::kMakerNotice); }
 
@@ -41,28 +46,31 @@ int FailUnhandled(std::string_view kind, const std::string& message) {
     return kExitFailed;
 }
 
-int Convert() {
+// What a run converts: the box for a source that cannot be opened, the lines it writes and the box at the end.
+struct Source {
+    std::string path;
+    std::function<std::string(platform::ErrorNumber error)> cannotOpen;
+    std::function<std::int32_t(platform::File source, engine::LineWriter& output)> write;
+    std::string_view complete;
+};
+
+// The steps of every run: the source is opened first, so that an existing output survives a run without one;
+// then the output is written, its Sigs set in a file renamed over it, and the end is shown.
+int Convert(const Source& source) {
     const std::string outputPath = engine::SettingsPath(platform::WindowsDirectory());
 
-    // The legacy file is opened first, so that an existing output survives a run without one.
     platform::ErrorNumber error = platform::kNoError;
-    platform::File legacyFile = platform::File::OpenForReading(std::string(converter::kLegacyFileName), error);
-    if (error == platform::kFileNotFound) {
-        return Fail(std::string(converter::kLegacyNotFound));
-    }
+    platform::File sourceFile = platform::File::OpenForReading(source.path, error);
     if (error != platform::kNoError) {
-        return Fail(std::string(converter::kLegacyNotReadable) + std::string(converter::kErrorNumberStart) +
-                    std::to_string(error));
+        return Fail(source.cannotOpen(error));
     }
     platform::File outputFile = platform::File::CreateForWriting(outputPath, error);
     if (error != platform::kNoError) {
         return Fail(WithErrorNumber(converter::kCannotCreateStart, outputPath, error, converter::kNothingConverted));
     }
 
-    engine::LineReader legacy(std::move(legacyFile));
     engine::LineWriter output(std::move(outputFile));
-    const std::int32_t entryCount = converter::ConvertLegacyData(legacy, output);
-    legacy.Close();
+    const std::int32_t entryCount = source.write(std::move(sourceFile), output);
     if (platform::ErrorNumber writeError = output.Close(); writeError != platform::kNoError) {
         return Fail(
             WithErrorNumber(converter::kCannotWriteStart, outputPath, writeError, converter::kOutputIncomplete));
@@ -72,15 +80,55 @@ int Convert() {
         return FailUnhandled(converter::kInOutErrorKind, std::string(converter::kUnableToWriteSettings));
     }
 
-    platform::ShowMessageBox(std::string(converter::kConversionComplete), Caption(), platform::BoxKind::kWarning);
+    platform::ShowMessageBox(std::string(source.complete), Caption(), platform::BoxKind::kWarning);
     return kExitDone;
+}
+
+Source LegacyData() {
+    return {std::string(converter::kLegacyFileName),
+            [](platform::ErrorNumber error) {
+                return error == platform::kFileNotFound
+                           ? std::string(converter::kLegacyNotFound)
+                           : std::string(converter::kLegacyNotReadable) + std::string(converter::kErrorNumberStart) +
+                                 std::to_string(error);
+            },
+            [](platform::File file, engine::LineWriter& output) {
+                engine::LineReader legacy(std::move(file));
+                return converter::ConvertLegacyData(legacy, output);
+            },
+            converter::kConversionComplete};
+}
+
+Source ForeignTexts(const std::string& path) {
+    return {path,
+            [path](platform::ErrorNumber error) {
+                return WithErrorNumber(converter::kTextsNotReadableStart, path, error, "");
+            },
+            [](platform::File file, engine::LineWriter& output) {
+                std::string bytes;
+                char buffer[64 * 1024];
+                while (std::size_t got = file.Read(buffer, sizeof buffer)) {
+                    bytes.append(buffer, got);
+                }
+                return converter::WriteImportedTexts(converter::SplitTexts(bytes), output);
+            },
+            converter::kImportComplete};
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Read as it stands on both systems: the converter's one option names a file.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
-        return Convert();
+        if (arguments.empty()) {
+            return Convert(LegacyData());
+        }
+        if (arguments.size() == 2 && arguments[0] == converter::kFromFortuneOption) {
+            return Convert(ForeignTexts(arguments[1]));
+        }
+        platform::ShowMessageBox(std::string(converter::kUsage), Caption(), platform::BoxKind::kWarning);
+        return kExitWrongCommandLine;
     } catch (const std::exception& error) {
         return FailUnhandled(converter::kGeneralErrorKind, error.what());
     }

@@ -22,6 +22,10 @@ constexpr std::string_view kFixedSettings[] = {"Time=30", "Auto=1", "Sigs=0", " 
 constexpr std::string_view kSettingsSectionName = "Files";
 constexpr std::string_view kEntryCountKey = "Sigs";
 
+// The import of foreign texts: its option, and the header line its settings file starts with.
+constexpr std::string_view kFromFortuneOption = "--from-fortune";
+constexpr std::string_view kImportedHeader = "-- ";
+
 constexpr std::string_view kCaptionStart = "Orvo95 1.x to 2.0";
 constexpr std::string_view kConversionComplete =
     "Conversion to 2.0 complete!\rTime Interval setting was not copied.\rUse Orvo95 Editor for modifications.";
@@ -29,6 +33,10 @@ constexpr std::string_view kConversionComplete =
 constexpr std::string_view kLegacyNotFound =
     "Orvo.dat was not found!\rStart the converter in the folder that holds Orvo.dat.";
 constexpr std::string_view kLegacyNotReadable = "Could not read Orvo.dat!";
+constexpr std::string_view kTextsNotReadableStart = "Could not read ";
+constexpr std::string_view kImportComplete =
+    "Import complete!\rEach text is an entry of the new Orvo.ini.\rPut your name under the \"-- \" of its header.";
+constexpr std::string_view kUsage = "Usage: converter [--from-fortune FILE]";
 constexpr std::string_view kCannotCreateStart = "Could not create ";
 constexpr std::string_view kCannotWriteStart = "Could not write ";
 constexpr std::string_view kPathEnd = "!";

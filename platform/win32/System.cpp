@@ -1,9 +1,10 @@
 // The operating-system services on Win32: the real ANSI calls, with no code page conversion.
 #include "platform/System.h"
 
+#include <windows.h>
+// After windows.h, whose types these two use.
 #include <ntsecapi.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstring>
 

@@ -44,7 +44,8 @@ std::vector<Box> ParseBoxes(const std::string& output) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
+ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment,
+                         const std::vector<std::string>& arguments) {
     int errors[2];
     if (pipe(errors) != 0) {
         throw std::runtime_error("pipe failed");
@@ -62,7 +63,12 @@ ProgramResult RunProgram(const std::string& program, const std::string& workingD
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(errors[1]);

@@ -38,10 +38,14 @@ std::string EnvironmentBlock(const Environment& extra) {
 
 }  // namespace
 
-StartedProgram StartProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
+StartedProgram StartProgram(const std::string& program, const std::string& workingDir, const Environment& environment,
+                            const std::vector<std::string>& arguments) {
     std::string commandLine = ProgramPath(program);
     commandLine.insert(commandLine.begin(), '"');
     commandLine.push_back('"');
+    for (const std::string& argument : arguments) {
+        commandLine += " \"" + argument + "\"";
+    }
     std::string block = EnvironmentBlock(environment);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 
@@ -31,8 +32,10 @@ struct StartedProgram {
     DWORD processId;
 };
 
-// Starts program (a path as the build gives it) in workingDir. A variable of environment replaces one of the same
-// name (names ignore case, as Windows' do); the others are added.
-StartedProgram StartProgram(const std::string& program, const std::string& workingDir, const Environment& environment);
+// Starts program (a path as the build gives it) in workingDir, with the arguments (each in quotes) on its command
+// line. A variable of environment replaces one of the same name (names ignore case, as Windows' do); the others are
+// added.
+StartedProgram StartProgram(const std::string& program, const std::string& workingDir, const Environment& environment,
+                            const std::vector<std::string>& arguments = {});
 
 }  // namespace testing_support

@@ -24,8 +24,9 @@ std::string ProgramPath(const std::string& hostPath) {
     return path;
 }
 
-ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
-    StartedProgram started = StartProgram(program, workingDir, environment);
+ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment,
+                         const std::vector<std::string>& arguments) {
+    StartedProgram started = StartProgram(program, workingDir, environment, arguments);
 
     ProgramResult result;
     std::set<HWND> answered;
