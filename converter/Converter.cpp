@@ -15,6 +15,7 @@
 #include "engine/LineFile.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
+#include "engine/WholeFile.h"
 #include "platform/File.h"
 #include "platform/System.h"
 
@@ -105,11 +106,7 @@ Source ForeignTexts(const std::string& path) {
                 return WithErrorNumber(converter::kTextsNotReadableStart, path, error, "");
             },
             [](platform::File file, engine::LineWriter& output) {
-                std::string bytes;
-                char buffer[64 * 1024];
-                while (std::size_t got = file.Read(buffer, sizeof buffer)) {
-                    bytes.append(buffer, got);
-                }
+                const std::string bytes = engine::ReadToEnd(file).value_or("");
                 return converter::WriteImportedTexts(converter::SplitTexts(bytes), output);
             },
             converter::kImportComplete};

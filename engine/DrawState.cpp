@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/Messages.h"
+#include "engine/WholeFile.h"
 #include "platform/File.h"
 #include "platform/System.h"
 
@@ -28,15 +29,7 @@ std::optional<std::string> ReadAll(const std::string& path) {
     if (error != platform::kNoError) {
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[4096];
-    while (std::size_t got = file.Read(buffer, sizeof buffer)) {
-        bytes.append(buffer, got);
-        if (bytes.size() > kMostStateBytes) {
-            return std::nullopt;
-        }
-    }
-    return bytes;
+    return ReadToEnd(file, kMostStateBytes);
 }
 
 // A round from the state file's text; a text of another layout gives a fresh round.

@@ -12,6 +12,7 @@
 #include "engine/LineFile.h"
 #include "engine/Selection.h"
 #include "engine/Settings.h"
+#include "engine/WholeFile.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
@@ -353,11 +354,9 @@ std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
     if (error != platform::kNoError) {
         return {{0, std::string(kCheckNoFile) + std::to_string(error) + ")"}};
     }
-    std::string bytes;
-    char buffer[64 * 1024];
-    while (std::size_t got = file.Read(buffer, sizeof buffer)) {
-        bytes.append(buffer, got);
-    }
+    std::string bytes = ReadToEnd(file).value_or("");
+    // Windows' profile reader cannot open a file that is open for reading like this.
+    file.Close();
     Checker checker(settingsPath, std::move(bytes));
     return checker.Run();
 }

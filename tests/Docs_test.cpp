@@ -12,8 +12,8 @@
 #include "engine/Messages.h"
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
-#include "support/TempDir.h"
 #include "rotator/TrayIcon.h"
+#include "support/TempDir.h"
 #include "toolkit/Messages.h"
 
 namespace {
@@ -68,8 +68,7 @@ std::set<std::string> ProgramMessages() {
             S(converter::kNothingConverted),
         S(converter::kCannotWriteStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
             S(converter::kOutputIncomplete),
-        S(converter::kTextsNotReadableStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) +
-            number,
+        S(converter::kTextsNotReadableStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number,
         S(converter::kImportComplete),
         S(converter::kUsage),
         S(converter::kUnhandledErrorStart) + S(converter::kInOutErrorKind) + S(converter::kUnhandledErrorWhere) +
