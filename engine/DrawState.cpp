@@ -1,6 +1,7 @@
 // The state file: its lock, its text and its replacement in one step.
 #include "engine/DrawState.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -32,25 +33,40 @@ std::optional<std::string> ReadAll(const std::string& path) {
     return ReadToEnd(file, kMostStateBytes);
 }
 
+// Reads one number in base at the start of text, then the expected end after it; false where either is missing.
+template <typename Number>
+bool Take(std::string_view& text, Number& number, int base, std::string_view end) {
+    const auto [after, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    if (error != std::errc() || after == text.data()) {
+        return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(after - text.data()));
+    if (text.substr(0, end.size()) != end) {
+        return false;
+    }
+    text.remove_prefix(end.size());
+    return true;
+}
+
+bool Skip(std::string_view& text, std::string_view start) {
+    if (text.substr(0, start.size()) != start) {
+        return false;
+    }
+    text.remove_prefix(start.size());
+    return true;
+}
+
 // A round from the state file's text; a text of another layout gives a fresh round.
-Round Parse(const std::string& text) {
+Round Parse(std::string_view text) {
     Round round;
-    unsigned long long fingerprint = 0, last = 0;
-    int used = 0;
-    if (text.compare(0, kFirstLine.size(), kFirstLine) != 0 ||
-        std::sscanf(text.c_str() + kFirstLine.size(), "\r\nlist=%16llx\r\nlast=%llu\r\n%n", &fingerprint, &last,
-                    &used) != 2 ||
-        used == 0) {
+    if (!Skip(text, kFirstLine) || !Skip(text, "\r\nlist=") || !Take(text, round.fingerprint, 16, "\r\nlast=") ||
+        !Take(text, round.last, 10, "\r\n")) {
         return {};
     }
-    round.fingerprint = fingerprint;
-    round.last = last;
-    const char* at = text.c_str() + kFirstLine.size() + used;
-    unsigned long long number = 0;
-    unsigned count = 0;
-    while (std::sscanf(at, "%llu %u\r\n%n", &number, &count, &used) == 2 && used > 0) {
+    std::uint64_t number = 0;
+    std::uint32_t count = 0;
+    while (Take(text, number, 10, " ") && Take(text, count, 10, "\r\n")) {
         round.drawn[number] = count;
-        at += used;
     }
     return round;
 }

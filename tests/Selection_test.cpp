@@ -248,6 +248,20 @@ TEST_F(SelectionTest, AnEditedBodyStartsAFreshRound) {
     EXPECT_EQ(after, (std::set<std::string>{"A", "B", "C", "D"}));
 }
 
+TEST_F(SelectionTest, AStateFileThatIsNotOursStartsAFreshRound) {
+    dir_.Write("Orvo.ini", SettingsFile("Draw=Shuffle\r\n", kPlain));
+    for (const std::string& state :
+         {std::string("garbage\r\n"), std::string("Orvo95 draw state 1\r\nlist=zz\r\n"), std::string(),
+          std::string("Orvo95 draw state 1\r\nlist=0\r\nlast=99999999999999999999\r\n1 4294967296\r\n")}) {
+        dir_.Write("Orvo.drw", state);
+        Program program(dir_, {6, 15});
+        std::set<std::string> round;
+        for (int i = 0; i < 4; ++i) round.insert(program.Write(dir_).first);
+        EXPECT_EQ(round, (std::set<std::string>{"A", "B", "C", "D"})) << testing::PrintToString(state);
+        EXPECT_EQ(dir_.Read("Orvo.drw").rfind("Orvo95 draw state 1\r\nlist=", 0), 0u);
+    }
+}
+
 TEST_F(SelectionTest, ShuffleWhereNoStateCanBeKeptDrawsAsAnOrdinaryDrawAndSaysNothing) {
     dir_.Write("Orvo.ini", SettingsFile("Draw=Shuffle\r\n", kPlain));
     // A folder in the lock file's place stands for a folder that cannot be written.
