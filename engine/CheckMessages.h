@@ -27,6 +27,9 @@ constexpr std::string_view kCheckNoMailClient = "MailClient names no file that i
 constexpr std::string_view kCheckUnknownDraw = "Draw=";
 constexpr std::string_view kCheckUnknownDrawEnd = " is not known (Weighted or Shuffle): today's draw is used";
 constexpr std::string_view kCheckAttributeUnused = " has no effect without a Draw key in [Files]";
+constexpr std::string_view kCheckUnknownAttribute = "unknown attribute ";
+constexpr std::string_view kCheckAttributeStart = "attribute ";
+constexpr std::string_view kCheckAttributeValue = " has a value that is not understood";
 constexpr std::string_view kCheckAttributeNoEntry = "attributes on the last ; line belong to no entry";
 constexpr std::string_view kCheckLoneLineFeed =
     "a line feed without a carriage return does not end a line (Unix line ends?)";

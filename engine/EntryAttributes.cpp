@@ -106,13 +106,13 @@ ParsedAttributes ParseAttributes(std::string_view commentLine) {
                 parsed.attributes.target = value == "1" ? TargetSet::kPrimary : TargetSet::kAlternate;
             }
         } else {
-            parsed.problems.push_back("unknown attribute \"" + std::string(word) + "\"");
+            parsed.problems.push_back({std::string(word), true});
             continue;
         }
         if (understood) {
             parsed.known.emplace_back(word);
         } else {
-            parsed.problems.push_back("attribute \"" + std::string(word) + "\" has a value that is not understood");
+            parsed.problems.push_back({std::string(word), false});
         }
     }
     return parsed;

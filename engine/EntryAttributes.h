@@ -30,10 +30,16 @@ struct EntryAttributes {
     TargetSet target = TargetSet::kBoth;
 };
 
+// An attribute that is ignored: its name is not known, or its value is not understood.
+struct AttributeProblem {
+    std::string word;  // as written
+    bool unknownName;
+};
+
 struct ParsedAttributes {
     EntryAttributes attributes;
-    std::vector<std::string> known;     // the attributes that were read, as written
-    std::vector<std::string> problems;  // a description of each one that was not understood
+    std::vector<std::string> known;  // the attributes that were read, as written
+    std::vector<AttributeProblem> problems;
 };
 
 constexpr std::uint32_t kMaxWeight = 10000;

@@ -269,8 +269,10 @@ private:
             }
             return;
         }
-        for (const std::string& problem : parsed.problems) {
-            Add(comment.number, problem);
+        for (const AttributeProblem& problem : parsed.problems) {
+            Add(comment.number, problem.unknownName ? std::string(kCheckUnknownAttribute) + Quoted(problem.word)
+                                                    : std::string(kCheckAttributeStart) + Quoted(problem.word) +
+                                                          std::string(kCheckAttributeValue));
         }
     }
 

@@ -29,7 +29,7 @@ TEST_P(Attributes, ReadAsTheSettingsPageSays) {
     EXPECT_EQ(parsed.attributes.target, GetParam().target);
     EXPECT_EQ(parsed.attributes.dates.size(), GetParam().dateRanges);
     EXPECT_EQ(parsed.known.size(), GetParam().known);
-    EXPECT_EQ(parsed.problems.size(), GetParam().problems) << testing::PrintToString(parsed.problems);
+    EXPECT_EQ(parsed.problems.size(), GetParam().problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(
