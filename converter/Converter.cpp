@@ -17,6 +17,7 @@
 #include "engine/Settings.h"
 #include "engine/WholeFile.h"
 #include "platform/File.h"
+#include "platform/LineEnds.h"
 #include "platform/System.h"
 
 namespace {
@@ -70,7 +71,9 @@ int Convert(const Source& source) {
         return Fail(WithErrorNumber(converter::kCannotCreateStart, outputPath, error, converter::kNothingConverted));
     }
 
-    engine::LineWriter output(std::move(outputFile));
+    // "Orvo.ini" replaces the one the Windows release used, and "Orvo.dat" comes from it: both keep Windows' line
+    // ends on every platform, which the native reader reads as well. A file of texts is split by its own rules.
+    engine::LineWriter output(std::move(outputFile), platform::kWindowsLineRules);
     const std::int32_t entryCount = source.write(std::move(sourceFile), output);
     if (platform::ErrorNumber writeError = output.Close(); writeError != platform::kNoError) {
         return Fail(
@@ -94,7 +97,7 @@ Source LegacyData() {
                                  std::to_string(error);
             },
             [](platform::File file, engine::LineWriter& output) {
-                engine::LineReader legacy(std::move(file));
+                engine::LineReader legacy(std::move(file), platform::kWindowsLineRules);
                 return converter::ConvertLegacyData(legacy, output);
             },
             converter::kConversionComplete};

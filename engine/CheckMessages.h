@@ -31,6 +31,7 @@ constexpr std::string_view kCheckUnknownAttribute = "unknown attribute ";
 constexpr std::string_view kCheckAttributeStart = "attribute ";
 constexpr std::string_view kCheckAttributeValue = " has a value that is not understood";
 constexpr std::string_view kCheckAttributeNoEntry = "attributes on the last ; line belong to no entry";
+// Only where a line feed alone ends no line (Windows).
 constexpr std::string_view kCheckLoneLineFeed =
     "a line feed without a carriage return does not end a line (Unix line ends?)";
 constexpr std::string_view kCheckMixedEnds = "this line ends in ";

@@ -14,6 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/WholeFile.h"
 #include "platform/File.h"
+#include "platform/LineEnds.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -105,6 +106,7 @@ private:
 
     // The lines as the line reader has them, each with the number an editor shows it under.
     void SplitLines() {
+        const bool lineFeedEndsLine = platform::TextLineRules().lineFeedEndsLine;
         std::string_view bytes = bytes_;
         bytes = bytes.substr(0, bytes.find(kEndOfFile));
         // The profile reader passes over the mark of a UTF-8 file, and so do the section tests here.
@@ -117,7 +119,7 @@ private:
         std::size_t at = 0;
         while (at < bytes.size()) {
             Line line{"", editorLine};
-            while (at < bytes.size() && bytes[at] != '\r') {
+            while (at < bytes.size() && bytes[at] != '\r' && !(lineFeedEndsLine && bytes[at] == '\n')) {
                 if (bytes[at] == '\n') {
                     if (!loneLineFeedReported) {
                         Add(editorLine, std::string(kCheckLoneLineFeed));
@@ -128,8 +130,9 @@ private:
                 line.text.push_back(bytes[at++]);
             }
             if (at < bytes.size()) {
-                const bool withLineFeed = at + 1 < bytes.size() && bytes[at + 1] == '\n';
-                const std::string_view end = withLineFeed ? "CR LF" : "CR alone";
+                const bool lineFeedAlone = bytes[at] == '\n';
+                const bool withLineFeed = !lineFeedAlone && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+                const std::string_view end = lineFeedAlone ? "LF alone" : withLineFeed ? "CR LF" : "CR alone";
                 at += withLineFeed ? 2 : 1;
                 if (!firstEnd) {
                     firstEnd = end;

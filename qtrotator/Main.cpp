@@ -54,12 +54,13 @@ int main(int argc, char** argv) {
                                       QStringLiteral("SECONDS"), QString::number(kDefaultTrayWaitSeconds));
     const QCommandLineOption autostart(QStringLiteral("autostart"), Text(qtrotator::kAutostartOption));
     parser.addOptions({directory, trayWait, autostart});
-    bool seconds = false;
-    if (!parser.parse(QApplication::arguments()) || !parser.positionalArguments().isEmpty() ||
-        (parser.value(trayWait).toUInt(&seconds), !seconds)) {
-        Tell(QStringLiteral("rotator: ") +
-             (parser.errorText().isEmpty() ? QStringLiteral("wrong command line") : parser.errorText()) +
-             QStringLiteral("\n") + parser.helpText().section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\n"));
+    const bool parsed = parser.parse(QApplication::arguments());
+    bool trayWaitIsNumber = false;
+    const unsigned trayWaitSeconds = parser.value(trayWait).toUInt(&trayWaitIsNumber);
+    if (!parsed || !parser.positionalArguments().isEmpty() || !trayWaitIsNumber) {
+        const QString complaint = parsed ? QStringLiteral("wrong command line") : parser.errorText();
+        const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
+        Tell(QStringLiteral("rotator: ") + complaint + QStringLiteral("\n") + usage + QStringLiteral("\n"));
         return kWrongCommandLine;
     }
     if (parser.isSet(QStringLiteral("help"))) {
@@ -86,6 +87,6 @@ int main(int argc, char** argv) {
     }
     qtrotator::TerminationSignal termination(nullptr);
     QObject::connect(&termination, &qtrotator::TerminationSignal::received, &application, &QApplication::quit);
-    qtrotator::TrayRotator rotator(std::chrono::seconds(parser.value(trayWait).toUInt()));
+    qtrotator::TrayRotator rotator{std::chrono::seconds(trayWaitSeconds)};
     return application.exec();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LineEnds.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
 
@@ -77,6 +78,7 @@ std::vector<std::string> Replaced(std::vector<std::string> lines, std::size_t at
 }
 
 const std::string kSound = Lines(Join({kFiles, kHeader, kBody}));
+const bool kWindowsLineEnds = !platform::TextLineRules().lineFeedEndsLine;
 const std::string kNoFolder = std::string("nowhere") + platform::PathSeparator() + "sig.txt";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,10 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AttributesOnTheLastLine",
                   Lines(Join({kFiles, kHeader, Replaced(kBody, 5, "; weight=2")})),
                   {{14, "belong to no entry"}}},
+        CheckCase{// On Windows a line feed alone is text, and the whole file one line; natively it ends a line.
+                  "UnixLineEnds", "[Files]\nMailClient=Orvo.ini\nSigFile=sig.txt\n[Header]\n-- \n;\n[Body]\n;\nA\n;\n",
+                  kWindowsLineEnds ? std::vector<Expected>{{1, "line feed without a carriage return"},
+                                                           {0, "no [Header]"},
+                                                           {0, "no [Body]"},
+                                                           {0, "no [Files]"}}
+                                   : std::vector<Expected>{}},
         CheckCase{
-            "UnixLineEnds",
-            "[Files]\nMailClient=Orvo.ini\n[Header]\n-- \n;\n[Body]\n;\nA\n;\n",
-            {{1, "line feed without a carriage return"}, {0, "no [Header]"}, {0, "no [Body]"}, {0, "no [Files]"}}},
+            "LineFeedAloneAmongCrLf",
+            "[Files]\r\nMailClient=Orvo.ini\r\nSigFile=sig.txt\r\n[Header]\r\n-- \n;\r\n[Body]\r\n;\r\nA\r\n;\r\n",
+            {{5,
+              kWindowsLineEnds ? "line feed without a carriage return" : "ends in LF alone, earlier lines in CR LF"}},
+            false},
         CheckCase{"MixedLineEnds",
                   "[Files]\r\nMailClient=Orvo.ini\r\nSigFile=sig.txt\r\nSigs=1\r[Header]\r\n-- "
                   "\r\n;\r\n[Body]\r\n;\r\nA\r\n;\r\n",

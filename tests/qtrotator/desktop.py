@@ -22,7 +22,8 @@ CLIPBOARD_TEXT = os.environ.get('ORVO_CLIPBOARD_TEXT', '')
 
 HEADER = '[Header]\r\n-- \r\nAnn Example\r\n;\r\n'
 BODY = '[Body]\r\n;\r\nFirst\r\n;\r\nSecond\r\n;\r\nThird\r\n;\r\n'
-SIGNATURES = {f'-- \r\nAnn Example\r\n{entry}\r\n'.encode() for entry in ('First', 'Second', 'Third')}
+# Natively every line written ends in a line feed alone.
+SIGNATURES = {f'-- \nAnn Example\n{entry}\n'.encode() for entry in ('First', 'Second', 'Third')}
 WARNING_CAPTION = 'Orvo95 2.1 (c) Orvo Software'
 
 

@@ -12,13 +12,13 @@ from desktop import (BODY, HEADER, SIGNATURES, WARNING_CAPTION, FAKE_MAIL_CLIENT
 from gi.repository import GLib
 
 
-def settings(keys):
-    return '[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY
+def settings(keys, line_end='\r\n'):
+    return ('[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY).replace('\r\n', line_end)
 
 
 class RotatorTest(unittest.TestCase):
-    def desktop(self, keys='Auto=0\r\n', bus=True):
-        desktop = Desktop(settings(keys), bus=bus)
+    def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n'):
+        desktop = Desktop(settings(keys, line_end), bus=bus)
         self.addCleanup(desktop.close)
         return desktop
 
@@ -60,7 +60,8 @@ class StatusNotifierItemTest(RotatorTest):
                                   ('Run Editor', None, None, None), ('Auto', None, 'checkmark', 1)])
 
     def test_left_click_and_change_sig_write_a_fresh_signature(self):
-        desktop = self.desktop()
+        # A settings file as a Linux editor saves it.
+        desktop = self.desktop(line_end='\n')
         item = self.started_item(desktop)
         time.sleep(1.5)
         self.assertIsNone(desktop.read('sig.txt'), 'Auto is off: nothing is written by itself')
@@ -260,6 +261,18 @@ class XEmbedTest(RotatorTest):
         desktop.xdotool('key', 'Down', 'Down', 'Down', 'Return')
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
 
+    def test_double_click_writes_a_signature_then_starts_the_mail_client_once(self):
+        desktop = self.desktop(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\n', bus=False)
+        desktop.start_xembed_tray()
+        desktop.start_rotator()
+        icon = wait_for(desktop.xembed_icon, what='the tray icon')
+        desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '--repeat', '2', '--delay', '80', '1')
+        self.assertEqual(wait_for(lambda: desktop.read('mailclient.log'), what='the mail client'),
+                         b'started with 0 arguments\n')
+        self.assert_one_signature(desktop)
+        time.sleep(1)
+        self.assertEqual(desktop.read('mailclient.log'), b'started with 0 arguments\n')
+
     def test_without_a_watcher_the_icon_docks_in_the_xembed_tray_after_the_wait(self):
         desktop = self.desktop()
         desktop.start_xembed_tray()
@@ -270,27 +283,38 @@ class XEmbedTest(RotatorTest):
 
 
 def desktop_exec_arguments(value):
-    """The arguments of a desktop entry's Exec value, unescaped as the desktop entry rules say a launcher does."""
+    """The arguments of a desktop entry's Exec value as the desktop entry rules read them; a reserved character
+    left bare, where a launcher that hands the line to a shell would take it as syntax, fails the test."""
     text = value.replace('\\\\', '\x00').replace('\\n', '\n').replace('\x00', '\\')  # the string value's escapes
     arguments, current, quoted, at = [], None, False, 0
     while at < len(text):
         c = text[at]
-        if quoted and c == '\\' and at + 1 < len(text) and text[at + 1] in '"`$\\':
-            current += text[at + 1]
-            at += 1
-        elif c == '"':
+        if c == '"':
             quoted = not quoted
             current = current or ''
-        elif c == '%' and at + 1 < len(text) and text[at + 1] == '%':
+        elif c == '%':
+            if text[at + 1:at + 2] != '%':
+                raise AssertionError(f'a field code in {value!r}')
             current = (current or '') + '%'
             at += 1
-        elif c == ' ' and not quoted:
+        elif quoted and c == '\\':
+            if text[at + 1:at + 2] not in ('"', '`', '$', '\\'):
+                raise AssertionError(f'a bare backslash in {value!r}')
+            current += text[at + 1]
+            at += 1
+        elif quoted and c in '`$':
+            raise AssertionError(f'a bare {c!r} inside quotes in {value!r}')
+        elif not quoted and c == ' ':
             if current is not None:
                 arguments.append(current)
             current = None
+        elif not quoted and c in '\t\'\\><~|&;$*?#()`':
+            raise AssertionError(f'a bare {c!r} in {value!r}')
         else:
             current = (current or '') + c
         at += 1
+    if quoted:
+        raise AssertionError(f'an open quote in {value!r}')
     if current is not None:
         arguments.append(current)
     return arguments
