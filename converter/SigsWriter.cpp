@@ -39,8 +39,8 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
             std::string_view bareKey = platform::TrimBlanks(line);
             if (keyLine && platform::SameName(keyLine->key, kEntryCountKey)) {
                 std::string_view old = keyLine->value;
-                std::size_t valueStart =
-                    old.empty() ? start + line.find('=') + 1 : static_cast<std::size_t>(old.data() - contents.data());
+                std::size_t valueStart = old.empty() ? start + line.find('=') + 1
+                                                     : static_cast<std::size_t>(old.data() - contents.data());
                 return contents.substr(0, valueStart) + std::string(value) + contents.substr(valueStart + old.size());
             }
             if (!keyLine && platform::SameName(bareKey, kEntryCountKey)) {
