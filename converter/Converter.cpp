@@ -1,25 +1,33 @@
-// The converter: "Orvo.dat" of the working directory becomes "Orvo.ini" in the Windows directory, in one run.
+// The converter: "Orvo.dat" of the working directory, or with --from-fortune a file of texts, becomes "Orvo.ini"
+// in the Windows directory, in one run.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "converter/Conversion.h"
 #include "converter/ConverterMessages.h"
 #include "converter/SigsWriter.h"
+#include "converter/TextImport.h"
 #include "engine/LineFile.h"
 #include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
 #include "engine/Settings.h"
+#include "engine/WholeFile.h"
 #include "platform/File.h"
+#include "platform/LineEnds.h"
 #include "platform/System.h"
 
 namespace {
 
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
+constexpr int kExitWrongCommandLine = 2;
 
 std::string Caption() { return std::string(converter::kCaptionStart) + " " + std::string(engine::kMakerNotice); }
 
@@ -34,11 +42,6 @@ std::string WithErrorNumber(std::string_view start, const std::string& path, pla
            std::to_string(error) + std::string(end);
 }
 
-int FailToRead(platform::ErrorNumber error) {
-    return Fail(std::string(converter::kLegacyNotReadable) + std::string(converter::kErrorNumberStart) +
-                std::to_string(error));
-}
-
 // The box of an error that no step handles, which ends the run.
 int FailUnhandled(std::string_view kind, const std::string& message) {
     std::string text = std::string(converter::kUnhandledErrorStart) + std::string(kind) +
@@ -48,46 +51,60 @@ int FailUnhandled(std::string_view kind, const std::string& message) {
     return kExitFailed;
 }
 
-// Every failure returns before the new file beside the output has replaced it, which the ReplacedFile then takes
-// away: an existing output stays byte for byte as it was.
-int Convert() {
+// What a source gave: how many entries it wrote, whether it held anything to convert, and the error of a read
+// that ended it early (0 for none).
+struct Written {
+    std::int32_t entryCount = 0;
+    bool foundAnything = false;
+    platform::ErrorNumber readError = platform::kNoError;
+};
+
+// What a run converts: the box for a source that cannot be opened or read, the lines it writes, the box for a
+// source with nothing to convert and the box at the end.
+struct Source {
+    std::string path;
+    std::function<std::string(platform::ErrorNumber error)> cannotRead;
+    std::function<Written(platform::File source, engine::LineWriter& output)> write;
+    std::string nothingFound;
+    std::string_view complete;
+};
+
+// The steps of every run: the source is opened first, so that an existing output survives a run without one; the
+// whole conversion, Sigs included, goes to a file beside the output that replaces it only when complete. Every
+// failure returns before that, and the ReplacedFile then takes the new file away: an existing output stays byte
+// for byte as it was.
+int Convert(const Source& source) {
     const std::string outputPath = engine::SettingsPath(platform::WindowsDirectory());
     if (engine::IsTooLong(outputPath)) {
         return Fail(WithErrorNumber(converter::kCannotCreateStart, outputPath, platform::kFilenameTooLong,
                                     converter::kNothingConverted));
     }
 
-    // The legacy file is opened first, so that an existing output survives a run without one.
     platform::ErrorNumber error = platform::kNoError;
-    // "Orvo.dat" comes from the Windows release and "Orvo.ini" replaces the one it used: both keep Windows' line
-    // ends on every platform, which the native reader reads as well.
-    engine::LineReader legacy(platform::File::OpenForReading(std::string(converter::kLegacyFileName), error),
-                              platform::kWindowsLineRules);
-    if (error == platform::kFileNotFound) {
-        return Fail(std::string(converter::kLegacyNotFound));
-    }
+    platform::File sourceFile = platform::File::OpenForReading(source.path, error);
     if (error != platform::kNoError) {
-        return FailToRead(error);
+        return Fail(source.cannotRead(error));
     }
     engine::ReplacedFile replaced(outputPath, engine::ReplacedFile::InPlace::kRefused, error);
     if (error != platform::kNoError) {
         return Fail(WithErrorNumber(converter::kCannotCreateStart, outputPath, error, converter::kNothingConverted));
     }
 
+    // "Orvo.ini" replaces the one the Windows release used, and "Orvo.dat" comes from it: both keep Windows' line
+    // ends on every platform, which the native reader reads as well. A file of texts is split by its own rules.
     engine::LineWriter output(replaced.TakeOutput(), platform::kWindowsLineRules);
-    const converter::LegacyConversion conversion = converter::ConvertLegacyData(legacy, output);
-    if (legacy.ReadError() != platform::kNoError) {
-        return FailToRead(legacy.ReadError());
+    const Written written = source.write(std::move(sourceFile), output);
+    if (written.readError != platform::kNoError) {
+        return Fail(source.cannotRead(written.readError));
     }
-    legacy.Close();
-    if (!conversion.foundAnything) {
-        return Fail(std::string(converter::kNotLegacyData));
+    if (!written.foundAnything) {
+        return Fail(source.nothingFound);
     }
     platform::File converted = output.TakeFile(error);
     if (error != platform::kNoError) {
         return Fail(WithErrorNumber(converter::kCannotWriteStart, outputPath, error, converter::kNothingConverted));
     }
-    if (converter::SetSigs(converted, conversion.entryCount) != platform::kNoError) {
+    if (converter::SetSigs(converted, written.entryCount) != platform::kNoError) {
         return FailUnhandled(converter::kInOutErrorKind, std::string(converter::kUnableToWriteSettings));
     }
     if (platform::ErrorNumber commitError = replaced.Commit(std::move(converted)); commitError != platform::kNoError) {
@@ -95,15 +112,58 @@ int Convert() {
             WithErrorNumber(converter::kCannotWriteStart, outputPath, commitError, converter::kNothingConverted));
     }
 
-    platform::ShowMessageBox(std::string(converter::kConversionComplete), Caption(), platform::BoxKind::kWarning);
+    platform::ShowMessageBox(std::string(source.complete), Caption(), platform::BoxKind::kWarning);
     return kExitDone;
+}
+
+Source LegacyData() {
+    return {std::string(converter::kLegacyFileName),
+            [](platform::ErrorNumber error) {
+                return error == platform::kFileNotFound
+                           ? std::string(converter::kLegacyNotFound)
+                           : std::string(converter::kLegacyNotReadable) + std::string(converter::kErrorNumberStart) +
+                                 std::to_string(error);
+            },
+            [](platform::File file, engine::LineWriter& output) {
+                engine::LineReader legacy(std::move(file), platform::kWindowsLineRules);
+                const converter::LegacyConversion conversion = converter::ConvertLegacyData(legacy, output);
+                return Written{conversion.entryCount, conversion.foundAnything, legacy.ReadError()};
+            },
+            std::string(converter::kNotLegacyData), converter::kConversionComplete};
+}
+
+Source ForeignTexts(const std::string& path) {
+    return {path,
+            [path](platform::ErrorNumber error) {
+                return WithErrorNumber(converter::kTextsNotReadableStart, path, error, converter::kNothingConverted);
+            },
+            [](platform::File file, engine::LineWriter& output) {
+                const std::optional<std::string> bytes = engine::ReadToEnd(file);
+                if (!bytes) {
+                    return Written{0, false, file.ReadError() != platform::kNoError ? file.ReadError()
+                                                                                      : platform::kReadFault};
+                }
+                const std::int32_t count = converter::WriteImportedTexts(converter::SplitTexts(*bytes), output);
+                return Written{count, count > 0, platform::kNoError};
+            },
+            std::string(converter::kNoTextsStart) + path + std::string(converter::kNoTextsEnd),
+            converter::kImportComplete};
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Read as it stands on both systems: the converter's one option names a file.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
-        return Convert();
+        if (arguments.empty()) {
+            return Convert(LegacyData());
+        }
+        if (arguments.size() == 2 && arguments[0] == converter::kFromFortuneOption) {
+            return Convert(ForeignTexts(arguments[1]));
+        }
+        platform::ShowMessageBox(std::string(converter::kUsage), Caption(), platform::BoxKind::kWarning);
+        return kExitWrongCommandLine;
     } catch (const std::bad_alloc&) {
         return FailUnhandled(converter::kOutOfMemoryKind, std::string(converter::kOutOfMemory));
     } catch (const std::exception& error) {

@@ -16,6 +16,10 @@ constexpr std::string_view kFixedSettings[] = {"Time=30", "Auto=1", "Sigs=0", " 
 // What the Sigs update looks for in the Files section, by the profile-string rules.
 constexpr std::string_view kEntryCountKey = "Sigs";
 
+// The import of foreign texts: its option, and the header line its settings file starts with.
+constexpr std::string_view kFromFortuneOption = "--from-fortune";
+constexpr std::string_view kImportedHeader = "-- ";
+
 constexpr std::string_view kCaptionStart = "Orvo95 1.x to 2.0";
 constexpr std::string_view kConversionComplete =
     "Conversion to 2.0 complete!\rTime Interval setting was not copied.\rUse Orvo95 Editor for modifications.";
@@ -23,6 +27,13 @@ constexpr std::string_view kConversionComplete =
 constexpr std::string_view kLegacyNotFound =
     "Orvo.dat was not found!\rStart the converter in the folder that holds Orvo.dat.";
 constexpr std::string_view kLegacyNotReadable = "Could not read Orvo.dat!";
+constexpr std::string_view kTextsNotReadableStart = "Could not read ";
+// A file of texts that holds none would give a settings file without entries in place of the user's own.
+constexpr std::string_view kNoTextsStart = "No texts were found in ";
+constexpr std::string_view kNoTextsEnd = "!\rNothing was converted.";
+constexpr std::string_view kImportComplete =
+    "Import complete!\rEach text is an entry of the new Orvo.ini.\rPut your name under the \"-- \" of its header.";
+constexpr std::string_view kUsage = "Usage: converter [--from-fortune FILE]";
 constexpr std::string_view kCannotCreateStart = "Could not create ";
 constexpr std::string_view kCannotWriteStart = "Could not write ";
 constexpr std::string_view kPathEnd = "!";

@@ -10,6 +10,8 @@ namespace engine {
 
 constexpr std::string_view kSettingsFileName = "Orvo.ini";
 constexpr std::string_view kTemporaryFileName = "Orvo.tmp";
+// The no-repeat draw's round, beside the settings file, with its lock and its replacement beside it.
+constexpr std::string_view kDrawStateFileName = "Orvo.drw";
 
 // The section lines of "Orvo.ini", as the line scans find them and the converter writes them.
 constexpr std::string_view kFilesSection = "[Files]";

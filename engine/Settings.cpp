@@ -45,6 +45,7 @@ TSettings ReadTexts(const std::string& path) {
 void ReadEntryChoice(const std::string& path, TSettings& settings) {
     settings.Sigs = ReadNumber(path, "Sigs", -1);
     settings.Rev = ReadFlag(path, "Rev", false);
+    settings.Draw = ReadText(path, "Draw", "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct TSettings {
     std::int32_t Time = 30;
     std::int32_t Sigs = -1;
     bool Rev = false;
+    std::string Draw;  // empty: today's draw; see ParseDrawKind
 
     bool operator==(const TSettings&) const = default;
 };

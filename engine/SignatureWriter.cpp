@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/DrawState.h"
+#include "engine/EntryList.h"
 #include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
 #include "engine/Warning.h"
@@ -54,14 +56,28 @@ std::uint32_t CountEntries(LineReader& input) {
     return static_cast<std::uint32_t>(tally.commentLines - 1 + (tally.textAfterLastComment ? 1 : 0));
 }
 
+SelectionSources WithSystemSources(SelectionSources sources) {
+    if (!sources.seed) {
+        sources.seed = platform::SystemRandom;
+    }
+    if (!sources.today) {
+        sources.today = platform::LocalMonthDay;
+    }
+    return sources;
+}
+
 }  // namespace
 
 WriterServices ProgramServices(std::function<void()> endRequest) {
     return {platform::MillisecondsSinceMidnightUtc, ShowWarning, std::move(endRequest)};
 }
 
-SignatureWriter::SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services)
-    : settings_(settings), settingsPath_(std::move(settingsPath)), services_(std::move(services)) {}
+SignatureWriter::SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services,
+                                 SelectionSources sources)
+    : settings_(settings),
+      settingsPath_(std::move(settingsPath)),
+      services_(std::move(services)),
+      selection_(settings.Draw, DrawStatePath(settingsPath_), WithSystemSources(std::move(sources))) {}
 
 void SignatureWriter::WriteNewSignatures() {
     if (running_) {
@@ -75,6 +91,7 @@ void SignatureWriter::WriteNewSignatures() {
     if (Refuse(settings_.SigFile, "SigFile") || Refuse(settings_.Sig2File, "Sig2File")) {
         return;
     }
+    selection_.BeginWrite();
     if (!settings_.SigFile.empty() && !Pass(settings_.SigFile, false)) {
         return;
     }
@@ -84,8 +101,11 @@ void SignatureWriter::WriteNewSignatures() {
 }
 
 void SignatureWriter::CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount) {
-    std::uint64_t k = std::uint64_t{random_.Draw(entryCount)} + 1;
-    if (!input.SkipCommentLines(k)) {
+    CopyEntry(input, output, std::uint64_t{random_.Draw(entryCount)} + 1);
+}
+
+void SignatureWriter::CopyEntry(LineReader& input, LineWriter& output, std::uint64_t k) {
+    if (k == 0 || !input.SkipCommentLines(k)) {
         return;
     }
     while (!input.AtEnd()) {
@@ -103,6 +123,20 @@ std::uint32_t SignatureWriter::EntryCount(LineReader& input) {
     }
     std::uint32_t count = CountEntries(input);
     return input.Rewind() ? count : 0;
+}
+
+std::uint64_t SignatureWriter::EntryToCopy(LineReader& input, bool alternate) {
+    // With a Draw key the selection picks the entry; without one, today's draw, untouched: one draw after the
+    // pass's reseed, whenever it is made.
+    if (selection_.Active()) {
+        return ChooseEntry(input, alternate);
+    }
+    return std::uint64_t{random_.Draw(EntryCount(input))} + 1;
+}
+
+std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
+    EntryList list = ScanSections(input, nullptr) ? ReadEntryList(input, settings_.Sigs) : EntryList{};
+    return input.Rewind() ? selection_.Choose(list, alternate) : 0;
 }
 
 bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
@@ -156,7 +190,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::st
     const auto temporaryFile = [](platform::ErrorNumber& openError) {
         return platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), openError);
     };
-    if (std::optional<Failure> failure = WriteSignature(input, output, temporaryFile)) {
+    if (std::optional<Failure> failure = WriteSignature(input, output, temporaryFile, alternate)) {
         return failure;
     }
     input.Close();
@@ -171,11 +205,12 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::st
 }
 
 bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& makeHolder) {
+    selection_.BeginWrite();
     platform::File settingsFile;
     std::optional<Failure> failure = OpenSettings(false, settingsFile);
     if (!failure) {
         LineReader input(std::move(settingsFile));
-        failure = WriteSignature(input, output, makeHolder);
+        failure = WriteSignature(input, output, makeHolder, false);
     }
     if (platform::ErrorNumber error = output.Close(); !failure && error != platform::kNoError) {
         failure = Failure{error, Failed::kWrite};
@@ -184,11 +219,11 @@ bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& make
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineReader& input, LineWriter& output,
-                                                                        const FileMaker& makeHolder) {
+                                                                        const FileMaker& makeHolder, bool alternate) {
+    const std::uint64_t entry = EntryToCopy(input, alternate);
     if (!settings_.Rev) {
-        const std::uint32_t entryCount = EntryCount(input);
         ScanSections(input, &output);
-        CopyRandomEntry(input, output, entryCount);
+        CopyEntry(input, output, entry);
         return ReadFailure(input);
     }
     platform::ErrorNumber error = platform::kNoError;
@@ -196,13 +231,12 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
     if (error != platform::kNoError) {
         return Failure{error, Failed::kOutputOpen};
     }
-    const std::uint32_t entryCount = EntryCount(input);
     ScanSections(input, &headerOutput);
     LineReader header(headerOutput.TakeFile(error));
     if (error != platform::kNoError) {
         return Failure{error, Failed::kWrite};
     }
-    CopyRandomEntry(input, output, entryCount);
+    CopyEntry(input, output, entry);
     // A temporary file that cannot be read back adds nothing, and nothing is reported.
     if (header.Rewind()) {
         while (!header.AtEnd()) {

@@ -8,6 +8,7 @@
 
 #include "engine/LineFile.h"
 #include "engine/Random.h"
+#include "engine/Selection.h"
 #include "engine/Settings.h"
 #include "platform/ErrorNumber.h"
 
@@ -25,8 +26,10 @@ WriterServices ProgramServices(std::function<void()> endRequest);
 
 class SignatureWriter {
 public:
-    // settings must outlive the writer.
-    SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services);
+    // settings must outlive the writer. A Draw key's random source and calendar are the system's own unless
+    // sources names others.
+    SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services,
+                    SelectionSources sources = {});
 
     // The primary pass, then the alternate pass; a reported failure ends the routine. A call made while one is
     // still open (from a message loop inside its warning box) returns at once.
@@ -34,6 +37,8 @@ public:
 
     // Draws entry k among Sigs (or, with a negative Sigs, among every entry the file holds) and copies it.
     void CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount);
+    // Copies entry k (none for 0), from the line after the [Body] section line.
+    static void CopyEntry(LineReader& input, LineWriter& output, std::uint64_t k);
 
     // One signature as a pass composes it, but into output instead of a target file; in the Rev order the header
     // text waits in the file that makeHolder creates (one nobody else sees). A failure is reported as a pass
@@ -51,7 +56,9 @@ private:
     std::optional<Failure> OpenSettings(bool alternate, platform::File& settingsFile);
     // One signature from input (the settings file from its first line) to output: the header texts and a drawn
     // entry, in the Rev order the entry first, while the header text waits in the file makeHolder creates.
-    std::optional<Failure> WriteSignature(LineReader& input, LineWriter& output, const FileMaker& makeHolder);
+    // alternate: the entry is drawn for the alternate target.
+    std::optional<Failure> WriteSignature(LineReader& input, LineWriter& output, const FileMaker& makeHolder,
+                                          bool alternate);
     // The failure of a read that ended input early, if any.
     static std::optional<Failure> ReadFailure(const LineReader& input);
     // A target that must not be written (the settings file itself, or a path too long) is refused before any
@@ -65,11 +72,16 @@ private:
     bool Report(Failure failure);
     bool Report(const std::string& message);
     std::uint32_t EntryCount(LineReader& input);
+    // The entry this pass copies; the input is back at its first line after it.
+    std::uint64_t EntryToCopy(LineReader& input, bool alternate);
+    // The Draw key's choice for this pass; the input is back at its first line after it.
+    std::uint64_t ChooseEntry(LineReader& input, bool alternate);
 
     const TSettings& settings_;
     std::string settingsPath_;
     WriterServices services_;
     Random random_;
+    Selection selection_;
     bool running_ = false;
 };
 

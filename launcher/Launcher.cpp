@@ -3,10 +3,12 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/MailClient.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
+#include "engine/SettingsCheck.h"
 #include "engine/SignatureWriter.h"
 #include "engine/Warning.h"
 #include "launcher/LauncherOptions.h"
@@ -40,6 +42,13 @@ constexpr int kExitWrongCommandLine = 2;
     platform::EndProcess(kExitDone);
 }
 
+// The check's findings: a box on Windows, standard output natively; exit status 1 when there are any.
+[[noreturn]] void Check(const std::string& settingsPath) {
+    const std::vector<engine::Finding> findings = engine::CheckSettingsFile(settingsPath);
+    platform::ShowReport(engine::CheckReport(settingsPath, findings), engine::WarningCaption());
+    platform::EndProcess(findings.empty() ? kExitDone : kExitFailed);
+}
+
 // Help and version go to standard output, as the GNU conventions have them.
 [[noreturn]] void Tell(const std::string& text) {
     platform::ErrorNumber error = platform::kNoError;
@@ -67,6 +76,9 @@ void Launch(const launcher::LauncherOptions& options) {
     const std::string settingsPath = engine::SettingsPath(startDirectory);
     if (startDirectory.empty() || engine::IsTooLong(settingsPath)) {
         Fail(std::string(engine::kStartDirectoryUnreadable));
+    }
+    if (options.check) {
+        Check(settingsPath);
     }
     if (!platform::FileExists(settingsPath)) {
         Fail(std::string(engine::kSettingsNotFound));

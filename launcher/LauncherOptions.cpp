@@ -17,8 +17,9 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 4> kOptions{{
+constexpr std::array<Option, 5> kOptions{{
     {'p', "print", false},
+    {'c', "check", false},
     {'C', "directory", true},
     {'h', "help", false},
     {'V', "version", false},
@@ -40,6 +41,9 @@ void Apply(const Option& option, const std::string& value, LauncherOptions& opti
             break;
         case 'h':
             options.help = true;
+            break;
+        case 'c':
+            options.check = true;
             break;
         default:
             options.version = true;

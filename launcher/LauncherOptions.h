@@ -11,6 +11,7 @@ struct LauncherOptions {
     bool print = false;
     bool help = false;
     bool version = false;
+    bool check = false;
     std::string directory;  // empty: the working directory
 };
 

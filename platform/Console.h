@@ -10,7 +10,11 @@
 
 namespace platform {
 
-// The arguments after the program's name; none on Windows, whose programs read no command line.
+// The one command line that Windows' programs answer: the launcher's check of the settings file.
+constexpr std::string_view kCheckArgument = "--check";
+
+// The arguments after the program's name; on Windows, whose programs read no other command line, kCheckArgument
+// when it stands alone, and none otherwise.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Makes path the working directory.

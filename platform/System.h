@@ -40,6 +40,9 @@ std::string ResolvedPath(const std::string& path);
 // error where it cannot, or where model has other names (hard links) that a move would part from it.
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path);
 
+// True when path names an existing folder.
+bool FolderExists(const std::string& path);
+
 // Moves from over to, replacing a file of that name in one step (a rename within one folder).
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
 
@@ -54,6 +57,17 @@ std::string ProfileString(const std::string& section, const std::string& key, co
 // Milliseconds since midnight of the current time of day in universal time.
 std::uint32_t MillisecondsSinceMidnightUtc();
 
+struct MonthDay {
+    int month = 1;  // 1 to 12
+    int day = 1;    // 1 to 31
+};
+
+// Today's month and day in the user's own time zone, the calendar the user's special dates follow.
+MonthDay LocalMonthDay();
+
+// 64 bits from the system's random source (not the clock), for seeding a generator once per program.
+std::uint64_t SystemRandom();
+
 enum class BoxKind {
     kWarning,           // an OK button and the warning icon
     kApplicationError,  // an OK button, the error icon, task-modal
@@ -61,6 +75,9 @@ enum class BoxKind {
 
 // A modal message box with no owner window; a carriage return in text starts a new line.
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind);
+
+// A report the user asked for (not a warning): a box on Windows, standard output elsewhere.
+void ShowReport(const std::string& text, const std::string& caption);
 
 // Starts file with parameters, the way the shell's default verb opens it, without waiting for it; 0, or an error
 // number where it could not be started.

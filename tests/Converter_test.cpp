@@ -390,4 +390,65 @@ TEST_F(ConverterTest, OutputMovedNextToTheLauncherRotates) {
     EXPECT_NE(MailClientLog(launcherDir).find("started with 0 arguments\n"), std::string::npos);
 }
 
+// Texts from elsewhere: each becomes an entry of a new Orvo.ini, under the same steps as a conversion.
+struct ImportCase {
+    const char* name;
+    std::string texts;
+    std::string entries;  // the body after its first comment line
+    int count;
+};
+
+class Import : public ConverterTest, public testing::WithParamInterface<ImportCase> {
+protected:
+    ProgramResult ImportTexts(const std::vector<std::string>& arguments) {
+        return RunProgram(ORVO_CONVERTER, work_.Path(), {{"ORVO_WINDIR", windowsDir_.Path()}}, arguments);
+    }
+};
+
+const Box kImported{kCaption,
+                    "Import complete!\rEach text is an entry of the new Orvo.ini.\rPut your name under the \"-- \" of "
+                    "its header.",
+                    "warning"};
+
+TEST_P(Import, WritesEachTextAsAnEntryAndSetsSigs) {
+    work_.Write("texts", GetParam().texts);
+    ProgramResult result = ImportTexts({"--from-fortune", "texts"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.boxes, std::vector<Box>{kImported});
+    EXPECT_EQ(ReadWhole(OutputPath()), "[Files]\r\nTime=30\r\nAuto=1\r\nSigs=" + std::to_string(GetParam().count) +
+                                           "\r\n \r\n[Header]\r\n-- \r\n;\r\n\r\n[Body]\r\n;\r\n" + GetParam().entries);
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Import,
+    testing::Values(ImportCase{"FortuneFile", "First\nline two\n%\nSecond\n\nafter an empty line\n%\n",
+                               "First\r\nline two\r\n;\r\nSecond\r\n\r\nafter an empty line\r\n;\r\n", 2},
+                    ImportCase{"FortuneFileWithSeparatorsAroundAndEmptyTexts", "%\r\n\r\nOne\r\n\r\n%\r\n%\r\nTwo",
+                               "One\r\n;\r\nTwo\r\n;\r\n", 2},
+                    ImportCase{"TextsBetweenEmptyLines", "\nOne\r\n  \r\n\r\nTwo\rtwo b\r\rThree 100%\n",
+                               "One\r\n;\r\nTwo\r\ntwo b\r\n;\r\nThree 100%\r\n;\r\n", 3},
+                    ImportCase{"LineStartingWithTheCommentMarkGetsABlank", "; not a comment\n%\nkept\n",
+                               " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2},
+                    ImportCase{"NothingButSeparators", "%\n%\n", "", 0}),
+    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Import, AMissingFileIsReportedAndAnOldOrvoIniKept) {
+    std::ofstream(OutputPath(), std::ios::binary) << "old";
+    ProgramResult result = ImportTexts({"--from-fortune", "missing"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, Warning("Could not read missing!\rError#: 2"));
+    EXPECT_EQ(ReadWhole(OutputPath()), "old");
+}
+
+TEST_F(Import, AWrongCommandLineShowsTheUsageAndWritesNothing) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--from-fortune"}, {"--from-fortun", "texts"}, {"texts"}}) {
+        ProgramResult result = ImportTexts(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.boxes, Warning("Usage: converter [--from-fortune FILE]"));
+        EXPECT_FALSE(std::filesystem::exists(OutputPath()));
+    }
+}
+
 }  // namespace

@@ -14,7 +14,10 @@
 #include "converter/ConverterMessages.h"
 #include "engine/Messages.h"
 #include "orvo/Version.h"
+#include "engine/Settings.h"
+#include "engine/SettingsCheck.h"
 #include "rotator/TrayIcon.h"
+#include "support/TempDir.h"
 #include "toolkit/Messages.h"
 
 namespace {
@@ -74,6 +77,11 @@ std::set<std::string> ProgramMessages() {
         S(converter::kCannotWriteStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
             S(converter::kNothingConverted),
         S(converter::kNotLegacyData),
+        S(converter::kTextsNotReadableStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
+            S(converter::kNothingConverted),
+        S(converter::kNoTextsStart) + path + S(converter::kNoTextsEnd),
+        S(converter::kImportComplete),
+        S(converter::kUsage),
         S(converter::kUnhandledErrorStart) + S(converter::kInOutErrorKind) + S(converter::kUnhandledErrorWhere) +
             S(converter::kUnableToWriteSettings) + ".",
         S(converter::kUnhandledErrorStart) + S(converter::kOutOfMemoryKind) + S(converter::kUnhandledErrorWhere) +
@@ -90,6 +98,25 @@ TEST(Docs, QuoteTheExampleSettingsFileItself) {
         if (c != '\r') withoutCarriageReturns.push_back(c);
     }
     EXPECT_EQ(blocks[0] + "\n", withoutCarriageReturns);
+}
+
+TEST(Docs, TheDrawExampleHoldsNothingTheCheckWouldReport) {
+    std::vector<std::string> blocks = FencedBlocks(ReadFile(kSource + "/docs/settings-file.md"), "text", '\n');
+    ASSERT_FALSE(blocks.empty());
+    std::string example;
+    for (char c : blocks[0] + "\n") {
+        if (c == '\n') example.push_back('\r');
+        example.push_back(c);
+    }
+    testing_support::TempDir dir;
+    dir.Write("Orvo.ini", example);
+    // Only what depends on the machine: the Windows paths of the example name nothing here.
+    for (const engine::Finding& finding : engine::CheckSettingsFile(dir.Path("Orvo.ini"))) {
+        EXPECT_TRUE(finding.text.find("MailClient names no file") == 0 ||
+                    finding.text.find("names a file in a folder that does not exist") != std::string::npos)
+            << finding.line << ": " << finding.text;
+    }
+    EXPECT_EQ(engine::LoadSettings(dir.Path("Orvo.ini")).Draw, "Shuffle");
 }
 
 TEST(Docs, TroubleshootingQuotesEveryMessageExactly) {

@@ -2,6 +2,7 @@
 #include "platform/System.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +194,11 @@ ErrorNumber PrepareReplacement(const std::string& model, const std::string& path
     return chmod(path.c_str(), info.st_mode & 07777) == 0 ? kNoError : ErrnoToErrorNumber(errno, path);
 }
 
+bool FolderExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, to);
 }
@@ -207,6 +213,25 @@ std::uint32_t MillisecondsSinceMidnightUtc() {
     return static_cast<std::uint32_t>((now.tv_sec % 86400) * 1000 + now.tv_nsec / 1000000);
 }
 
+MonthDay LocalMonthDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_mon + 1, local.tm_mday};
+}
+
+std::uint64_t SystemRandom() {
+    std::uint64_t value = 0;
+    // getrandom fails only on kernels older than 3.17 or under a seccomp filter; the clock then still varies.
+    if (getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        value = static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec) +
+                static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u;
+    }
+    return value;
+}
+
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     std::string shown = caption + (kind == BoxKind::kWarning ? " [warning]\n" : " [error]\n");
     for (char c : text) {
@@ -215,6 +240,17 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
     shown += "\n\n";
     std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fflush(stderr);
+}
+
+// The caption belongs to the box; standard output gets the text alone, ready for a pipe.
+void ShowReport(const std::string& text, const std::string&) {
+    std::string shown;
+    for (char c : text) {
+        shown.push_back(c == '\r' ? '\n' : c);
+    }
+    shown += "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fflush(stdout);
 }
 
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {

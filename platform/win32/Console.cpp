@@ -1,7 +1,9 @@
-// The command line's arguments and standard streams on Win32, where the programs read no command line.
+// The command line's arguments and standard streams on Win32, where the programs read no command line but one.
 #include "platform/Console.h"
 
 #include <windows.h>
+
+#include <string>
 
 namespace platform {
 namespace {
@@ -19,7 +21,13 @@ File Duplicate(DWORD standardHandle, ErrorNumber& error) {
 
 }  // namespace
 
-std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) { return {}; }
+// Windows' programs answer one command line, "--check" alone; any other is ignored, as it always was.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == kCheckArgument) {
+        return {argv[1]};
+    }
+    return {};
+}
 
 ErrorNumber ChangeDirectory(const std::string& path) {
     return SetCurrentDirectoryA(path.c_str()) ? kNoError : GetLastError();

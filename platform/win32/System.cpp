@@ -2,8 +2,11 @@
 #include "platform/System.h"
 
 #include <windows.h>
-// After windows.h, on which it builds.
+// After windows.h, whose types these use.
+#include <ntsecapi.h>
 #include <shellapi.h>
+
+#include <cstring>
 
 namespace platform {
 
@@ -64,6 +67,11 @@ ErrorNumber PrepareReplacement(const std::string& model, const std::string& path
     return SetFileAttributesA(path.c_str(), attributes & kKept) ? kNoError : GetLastError();
 }
 
+bool FolderExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
 // a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
 // again for a while before the refusal counts.
@@ -92,9 +100,30 @@ std::uint32_t MillisecondsSinceMidnightUtc() {
     return ((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds;
 }
 
+MonthDay LocalMonthDay() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wMonth, now.wDay};
+}
+
+std::uint64_t SystemRandom() {
+    std::uint64_t value = 0;
+    // RtlGenRandom fails only when the system's provider is gone; the clock then still gives a different seed.
+    if (!RtlGenRandom(&value, sizeof value)) {
+        LARGE_INTEGER counter;
+        QueryPerformanceCounter(&counter);
+        std::memcpy(&value, &counter, sizeof value);
+    }
+    return value;
+}
+
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     UINT flags = kind == BoxKind::kWarning ? MB_ICONWARNING : MB_ICONERROR | MB_TASKMODAL;
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+}
+
+void ShowReport(const std::string& text, const std::string& caption) {
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONINFORMATION);
 }
 
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {

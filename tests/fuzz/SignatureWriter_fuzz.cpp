@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "LineModel.h"
+#include "engine/Selection.h"
 #include "engine/Settings.h"
 #include "engine/SignatureWriter.h"
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file = fuzzing::AsText(data, size);
     const testing_support::TempDir& folder = fuzzing::Folder();
     folder.Write("Orvo.ini", std::string(file));
-    for (const char* stale : {"sig.txt", "sig2.txt", "Orvo.tmp"}) {
+    for (const char* stale : {"sig.txt", "sig2.txt", "Orvo.tmp", "Orvo.drw"}) {
         std::remove(folder.Path(stale).c_str());
     }
 
@@ -56,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(warnings.empty() && endRequests == 0, "a rotation in a writable folder reports nothing");
 
     const std::string primary = folder.Read("sig.txt");
-    Require(primary == folder.Read("sig2.txt"), "two passes on one clock value write the same signature");
+    // A Draw key draws apart from the clock, and for two targets different entries where it can.
+    const bool selected = engine::Selection(settings.Draw, "", {}).Active();
+    Require(selected || primary == folder.Read("sig2.txt"), "two passes on one clock value write the same signature");
     std::vector<std::string> written;
     Require(fuzzing::SplitWrittenLines(primary, written, platform::TextLineRules()),
             "every line written ends in the platform's line end");

@@ -22,10 +22,10 @@ struct ProgramResult {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Starts program (a path as the build gives it) in workingDir with the extra environment variables, presses OK in
-// every box it shows and waits until it ends.
-ProgramResult RunProgram(const std::string& program, const std::string& workingDir,
-                         const Environment& environment = {});
+// Starts program (a path as the build gives it) in workingDir with the extra environment variables and the
+// arguments, presses OK in every box it shows and waits until it ends.
+ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment = {},
+                         const std::vector<std::string>& arguments = {});
 
 // A path as the programs under test spell it: unchanged natively, "Z:\..." for a host path under Wine.
 std::string ProgramPath(const std::string& hostPath);

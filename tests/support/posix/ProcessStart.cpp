@@ -62,7 +62,7 @@ std::vector<std::string> EnvironmentWith(const Environment& extra) {
 }  // namespace
 
 pid_t StartChild(const std::string& program, const std::string& workingDir, const Environment& environment,
-                 ChildOutput streams) {
+                 ChildOutput streams, const std::vector<std::string>& arguments) {
     SpawnActions actions;
     posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, kNullDevice, O_RDONLY, 0);
     actions.Connect(STDOUT_FILENO, streams.output);
@@ -78,7 +78,11 @@ pid_t StartChild(const std::string& program, const std::string& workingDir, cons
         }
         envp.push_back(nullptr);
     }
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
 
     pid_t child = 0;
     if (int error = posix_spawn(&child, program.c_str(), actions.Get(), nullptr, argv.data(),

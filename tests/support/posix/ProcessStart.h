@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 
@@ -18,9 +19,9 @@ struct ChildOutput {
     int error = kInherited;
 };
 
-// Starts program (no arguments) in workingDir and gives back its process id; the caller waits for it. A variable of
-// environment replaces one of the same name; the others are added. Throws when the program cannot be started.
+// Starts program with arguments in workingDir and gives back its process id; the caller waits for it. A variable
+// of environment replaces one of the same name; the others are added. Throws when the program cannot be started.
 pid_t StartChild(const std::string& program, const std::string& workingDir, const Environment& environment = {},
-                 ChildOutput streams = {});
+                 ChildOutput streams = {}, const std::vector<std::string>& arguments = {});
 
 }  // namespace testing_support

@@ -45,7 +45,8 @@ std::vector<Box> ParseBoxes(const std::string& output) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
+ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment,
+                         const std::vector<std::string>& arguments) {
     // Close-on-exec, so that programs started meanwhile on other threads do not hold the pipe too.
     int errors[2];
     if (pipe2(errors, O_CLOEXEC) != 0) {
@@ -53,7 +54,7 @@ ProgramResult RunProgram(const std::string& program, const std::string& workingD
     }
     pid_t child = 0;
     try {
-        child = StartChild(program, workingDir, environment, {ChildOutput::kInherited, errors[1]});
+        child = StartChild(program, workingDir, environment, {ChildOutput::kInherited, errors[1]}, arguments);
     } catch (...) {
         close(errors[0]);
         close(errors[1]);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "toolkit/win32/Handles.h"

@@ -25,8 +25,13 @@ std::string ProgramPath(const std::string& hostPath) {
     return path;
 }
 
-ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment) {
-    ChildProcess started(program, "", workingDir, environment);
+ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment,
+                         const std::vector<std::string>& arguments) {
+    std::string commandLine;
+    for (const std::string& argument : arguments) {
+        commandLine += (commandLine.empty() ? "\"" : " \"") + argument + "\"";
+    }
+    ChildProcess started(program, commandLine, workingDir, environment);
 
     ProgramResult result;
     std::set<HWND> answered;

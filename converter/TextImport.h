@@ -1,0 +1,23 @@
+// Texts from elsewhere as entries: a fortune file (texts between lines holding "%") or texts between empty lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/LineFile.h"
+
+namespace converter {
+
+using Text = std::vector<std::string>;
+
+// The texts of bytes: between lines that hold only "%" when there is such a line, else between runs of empty
+// lines. Any of CR LF, LF and CR ends a line; empty lines around a text and empty texts are dropped.
+std::vector<Text> SplitTexts(std::string_view bytes);
+
+// Writes a settings file whose entries are texts, each in its own entry, with "Sigs=0" for the count to be set
+// afterwards; a text line that starts with ";", which would end its entry, gets a blank in front. Gives the count.
+std::int32_t WriteImportedTexts(const std::vector<Text>& texts, engine::LineWriter& output);
+
+}  // namespace converter

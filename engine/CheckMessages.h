@@ -1,0 +1,44 @@
+// Every text of the settings check: what it says about each line that would surprise the user, and its report.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+constexpr std::string_view kCheckNoFile = "cannot be read (Windows error ";
+constexpr std::string_view kCheckUtf16 = "is UTF-16 text; the programs read 8-bit text (ANSI or UTF-8)";
+constexpr std::string_view kCheckNoFiles = "no [Files] section: every setting takes its default";
+constexpr std::string_view kCheckNoHeader = "no [Header] section line: signatures carry no header text";
+constexpr std::string_view kCheckNoBody = "no [Body] section line: signatures carry no entry";
+constexpr std::string_view kCheckNotASection =
+    " is no section line: it must stand at the very start of its line, spelled exactly so";
+constexpr std::string_view kCheckHeaderOpen =
+    "the header text has no closing ; line: it runs on over the [Body] line, and no entry is written";
+constexpr std::string_view kCheckNoSeparator = "the header text has no \"-- \" separator line";
+constexpr std::string_view kCheckSeparatorBlank = "\"--\" without its trailing blank is no signature separator";
+constexpr std::string_view kCheckSigsLarger = " entries: draws beyond them give the header alone";
+constexpr std::string_view kCheckSigsSmaller = " entries: the entries after the first ";
+constexpr std::string_view kCheckSigsSmallerEnd = " are never drawn";
+constexpr std::string_view kCheckLongLine =
+    " characters long: mail readers expect at most 80, and a signature keeps 81";
+constexpr std::string_view kCheckLongEntry = " lines long: a signature should keep to 4 lines";
+constexpr std::string_view kCheckNoFolder = " names a file in a folder that does not exist: ";
+constexpr std::string_view kCheckNoMailClient = "MailClient names no file that is there: ";
+constexpr std::string_view kCheckUnknownDraw = "Draw=";
+constexpr std::string_view kCheckUnknownDrawEnd = " is not known (Weighted or Shuffle): today's draw is used";
+constexpr std::string_view kCheckAttributeUnused = " has no effect without a Draw key in [Files]";
+constexpr std::string_view kCheckUnknownAttribute = "unknown attribute ";
+constexpr std::string_view kCheckAttributeStart = "attribute ";
+constexpr std::string_view kCheckAttributeValue = " has a value that is not understood";
+constexpr std::string_view kCheckAttributeNoEntry = "attributes on the last ; line belong to no entry";
+// Only where a line feed alone ends no line (Windows).
+constexpr std::string_view kCheckLoneLineFeed =
+    "a line feed without a carriage return does not end a line (Unix line ends?)";
+constexpr std::string_view kCheckMixedEnds = "this line ends in ";
+constexpr std::string_view kCheckMixedEndsMiddle = ", earlier lines in ";
+constexpr std::string_view kCheckInvalidUtf8 = "not valid UTF-8, as the rest of the file is";
+constexpr std::string_view kCheckInvalidAnsi = "holds byte ";
+constexpr std::string_view kCheckInvalidAnsiEnd = ", which is no character of Windows-1252 and not UTF-8";
+constexpr std::string_view kCheckNothingFound = ": nothing to report";
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+// The candidates of a pass, the draw in proportion to the weights, and the round that keeps repeats away.
+#include "engine/Selection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <utility>
+
+namespace engine {
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsFor(const EntryAttributes& attributes, bool alternate) {
+    return attributes.target == TargetSet::kBoth ||
+           attributes.target == (alternate ? TargetSet::kAlternate : TargetSet::kPrimary);
+}
+
+// The entries this target may receive today: on a day that some of them are dated for, those alone.
+std::vector<const Entry*> Candidates(const EntryList& list, bool alternate, MonthDay today) {
+    std::vector<const Entry*> dated, undated;
+    for (const Entry& entry : list.entries) {
+        if (entry.attributes.weight == 0 || !IsFor(entry.attributes, alternate)) {
+            continue;
+        }
+        if (entry.attributes.dates.empty()) {
+            undated.push_back(&entry);
+        } else if (IsOnDay(entry.attributes, today)) {
+            dated.push_back(&entry);
+        }
+    }
+    return dated.empty() ? undated : dated;
+}
+
+std::uint64_t Sum(const std::vector<std::uint64_t>& weights) {
+    return std::accumulate(weights.begin(), weights.end(), std::uint64_t{0});
+}
+
+// Takes entry number out of the draw; with onlyIfOthersLeft, only when something else is left to draw.
+void Avoid(std::vector<std::uint64_t>& weights, const std::vector<const Entry*>& candidates,
+           std::optional<std::uint64_t> number, bool onlyIfOthersLeft = true) {
+    for (std::size_t i = 0; number && i < candidates.size(); ++i) {
+        if (candidates[i]->number == *number && (!onlyIfOthersLeft || Sum(weights) > weights[i])) {
+            weights[i] = 0;
+        }
+    }
+}
+
+std::vector<std::uint64_t> Weights(const std::vector<const Entry*>& candidates) {
+    std::vector<std::uint64_t> weights;
+    for (const Entry* entry : candidates) {
+        weights.push_back(entry->attributes.weight);
+    }
+    return weights;
+}
+
+// Each entry's weight less the times it came in this round.
+std::vector<std::uint64_t> Remaining(const Round& round, const std::vector<const Entry*>& candidates) {
+    std::vector<std::uint64_t> weights;
+    for (const Entry* entry : candidates) {
+        auto found = round.drawn.find(entry->number);
+        const std::uint32_t drawn = found == round.drawn.end() ? 0 : found->second;
+        weights.push_back(entry->attributes.weight - std::min(drawn, entry->attributes.weight));
+    }
+    return weights;
+}
+
+}  // namespace
+
+std::optional<DrawKind> ParseDrawKind(std::string_view value) {
+    if (value.empty()) {
+        return DrawKind::kClassic;
+    }
+    if (SameLetters(value, kDrawWeighted)) {
+        return DrawKind::kWeighted;
+    }
+    if (SameLetters(value, kDrawShuffle)) {
+        return DrawKind::kShuffle;
+    }
+    return std::nullopt;
+}
+
+Selection::Selection(const std::string& drawValue, std::string statePath, SelectionSources sources)
+    : kind_(ParseDrawKind(drawValue).value_or(DrawKind::kClassic)),
+      statePath_(std::move(statePath)),
+      sources_(std::move(sources)) {}
+
+std::uint64_t Selection::Choose(const EntryList& list, bool alternate) {
+    if (!random_) {
+        random_.emplace(sources_.seed());
+    }
+    const std::vector<const Entry*> candidates = Candidates(list, alternate, sources_.today());
+    if (candidates.empty()) {
+        return 0;
+    }
+    const std::optional<std::uint64_t> avoid = alternate ? primaryChoice_ : std::nullopt;
+    std::uint64_t chosen = 0;
+    if (kind_ != DrawKind::kShuffle || !UpdateRound(statePath_, [&](Round& round) {
+            chosen = DrawFromRound(round, list.fingerprint, candidates, avoid);
+        })) {
+        std::vector<std::uint64_t> weights = Weights(candidates);
+        Avoid(weights, candidates, avoid);
+        chosen = candidates[DrawIndex(weights)]->number;
+    }
+    if (!alternate) {
+        primaryChoice_ = chosen;
+    }
+    return chosen;
+}
+
+std::size_t Selection::DrawIndex(const std::vector<std::uint64_t>& weights) {
+    std::uint64_t at = random_->Draw(Sum(weights));
+    std::size_t index = 0;
+    while (at >= weights[index]) {
+        at -= weights[index++];
+    }
+    return index;
+}
+
+std::uint64_t Selection::DrawFromRound(Round& round, std::uint64_t fingerprint,
+                                       const std::vector<const Entry*>& candidates,
+                                       std::optional<std::uint64_t> avoid) {
+    if (round.fingerprint != fingerprint) {
+        round = Round{};
+        round.fingerprint = fingerprint;
+    }
+    std::vector<std::uint64_t> weights = Remaining(round, candidates);
+    Avoid(weights, candidates, avoid, false);
+    if (Sum(weights) == 0) {
+        // A new round for this target's entries, once nothing is left but the other target's entry of this write.
+        for (const Entry* entry : candidates) {
+            round.drawn.erase(entry->number);
+        }
+        weights = Remaining(round, candidates);
+        Avoid(weights, candidates, avoid, false);
+    }
+    // Nor does an entry come twice in a row, across a round's end, while another one can come.
+    Avoid(weights, candidates, round.last);
+    if (Sum(weights) == 0) {
+        // The other target's entry is the only one there is.
+        weights = Weights(candidates);
+    }
+    const std::uint64_t chosen = candidates[DrawIndex(weights)]->number;
+    ++round.drawn[chosen];
+    round.last = chosen;
+    return chosen;
+}
+
+}  // namespace engine

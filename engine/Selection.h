@@ -1,0 +1,62 @@
+// Which entry a pass copies when a Draw key asks for more than today's draw: weights, dates, sets per target, no
+// repeats, and two targets of one write with different entries.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DrawState.h"
+#include "engine/EntryList.h"
+#include "engine/Random.h"
+
+namespace engine {
+
+enum class DrawKind {
+    kClassic,   // no Draw key: today's draw, reseeded from the clock, attributes not read
+    kWeighted,  // Draw=Weighted: a fresh draw each time that honours the attributes
+    kShuffle,   // Draw=Shuffle: the same, and every entry comes once before any comes again
+};
+
+constexpr std::string_view kDrawKey = "Draw";
+constexpr std::string_view kDrawWeighted = "Weighted";
+constexpr std::string_view kDrawShuffle = "Shuffle";
+
+// The kind a Draw value names, in any letter case; an empty value is today's draw, an unknown one nothing.
+std::optional<DrawKind> ParseDrawKind(std::string_view value);
+
+// Where the selection takes its randomness and its calendar from.
+struct SelectionSources {
+    std::function<std::uint64_t()> seed;
+    std::function<MonthDay()> today;
+};
+
+class Selection {
+public:
+    // An unknown Draw value keeps today's draw, as the file did before the key existed.
+    Selection(const std::string& drawValue, std::string statePath, SelectionSources sources);
+
+    bool Active() const { return kind_ != DrawKind::kClassic; }
+    // A new write: the alternate pass no longer avoids the entry of an earlier write.
+    void BeginWrite() { primaryChoice_.reset(); }
+    // The number of the entry to copy into the primary or the alternate target; 0 when none is to be drawn.
+    std::uint64_t Choose(const EntryList& list, bool alternate);
+
+private:
+    // Among the weights, an index drawn in proportion; the weights sum to more than 0.
+    std::size_t DrawIndex(const std::vector<std::uint64_t>& weights);
+    // The entry drawn from what is left of the round, which it then counts; avoid: the other target's entry.
+    std::uint64_t DrawFromRound(Round& round, std::uint64_t fingerprint, const std::vector<const Entry*>& candidates,
+                                std::optional<std::uint64_t> avoid);
+
+    DrawKind kind_;
+    std::string statePath_;
+    SelectionSources sources_;
+    std::optional<SeededRandom> random_;  // seeded at the first draw that needs it, once per program
+    std::optional<std::uint64_t> primaryChoice_;
+};
+
+}  // namespace engine

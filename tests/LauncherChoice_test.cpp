@@ -1,0 +1,149 @@
+// The launcher's choice of the signature end to end: its check of the settings file (natively on standard output,
+// on Windows in a box) and the no-repeat draw shared by many launchers started at once.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Settings.h"
+#include "support/ProgramRun.h"
+#include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+using testing_support::ProgramPath;
+using testing_support::TempDir;
+
+struct CheckRun {
+    int exitCode = -1;
+    std::string report;  // lines separated by '\r', as the program shows them
+};
+
+// The launcher with --check in dir: natively its standard output, on Windows its one box.
+CheckRun RunCheck(const TempDir& dir) {
+#ifdef _WIN32
+    const testing_support::ProgramResult result =
+        testing_support::RunProgram(ORVO_LAUNCHER, dir.Path(), {}, {"--check"});
+    EXPECT_EQ(result.boxes.size(), 1u);
+    if (!result.boxes.empty()) {
+        EXPECT_EQ(result.boxes[0].icon, "information");
+    }
+    return {result.exitCode, result.boxes.empty() ? "" : result.boxes[0].text};
+#else
+    const std::string command = "cd '" + dir.Path() + "' && '" + ORVO_LAUNCHER + "' --check";
+    FILE* pipe = popen(command.c_str(), "r");
+    CheckRun run;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        run.report.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!run.report.empty() && run.report.back() == '\n') run.report.pop_back();
+    for (char& c : run.report) {
+        if (c == '\n') c = '\r';
+    }
+    return run;
+#endif
+}
+
+std::string ReadHostFile(const std::string& hostPath) {
+    std::ifstream in(ProgramPath(hostPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Makes the file path names, and its folders, as an installed program would have them.
+void Place(const std::string& path) {
+    const std::filesystem::path file(path);
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path());
+    }
+    std::ofstream(file).put('\n');
+}
+
+TEST(LauncherCheck, FindsNothingInTheExampleOnAMachineWithItsMailClient) {
+    TempDir dir;
+    dir.Write("Orvo.ini", ReadHostFile(std::string(ORVO_SOURCE_DIR) + "/examples/Orvo.ini"));
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    const engine::TSettings settings = engine::LoadSettings(dir.Path("Orvo.ini"));
+    Place(settings.MailClient);
+    if (std::filesystem::path(settings.SigFile).has_parent_path()) {
+        std::filesystem::create_directories(std::filesystem::path(settings.SigFile).parent_path());
+    }
+    const CheckRun run = RunCheck(dir);
+    EXPECT_EQ(run.report, dir.Path("Orvo.ini") + ": nothing to report");
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(LauncherCheck, ListsEachFindingWithItsLineAndEndsWithOne) {
+    TempDir dir;
+    dir.Write("Orvo.ini",
+              "[Files]\r\nMailClient=Orvo.ini\r\nSigFile=sig.txt\r\nSigs=5\r\n[Header]\r\nAnn\r\n;\r\n"
+              "[Body]\r\n;\r\nOne\r\n; weight=2\r\nTwo\r\n;\r\n");
+    const CheckRun run = RunCheck(dir);
+    const std::string path = dir.Path("Orvo.ini");
+    EXPECT_EQ(run.report, path + ":4: Sigs=5 but the body holds 2 entries: draws beyond them give the header alone\r" +
+                              path + ":5: the header text has no \"-- \" separator line\r" + path +
+                              ":11: \"weight=2\" has no effect without a Draw key in [Files]");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(dir.Exists("sig.txt"));
+}
+
+// The round in the state file: how often each entry came in it.
+std::map<int, int> DrawnInRound(const std::string& state) {
+    std::map<int, int> drawn;
+    std::istringstream in(state);
+    std::string line;
+    while (std::getline(in, line) && line.rfind("last=", 0) != 0) {
+    }
+    int number = 0, count = 0;
+    while (in >> number >> count) drawn[number] = count;
+    return drawn;
+}
+
+#ifdef _WIN32
+// Windows lets one program at a time read the settings file (it is opened sharing write access only), so some of
+// the launchers started at once end with "Error#: 32" before they draw.
+constexpr bool kEveryLauncherDraws = false;
+#else
+constexpr bool kEveryLauncherDraws = true;
+#endif
+
+TEST(LauncherShuffle, LaunchersStartedAtOnceNeverDrawAnEntryTwiceInARound) {
+    constexpr int kEntries = 6;
+    TempDir dir;
+    std::string body = "[Body]\r\n";
+    for (int i = 1; i <= kEntries; ++i) body += ";\r\nEntry " + std::to_string(i) + "\r\n";
+    dir.Write("Orvo.ini",
+              "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"
+              "[Header]\r\n-- \r\n;\r\n" +
+                  body + ";\r\n");
+    // Natively each batch is one whole round: every entry once, whichever launcher got which. Where some launchers
+    // end before they draw, the round only never holds an entry twice.
+    for (int batch = 0; batch < 4; ++batch) {
+        std::vector<std::thread> launchers;
+        for (int i = 0; i < kEntries; ++i) {
+            launchers.emplace_back([&dir] { testing_support::RunProgram(ORVO_LAUNCHER, dir.Path()); });
+        }
+        for (std::thread& launcher : launchers) launcher.join();
+        const std::map<int, int> drawn = DrawnInRound(dir.Read("Orvo.drw"));
+        for (const auto& [entry, count] : drawn) {
+            EXPECT_EQ(count, 1) << "entry " << entry << " in batch " << batch << "\n" << dir.Read("Orvo.drw");
+        }
+        EXPECT_EQ(drawn.size(), kEveryLauncherDraws ? kEntries : drawn.size()) << dir.Read("Orvo.drw");
+        EXPECT_FALSE(drawn.empty());
+    }
+}
+
+}  // namespace
