@@ -2,6 +2,7 @@
 #include "converter/TextImport.h"
 
 #include "converter/ConverterMessages.h"
+#include "engine/Messages.h"
 
 namespace converter {
 namespace {
@@ -62,15 +63,15 @@ std::vector<Text> SplitTexts(std::string_view bytes) {
 }
 
 std::int32_t WriteImportedTexts(const std::vector<Text>& texts, engine::LineWriter& output) {
-    output.WriteLine(kFilesSection);
+    output.WriteLine(engine::kFilesSection);
     for (std::string_view line : kFixedSettings) {
         output.WriteLine(line);
     }
-    output.WriteLine(kHeaderSection);
+    output.WriteLine(engine::kHeaderSection);
     output.WriteLine(kImportedHeader);
     output.WriteLine(kCommentLine);
     output.WriteLine("");
-    output.WriteLine(kBodySection);
+    output.WriteLine(engine::kBodySection);
     output.WriteLine(kCommentLine);
     for (const Text& text : texts) {
         for (const std::string& line : text) {

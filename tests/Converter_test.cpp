@@ -429,16 +429,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ImportCase{"TextsBetweenEmptyLines", "\nOne\r\n  \r\n\r\nTwo\rtwo b\r\rThree 100%\n",
                                "One\r\n;\r\nTwo\r\ntwo b\r\n;\r\nThree 100%\r\n;\r\n", 3},
                     ImportCase{"LineStartingWithTheCommentMarkGetsABlank", "; not a comment\n%\nkept\n",
-                               " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2},
-                    ImportCase{"NothingButSeparators", "%\n%\n", "", 0}),
+                               " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Import, AMissingFileIsReportedAndAnOldOrvoIniKept) {
+// A file that cannot be read, or one without a single text, would leave the user's Orvo.ini replaced by one with no
+// entries: it is reported, and the old one stays.
+TEST_F(Import, AMissingOrEmptyFileIsReportedAndAnOldOrvoIniKept) {
     std::ofstream(OutputPath(), std::ios::binary) << "old";
     ProgramResult result = ImportTexts({"--from-fortune", "missing"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes, Warning("Could not read missing!\rError#: 2"));
+    EXPECT_EQ(result.boxes, Warning("Could not read missing!\rError#: 2\rNothing was converted."));
     EXPECT_EQ(ReadWhole(OutputPath()), "old");
+
+    for (const char* texts : {"", "%\n%\n", "\n \n\n"}) {
+        work_.Write("texts", texts);
+        result = ImportTexts({"--from-fortune", "texts"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.boxes, Warning("No texts were found in texts!\rNothing was converted."));
+        EXPECT_EQ(ReadWhole(OutputPath()), "old");
+        EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
+    }
 }
 
 TEST_F(Import, AWrongCommandLineShowsTheUsageAndWritesNothing) {
