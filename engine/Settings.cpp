@@ -1,6 +1,8 @@
 // Loading the [Files] settings through the platform's profile strings.
 #include "engine/Settings.h"
 
+#include <vector>
+
 #include "engine/Messages.h"
 #include "engine/NumberText.h"
 #include "platform/System.h"
@@ -15,37 +17,38 @@ std::string Cut(std::string text) {
     return text;
 }
 
-std::string ReadPath(const std::string& path, const char* key, const char* defaultText) {
-    return platform::ProfileString(std::string(kFilesSectionName), key, defaultText, path);
+std::int32_t Number(const std::string& text, std::int32_t defaultValue) {
+    return ParseNumber(text).value_or(defaultValue);
 }
 
-std::string ReadText(const std::string& path, const char* key, const char* defaultText) {
-    return Cut(ReadPath(path, key, defaultText));
-}
-
-std::int32_t ReadNumber(const std::string& path, const char* key, std::int32_t defaultValue) {
-    return ParseNumber(ReadPath(path, key, "")).value_or(defaultValue);
-}
-
-bool ReadFlag(const std::string& path, const char* key, bool defaultValue) {
-    return ReadNumber(path, key, defaultValue ? 1 : 0) != 0;
-}
-
-// The texts, read first.
-TSettings ReadTexts(const std::string& path) {
-    TSettings settings;
-    settings.MailClient = ReadPath(path, "MailClient", "C:\\Internet\\Eudora.exe");
-    settings.CmdLine = ReadText(path, "CmdLine", "");
-    settings.SigFile = ReadPath(path, "SigFile", "C:\\Internet\\Signatur.pce");
-    settings.Sig2File = ReadPath(path, "Sig2File", "");
-    return settings;
-}
-
-// The keys read last: how many entries to draw among, and in which order the passes go.
-void ReadEntryChoice(const std::string& path, TSettings& settings) {
-    settings.Sigs = ReadNumber(path, "Sigs", -1);
-    settings.Rev = ReadFlag(path, "Rev", false);
-    settings.Draw = ReadText(path, "Draw", "");
+// Every key from one reading of the file, so that the settings all come from one moment of it: programs started
+// together read it at the same time as others write their signatures from it.
+TRotatorSettings ReadSettings(const std::string& settingsPath) {
+    enum Key { kMailClient, kCmdLine, kSigFile, kSig2File, kTime, kAuto, kSigs, kRev, kDraw };
+    const std::vector<std::string> values = platform::ProfileStrings(std::string(kFilesSectionName),
+                                                                     {{"MailClient", "C:\\Internet\\Eudora.exe"},
+                                                                      {"CmdLine", ""},
+                                                                      {"SigFile", "C:\\Internet\\Signatur.pce"},
+                                                                      {"Sig2File", ""},
+                                                                      {"Time", ""},
+                                                                      {"Auto", ""},
+                                                                      {"Sigs", ""},
+                                                                      {"Rev", ""},
+                                                                      {"Draw", ""}},
+                                                                     settingsPath);
+    TRotatorSettings read;
+    TSettings& settings = read.Settings;
+    // The paths are kept whole: one too long is refused where it is used, never cut into another file's name.
+    settings.MailClient = values[kMailClient];
+    settings.CmdLine = Cut(values[kCmdLine]);
+    settings.SigFile = values[kSigFile];
+    settings.Sig2File = values[kSig2File];
+    settings.Time = Number(values[kTime], 30);
+    read.Auto = Number(values[kAuto], 1) != 0;
+    settings.Sigs = Number(values[kSigs], -1);
+    settings.Rev = Number(values[kRev], 0) != 0;
+    settings.Draw = Cut(values[kDraw]);
+    return read;
 }
 
 }  // namespace
@@ -64,17 +67,12 @@ std::string SettingsPath(const std::string& startDirectory) {
 }
 
 TSettings LoadSettings(const std::string& settingsPath) {
-    TSettings settings = ReadTexts(settingsPath);
-    ReadEntryChoice(settingsPath, settings);
+    TSettings settings = ReadSettings(settingsPath).Settings;
+    // The launcher has no timer: its Time stays the default whatever the file says.
+    settings.Time = TSettings{}.Time;
     return settings;
 }
 
-TRotatorSettings LoadRotatorSettings(const std::string& settingsPath) {
-    TRotatorSettings rotator{ReadTexts(settingsPath)};
-    rotator.Settings.Time = ReadNumber(settingsPath, "Time", 30);
-    rotator.Auto = ReadFlag(settingsPath, "Auto", true);
-    ReadEntryChoice(settingsPath, rotator.Settings);
-    return rotator;
-}
+TRotatorSettings LoadRotatorSettings(const std::string& settingsPath) { return ReadSettings(settingsPath); }
 
 }  // namespace engine
