@@ -140,8 +140,8 @@ Source ForeignTexts(const std::string& path) {
             [](platform::File file, engine::LineWriter& output) {
                 const std::optional<std::string> bytes = engine::ReadToEnd(file);
                 if (!bytes) {
-                    return Written{0, false, file.ReadError() != platform::kNoError ? file.ReadError()
-                                                                                      : platform::kReadFault};
+                    return Written{0, false,
+                                   file.ReadError() != platform::kNoError ? file.ReadError() : platform::kReadFault};
                 }
                 const std::int32_t count = converter::WriteImportedTexts(converter::SplitTexts(*bytes), output);
                 return Written{count, count > 0, platform::kNoError};

@@ -13,9 +13,9 @@
 
 #include "converter/ConverterMessages.h"
 #include "engine/Messages.h"
-#include "orvo/Version.h"
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
+#include "orvo/Version.h"
 #include "rotator/TrayIcon.h"
 #include "support/TempDir.h"
 #include "toolkit/Messages.h"
@@ -77,8 +77,8 @@ std::set<std::string> ProgramMessages() {
         S(converter::kCannotWriteStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
             S(converter::kNothingConverted),
         S(converter::kNotLegacyData),
-        S(converter::kTextsNotReadableStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) + number +
-            S(converter::kNothingConverted),
+        S(converter::kTextsNotReadableStart) + path + S(converter::kPathEnd) + S(converter::kErrorNumberStart) +
+            number + S(converter::kNothingConverted),
         S(converter::kNoTextsStart) + path + S(converter::kNoTextsEnd),
         S(converter::kImportComplete),
         S(converter::kUsage),

@@ -49,8 +49,7 @@ std::string TempDir::Read(const std::string& name) const {
 
 bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(root_ / name); }
 
-ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& folder)
-    : previous_(std::filesystem::current_path()) {
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& folder) : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
 }
 

@@ -48,8 +48,9 @@ int ScreenDpi() {
 // The windows that a modal form disables while it is open: the thread's other enabled, visible top-level windows.
 std::vector<HWND> WindowsToDisable(HWND except) {
     std::vector<HWND> windows = ThreadWindows(GetCurrentThreadId());
-    std::erase_if(windows,
-                  [except](HWND window) { return window == except || !IsWindowVisible(window) || !IsWindowEnabled(window); });
+    std::erase_if(windows, [except](HWND window) {
+        return window == except || !IsWindowVisible(window) || !IsWindowEnabled(window);
+    });
     return windows;
 }
 
@@ -64,10 +65,10 @@ public:
         RECT frame{0, 0, Scale(description.ClientWidth), Scale(description.ClientHeight)};
         AdjustWindowRectEx(&frame, StyleOf(description), FALSE, ExtendedStyleOf(description));
         HWND owner = Application ? AsWindow(Application->Handle()) : nullptr;
-        handle_ = CreateWindowExA(ExtendedStyleOf(description), description.ClassName.c_str(),
-                                  description.Caption.c_str(), StyleOf(description), description.Left, description.Top,
-                                  frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
-                                  GetModuleHandleA(nullptr), this);
+        handle_ =
+            CreateWindowExA(ExtendedStyleOf(description), description.ClassName.c_str(), description.Caption.c_str(),
+                            StyleOf(description), description.Left, description.Top, frame.right - frame.left,
+                            frame.bottom - frame.top, owner, nullptr, GetModuleHandleA(nullptr), this);
         if (handle_ == nullptr) {
             throw EOutOfResources(std::string(kCannotCreateWindow));
         }
