@@ -253,6 +253,25 @@ TEST_F(Rotator, RunEditorStartsTheEditorFoundOnTheSearchPathAndEnds) {
     EXPECT_EQ(dir_.Read("mailclient.log"), "started with 0 arguments\n");
 }
 
+TEST_F(Rotator, ASecondStartInTheSameFolderEndsQuietlyAndOneInAnotherFolderRuns) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    const std::size_t icons = testing_support::TrayIcons().size();
+    // The same folder, named in other letters and with a trailing separator, is still the same folder.
+    std::string sameFolder = dir_.Path() + "\\";
+    std::transform(sameFolder.begin(), sameFolder.end(), sameFolder.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    ProgramDriver second(ORVO_ROTATOR, sameFolder);
+    EXPECT_EQ(second.WaitForExit(), 0u);
+    EXPECT_EQ(testing_support::TrayIcons().size(), icons);
+    EXPECT_TRUE(rotator_->Running());
+
+    TempDir otherDir;
+    otherDir.Write("Orvo.ini", SettingsFile(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    ProgramDriver other(ORVO_ROTATOR, otherDir.Path());
+    EXPECT_NE(other.WaitForIcon(), nullptr);
+    EXPECT_TRUE(other.Running());
+}
+
 TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {
     ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
     HWND main = rotator_->FindWindow("TForm1", false);
