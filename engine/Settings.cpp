@@ -33,12 +33,16 @@ bool ReadFlag(const std::string& path, const char* key, bool defaultValue) {
 
 std::string TakeStartDirectory() { return Cut(platform::CurrentDirectory()); }
 
-std::string SettingsPath(const std::string& startDirectory) {
-    std::string path = startDirectory;
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    std::string path = folder;
     if (path.empty() || path.back() != platform::PathSeparator()) {
         path.push_back(platform::PathSeparator());
     }
-    return Cut(path + std::string(kSettingsFileName));
+    return path + name;
+}
+
+std::string SettingsPath(const std::string& startDirectory) {
+    return Cut(PathInFolder(startDirectory, std::string(kSettingsFileName)));
 }
 
 TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
@@ -57,4 +61,3 @@ TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
 }
 
 }  // namespace engine
-

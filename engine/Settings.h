@@ -21,7 +21,10 @@ constexpr std::size_t kMaxTextLength = 255;
 // The working directory at the program's start, cut to 255 characters.
 std::string TakeStartDirectory();
 
-// startDirectory, one separator and "Orvo.ini"; a directory that already ends in the separator gets no second one.
+// folder, one separator and name; a folder that already ends in the separator gets no second one.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
+// The settings file "Orvo.ini" in startDirectory, cut to 255 characters.
 std::string SettingsPath(const std::string& startDirectory);
 
 // Fills the record from the [Files] section; missing or unreadable values take their defaults. When autoRotation

@@ -7,6 +7,8 @@ namespace rotator {
 
 constexpr std::string_view kApplicationTitle = "Orvo95+ v2.1";
 constexpr std::string_view kHelpFile = "Orvo.hlp";
+// The documentation as the packages carry it, in the program's folder; shown where the help file is missing.
+constexpr std::string_view kHtmlHelp = "docs\\index.html";
 constexpr std::string_view kEditor = "Editor.exe";
 constexpr std::string_view kTrayHint = "Orvo95+";
 constexpr std::string_view kAboutLabel = "Orvo95+ version 2.1";

@@ -128,7 +128,19 @@ void TForm1::FormCreate(TComponent* /*Sender*/) {
 
 void TForm1::FormClose(TComponent* /*Sender*/, TCloseAction& Action) { Action = caFree; }
 
-void TForm1::Help1Click(TComponent* /*Sender*/) { ShowHelpContents(Handle(), Application->HelpFile()); }
+// The help file of old, where the working folder or the program's folder still has one; otherwise the HTML
+// documentation beside the program, in the user's browser (no current Windows shows a help file of that kind).
+void TForm1::Help1Click(TComponent* /*Sender*/) {
+    const std::string exeName = Application->ExeName();
+    const std::string programFolder = exeName.substr(0, exeName.find_last_of(platform::PathSeparator()));
+    const std::string& helpFile = Application->HelpFile();
+    if (platform::FileExists(engine::PathInFolder(StartDirectory, helpFile)) ||
+        platform::FileExists(engine::PathInFolder(programFolder, helpFile))) {
+        ShowHelpContents(Handle(), helpFile);
+        return;
+    }
+    platform::StartProgram(engine::PathInFolder(programFolder, std::string(kHtmlHelp)), "");
+}
 
 void TForm1::About1Click(TComponent* /*Sender*/) {
     CenterOnScreen();

@@ -108,6 +108,43 @@ void ExpectWholeCaptions(HWND form, int points, bool bold) {
     }
 }
 
+// For as long as it exists, web pages open with the recording stand-in. Wine's shell reads the associations of
+// the classes root only, so the test changes that, and puts back what it found.
+class PagesOpenWithTheStandIn {
+public:
+    PagesOpenWithTheStandIn() {
+        char previous[256] = {};
+        LONG size = sizeof previous;
+        if (RegQueryValueA(HKEY_CLASSES_ROOT, kExtension, previous, &size) == ERROR_SUCCESS) {
+            previous_ = previous;
+        }
+        SetDefault(kExtension, kPageClass);
+        SetDefault(std::string(kPageClass) + "\\shell\\open\\command",
+                   "\"" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\" \"%1\"");
+    }
+    PagesOpenWithTheStandIn(const PagesOpenWithTheStandIn&) = delete;
+    PagesOpenWithTheStandIn& operator=(const PagesOpenWithTheStandIn&) = delete;
+    ~PagesOpenWithTheStandIn() {
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, kPageClass);
+        if (previous_) {
+            SetDefault(kExtension, *previous_);
+        } else {
+            RegDeleteTreeA(HKEY_CLASSES_ROOT, kExtension);
+        }
+    }
+
+private:
+    static constexpr const char* kExtension = ".html";
+    static constexpr const char* kPageClass = "Orvo95.TestPage";
+
+    static void SetDefault(const std::string& key, const std::string& value) {
+        EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS);
+    }
+
+    std::optional<std::string> previous_;
+};
+
 class Rotator : public testing::Test {
 protected:
     // Starts the rotator in the test's folder, with a settings file of these [Files] lines unless files is none, and
@@ -251,6 +288,22 @@ TEST_F(Rotator, RunEditorStartsTheEditorFoundOnTheSearchPathAndEnds) {
     EXPECT_EQ(rotator_->WaitForExit(), 0u);
     EXPECT_TRUE(WaitUntil([&] { return MailClientStarts() > 0; }));
     EXPECT_EQ(dir_.Read("mailclient.log"), "started with 0 arguments\n");
+}
+
+TEST_F(Rotator, HelpWithoutTheHelpFileOpensTheHtmlDocumentationBesideTheProgram) {
+    std::filesystem::create_directories(dir_.Path("program\\docs"));
+    std::filesystem::copy_file(ORVO_ROTATOR, dir_.Path("program\\rotator.exe"));
+    dir_.Write("program\\docs\\index.html", "<html></html>");
+    dir_.Write("Orvo.ini", SettingsFile(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    const PagesOpenWithTheStandIn pages;
+    rotator_.emplace(dir_.Path("program\\rotator.exe"), dir_.Path());
+    ASSERT_NE(rotator_->WaitForIcon(), nullptr);
+    ASSERT_TRUE(rotator_->WaitForInputIdle());
+    ASSERT_TRUE(Choose(*rotator_, kHelp));
+    EXPECT_TRUE(WaitUntil([&] { return MailClientStarts() > 0; }));
+    EXPECT_EQ(dir_.Read("mailclient.log"),
+              "started with 1 arguments\n[" + dir_.Path("program\\docs\\index.html") + "]\n");
+    EXPECT_TRUE(rotator_->Running());
 }
 
 TEST_F(Rotator, ASecondStartInTheSameFolderEndsQuietlyAndOneInAnotherFolderRuns) {

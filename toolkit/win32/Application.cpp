@@ -102,6 +102,12 @@ void TApplication::SetHelpFile(const std::string& helpFile) {
     }
 }
 
+std::string TApplication::ExeName() const {
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length < sizeof path ? length : 0);
+}
+
 THandle TApplication::Handle() const { return reinterpret_cast<THandle>(window_->Handle()); }
 
 bool TApplication::Minimized() const { return IsIconic(window_->Handle()) != FALSE; }
