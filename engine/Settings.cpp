@@ -4,21 +4,23 @@
 #include "engine/Messages.h"
 #include "engine/NumberText.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kSection = "Files";
 
+// At most 255 bytes, and never half a UTF-8 character.
 std::string Cut(std::string text) {
     if (text.size() > kMaxTextLength) {
-        text.resize(kMaxTextLength);
+        text.resize(platform::WholeCharactersLength(std::string_view(text).substr(0, kMaxTextLength)));
     }
     return text;
 }
 
 std::string ReadText(const std::string& path, const char* key, const char* defaultText) {
-    return Cut(platform::ProfileString(kSection, key, defaultText, path));
+    return Cut(platform::ProfileText(kSection, key, defaultText, path));
 }
 
 std::int32_t ReadNumber(const std::string& path, const char* key, std::int32_t defaultValue) {

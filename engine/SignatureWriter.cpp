@@ -8,6 +8,7 @@
 #include "engine/Messages.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -20,10 +21,27 @@ constexpr std::string_view kBodySection = "[Body]";
 
 bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 
+// One line of a signature text, at most the copy length, cut where it is cut between two UTF-8 characters: a
+// mail client that meets half a character may take the whole signature file for another encoding.
+std::string ReadCopyLine(LineReader& input) {
+    std::string line = input.ReadLine(kCopyLine);
+    if (line.size() == kCopyLine) {
+        line.resize(platform::WholeCharactersLength(line));
+    }
+    return line;
+}
+
+// A settings file saved as UTF-16 has no line that the line rules can read. The reader is back at the start after.
+bool StartsWithUtf16Mark(LineReader& input) {
+    const std::string start = input.ReadLine(2);
+    const bool utf16 = start == "\xFF\xFE" || start == "\xFE\xFF";
+    return input.Rewind() && utf16;
+}
+
 // Copies (or, with no output, passes over) one header text.
 void CopyHeaderTo(LineReader& input, LineWriter* output) {
     while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kCopyLine);
+        std::string line = ReadCopyLine(input);
         if (IsCommentLine(line)) {
             return;
         }
@@ -103,7 +121,7 @@ void SignatureWriter::CopyRandomEntry(LineReader& input, LineWriter& output, std
         return;
     }
     while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kCopyLine);
+        std::string line = ReadCopyLine(input);
         if (IsCommentLine(line)) {
             return;
         }
@@ -128,6 +146,9 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
         // The alternate pass has no check of its own for the settings file: it is reported as the target's open
         // would report it, and the target, not yet opened, keeps its signature instead of being emptied.
         return Report(settingsError, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen);
+    }
+    if (StartsWithUtf16Mark(input)) {
+        return Report(platform::kNoError, Failed::kSettingsUtf16);
     }
 
     platform::ErrorNumber outputError = platform::kNoError;
@@ -177,7 +198,9 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
 
 bool SignatureWriter::Report(platform::ErrorNumber error, Failed failed) {
     std::string message;
-    if (failed == Failed::kSettingsOpen && error == platform::kFileNotFound) {
+    if (failed == Failed::kSettingsUtf16) {
+        message = kSettingsUtf16;
+    } else if (failed == Failed::kSettingsOpen && error == platform::kFileNotFound) {
         message = kSettingsNotFound;
     } else if (failed == Failed::kOutputOpen && error == platform::kPathNotFound) {
         message = kCannotWriteSignature;

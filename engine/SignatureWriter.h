@@ -37,7 +37,7 @@ public:
     void CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount);
 
 private:
-    enum class Failed { kSettingsOpen, kOutputOpen, kWrite };
+    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kWrite };
 
     // One pass for target; false when it reported a failure.
     bool Pass(const std::string& target, bool alternate);

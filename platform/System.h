@@ -31,6 +31,13 @@ ErrorNumber RemoveFile(const std::string& path);
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
                           const std::string& path);
 
+// The value of key as text for the programs' own use (file names, the mail client's command line): read as UTF-8
+// from a settings file in UTF-8 with or without its mark, or in UTF-16 with its mark where the platform reads such
+// files; read as 8-bit text from a file in the old code page, which on Windows comes back in UTF-8 too. At most
+// 1023 characters, as ProfileString.
+std::string ProfileText(const std::string& section, const std::string& key, const std::string& defaultText,
+                        const std::string& path);
+
 // Milliseconds since midnight of the current time of day in universal time.
 std::uint32_t MillisecondsSinceMidnightUtc();
 

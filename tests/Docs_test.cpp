@@ -50,6 +50,7 @@ std::set<std::string> ProgramMessages() {
     return {
         S(engine::kSettingsNotFound),
         S(engine::kCannotWriteSignature),
+        S(engine::kSettingsUtf16),
         S(engine::kIoErrorStart) + number + S(engine::kIoErrorReportTo) + S(engine::kSupportAddress) + ".",
         S(toolkit::kCannotOpenFile) + path + ".",
         S(toolkit::kMemoTooLarge) + ".",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Messages.h"
 #include "engine/Warning.h"
 #include "support/TempDir.h"
 
@@ -17,7 +18,8 @@ using engine::TSettings;
 using testing_support::TempDir;
 
 const std::string kHeader = "[Header]\r\nHeader one\r\nHeader two\r\n;\r\n";
-const std::string kFiveEntries = "[Body]\r\n;\r\nEntry 1\r\n;\r\nEntry 2\r\n;\r\nEntry 3\r\n;\r\nEntry 4\r\n;\r\nEntry 5\r\n;\r\n";
+const std::string kFiveEntries =
+    "[Body]\r\n;\r\nEntry 1\r\n;\r\nEntry 2\r\n;\r\nEntry 3\r\n;\r\nEntry 4\r\n;\r\nEntry 5\r\n;\r\n";
 const std::string kHeaderText = "Header one\r\nHeader two\r\n";
 
 // A seed for which the first draw in [0, range) is k - 1.
@@ -86,9 +88,9 @@ TEST_F(SignatureWriterTest, SigsZeroAndOneAlwaysGiveEntryOne) {
 
 TEST_F(SignatureWriterTest, DrawsOnlyAmongTheFirstSigsEntries) {
     settings_.Sigs = 3;
-    EXPECT_EQ(EntriesSeen(kHeader + kFiveEntries),
-              (std::set<std::string>{kHeaderText + "Entry 1\r\n", kHeaderText + "Entry 2\r\n",
-                                     kHeaderText + "Entry 3\r\n"}));
+    EXPECT_EQ(
+        EntriesSeen(kHeader + kFiveEntries),
+        (std::set<std::string>{kHeaderText + "Entry 1\r\n", kHeaderText + "Entry 2\r\n", kHeaderText + "Entry 3\r\n"}));
 }
 
 TEST_F(SignatureWriterTest, ADrawBeyondTheLastEntryGivesHeaderAlone) {
@@ -131,13 +133,24 @@ TEST_P(Layouts, GiveTheSignatureTheLineRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Files, Layouts,
     testing::Values(
-        LayoutCase{"LongLinesCutTo81", "[Header]\r\n" + std::string(100, 'h') + "\r\n;\r\n[Body]\r\n;\r\n" +
-                                           std::string(90, 'e') + "\r\n;\r\n",
-                   std::string(81, 'h') + "\r\n" + std::string(81, 'e') + "\r\n"},
+        LayoutCase{
+            "LongLinesCutTo81",
+            "[Header]\r\n" + std::string(100, 'h') + "\r\n;\r\n[Body]\r\n;\r\n" + std::string(90, 'e') + "\r\n;\r\n",
+            std::string(81, 'h') + "\r\n" + std::string(81, 'e') + "\r\n"},
+        // The 81st byte starts a two-byte character: the line keeps the 80 before it.
+        LayoutCase{"CutNeverSplitsAUtf8Character",
+                   "[Header]\r\n" + std::string(79, 'h') + "\xE2\x82\xAC!\r\n;\r\n[Body]\r\n;\r\n" +
+                       std::string(80, 'e') + "\xC3\xBCx\r\n;\r\n",
+                   std::string(79, 'h') + "\r\n" + std::string(80, 'e') + "\r\n"},
+        LayoutCase{"WholeUtf8CharacterAtTheCutStays", "[Body]\r\n;\r\n" + std::string(79, 'e') + "\xC3\xBCx\r\n;\r\n",
+                   std::string(79, 'e') + "\xC3\xBC\r\n"},
+        LayoutCase{"EightBitLineCutTo81AsBefore", "[Body]\r\n;\r\n\xE9" + std::string(79, 'e') + "\xE9x\r\n;\r\n",
+                   "\xE9" + std::string(79, 'e') + "\xE9\r\n"},
         LayoutCase{"CommentLineEndsAnEntry", "[Body]\r\n;\r\nA\r\n\r\nB\r\n;inside\r\nC\r\n;\r\n", "A\r\n\r\nB\r\n"},
         LayoutCase{"NoHeaderSection", "[Files]\r\nSigs=1\r\n[Body]\r\n;\r\nOnly\r\n;\r\n", "Only\r\n"},
-        LayoutCase{"TwoHeadersInFileOrder", "[Header]\r\nfirst\r\n;\r\nskipped\r\n[Header] again\r\nsecond\r\n;\r\n"
-                                            "[Body]\r\n;\r\nE\r\n;\r\n",
+        LayoutCase{"TwoHeadersInFileOrder",
+                   "[Header]\r\nfirst\r\n;\r\nskipped\r\n[Header] again\r\nsecond\r\n;\r\n"
+                   "[Body]\r\n;\r\nE\r\n;\r\n",
                    "first\r\nsecond\r\nE\r\n"},
         LayoutCase{"HeaderWithoutItsEndRunsOverBody", "[Header]\r\nh\r\n[Body]\r\n;\r\nE\r\n;\r\n", "h\r\n[Body]\r\n"},
         LayoutCase{"SectionLinesNeedExactStart", "[header]\r\nx\r\n;\r\n [Body]\r\n[Body]\r\n;\r\nE\r\n;\r\n", "E\r\n"},
@@ -172,6 +185,19 @@ TEST_F(SignatureWriterTest, MissingSettingsFileLeavesTheTargetsAlone) {
     ExpectOneWarning("Orvo.ini was not found!\rSee Orvo Help!");
     EXPECT_EQ(dir_.Read("sig.txt"), "old\r\n");
     EXPECT_FALSE(dir_.Exists("sig2.txt"));
+}
+
+TEST_F(SignatureWriterTest, ASettingsFileInUtf16IsReportedAndLeavesTheTargetsAlone) {
+    dir_.Write("sig.txt", "older");
+    settings_.Sig2File = "sig2.txt";
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        warnings_.clear();
+        endRequests_ = 0;
+        Rotate(mark + std::string("[\0H\0e\0a\0d\0e\0r\0]\0\r\0\n\0", 20));
+        ExpectOneWarning(std::string(engine::kSettingsUtf16));
+        EXPECT_EQ(dir_.Read("sig.txt"), "older");
+        EXPECT_FALSE(dir_.Exists("sig2.txt"));
+    }
 }
 
 TEST_F(SignatureWriterTest, AlternatePassReportsTheSettingsFileThroughItsTargetCheckAndKeepsTheTarget) {

@@ -1,9 +1,11 @@
-// Line files on Win32: CreateFileA with the share modes the settings file's other users rely on.
+// Line files on Win32: CreateFileW with the share modes the settings file's other users rely on.
 #include "platform/File.h"
 
 #include <windows.h>
 
 #include <utility>
+
+#include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 File Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, ErrorNumber& error) {
-    HANDLE h = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(Widen(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return File();

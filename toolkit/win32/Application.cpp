@@ -6,6 +6,7 @@
 #include <cassert>
 #include <string>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Messages.h"
 #include "toolkit/win32/WindowProcedures.h"
@@ -103,9 +104,9 @@ void TApplication::SetHelpFile(const std::string& helpFile) {
 }
 
 std::string TApplication::ExeName() const {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return std::string(path, length < sizeof path ? length : 0);
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return platform::Narrow(std::wstring(path, length < MAX_PATH ? length : 0));
 }
 
 THandle TApplication::Handle() const { return reinterpret_cast<THandle>(window_->Handle()); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Messages.h"
 
@@ -14,9 +15,7 @@ namespace {
 HWND AsWindow(THandle handle) { return reinterpret_cast<HWND>(handle); }
 HDC AsDc(THandle handle) { return reinterpret_cast<HDC>(handle); }
 
-COLORREF ColourOf(TColor colour) {
-    return colour == TColor::clBlack ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT);
-}
+COLORREF ColourOf(TColor colour) { return colour == TColor::clBlack ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT); }
 
 // Owns a font of the system.
 class FontHandle {
@@ -51,7 +50,8 @@ struct TControl::Child {
     }
 };
 
-TControl::TControl(TForm* form, const std::string& name, TBounds bounds) : TComponent(form), form_(form), bounds_(bounds) {
+TControl::TControl(TForm* form, const std::string& name, TBounds bounds)
+    : TComponent(form), form_(form), bounds_(bounds) {
     SetName(name);
     form_->AddControl(this);
 }
@@ -63,10 +63,10 @@ THandle TControl::Handle() const { return child_ ? reinterpret_cast<THandle>(chi
 void TControl::CreateChild(const char* className, const std::string& text, std::uint32_t style, std::uint32_t exStyle,
                            const TFont* font) {
     child_ = std::make_unique<Child>();
-    child_->window = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                     form_->Scale(bounds_.Left), form_->Scale(bounds_.Top), form_->Scale(bounds_.Width),
-                                     form_->Scale(bounds_.Height), AsWindow(form_->Handle()), nullptr,
-                                     GetModuleHandleA(nullptr), nullptr);
+    child_->window =
+        CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, form_->Scale(bounds_.Left),
+                        form_->Scale(bounds_.Top), form_->Scale(bounds_.Width), form_->Scale(bounds_.Height),
+                        AsWindow(form_->Handle()), nullptr, GetModuleHandleA(nullptr), nullptr);
     if (child_->window == nullptr) {
         throw EOutOfResources(std::string(kCannotCreateWindow));
     }
@@ -171,7 +171,8 @@ THandle TMemo::Colours(THandle deviceContext) {
 }
 
 std::string LoadTextFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         throw EFOpenError(std::string(kCannotOpenFile) + path);
     }
