@@ -89,7 +89,13 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, MainDescription()) {
     TrayIcon1 = new TTrayIcon(this);
     TrayIcon1->SetName("TrayIcon1");
     TrayIcon1->ChangeHint(std::string(kTrayHint));
-    TrayIcon1->ChangeIcon(Application->Icon());
+    // The image drawn for the notification area's size, so that the icon there is not a shrunken large one.
+    TIcon smallIcon;
+    if (smallIcon.LoadProgramIcon(TIconSize::kSmall)) {
+        TrayIcon1->ChangeIcon(smallIcon);
+    } else {
+        TrayIcon1->ChangeIcon(Application->Icon());
+    }
     TrayIcon1->PopupMenu = PopupMenu1;
     TrayIcon1->OnClick = TNotifyEvent(this, &TForm1::ChangeSig1Click);
     TrayIcon1->OnDblClick = TNotifyEvent(this, &TForm1::RunMail1Click);

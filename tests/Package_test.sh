@@ -3,7 +3,7 @@
 # with CR LF line ends, the documentation as HTML with working links, and each program with its icon, manifest and
 # version information.
 set -euo pipefail
-package="$(realpath "$1")" windres="$2" settings="$3"
+package="$(realpath "$1")" windres="$2" settings="$3" icon="$4" objdump="$5" year="$6"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -37,10 +37,31 @@ for program in rotator launcher converter; do
     resources="$("$windres" -i "$work/$program.exe" -O rc 2>/dev/null)"
     for expected in 'VALUE "ProductName", "Orvo95"' 'VALUE "FileVersion", "2.1"' \
         'VALUE "CompanyName", "Orvo Software"' "VALUE \"OriginalFilename\", \"$program.exe\"" \
-        'Name: "MAINICON"' 'Type: 24'; do
+        'Name: "MAINICON"' 'Type: 24' "VALUE \"LegalCopyright\", \"(c) $year Orvo Software\""; do
         grep -qF "$expected" <<<"$resources" || fail "$program.exe lacks: $expected"
     done
+    if "$objdump" -h "$work/$program.exe" | grep -q '\.debug'; then
+        fail "$program.exe carries debug sections"
+    fi
+    grep -qF 'Microsoft.Windows.Common-Controls' "$work/$program.exe" || fail "$program.exe asks for no Common Controls 6"
 done
+
+# The program icon: an image drawn for each size up to 48 and a large one, each in 32-bit colour.
+sizes="$(python3 - "$icon" <<'PYTHON'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+count = struct.unpack_from('<H', data, 4)[0]
+for i in range(count):
+    width, height, colours, _, planes, bits, size, offset = struct.unpack_from('<BBBBHHII', data, 6 + 16 * i)
+    image = data[offset:offset + size]
+    if image.startswith(b'\x89PNG'):
+        bits = image[24] * 4  # 8 bits each of red, green, blue and alpha
+    else:
+        bits = struct.unpack_from('<H', image, 14)[0]
+    print(f"{width or 256}:{bits}", end=' ')
+PYTHON
+)"
+[ "$sizes" = "16:32 20:32 24:32 32:32 48:32 256:32 " ] || fail "the icon holds (size:bits) $sizes"
 
 echo "package checks: $failures failed"
 [ "$failures" -eq 0 ]
