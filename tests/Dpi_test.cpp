@@ -56,20 +56,6 @@ private:
     bool hadValue_ = false;
 };
 
-// The width of text in MS Sans Serif, the forms' font, of that size at that dpi.
-int CaptionWidth(const std::string& text, int points, bool bold, int dpi) {
-    HDC screen = GetDC(nullptr);
-    HFONT font = CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-    HGDIOBJ old = SelectObject(screen, font);
-    SIZE size{};
-    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    return size.cx;
-}
-
 // The window's client area is its 96-dpi size scaled, every label shows its caption on one line, and every
 // control lies inside the client area.
 void ExpectLaidOutAt(HWND window, int dpi, SIZE at96, int labelPoints, bool bold) {
@@ -90,7 +76,7 @@ void ExpectLaidOutAt(HWND window, int dpi, SIZE at96, int labelPoints, bool bold
     }
     for (HWND label : testing_support::Controls(window, "Static")) {
         const std::string caption = testing_support::WindowText(label);
-        EXPECT_GE(StateOf(label).client.cx, CaptionWidth(caption, labelPoints, bold, dpi)) << caption;
+        EXPECT_GE(StateOf(label).client.cx, testing_support::CaptionWidth(caption, labelPoints, bold, dpi)) << caption;
     }
 }
 

@@ -85,26 +85,14 @@ bool Choose(const ProgramDriver& rotator, MenuItem item) {
     return rotator.ChooseMenuItem(item);
 }
 
-// The width in pixels of text in MS Sans Serif, the forms' font, of that size on this screen.
-int CaptionWidth(const std::string& text, int points, bool bold) {
-    HDC screen = GetDC(nullptr);
-    HFONT font =
-        CreateFontA(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                    FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-    HGDIOBJ old = SelectObject(screen, font);
-    SIZE size{};
-    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    return size.cx;
-}
-
 // Each label of form shows its whole caption on one line, whatever font the system gives for the forms' one.
 void ExpectWholeCaptions(HWND form, int points, bool bold) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
     for (HWND label : testing_support::Controls(form, "Static")) {
         const std::string caption = testing_support::WindowText(label);
-        EXPECT_GE(StateOf(label).client.cx, CaptionWidth(caption, points, bold)) << caption;
+        EXPECT_GE(StateOf(label).client.cx, testing_support::CaptionWidth(caption, points, bold, dpi)) << caption;
     }
 }
 
