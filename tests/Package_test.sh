@@ -44,6 +44,7 @@ for program in rotator launcher converter; do
         fail "$program.exe carries debug sections"
     fi
     grep -qF 'Microsoft.Windows.Common-Controls' "$work/$program.exe" || fail "$program.exe asks for no Common Controls 6"
+    grep -qF 'PerMonitorV2' "$work/$program.exe" || fail "$program.exe is not aware of each screen's dpi"
 done
 
 # The program icon: an image drawn for each size up to 48 and a large one, each in 32-bit colour.
