@@ -135,25 +135,36 @@ check(signature.is_file() and signature.read_bytes().startswith(b'-- \r\nAnn Exa
       'the first start writes signature.txt in the settings folder')
 
 # A reinstall while the rotator runs: the rotator is asked to end, the edited settings stay.
-signature.unlink()
-rotator = subprocess.Popen(['wine', str(install_dir / 'rotator.exe')], env=env, cwd=settings)
-check(wait_for(signature.is_file, 20), 'the rotator started and wrote its first signature')
+def start_rotator():
+    signature.unlink(missing_ok=True)
+    started = subprocess.Popen(['wine', str(install_dir / 'rotator.exe')], env=env, cwd=settings)
+    check(wait_for(signature.is_file, 20), 'the rotator started and wrote its first signature')
+    return started
+
+
+def expect_ended(started, what):
+    try:
+        started.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        started.kill()
+        check(False, what)
+
+
+rotator = start_rotator()
 edited = example.read_bytes().replace(b'Ann Example', b'J\xfcrgen Example')
 (settings / 'Orvo.ini').write_bytes(edited)
 (install_dir / 'launcher.exe').write_bytes(b'an older launcher')
 result = wine(installer, '/S')
 check(result.returncode == 0, f'the reinstall ended with {result.returncode}')
-try:
-    rotator.wait(timeout=20)
-except subprocess.TimeoutExpired:
-    rotator.kill()
-    check(False, 'the reinstall ends the running rotator')
+expect_ended(rotator, 'the reinstall ends the running rotator')
 check((settings / 'Orvo.ini').read_bytes() == edited, 'the reinstall keeps the edited Orvo.ini')
 check((install_dir / 'launcher.exe').stat().st_size > 1000, 'the reinstall replaces the programs')
 
-# The uninstall copies itself away and returns at once; its copy removes the rest.
+# The uninstall copies itself away and returns at once; its copy ends the running rotator and removes the rest.
+rotator = start_rotator()
 result = wine(str(install_dir / 'uninstall.exe'), '/S')
 check(result.returncode == 0, f'the uninstaller ended with {result.returncode}')
+expect_ended(rotator, 'the uninstall ends the running rotator')
 check(wait_for(lambda: not install_dir.exists(), 30), 'the uninstall removes the program folder')
 check(wait_for(lambda: registry_values() is None, 30), 'the uninstall removes the uninstall entry')
 check(not programs_menu.exists(), 'the uninstall removes the Start menu folder')
