@@ -142,7 +142,12 @@ protected:
             dir_.Write("Orvo.ini", SettingsFile(*files));
         }
         rotator_.emplace(ORVO_ROTATOR, dir_.Path(), environment);
-        return rotator_->WaitForIcon() != nullptr && rotator_->WaitForInputIdle();
+        // Until start-up has minimized it, the main window is in view (outside the screen) and the icon opens no
+        // menu.
+        return rotator_->WaitForIcon() != nullptr && rotator_->WaitForInputIdle() && WaitUntil([&] {
+                   HWND main = rotator_->FindWindow("TForm1", false);
+                   return main != nullptr && !IsWindowVisible(main);
+               });
     }
 
     // Waits until the primary signature file holds a whole signature, then takes it away, so that the next write
