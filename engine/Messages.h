@@ -26,6 +26,8 @@ constexpr std::string_view kWarningCaptionStart = "Orvo95 " ORVO_VERSION;
 
 constexpr std::string_view kSettingsNotFound = "Orvo.ini was not found!\rSee Orvo Help!";
 constexpr std::string_view kCannotWriteSignature = "Could not write signature file!\rSee Orvo Help!";
+constexpr std::string_view kSettingsUtf16 =
+    "Orvo.ini is saved as Unicode (UTF-16)!\rSave it as UTF-8 or ANSI.\rSee Orvo Help!";
 constexpr std::string_view kIoErrorStart = "An I/O error occured.  Error#: ";
 constexpr std::string_view kIoErrorReportTo = "\rPlease report this to ";
 

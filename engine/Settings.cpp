@@ -6,13 +6,15 @@
 #include "engine/Messages.h"
 #include "engine/NumberText.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
 
+// At most 255 bytes, and never half a UTF-8 character.
 std::string Cut(std::string text) {
     if (text.size() > kMaxTextLength) {
-        text.resize(kMaxTextLength);
+        text.resize(platform::WholeCharactersLength(std::string_view(text).substr(0, kMaxTextLength)));
     }
     return text;
 }
@@ -58,12 +60,16 @@ std::string TakeStartDirectory() {
     return IsTooLong(directory) ? std::string() : directory;
 }
 
-std::string SettingsPath(const std::string& startDirectory) {
-    std::string path = startDirectory;
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    std::string path = folder;
     if (path.empty() || path.back() != platform::PathSeparator()) {
         path.push_back(platform::PathSeparator());
     }
-    return path + std::string(kSettingsFileName);
+    return path + name;
+}
+
+std::string SettingsPath(const std::string& startDirectory) {
+    return PathInFolder(startDirectory, std::string(kSettingsFileName));
 }
 
 TSettings LoadSettings(const std::string& settingsPath) {

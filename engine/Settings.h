@@ -27,7 +27,10 @@ inline bool IsTooLong(const std::string& path) { return path.size() > kMaxTextLe
 // The working directory at the program's start; empty where it cannot be read (removed, or too long).
 std::string TakeStartDirectory();
 
-// startDirectory, one separator and "Orvo.ini"; a directory that already ends in the separator gets no second one.
+// folder, one separator and name; a folder that already ends in the separator gets no second one.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
+// The settings file "Orvo.ini" in startDirectory, cut to 255 characters.
 std::string SettingsPath(const std::string& startDirectory);
 
 // The launcher's settings from the [Files] section: MailClient, CmdLine, SigFile, Sig2File, Sigs and Rev, in that

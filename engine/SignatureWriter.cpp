@@ -10,6 +10,7 @@
 #include "engine/ReplacedFile.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -17,10 +18,31 @@ namespace {
 constexpr std::size_t kSectionView = 10;
 constexpr std::size_t kCopyLine = 81;
 
+// The bytes past the copy length that tell whether the cut falls inside a UTF-8 character: at most three more.
+constexpr std::size_t kUtf8Lookahead = 3;
+
+// One line of a signature text, at most the copy length, cut between two UTF-8 characters where the cut would
+// fall inside one: a mail client that meets half a character may take the whole signature file for another
+// encoding. Only bytes after the cut that finish the character as UTF-8 count as such; in 8-bit text every byte is
+// a character of its own, and the line keeps the copy length.
+std::string ReadCopyLine(LineReader& input) {
+    std::string line = input.ReadLine(kCopyLine + kUtf8Lookahead);
+    if (line.size() <= kCopyLine) {
+        return line;
+    }
+    const std::size_t whole = platform::WholeCharactersLength(std::string_view(line).substr(0, kCopyLine));
+    bool cutInsideCharacter = false;
+    for (std::size_t end = kCopyLine + 1; whole < kCopyLine && end <= line.size(); ++end) {
+        cutInsideCharacter = cutInsideCharacter || platform::IsUtf8(std::string_view(line).substr(whole, end - whole));
+    }
+    line.resize(cutInsideCharacter ? whole : kCopyLine);
+    return line;
+}
+
 // Copies (or, with no output, passes over) one header text.
 void CopyHeaderTo(LineReader& input, LineWriter* output) {
     while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kCopyLine);
+        std::string line = ReadCopyLine(input);
         if (IsCommentLine(line)) {
             return;
         }
@@ -109,7 +131,7 @@ void SignatureWriter::CopyEntry(LineReader& input, LineWriter& output, std::uint
         return;
     }
     while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kCopyLine);
+        std::string line = ReadCopyLine(input);
         if (IsCommentLine(line)) {
             return;
         }
@@ -169,6 +191,16 @@ std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alter
         // The alternate pass has no check of its own for the settings file: it is reported as the target's open
         // would report it, and the target, not yet opened, keeps its signature instead of being emptied.
         return Failure{error, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen};
+    }
+    // A settings file saved as UTF-16 has no line that the line rules can read.
+    char mark[2] = {};
+    const bool utf16 = settingsFile.Read(mark, sizeof mark) == sizeof mark &&
+                       ((mark[0] == '\xFF' && mark[1] == '\xFE') || (mark[0] == '\xFE' && mark[1] == '\xFF'));
+    if (utf16) {
+        return Failure{platform::kNoError, Failed::kSettingsUtf16};
+    }
+    if (!settingsFile.Rewind()) {
+        return Failure{platform::kReadFault, Failed::kWrite};
     }
     return std::nullopt;
 }
@@ -259,6 +291,9 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReadFailure(const LineR
 }
 
 bool SignatureWriter::Report(Failure failure) {
+    if (failure.failed == Failed::kSettingsUtf16) {
+        return Report(std::string(kSettingsUtf16));
+    }
     if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
         return Report(std::string(kSettingsNotFound));
     }

@@ -47,12 +47,12 @@ public:
     bool WriteSignatureTo(LineWriter& output, const FileMaker& makeHolder);
 
 private:
-    enum class Failed { kSettingsOpen, kOutputOpen, kWrite };
+    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kWrite };
     struct Failure {
         platform::ErrorNumber error;
         Failed failed;
     };
-    // Reseeds the generator and opens the settings file for one signature.
+    // Reseeds the generator and opens the settings file for one signature; a file saved as UTF-16 is refused.
     std::optional<Failure> OpenSettings(bool alternate, platform::File& settingsFile);
     // One signature from input (the settings file from its first line) to output: the header texts and a drawn
     // entry, in the Rev order the entry first, while the header text waits in the file makeHolder creates.

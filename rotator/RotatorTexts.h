@@ -9,6 +9,8 @@ namespace rotator {
 
 constexpr std::string_view kApplicationTitle = "Orvo95+ v" ORVO_VERSION;
 constexpr std::string_view kHelpFile = "Orvo.hlp";
+// The documentation as the packages carry it, in the program's folder; shown where the help file is missing.
+constexpr std::string_view kHtmlHelp = "docs\\index.html";
 constexpr std::string_view kEditor = "Editor.exe";
 constexpr std::string_view kTrayHint = "Orvo95+";
 constexpr std::string_view kAboutLabel = "Orvo95+ version " ORVO_VERSION;

@@ -72,7 +72,13 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, MainDescription()) {
     TrayIcon1 = new TTrayIcon(this);
     TrayIcon1->SetName("TrayIcon1");
     TrayIcon1->ChangeHint(std::string(kTrayHint));
-    TrayIcon1->ChangeIcon(Application->Icon());
+    // The image drawn for the notification area's size, so that the icon there is not a shrunken large one.
+    TIcon smallIcon;
+    if (smallIcon.LoadProgramIcon(TIconSize::kSmall)) {
+        TrayIcon1->ChangeIcon(smallIcon);
+    } else {
+        TrayIcon1->ChangeIcon(Application->Icon());
+    }
     TrayIcon1->PopupMenu = PopupMenu1;
     TrayIcon1->OnClick = TNotifyEvent(this, &TForm1::ChangeSig1Click);
     TrayIcon1->OnDblClick = TNotifyEvent(this, &TForm1::RunMail1Click);
@@ -116,7 +122,19 @@ void TForm1::FormCreate(TComponent* /*Sender*/) {
 
 void TForm1::FormClose(TComponent* /*Sender*/, TCloseAction& Action) { Action = caFree; }
 
-void TForm1::Help1Click(TComponent* /*Sender*/) { ShowHelpContents(Handle(), Application->HelpFile()); }
+// The help file of old, where the working folder or the program's folder still has one; otherwise the HTML
+// documentation beside the program, in the user's browser (no current Windows shows a help file of that kind).
+void TForm1::Help1Click(TComponent* /*Sender*/) {
+    const std::string exeName = Application->ExeName();
+    const std::string programFolder = exeName.substr(0, exeName.find_last_of(platform::PathSeparator()));
+    const std::string& helpFile = Application->HelpFile();
+    if (platform::FileExists(engine::PathInFolder(StartDirectory, helpFile)) ||
+        platform::FileExists(engine::PathInFolder(programFolder, helpFile))) {
+        ShowHelpContents(Handle(), helpFile);
+        return;
+    }
+    platform::StartProgram(engine::PathInFolder(programFolder, std::string(kHtmlHelp)), "");
+}
 
 void TForm1::About1Click(TComponent* /*Sender*/) {
     CenterOnScreen();

@@ -10,6 +10,7 @@ packages=(
     fortune-mod fortunes-min zip unzip python3
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
     dbus-daemon python3-gi gir1.2-glib-2.0 trayer xdotool imagemagick
+    nsis python3-markdown
 )
 
 # A fresh machine runs its own updates in its first minutes and holds the package manager's lock meanwhile.

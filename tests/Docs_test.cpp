@@ -57,6 +57,7 @@ std::set<std::string> ProgramMessages() {
     return {
         S(engine::kSettingsNotFound),
         S(engine::kCannotWriteSignature),
+        S(engine::kSettingsUtf16),
         S(engine::kIoErrorStart) + number + S(engine::kIoErrorReportTo) + S(engine::kSupportAddress) + ".",
         setting + S(engine::kIsSettingsFile),
         setting + S(engine::kTooLong),

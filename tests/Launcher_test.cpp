@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/Messages.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +122,64 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"MailClientMissing", "SigFile=sig.txt\r\n",
                                 "Could not start missing.exe!\rCheck MailClient in Orvo.ini.", true, "missing.exe"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A settings file as editors save it: its SigFile names a folder "Jürgen" inside the test folder.
+struct EncodingCase {
+    const char* name;
+    std::string mark;        // the byte-order mark in front of the file
+    std::string folder;      // the folder's name as the file spells it
+    bool utf16;              // the whole file in UTF-16 (little-endian), mark included
+    bool nativeBytesDiffer;  // outside Windows the name is those bytes, not the UTF-8 folder
+};
+
+// UTF-8 text of one- and two-byte characters as UTF-16, little-endian.
+std::string Utf16Le(const std::string& utf8) {
+    std::string wide;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        unsigned code = static_cast<unsigned char>(utf8[at]);
+        if (code >= 0xC0) {
+            code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++at]) & 0x3F);
+        }
+        wide.push_back(static_cast<char>(code & 0xFF));
+        wide.push_back(static_cast<char>(code >> 8));
+    }
+    return wide;
+}
+
+class SettingsEncodings : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(SettingsEncodings, ReachTheFolderTheTextNames) {
+    TempDir dir;
+    const std::filesystem::path unicodeFolder =
+        std::filesystem::path(dir.Path()) / std::filesystem::path(u8"J\u00fcrgen");
+    std::filesystem::path folder = unicodeFolder;
+#ifndef _WIN32
+    if (GetParam().nativeBytesDiffer) folder = std::filesystem::path(dir.Path()) / GetParam().folder;
+#endif
+    std::filesystem::create_directory(folder);
+    const std::string settings =
+        Files("SigFile=" + dir.Path() + "/" + GetParam().folder + "/sig.txt\r\n") + kHeader + kBody;
+    dir.Write("Orvo.ini", GetParam().utf16 ? "\xFF\xFE" + Utf16Le(settings) : GetParam().mark + settings);
+    testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.exitCode, GetParam().utf16 ? 1 : 0);
+    std::ifstream in(folder / "sig.txt", std::ios::binary);
+    const std::string signature(std::istreambuf_iterator<char>(in), {});
+    if (GetParam().utf16) {
+        // No line of a UTF-16 file can be read as the line rules read: it is reported, not written as nothing.
+        EXPECT_EQ(result.boxes, std::vector<Box>{Warning(std::string(engine::kSettingsUtf16))});
+        EXPECT_EQ(signature, "");
+    } else {
+        EXPECT_TRUE(result.boxes.empty());
+        EXPECT_TRUE(kSignatures.count(signature)) << signature;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsEncodings,
+                         testing::Values(EncodingCase{"Utf8WithoutMark", "", "J\xC3\xBCrgen", false, false},
+                                         EncodingCase{"Utf8WithMark", "\xEF\xBB\xBF", "J\xC3\xBCrgen", false, false},
+                                         EncodingCase{"EightBitCodePage", "", "J\xFCrgen", false, true},
+                                         EncodingCase{"Utf16WithMark", "", "J\xC3\xBCrgen", true, false}),
+                         [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 TEST(Launcher, DefaultsNameTheClassicMailClientAndSignatureFile) {
     TempDir dir;

@@ -86,28 +86,53 @@ bool Choose(const ProgramDriver& rotator, MenuItem item) {
     return rotator.ChooseMenuItem(item);
 }
 
-// The width in pixels of text in MS Sans Serif, the forms' font, of that size on this screen.
-int CaptionWidth(const std::string& text, int points, bool bold) {
-    HDC screen = GetDC(nullptr);
-    HFONT font =
-        CreateFontA(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                    FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-    HGDIOBJ old = SelectObject(screen, font);
-    SIZE size{};
-    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    return size.cx;
-}
-
 // Each label of form shows its whole caption on one line, whatever font the system gives for the forms' one.
 void ExpectWholeCaptions(HWND form, int points, bool bold) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
     for (HWND label : testing_support::Controls(form, "Static")) {
         const std::string caption = testing_support::WindowText(label);
-        EXPECT_GE(StateOf(label).client.cx, CaptionWidth(caption, points, bold)) << caption;
+        EXPECT_GE(StateOf(label).client.cx, testing_support::CaptionWidth(caption, points, bold, dpi)) << caption;
     }
 }
+
+// For as long as it exists, web pages open with the recording stand-in. Wine's shell reads the associations of
+// the classes root only, so the test changes that, and puts back what it found.
+class PagesOpenWithTheStandIn {
+public:
+    PagesOpenWithTheStandIn() {
+        char previous[256] = {};
+        LONG size = sizeof previous;
+        if (RegQueryValueA(HKEY_CLASSES_ROOT, kExtension, previous, &size) == ERROR_SUCCESS) {
+            previous_ = previous;
+        }
+        SetDefault(kExtension, kPageClass);
+        SetDefault(std::string(kPageClass) + "\\shell\\open\\command",
+                   "\"" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\" \"%1\"");
+    }
+    PagesOpenWithTheStandIn(const PagesOpenWithTheStandIn&) = delete;
+    PagesOpenWithTheStandIn& operator=(const PagesOpenWithTheStandIn&) = delete;
+    ~PagesOpenWithTheStandIn() {
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, kPageClass);
+        if (previous_) {
+            SetDefault(kExtension, *previous_);
+        } else {
+            RegDeleteTreeA(HKEY_CLASSES_ROOT, kExtension);
+        }
+    }
+
+private:
+    static constexpr const char* kExtension = ".html";
+    static constexpr const char* kPageClass = "Orvo95.TestPage";
+
+    static void SetDefault(const std::string& key, const std::string& value) {
+        EXPECT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS);
+    }
+
+    std::optional<std::string> previous_;
+};
 
 class Rotator : public testing::Test {
 protected:
@@ -118,7 +143,12 @@ protected:
             dir_.Write("Orvo.ini", SettingsFile(*files));
         }
         rotator_.emplace(ORVO_ROTATOR, dir_.Path(), environment);
-        return rotator_->WaitForIcon() != nullptr && rotator_->WaitForInputIdle();
+        // Until start-up has minimized it, the main window is in view (outside the screen) and the icon opens no
+        // menu.
+        return rotator_->WaitForIcon() != nullptr && rotator_->WaitForInputIdle() && WaitUntil([&] {
+                   HWND main = rotator_->FindWindow("TForm1", false);
+                   return main != nullptr && !IsWindowVisible(main);
+               });
     }
 
     // Waits until the primary signature file holds a whole signature, then takes it away, so that the next write
@@ -252,6 +282,41 @@ TEST_F(Rotator, RunEditorStartsTheEditorFoundOnTheSearchPathAndEnds) {
     EXPECT_EQ(rotator_->WaitForExit(), 0u);
     EXPECT_TRUE(WaitUntil([&] { return MailClientStarts() > 0; }));
     EXPECT_EQ(dir_.Read("mailclient.log"), "started with 0 arguments\n");
+}
+
+TEST_F(Rotator, HelpWithoutTheHelpFileOpensTheHtmlDocumentationBesideTheProgram) {
+    std::filesystem::create_directories(dir_.Path("program\\docs"));
+    std::filesystem::copy_file(ORVO_ROTATOR, dir_.Path("program\\rotator.exe"));
+    dir_.Write("program\\docs\\index.html", "<html></html>");
+    dir_.Write("Orvo.ini", SettingsFile(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    const PagesOpenWithTheStandIn pages;
+    rotator_.emplace(dir_.Path("program\\rotator.exe"), dir_.Path());
+    ASSERT_NE(rotator_->WaitForIcon(), nullptr);
+    ASSERT_TRUE(rotator_->WaitForInputIdle());
+    ASSERT_TRUE(Choose(*rotator_, kHelp));
+    EXPECT_TRUE(WaitUntil([&] { return MailClientStarts() > 0; }));
+    EXPECT_EQ(dir_.Read("mailclient.log"),
+              "started with 1 arguments\n[" + dir_.Path("program\\docs\\index.html") + "]\n");
+    EXPECT_TRUE(rotator_->Running());
+}
+
+TEST_F(Rotator, ASecondStartInTheSameFolderEndsQuietlyAndOneInAnotherFolderRuns) {
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    const std::size_t icons = testing_support::TrayIcons().size();
+    // The same folder, named in other letters and with a trailing separator, is still the same folder.
+    std::string sameFolder = dir_.Path() + "\\";
+    std::transform(sameFolder.begin(), sameFolder.end(), sameFolder.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    ProgramDriver second(ORVO_ROTATOR, sameFolder);
+    EXPECT_EQ(second.WaitForExit(), 0u);
+    EXPECT_EQ(testing_support::TrayIcons().size(), icons);
+    EXPECT_TRUE(rotator_->Running());
+
+    TempDir otherDir;
+    otherDir.Write("Orvo.ini", SettingsFile(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    ProgramDriver other(ORVO_ROTATOR, otherDir.Path());
+    EXPECT_NE(other.WaitForIcon(), nullptr);
+    EXPECT_TRUE(other.Running());
 }
 
 TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Messages.h"
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -143,6 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
             "LongLinesCutTo81",
             "[Header]\r\n" + std::string(100, 'h') + "\r\n;\r\n[Body]\r\n;\r\n" + std::string(90, 'e') + "\r\n;\r\n",
             std::string(81, 'h') + "\r\n" + std::string(81, 'e') + "\r\n"},
+        // The 81st byte starts a two-byte character: the line keeps the 80 before it.
+        LayoutCase{"CutNeverSplitsAUtf8Character",
+                   "[Header]\r\n" + std::string(79, 'h') + "\xE2\x82\xAC!\r\n;\r\n[Body]\r\n;\r\n" +
+                       std::string(80, 'e') + "\xC3\xBCx\r\n;\r\n",
+                   std::string(79, 'h') + "\r\n" + std::string(80, 'e') + "\r\n"},
+        LayoutCase{"WholeUtf8CharacterAtTheCutStays", "[Body]\r\n;\r\n" + std::string(79, 'e') + "\xC3\xBCx\r\n;\r\n",
+                   std::string(79, 'e') + "\xC3\xBC\r\n"},
+        // An 8-bit letter at the cut is a character of its own, whatever UTF-8 would make of its byte.
+        LayoutCase{"EightBitLetterAtTheCutStays", "[Body]\r\n;\r\n" + std::string(80, 'e') + "\xE9x\r\n;\r\n",
+                   std::string(80, 'e') + "\xE9\r\n"},
+        LayoutCase{"EightBitLineCutTo81AsBefore", "[Body]\r\n;\r\n\xE9" + std::string(79, 'e') + "\xE9x\r\n;\r\n",
+                   "\xE9" + std::string(79, 'e') + "\xE9\r\n"},
         LayoutCase{"CommentLineEndsAnEntry", "[Body]\r\n;\r\nA\r\n\r\nB\r\n;inside\r\nC\r\n;\r\n", "A\r\n\r\nB\r\n"},
         LayoutCase{"NoHeaderSection", "[Files]\r\nSigs=1\r\n[Body]\r\n;\r\nOnly\r\n;\r\n", "Only\r\n"},
         LayoutCase{"TwoHeadersInFileOrder",
@@ -199,6 +212,19 @@ TEST_F(SignatureWriterTest, MissingSettingsFileLeavesTheTargetsAlone) {
     ExpectOneWarning("Orvo.ini was not found!\rSee Orvo Help!");
     EXPECT_EQ(dir_.Read("sig.txt"), "old\r\n");
     EXPECT_FALSE(dir_.Exists("sig2.txt"));
+}
+
+TEST_F(SignatureWriterTest, ASettingsFileInUtf16IsReportedAndLeavesTheTargetsAlone) {
+    dir_.Write("sig.txt", "older");
+    settings_.Sig2File = "sig2.txt";
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        warnings_.clear();
+        endRequests_ = 0;
+        Rotate(mark + std::string("[\0H\0e\0a\0d\0e\0r\0]\0\r\0\n\0", 20));
+        ExpectOneWarning(std::string(engine::kSettingsUtf16));
+        EXPECT_EQ(dir_.Read("sig.txt"), "older");
+        EXPECT_FALSE(dir_.Exists("sig2.txt"));
+    }
 }
 
 TEST_F(SignatureWriterTest, AlternatePassReportsTheSettingsFileThroughItsTargetCheckAndKeepsTheTarget) {

@@ -24,6 +24,8 @@ public:
     void SetTitle(const std::string& title);
     const std::string& HelpFile() const { return helpFile_; }
     void SetHelpFile(const std::string& helpFile);
+    // The full path of the program file.
+    std::string ExeName() const;
     // The program file's icon, or the system's application icon where it has none.
     TIcon& Icon() { return icon_; }
     const TIcon& Icon() const { return icon_; }

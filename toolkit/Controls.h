@@ -51,6 +51,9 @@ public:
     virtual void Notify(std::uint32_t /*code*/) {}
     // Colours of a child window that the form is asked for; 0 leaves them to the system.
     virtual THandle Colours(THandle /*deviceContext*/) { return 0; }
+    // Places the child window anew, with its font made anew, at the form's present dpi (a form moved to a screen
+    // of another dpi); a graphic control takes the new dpi when it is next drawn.
+    virtual void Rescale();
 
 protected:
     // Makes the child window of a windowed control, in tab order after those made before it.
@@ -70,8 +73,13 @@ public:
     TLabel(TForm* form, const std::string& name, TBounds bounds, const std::string& caption,
            const TFont* font = nullptr);
     THandle Colours(THandle deviceContext) override;
+    void Rescale() override;
 
 private:
+    // Grows the label where the system's font needs more room for the caption than the description gives.
+    void FitCaption();
+
+    std::string caption_;
     TColor colour_;
 };
 

@@ -7,6 +7,10 @@
 
 namespace toolkit {
 
+// The sizes an icon file draws for: the large one of desktops and windows, the small one of the notification
+// area and title bars (each as the system's metrics give it, so larger at a higher dpi).
+enum class TIconSize { kLarge, kSmall };
+
 // An icon object. Assigning one icon to another shares the image, and so the handle; the image is given back
 // when the last icon that shares it is gone.
 class TIcon {
@@ -20,9 +24,9 @@ public:
     void Assign(const TIcon& source);
     // Takes over an icon handle of the system, which this icon then destroys with its image.
     void SetHandle(THandle handle);
-    // The program file's own icon, the first icon among its resources, which the system keeps and shares;
-    // false when it has none.
-    bool LoadProgramIcon();
+    // The program file's own icon, the first icon among its resources, in the image drawn for that size (the
+    // nearest one), which the system keeps and shares; false when it has none.
+    bool LoadProgramIcon(TIconSize size = TIconSize::kLarge);
     // The system's plain application icon.
     void LoadDefault();
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/win32/WideText.h"
+
 namespace platform {
 namespace {
 
@@ -30,7 +32,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 ErrorNumber ChangeDirectory(const std::string& path) {
-    return SetCurrentDirectoryA(path.c_str()) ? kNoError : GetLastError();
+    return SetCurrentDirectoryW(Widen(path).c_str()) ? kNoError : GetLastError();
 }
 
 File StandardOutput(ErrorNumber& error) { return Duplicate(STD_OUTPUT_HANDLE, error); }

@@ -1,9 +1,11 @@
-// Line files on Win32: CreateFileA with the share modes the settings file's other users rely on.
+// Line files on Win32: CreateFileW with the share modes the settings file's other users rely on.
 #include "platform/File.h"
 
 #include <windows.h>
 
 #include <utility>
+
+#include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
@@ -14,7 +16,7 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 // it is refused as a folder is (5). existed, where given, tells whether OPEN_ALWAYS found the file.
 File Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, ErrorNumber& error,
           bool* existed = nullptr) {
-    HANDLE h = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(Widen(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return File();

@@ -1,4 +1,4 @@
-// The operating-system services on Win32: the real ANSI calls, with no code page conversion.
+// The operating-system services on Win32: the wide calls, with every name in UTF-8 on the programs' side.
 #include "platform/System.h"
 
 #include <windows.h>
@@ -8,25 +8,27 @@
 
 #include <cstring>
 
+#include "platform/win32/WideText.h"
+
 namespace platform {
 
 char PathSeparator() { return '\\'; }
 
 std::string CurrentDirectory() {
-    char buffer[260] = {};
-    DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
+    wchar_t buffer[260] = {};
+    DWORD length = GetCurrentDirectoryW(260, buffer);
+    return length > 0 && length < 260 ? Narrow(std::wstring(buffer, length)) : std::string();
 }
 
 std::string WindowsDirectory() {
-    char buffer[255] = {};
-    GetWindowsDirectoryA(buffer, sizeof buffer);
-    return buffer;
+    wchar_t buffer[255] = {};
+    GetWindowsDirectoryW(buffer, 255);
+    return Narrow(buffer);
 }
 
 bool FileExists(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Widen(path).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -36,7 +38,7 @@ bool FileExists(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     // No access asked and every sharing granted: the look works on a file that another program holds.
-    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return std::nullopt;
@@ -57,18 +59,18 @@ std::string ResolvedPath(const std::string& path) { return path; }
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
     constexpr DWORD kKept =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    DWORD attributes = GetFileAttributesA(model.c_str());
+    DWORD attributes = GetFileAttributesW(Widen(model).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return GetLastError();
     }
     if ((attributes & kKept) == 0) {
         return kNoError;
     }
-    return SetFileAttributesA(path.c_str(), attributes & kKept) ? kNoError : GetLastError();
+    return SetFileAttributesW(Widen(path).c_str(), attributes & kKept) ? kNoError : GetLastError();
 }
 
 bool FolderExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(Widen(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -80,7 +82,7 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
     constexpr DWORD kPauseMs = 5;
     ErrorNumber error = kNoError;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return kNoError;
         }
         error = GetLastError();
@@ -92,7 +94,7 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
     return error;
 }
 
-ErrorNumber RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) ? kNoError : GetLastError(); }
+ErrorNumber RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) ? kNoError : GetLastError(); }
 
 std::uint32_t MillisecondsSinceMidnightUtc() {
     SYSTEMTIME now;
@@ -119,17 +121,17 @@ std::uint64_t SystemRandom() {
 
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     UINT flags = kind == BoxKind::kWarning ? MB_ICONWARNING : MB_ICONERROR | MB_TASKMODAL;
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+    MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), flags);
 }
 
 void ShowReport(const std::string& text, const std::string& caption) {
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION);
 }
 
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
     // A result of 32 or below is the reason of a failure; a few of them are no Windows error numbers.
     auto result =
-        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, file.c_str(), parameters.c_str(), "", SW_SHOWNORMAL));
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, nullptr, Widen(file).c_str(), Widen(parameters).c_str(), L"", SW_SHOWNORMAL));
     if (result > 32) {
         return kNoError;
     }

@@ -8,9 +8,11 @@
 
 #include "FuzzSupport.h"
 #include "LineModel.h"
+#include "engine/Messages.h"
 #include "engine/Selection.h"
 #include "engine/Settings.h"
 #include "engine/SignatureWriter.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -54,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testing_support::ScopedWorkingDirectory inFolder(folder.Path());
         writer.WriteNewSignatures();
     }
+    if (file.substr(0, 2) == "\xFF\xFE" || file.substr(0, 2) == "\xFE\xFF") {
+        Require(warnings == std::vector<std::string>{std::string(engine::kSettingsUtf16)} && endRequests == 1,
+                "a settings file in UTF-16 is reported once");
+        Require(folder.Read("sig.txt").empty() && folder.Read("sig2.txt").empty(),
+                "a settings file in UTF-16 writes no signature");
+        return 0;
+    }
     Require(warnings.empty() && endRequests == 0, "a rotation in a writable folder reports nothing");
 
     const std::string primary = folder.Read("sig.txt");
@@ -67,12 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = fuzzing::ModelLines(file, platform::TextLineRules());
     std::set<std::string_view> copyLines;
     for (const std::string& line : lines) {
-        copyLines.insert(std::string_view(line).substr(0, kCopyLine));
+        const std::string_view cut = std::string_view(line).substr(0, kCopyLine);
+        // A cut that falls inside a UTF-8 character goes back to the character's start.
+        copyLines.insert(cut);
+        copyLines.insert(cut.substr(0, platform::WholeCharactersLength(cut)));
     }
     Require(written.size() <= lines.size(), "a signature has no more lines than the settings file");
     for (const std::string& line : written) {
         Require(line.size() <= kCopyLine, "no line of a signature is longer than 81 characters");
-        Require(copyLines.count(line) == 1, "every line of a signature is a line of the settings file, cut to 81");
+        Require(copyLines.count(line) == 1,
+                "every line of a signature is a line of the settings file, cut to 81 and to whole UTF-8 characters");
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <string>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Messages.h"
 #include "toolkit/win32/WindowProcedures.h"
@@ -100,6 +101,12 @@ void TApplication::SetHelpFile(const std::string& helpFile) {
     if (helpFile != helpFile_) {
         helpFile_ = helpFile;
     }
+}
+
+std::string TApplication::ExeName() const {
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return platform::Narrow(std::wstring(path, length < MAX_PATH ? length : 0));
 }
 
 THandle TApplication::Handle() const { return reinterpret_cast<THandle>(window_->Handle()); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Messages.h"
 #include "toolkit/win32/Handles.h"
@@ -44,6 +45,7 @@ private:
 // A windowed control's child window and the font it was given; destroyed with the control.
 struct TControl::Child {
     HWND window = nullptr;
+    TFont design;  // the font as the description gives it, for each dpi the form meets
     std::unique_ptr<FontHandle> font;
     ~Child() {
         if (window != nullptr) DestroyWindow(window);
@@ -70,20 +72,42 @@ void TControl::CreateChild(const char* className, const std::string& text, std::
     if (child_->window == nullptr) {
         throw EOutOfResources(std::string(kCannotCreateWindow));
     }
-    child_->font = std::make_unique<FontHandle>(font ? *font : form_->Font(), form_->Scale(96));
+    child_->design = font ? *font : form_->Font();
+    child_->font = std::make_unique<FontHandle>(child_->design, form_->Scale(96));
     SendMessageA(child_->window, WM_SETFONT, reinterpret_cast<WPARAM>(child_->font->Get()), FALSE);
 }
 
+void TControl::Rescale() {
+    if (!child_) {
+        return;
+    }
+    // The window takes the new font before the old one goes.
+    auto font = std::make_unique<FontHandle>(child_->design, form_->Scale(96));
+    SendMessageA(child_->window, WM_SETFONT, reinterpret_cast<WPARAM>(font->Get()), FALSE);
+    child_->font = std::move(font);
+    SetWindowPos(child_->window, nullptr, form_->Scale(bounds_.Left), form_->Scale(bounds_.Top),
+                 form_->Scale(bounds_.Width), form_->Scale(bounds_.Height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 TLabel::TLabel(TForm* form, const std::string& name, TBounds bounds, const std::string& caption, const TFont* font)
-    : TControl(form, name, bounds), colour_(font ? font->Color : form->Font().Color) {
+    : TControl(form, name, bounds), caption_(caption), colour_(font ? font->Color : form->Font().Color) {
     CreateChild("STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, font);
+    FitCaption();
+}
+
+void TLabel::Rescale() {
+    TControl::Rescale();
+    FitCaption();
+}
+
+void TLabel::FitCaption() {
     // A label is as large as its caption, as a form designer sized it in the designed font; where the system gives
     // a wider font for it, the label grows so that the caption is not wrapped away or cut off.
     HWND window = AsWindow(Handle());
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
     RECT text{};
-    DrawTextA(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextA(dc, caption_.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     RECT designed;
@@ -171,8 +195,8 @@ THandle TMemo::Colours(THandle deviceContext) {
 }
 
 std::string LoadTextFile(const std::string& path) {
-    KernelHandle file(
-        CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         throw EFOpenError(std::string(kCannotOpenFile) + path);
     }

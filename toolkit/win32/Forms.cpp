@@ -101,6 +101,8 @@ public:
                 return TRUE;
             case WM_ACTIVATE:
                 return OnActivate(wParam);
+            case WM_DPICHANGED:
+                return OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             default:
                 if (message == kReleaseMessage) {
                     // Release posts this instead of destroying the form at once, because the handler that called
@@ -170,6 +172,25 @@ private:
             GetCursorPos(&at);
         }
         form_.PopupMenu->Popup(at.x, at.y);
+        return 0;
+    }
+
+    // Moved to a screen of another dpi, the form lays itself out again at that dpi, from the description's sizes
+    // (not by stretching what it has), at the place Windows suggests.
+    std::intptr_t OnDpiChanged(int dpi, const RECT& suggested) {
+        if (dpi <= 0 || dpi == dpi_) {
+            return 0;
+        }
+        dpi_ = dpi;
+        const TFormDescription& description = form_.description_;
+        RECT frame{0, 0, Scale(description.ClientWidth), Scale(description.ClientHeight)};
+        AdjustWindowRectEx(&frame, StyleOf(description), FALSE, ExtendedStyleOf(description));
+        SetWindowPos(handle_, nullptr, suggested.left, suggested.top, frame.right - frame.left,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (TControl* control : form_.controls_) {
+            control->Rescale();
+        }
+        InvalidateRect(handle_, nullptr, TRUE);
         return 0;
     }
 

@@ -7,9 +7,16 @@ namespace toolkit {
 
 namespace {
 
+struct IconSearch {
+    int width;
+    int height;
+    HICON found;
+};
+
 // Names come in the order of the resource directory, the order in which the shell picks a file's icon.
-BOOL CALLBACK TakeFirstIcon(HMODULE module, LPCSTR, LPSTR name, LONG_PTR found) {
-    *reinterpret_cast<HICON*>(found) = LoadIconA(module, name);
+BOOL CALLBACK TakeFirstIcon(HMODULE module, LPCSTR, LPSTR name, LONG_PTR search) {
+    auto* wanted = reinterpret_cast<IconSearch*>(search);
+    wanted->found = static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, wanted->width, wanted->height, LR_SHARED));
     return FALSE;
 }
 
@@ -38,14 +45,17 @@ void TIcon::SetHandle(THandle handle) {
     image_ = handle == 0 ? nullptr : std::make_shared<const Image>(reinterpret_cast<HICON>(handle), true);
 }
 
-bool TIcon::LoadProgramIcon() {
-    HICON first = nullptr;
+bool TIcon::LoadProgramIcon(TIconSize size) {
+    const bool small = size == TIconSize::kSmall;
+    IconSearch search{GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON),
+                      GetSystemMetrics(small ? SM_CYSMICON : SM_CYICON), nullptr};
     EnumResourceNamesA(nullptr, reinterpret_cast<LPCSTR>(RT_GROUP_ICON), TakeFirstIcon,
-                       reinterpret_cast<LONG_PTR>(&first));
-    if (first == nullptr) {
+                       reinterpret_cast<LONG_PTR>(&search));
+    if (search.found == nullptr) {
         return false;
     }
-    image_ = std::make_shared<const Image>(first, false);
+    // A shared icon, as LoadIcon gives out, belongs to the system.
+    image_ = std::make_shared<const Image>(search.found, false);
     return true;
 }
 

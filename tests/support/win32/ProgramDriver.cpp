@@ -65,6 +65,19 @@ WindowState StateOf(HWND window) {
     return state;
 }
 
+int CaptionWidth(const std::string& text, int points, bool bold, int dpi) {
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return size.cx;
+}
+
 std::vector<HWND> Controls(HWND window, const std::string& className) {
     std::vector<HWND> controls = ChildrenOf(window);
     controls.erase(

@@ -33,6 +33,9 @@ struct WindowState {
 
 WindowState StateOf(HWND window);
 
+// The width in pixels of text in MS Sans Serif, the forms' font, of that size in points at that dpi.
+int CaptionWidth(const std::string& text, int points, bool bold, int dpi);
+
 // Window's child controls of that class ("Static", "Edit", "Button"), in the order they were made.
 std::vector<HWND> Controls(HWND window, const std::string& className);
 // The texts of those controls.

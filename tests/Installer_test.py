@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The per-user installer, run silently under Wine in the test prefix as a user would: install, a first start from
+the Start menu's working folder, a reinstall over a running rotator and an edited Orvo.ini, the uninstall.
+
+Arguments: the installer, the example settings file, the Wine prefix. Wine and a display come from the test run.
+"""
+import os
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+installer, example, prefix = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]).resolve()
+env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
+UNINSTALL_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvo95'
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print('FAILED:', what)
+
+
+def wine(*arguments, cwd=None):
+    return subprocess.run(['wine', *arguments], env=env, cwd=cwd, capture_output=True, text=True, timeout=60)
+
+
+def unix_path(windows_path):
+    path = pathlib.Path(wine('winepath', '-u', windows_path).stdout.strip()).resolve()
+    if prefix not in path.parents:
+        sys.exit(f'{windows_path} is not inside the test prefix but {path}')
+    return path
+
+
+def registry_values():
+    """The values of the uninstall entry as name -> data, or None when the key is absent."""
+    result = wine('reg', 'query', UNINSTALL_KEY)
+    if result.returncode != 0:
+        return None
+    values = {}
+    for line in result.stdout.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[1].startswith('REG_'):
+            values[parts[0]] = parts[2]
+    return values
+
+
+def shortcut(path):
+    """The target (its local path), arguments and working folder a shell link names."""
+    data = path.read_bytes()
+    flags = struct.unpack_from('<I', data, 0x14)[0]
+    at = 0x4C
+    if flags & 0x01:  # an item id list
+        at += 2 + struct.unpack_from('<H', data, at)[0]
+    target = ''
+    if flags & 0x02:  # link info, with the target's local base path
+        size, _, _, _, base = struct.unpack_from('<IIIII', data, at)
+        target = data[at + base:data.index(b'\0', at + base)].decode('cp1252')
+        at += size
+    unicode = bool(flags & 0x80)
+    strings = {}
+    for bit, name in ((0x04, 'name'), (0x08, 'relative'), (0x10, 'folder'), (0x20, 'arguments'), (0x40, 'icon')):
+        if flags & bit:
+            count = struct.unpack_from('<H', data, at)[0]
+            width = 2 if unicode else 1
+            text = data[at + 2:at + 2 + count * width].decode('utf-16-le' if unicode else 'cp1252')
+            strings[name] = text.rstrip('\0')  # Wine counts the terminating zero as a character
+            at += 2 + count * width
+    return target, strings.get('arguments', ''), strings.get('folder', '')
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return condition()
+
+
+appdata = wine('cmd', '/c', 'echo %APPDATA%').stdout.strip()
+localappdata = wine('cmd', '/c', 'echo %LOCALAPPDATA%').stdout.strip()
+install_dir_windows = localappdata + r'\Programs\Orvo95'
+settings_windows = appdata + r'\Orvo95'
+install_dir, settings = unix_path(install_dir_windows), unix_path(settings_windows)
+start_menu = unix_path(appdata + r'\Microsoft\Windows\Start Menu\Programs')
+programs_menu, startup = start_menu / 'Orvo95', start_menu / 'StartUp'
+
+# A fresh user: nothing of an earlier run left in the prefix.
+wine(str(install_dir / 'uninstall.exe'), '/S') if (install_dir / 'uninstall.exe').exists() else None
+wait_for(lambda: not install_dir.exists(), 30)
+shutil.rmtree(settings, ignore_errors=True)
+
+# The first install.
+result = wine(installer, '/S')
+check(result.returncode == 0, f'the installer ended with {result.returncode}')
+for name in ('rotator.exe', 'launcher.exe', 'converter.exe', 'uninstall.exe', 'README.txt', 'docs/index.html',
+             'docs/getting-started-windows.html', 'docs/mail-clients/outlook.html', 'docs/images/menu.png'):
+    check((install_dir / name).is_file(), f'installed: {name}')
+check((settings / 'Orvo.ini').read_bytes() == example.read_bytes(), 'the settings folder holds the example Orvo.ini')
+check(not (install_dir / 'Orvo.ini').exists(), 'no Orvo.ini in the program folder')
+
+expected_shortcuts = {
+    programs_menu / 'Orvo95 Rotator.lnk': (install_dir_windows + r'\rotator.exe', ''),
+    programs_menu / 'Orvo95 Launcher.lnk': (install_dir_windows + r'\launcher.exe', ''),
+    programs_menu / 'Orvo95 Settings.lnk': (r'C:\windows\notepad.exe', f'"{settings_windows}\\Orvo.ini"'),
+    programs_menu / 'Orvo95 Documentation.lnk': (install_dir_windows + r'\docs\index.html', ''),
+    programs_menu / 'Uninstall Orvo95.lnk': (install_dir_windows + r'\uninstall.exe', ''),
+    startup / 'Orvo95 Rotator.lnk': (install_dir_windows + r'\rotator.exe', ''),
+}
+for link, (target, arguments) in expected_shortcuts.items():
+    if not link.is_file():
+        check(False, f'shortcut made: {link.name} in {link.parent.name}')
+        continue
+    got = shortcut(link)
+    check(got[0].lower() == target.lower(), f'{link.name} starts {target}, not {got[0]}')
+    check(got[1] == arguments, f'{link.name} passes {arguments!r}, not {got[1]!r}')
+    check(got[2].lower() == settings_windows.lower(), f'{link.name} works in {settings_windows}, not {got[2]}')
+
+values = registry_values() or {}
+uninstaller = f'"{install_dir_windows}\\uninstall.exe"'
+for name, data in (('DisplayName', 'Orvo95 2.1'), ('DisplayVersion', '2.1'), ('Publisher', 'Orvo Software'),
+                   ('DisplayIcon', install_dir_windows + r'\rotator.exe,0'), ('UninstallString', uninstaller),
+                   ('QuietUninstallString', uninstaller + ' /S'), ('InstallLocation', install_dir_windows)):
+    check(values.get(name) == data, f'uninstall entry {name} is {data!r}, not {values.get(name)!r}')
+
+# The first start, as the Start menu's shortcut makes it: the example's signature file is written at once.
+launcher = wine(str(install_dir / 'launcher.exe'), cwd=settings)
+check(launcher.returncode == 0, f'the launcher ended with {launcher.returncode}')
+signature = settings / 'signature.txt'
+check(signature.is_file() and signature.read_bytes().startswith(b'-- \r\nAnn Example'),
+      'the first start writes signature.txt in the settings folder')
+
+# A reinstall while the rotator runs: the rotator is asked to end, the edited settings stay.
+def start_rotator():
+    signature.unlink(missing_ok=True)
+    started = subprocess.Popen(['wine', str(install_dir / 'rotator.exe')], env=env, cwd=settings)
+    check(wait_for(signature.is_file, 20), 'the rotator started and wrote its first signature')
+    return started
+
+
+def expect_ended(started, what):
+    try:
+        started.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        started.kill()
+        check(False, what)
+
+
+rotator = start_rotator()
+edited = example.read_bytes().replace(b'Ann Example', b'J\xfcrgen Example')
+(settings / 'Orvo.ini').write_bytes(edited)
+(install_dir / 'launcher.exe').write_bytes(b'an older launcher')
+result = wine(installer, '/S')
+check(result.returncode == 0, f'the reinstall ended with {result.returncode}')
+expect_ended(rotator, 'the reinstall ends the running rotator')
+check((settings / 'Orvo.ini').read_bytes() == edited, 'the reinstall keeps the edited Orvo.ini')
+check((install_dir / 'launcher.exe').stat().st_size > 1000, 'the reinstall replaces the programs')
+
+# The uninstall copies itself away and returns at once; its copy ends the running rotator and removes the rest.
+rotator = start_rotator()
+result = wine(str(install_dir / 'uninstall.exe'), '/S')
+check(result.returncode == 0, f'the uninstaller ended with {result.returncode}')
+expect_ended(rotator, 'the uninstall ends the running rotator')
+check(wait_for(lambda: not install_dir.exists(), 30), 'the uninstall removes the program folder')
+check(wait_for(lambda: registry_values() is None, 30), 'the uninstall removes the uninstall entry')
+check(not programs_menu.exists(), 'the uninstall removes the Start menu folder')
+check(not (startup / 'Orvo95 Rotator.lnk').exists(), 'the uninstall removes the log-on start')
+check((settings / 'Orvo.ini').read_bytes() == edited, 'the uninstall leaves the settings folder')
+
+print(f'installer checks: {len(failures)} failed')
+sys.exit(1 if failures else 0)

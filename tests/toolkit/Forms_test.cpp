@@ -1,0 +1,65 @@
+// The toolkit's forms: a form laid out again from its 96-dpi design when it moves to a screen of another dpi.
+#include "toolkit/Forms.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "support/win32/ToolkitFixtures.h"
+#include "toolkit/Controls.h"
+
+namespace {
+
+using testing_support::ToolkitTest;
+
+// A control's place in its form's client area.
+RECT PlaceInForm(HWND control, HWND form) {
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+LONG FontHeight(HWND control) {
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+}
+
+TEST_F(ToolkitTest, AFormMovedToAScreenOfAnotherDpiLaysItselfOutAgainAtThatDpi) {
+    toolkit::TFormDescription description;
+    description.ClassName = "TDpiForm";
+    description.ClientWidth = 200;
+    description.ClientHeight = 100;
+    auto* form = new toolkit::TForm(&application, description);
+    auto* label = new toolkit::TLabel(form, "Label1", {8, 8, 40, 13}, "A label");
+    auto* button = new toolkit::TButton(form, "Button1", {8, 40, 75, 25}, "Ok");
+    HWND window = reinterpret_cast<HWND>(form->Handle());
+    HWND buttonWindow = reinterpret_cast<HWND>(button->Handle());
+    HWND labelWindow = reinterpret_cast<HWND>(label->Handle());
+    const int startDpi = form->Scale(96);
+
+    for (int dpi : {192, 144, startDpi}) {
+        RECT suggested{30, 40, 500, 400};
+        SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(form->Scale(96), dpi);
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, MulDiv(200, dpi, 96)) << dpi;
+        EXPECT_EQ(client.bottom, MulDiv(100, dpi, 96)) << dpi;
+        RECT place;
+        GetWindowRect(window, &place);
+        EXPECT_EQ(place.left, 30);
+        EXPECT_EQ(place.top, 40);
+        const RECT buttonPlace = PlaceInForm(buttonWindow, window);
+        EXPECT_EQ(buttonPlace.left, MulDiv(8, dpi, 96));
+        EXPECT_EQ(buttonPlace.top, MulDiv(40, dpi, 96));
+        EXPECT_EQ(buttonPlace.right - buttonPlace.left, MulDiv(75, dpi, 96));
+        EXPECT_EQ(buttonPlace.bottom - buttonPlace.top, MulDiv(25, dpi, 96));
+        EXPECT_EQ(FontHeight(buttonWindow), -MulDiv(8, dpi, 72));
+        EXPECT_EQ(FontHeight(labelWindow), -MulDiv(8, dpi, 72));
+        EXPECT_EQ(PlaceInForm(labelWindow, window).left, MulDiv(8, dpi, 96));
+    }
+    delete form;
+}
+
+}  // namespace
