@@ -7,6 +7,7 @@ packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386 xvfb xauth
     fortune-mod fortunes-min zip unzip python3
+    mutt neomutt aerc thunderbird tmux dbus dbus-x11 xdotool
 )
 
 sudo_if_needed() {

@@ -1,0 +1,123 @@
+"""mutt and neomutt (the client named on the command line) in tmux, set up as docs/mail-clients/mutt.md says, and
+the messages they hand to sendmail read as their recipient reads them."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+import mailclients as mc
+
+CLIENT = sys.argv.pop(1) if len(sys.argv) > 1 else "mutt"
+PAGE = mc.page("mutt.md")
+
+# mutt's own files stay in the throw-away home, and nothing it writes aside asks a question.
+BASE_SETTINGS = """
+set sendmail="{sendmail}"
+set editor="{editor}"
+set tmpdir="{tmp}"
+set folder="~/Mail"
+set spoolfile="~/Mail/inbox"
+set record=""
+set copy=no
+set abort_unmodified=no
+set from="ann@example.org"
+"""
+
+# The prompts of a message started with a recipient and a subject on the command line, up to "Mail sent".
+ANSWERS = [
+    (r"^To: ", ["Enter"]),
+    (r"^Subject: ", ["Enter"]),
+    (r"Update encoding\?", ["n"]),
+    (r"^y:Send", ["y"]),
+]
+
+
+class Mutt(mc.MailClientTest):
+    def setUp(self):
+        self.home = mc.Home(self)
+        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini")))
+
+    def set_up_client(self, heading):
+        settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
+                                        tmp=os.path.join(self.home.root, "tmp"))
+        self.home.write(".muttrc", settings + mc.recipe(PAGE, heading, "muttrc"))
+
+    def send_one(self):
+        count = len(self.home.messages())
+        terminal = mc.Terminal(self, self.home, f"{CLIENT} -n -F ~/.muttrc -s Hello bob@example.org")
+        mc.drive(terminal, ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
+        terminal.close()
+        return self.home.messages()[count]
+
+    def run_launcher(self):
+        subprocess.run(["./launcher"], cwd=self.home.orvo, check=True, stdin=subprocess.DEVNULL,
+                       env=self.home.env())
+
+    def test_command_gives_every_message_a_new_whole_signature(self):
+        self.set_up_client("A new signature for every message")
+        indices = [mc.signature_of(self.send_one()) for _ in range(3)]
+        mc.assert_new_signatures(self, indices)
+        self.assertFalse(os.path.exists(os.path.join(self.home.orvo, "signature.txt")),
+                         "the signature command wrote a signature file")
+
+    def test_file_gives_the_signature_written_last(self):
+        self.set_up_client("A signature that changes now and then")
+        indices = []
+        for _ in range(3):
+            self.run_launcher()
+            with open(os.path.join(self.home.orvo, "signature.txt"), "rb") as f:
+                written = f.read()
+            index = mc.signature_of(self.send_one())
+            self.assertIn("\n".join(mc.ENTRIES[index]).encode(), written)
+            indices.append(index)
+        mc.assert_new_signatures(self, indices)
+
+    def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):
+        cases = [("A new signature for every message", "utf-8"),
+                 ("An Orvo.ini written on Windows", "cp1252")]
+        for heading, encoding in cases:
+            with self.subTest(heading=heading, encoding=encoding):
+                self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"),
+                                                                  entries=mc.EIGHT_BIT_ENTRIES, encoding=encoding))
+                self.set_up_client(heading)
+                raw = self.send_one()
+                mc.signature_of(raw, entries=mc.EIGHT_BIT_ENTRIES)
+                self.assertEqual(mc.text_of(mc.parse(raw))[1], "utf-8")
+
+    def test_failing_launcher_shows_its_message_in_the_message(self):
+        os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
+        self.set_up_client("A new signature for every message")
+        raw = self.send_one()
+        text, _ = mc.text_of(mc.parse(raw))
+        shown = self.home.edited_texts()[-1].decode("utf-8")
+        for seen, where in ((text, "the message sent"), (shown, "the text the editor showed")):
+            self.assertIn("Orvo.ini was not found!\nSee Orvo Help!", seen, where)
+            self.assertNotIn("Saying number", seen, where)
+
+    def test_program_the_launcher_starts_does_not_hold_up_the_client(self):
+        # A signature command that runs the launcher, which starts a mail client that keeps running: the client's
+        # end must not be what ends the signature command.
+        self.home.write("orvo/Orvo.ini", mc.settings_file("[Files]\nMailClient=/bin/sleep\nCmdLine=60\n"
+                                                          "SigFile=signature.txt\nSig2File=\n"))
+        settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
+                                        tmp=os.path.join(self.home.root, "tmp"))
+        self.home.write(".muttrc", settings + "set signature=\"cd ~/orvo && ./launcher && cat signature.txt|\"\n"
+                                              "set sig_dashes=no\n")
+        mc.signature_of(self.send_one())
+
+    def test_script_recipe_puts_the_signature_under_the_body(self):
+        settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
+                                        tmp=os.path.join(self.home.root, "tmp"))
+        self.home.write(".muttrc", settings)
+        self.home.write("body.txt", "The text of the message.\n")
+        script = mc.recipe(PAGE, "Sending from a script", "sh").replace("mutt ", CLIENT + " ", 1)
+        subprocess.run(["sh", "-c", script], cwd=self.home.path, check=True, stdin=subprocess.DEVNULL,
+                       env=self.home.env(), timeout=mc.MAIL_SENT_TIMEOUT)
+        raw = self.home.wait_for_messages(1)[0]
+        mc.signature_of(raw)
+        self.assertTrue(mc.text_of(mc.parse(raw))[0].startswith("The text of the message.\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
