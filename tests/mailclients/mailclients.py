@@ -165,20 +165,25 @@ class Terminal:
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
 
 
-def drive(terminal, answers, done, timeout=MAIL_SENT_TIMEOUT, what="the program"):
-    """Answers the screen's prompts (pattern, keys), each once per screen it appears on, until done() is true."""
+def drive(terminal, answers, done, timeout=MAIL_SENT_TIMEOUT, what="the program", nudge=None):
+    """Answers the screen's prompts (pattern, keys), each once per screen it appears on, until done() is true.
+    A program that draws only after a key gets the nudge keys when its screen has not changed for a second."""
     deadline = time.monotonic() + timeout
     last = None
+    changed = time.monotonic()
     while time.monotonic() < deadline:
         if done():
             return
         screen = terminal.screen()
         if screen != last:
-            last = screen
+            last, changed = screen, time.monotonic()
             for pattern, keys in answers:
                 if re.search(pattern, screen, re.M):
                     terminal.keys(*keys)
                     break
+        elif nudge and time.monotonic() - changed > 1:
+            terminal.keys(*nudge)
+            changed = time.monotonic()
         time.sleep(0.15)
     fail_with(f"{what} did not finish within {timeout} s; its screen:\n{terminal.screen()}")
 

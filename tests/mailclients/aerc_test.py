@@ -1,0 +1,91 @@
+"""aerc in tmux with an account that has no server (an empty maildir, sendmail for the outgoing mail), set up as
+docs/mail-clients/aerc.md says; messages composed through "aerc mailto:" and read as their recipient reads them."""
+
+import os
+import subprocess
+import unittest
+
+import mailclients as mc
+
+PAGE = mc.page("aerc.md")
+
+ACCOUNT = """[Orvo]
+source = maildir://{maildir}
+default = INBOX
+outgoing = {sendmail}
+from = Ann Example <ann@example.org>
+copy-to =
+"""
+
+SETTINGS = """[general]
+unsafe-accounts-conf = true
+[compose]
+editor = {editor}
+"""
+
+
+class Aerc(mc.MailClientTest):
+    def setUp(self):
+        self.home = mc.Home(self)
+        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini")))
+        for folder in ("cur", "new", "tmp"):
+            os.makedirs(os.path.join(self.home.path, "Mail", "INBOX", folder))
+
+    def start(self, heading):
+        account = ACCOUNT.format(maildir=os.path.join(self.home.path, "Mail"), sendmail=self.home.sendmail)
+        accounts = self.home.write(".config/aerc/accounts.conf", account + mc.recipe(PAGE, heading, "conf"))
+        os.chmod(accounts, 0o600)
+        self.home.write(".config/aerc/aerc.conf", SETTINGS.format(editor=self.home.editor))
+        self.terminal = mc.Terminal(self, self.home, "aerc")
+        mc.drive(self.terminal, [], lambda: "Connected" in self.terminal.screen(), what="aerc's start")
+
+    def send_one(self):
+        count = len(self.home.messages())
+        # The running aerc takes the address through its socket and opens a composer for it.
+        subprocess.run(["aerc", "mailto:bob@example.org?subject=Hello"], check=True, env=self.home.env(),
+                       capture_output=True, timeout=mc.MAIL_SENT_TIMEOUT)
+        mc.drive(self.terminal, [(r"Send this email\?", ["y"])], lambda: len(self.home.messages()) > count,
+                 what="aerc", nudge=["Escape"])
+        return self.home.messages()[count]
+
+    def run_launcher(self):
+        subprocess.run(["./launcher"], cwd=self.home.orvo, check=True, stdin=subprocess.DEVNULL,
+                       env=self.home.env())
+
+    def test_command_gives_every_message_a_new_whole_signature(self):
+        self.start("A new signature for every message")
+        indices = [mc.signature_of(self.send_one()) for _ in range(3)]
+        mc.assert_new_signatures(self, indices)
+
+    def test_file_gives_the_signature_written_last(self):
+        self.run_launcher()
+        self.start("A signature that changes now and then")
+        indices = []
+        for _ in range(3):
+            with open(os.path.join(self.home.orvo, "signature.txt"), "rb") as f:
+                written = f.read()
+            index = mc.signature_of(self.send_one())
+            self.assertIn("\n".join(mc.ENTRIES[index]).encode(), written.replace(b"\r\n", b"\n"))
+            indices.append(index)
+            self.run_launcher()
+        mc.assert_new_signatures(self, indices)
+
+    def test_texts_beyond_ascii_arrive_in_utf8(self):
+        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"),
+                                                          entries=mc.EIGHT_BIT_ENTRIES))
+        self.start("A new signature for every message")
+        raw = self.send_one()
+        mc.signature_of(raw, entries=mc.EIGHT_BIT_ENTRIES)
+        self.assertEqual(mc.text_of(mc.parse(raw))[1], "utf-8")
+
+    def test_failing_launcher_shows_its_message_in_the_message(self):
+        os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
+        self.start("A new signature for every message")
+        text, _ = mc.text_of(mc.parse(self.send_one()))
+        shown = self.home.edited_texts()[-1].decode("utf-8")
+        for seen, where in ((text, "the message sent"), (shown, "the text the editor showed")):
+            self.assertIn("Orvo.ini was not found!\nSee Orvo Help!", seen.replace("\r\n", "\n"), where)
+
+
+if __name__ == "__main__":
+    unittest.main()
