@@ -119,7 +119,7 @@ std::uint32_t SignatureWriter::EntryCount(LineReader& input) {
     return input.Rewind() ? count : 0;
 }
 
-bool SignatureWriter::Pass(const std::string& target, bool alternate) {
+bool SignatureWriter::ComposeFromSettings(bool alternate, const FileMaker& makeHolder, const OutputOpener& openOutput) {
     random_.Reseed(services_.millisecondsSinceMidnight());
 
     platform::ErrorNumber settingsError = platform::kNoError;
@@ -130,36 +130,70 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
         return Report(settingsError, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen);
     }
 
-    platform::ErrorNumber outputError = platform::kNoError;
-    // In the Rev order the temporary file stays open from here to the end of the pass, written and then read back
-    // through one handle, so that another program's pass in the same folder cannot empty it in between.
-    auto output = std::make_unique<LineWriter>(
-        settings_.Rev ? platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), outputError)
-                      : platform::File::CreateForWriting(target, outputError));
-    if (outputError != platform::kNoError) {
-        return Report(outputError, Failed::kOutputOpen);
-    }
-
-    const std::uint32_t entryCount = EntryCount(input);
-    ScanSections(input, output.get());
-
-    platform::File headerText;
+    std::unique_ptr<LineWriter> holder;
     if (settings_.Rev) {
         platform::ErrorNumber error = platform::kNoError;
-        headerText = output->TakeFile(error);
+        holder = std::make_unique<LineWriter>(makeHolder(error));
         if (error != platform::kNoError) {
-            return Report(error, Failed::kWrite);
+            return Report(error, Failed::kOutputOpen);
         }
-        output = std::make_unique<LineWriter>(platform::File::CreateForWriting(target, outputError));
-        if (outputError != platform::kNoError) {
-            return Report(outputError, Failed::kOutputOpen);
+    }
+    LineWriter* output = nullptr;
+    const Failure failure = Compose(input, holder.get(), [&](platform::ErrorNumber& error) {
+        output = openOutput(error);
+        return output;
+    });
+    if (failure.failed != Failed::kNone) {
+        return Report(failure.error, failure.failed);
+    }
+    if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
+        return Report(error, Failed::kWrite);
+    }
+    return true;
+}
+
+bool SignatureWriter::Pass(const std::string& target, bool alternate) {
+    // In the Rev order the temporary file stays open from its creation to the end of the pass, written and then
+    // read back through one handle, so that another program's pass in the same folder cannot empty it in between.
+    const auto temporary = [](platform::ErrorNumber& error) {
+        return platform::File::CreateForWritingAndReading(std::string(kTemporaryFileName), error);
+    };
+    std::unique_ptr<LineWriter> output;
+    return ComposeFromSettings(alternate, temporary, [&](platform::ErrorNumber& error) {
+        output = std::make_unique<LineWriter>(platform::File::CreateForWriting(target, error));
+        return output.get();
+    });
+}
+
+bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& makeScratch) {
+    return ComposeFromSettings(false, makeScratch, [&](platform::ErrorNumber&) { return &output; });
+}
+
+SignatureWriter::Failure SignatureWriter::Compose(LineReader& input, LineWriter* holder,
+                                                  const OutputOpener& openOutput) {
+    const std::uint32_t entryCount = EntryCount(input);
+    platform::File headerText;
+    if (holder) {
+        ScanSections(input, holder);
+        platform::ErrorNumber error = platform::kNoError;
+        headerText = holder->TakeFile(error);
+        if (error != platform::kNoError) {
+            return {Failed::kWrite, error};
         }
+    }
+    platform::ErrorNumber outputError = platform::kNoError;
+    LineWriter* output = openOutput(outputError);
+    if (outputError != platform::kNoError) {
+        return {Failed::kOutputOpen, outputError};
+    }
+    if (!holder) {
+        ScanSections(input, output);
     }
 
     CopyRandomEntry(input, *output, entryCount);
     input.Close();
 
-    if (settings_.Rev) {
+    if (holder) {
         LineReader header(std::move(headerText));
         // A temporary file that cannot be read back adds nothing, and nothing is reported.
         if (header.Rewind()) {
@@ -168,11 +202,7 @@ bool SignatureWriter::Pass(const std::string& target, bool alternate) {
             }
         }
     }
-
-    if (platform::ErrorNumber error = output->Close(); error != platform::kNoError) {
-        return Report(error, Failed::kWrite);
-    }
-    return true;
+    return {};
 }
 
 bool SignatureWriter::Report(platform::ErrorNumber error, Failed failed) {

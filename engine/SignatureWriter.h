@@ -31,16 +31,35 @@ public:
     // still open (from a message loop inside its warning box) returns at once.
     void WriteNewSignatures();
 
+    // One signature as a pass composes it, but into output instead of a target file; in the Rev order the header
+    // text waits in the file that makeScratch creates (one nobody else sees). A failure is reported as a pass
+    // reports it; false then.
+    using FileMaker = std::function<platform::File(platform::ErrorNumber& error)>;
+    bool WriteSignatureTo(LineWriter& output, const FileMaker& makeScratch);
+
     // Copies the header text that follows a [Header] section line, up to and not including its comment line.
     static void CopyHeader(LineReader& input, LineWriter& output);
     // Draws entry k among Sigs (or, with a negative Sigs, among every entry the file holds) and copies it.
     void CopyRandomEntry(LineReader& input, LineWriter& output, std::uint32_t entryCount);
 
 private:
-    enum class Failed { kSettingsOpen, kOutputOpen, kWrite };
+    enum class Failed { kNone, kSettingsOpen, kOutputOpen, kWrite };
+    struct Failure {
+        Failed failed = Failed::kNone;
+        platform::ErrorNumber error = platform::kNoError;
+    };
+    // Gives the writer a composed signature goes to, opened only once its text is ready for it.
+    using OutputOpener = std::function<LineWriter*(platform::ErrorNumber& error)>;
 
     // One pass for target; false when it reported a failure.
     bool Pass(const std::string& target, bool alternate);
+    // A composition from the settings file into what openOutput gives, the Rev order's header text held in the file
+    // makeHolder creates, then the output closed; false when it reported a failure.
+    bool ComposeFromSettings(bool alternate, const FileMaker& makeHolder, const OutputOpener& openOutput);
+    // The composition of one signature, apart from how its files are opened: the header text and the drawn entry
+    // into the writer openOutput gives; in the Rev order the entry first, while the header text waits in holder,
+    // written and then read back through the same file.
+    Failure Compose(LineReader& input, LineWriter* holder, const OutputOpener& openOutput);
     // Shows the message for a failure, then makes the end request; always false.
     bool Report(platform::ErrorNumber error, Failed failed);
     std::uint32_t EntryCount(LineReader& input);

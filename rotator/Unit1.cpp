@@ -1,11 +1,6 @@
 // The main window of the tray program: its form, its commands and the timer-driven rotation.
 #include "rotator/Unit1.h"
 
-#include <algorithm>
-#include <cstring>
-#include <limits>
-
-#include "engine/Settings.h"
 #include "platform/System.h"
 #include "rotator/ProgramValues.h"
 #include "rotator/RotatorTexts.h"
@@ -17,8 +12,6 @@ namespace rotator {
 namespace {
 
 using namespace toolkit;
-
-constexpr std::uint32_t kMillisecondsPerMinute = 60000;
 
 TFormDescription MainDescription() {
     TFormDescription description;
@@ -44,19 +37,7 @@ TFont AboutLabelFont() {
     return font;
 }
 
-// Copies text into a zero-terminated buffer of 256 characters, cut to fit.
-void CopyToBuffer(const std::string& text, std::array<char, 256>& buffer) {
-    std::size_t length = std::min(text.size(), buffer.size() - 1);
-    std::memcpy(buffer.data(), text.data(), length);
-    buffer[length] = '\0';
-}
-
 }  // namespace
-
-std::uint32_t RotationInterval(std::int32_t minutes) {
-    constexpr std::int32_t kLongest = std::numeric_limits<std::uint32_t>::max() / kMillisecondsPerMinute;
-    return static_cast<std::uint32_t>(std::clamp(minutes, 0, kLongest)) * kMillisecondsPerMinute;
-}
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, MainDescription()) {
     Bevel1 = new TBevel(this, "Bevel1", {8, 8, 257, 161}, bsFrame, bsLowered);
@@ -115,14 +96,13 @@ void TForm1::WriteNewSignatures() {
 }
 
 void TForm1::FormCreate(TComponent* /*Sender*/) {
-    StartDirectory = engine::TakeStartDirectory();
-    const std::string settingsPath = engine::SettingsPath(StartDirectory);
-    bool autoRotation = true;
-    Settings = engine::LoadSettings(settingsPath, &autoRotation);
-    ThreadedTimer1->SetEnabled(autoRotation);
+    commands::StartSettings start = commands::LoadStartSettings();
+    StartDirectory = start.startDirectory;
+    Settings = start.settings;
+    ThreadedTimer1->SetEnabled(start.autoRotation);
     Randomize1->SetChecked(ThreadedTimer1->Enabled());
     // After a reported failure the message loop ends; the command in progress finishes first.
-    writer_ = std::make_unique<engine::SignatureWriter>(Settings, settingsPath,
+    writer_ = std::make_unique<engine::SignatureWriter>(Settings, start.settingsPath,
                                                         engine::ProgramServices([] { Application->Terminate(); }));
 }
 
@@ -147,10 +127,7 @@ void TForm1::ViewSigs1Click(TComponent* /*Sender*/) {
 void TForm1::ChangeSig1Click(TComponent* /*Sender*/) { WriteNewSignatures(); }
 
 void TForm1::RunMail1Click(TComponent* /*Sender*/) {
-    CopyToBuffer(Settings.MailClient, mailClientPath_);
-    CopyToBuffer(Settings.CmdLine, mailClientParameters_);
-    WriteNewSignatures();
-    platform::StartProgram(mailClientPath_.data(), mailClientParameters_.data());
+    mailClient_.Run(Settings, [this] { WriteNewSignatures(); });
 }
 
 void TForm1::RunEditor1Click(TComponent* /*Sender*/) {
@@ -167,7 +144,7 @@ void TForm1::Timer1Timer(TComponent* /*Sender*/) {
     if (!Randomize1->Checked()) {
         return;
     }
-    ThreadedTimer1->SetInterval(RotationInterval(Settings.Time));
+    ThreadedTimer1->SetInterval(commands::RotationInterval(Settings.Time));
     WriteNewSignatures();
 }
 

@@ -1,9 +1,9 @@
 // The tray program's main window: the about window, its popup menu, the timer and the tray icon, and every command.
 #pragma once
 
-#include <array>
 #include <memory>
 
+#include "commands/RotatorCommands.h"
 #include "engine/SignatureWriter.h"
 #include "rotator/ThdTim.h"
 #include "rotator/TrayIcon.h"
@@ -54,12 +54,7 @@ private:
 
     // Made by FormCreate, once the settings are known.
     std::unique_ptr<engine::SignatureWriter> writer_;
-    std::array<char, 256> mailClientPath_{};
-    std::array<char, 256> mailClientParameters_{};
+    commands::MailClientCommand mailClient_;
 };
-
-// Minutes between two rotations as the timer's interval: Time x 60000, with a Time below 0 taken as 0 and one
-// whose product does not fit into 32 bits as the longest interval that does.
-std::uint32_t RotationInterval(std::int32_t minutes);
 
 }  // namespace rotator

@@ -1,6 +1,7 @@
 // The signature viewer window and the loading of the signature files into it.
 #include "rotator/Unit2.h"
 
+#include "commands/RotatorCommands.h"
 #include "rotator/ProgramValues.h"
 #include "rotator/RotatorTexts.h"
 
@@ -8,6 +9,9 @@ namespace rotator {
 namespace {
 
 using namespace toolkit;
+
+// An edit control breaks its lines only at a carriage return with a line feed.
+constexpr std::string_view kMemoLineBreak = "\r\n";
 
 TFormDescription ViewerDescription() {
     TFormDescription description;
@@ -24,22 +28,6 @@ TFormDescription ViewerDescription() {
 
 }  // namespace
 
-std::string UniformLineBreaks(const std::string& text) {
-    std::string uniform;
-    uniform.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            uniform += "\r\n";
-        } else {
-            uniform.push_back(text[i]);
-        }
-    }
-    return uniform;
-}
-
 TForm2::TForm2(TComponent* AOwner) : TForm(AOwner, ViewerDescription()) {
     Label1 = new TLabel(this, "Label1", {8, 8, 83, 13}, std::string(kPrimaryLabel));
     Label2 = new TLabel(this, "Label2", {8, 112, 91, 13}, std::string(kAlternateLabel));
@@ -53,10 +41,10 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner, ViewerDescription()) {
 
 void TForm2::FormShow(TComponent* /*Sender*/) {
     if (!Settings.SigFile.empty()) {
-        Memo1->SetText(UniformLineBreaks(LoadTextFile(Settings.SigFile)));
+        Memo1->SetText(commands::UniformLineBreaks(LoadTextFile(Settings.SigFile), kMemoLineBreak));
     }
     if (!Settings.Sig2File.empty()) {
-        Memo2->SetText(UniformLineBreaks(LoadTextFile(Settings.Sig2File)));
+        Memo2->SetText(commands::UniformLineBreaks(LoadTextFile(Settings.Sig2File), kMemoLineBreak));
     }
 }
 

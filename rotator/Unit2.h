@@ -8,9 +8,6 @@
 
 namespace rotator {
 
-// A carriage return with a line feed, a lone carriage return and a lone line feed each become one pair.
-std::string UniformLineBreaks(const std::string& text);
-
 class TForm2 : public toolkit::TForm {
 public:
     explicit TForm2(toolkit::TComponent* AOwner);

@@ -1,0 +1,45 @@
+// What the rotator's commands do apart from any window, shared by the Windows and the Qt tray programs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/Settings.h"
+
+namespace commands {
+
+// What the rotator reads once at its start: the start directory, the settings file there, its settings and Auto.
+struct StartSettings {
+    std::string startDirectory;
+    std::string settingsPath;
+    engine::TSettings settings;
+    bool autoRotation = true;
+};
+
+// Takes the working directory and reads the rotator's settings from the "Orvo.ini" there; a missing file gives
+// the defaults without a word.
+StartSettings LoadStartSettings();
+
+// Minutes between two rotations as the timer's interval: Time x 60000, with a Time below 0 taken as 0 and one
+// whose product does not fit into 32 bits as the longest interval that does.
+std::uint32_t RotationInterval(std::int32_t minutes);
+
+// Run Mail Client: MailClient and CmdLine go into their buffers of 256 characters (cut to fit), a fresh signature
+// is written, then the mail client is started, also after a failed write.
+class MailClientCommand {
+public:
+    void Run(const engine::TSettings& settings, const std::function<void()>& writeNewSignatures);
+
+private:
+    std::array<char, 256> mailClientPath_{};
+    std::array<char, 256> mailClientParameters_{};
+};
+
+// The viewer's text: a carriage return with a line feed, a lone carriage return and a lone line feed each become
+// one lineBreak.
+std::string UniformLineBreaks(const std::string& text, std::string_view lineBreak);
+
+}  // namespace commands

@@ -1,0 +1,28 @@
+// What a program run from a command line uses beyond files: its arguments, its standard streams, a scratch file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ErrorNumber.h"
+#include "platform/File.h"
+
+namespace platform {
+
+// The arguments after the program's name; none on Windows, whose programs read no command line.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Makes path the working directory.
+ErrorNumber ChangeDirectory(const std::string& path);
+
+// Standard output as a file of its own: closing it leaves the stream to the rest of the program.
+File StandardOutput(ErrorNumber& error);
+
+// Writes text to standard error as it is.
+void WriteStandardError(std::string_view text);
+
+// A new empty file for reading and writing that no other program can open, gone when it is closed.
+File CreateScratchFile(ErrorNumber& error);
+
+}  // namespace platform

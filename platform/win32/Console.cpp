@@ -1,0 +1,54 @@
+// The command line's arguments and standard streams on Win32, where the programs read no command line.
+#include "platform/Console.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+File Duplicate(DWORD standardHandle, ErrorNumber& error) {
+    HANDLE duplicate = nullptr;
+    HANDLE process = GetCurrentProcess();
+    if (!DuplicateHandle(process, GetStdHandle(standardHandle), process, &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        error = GetLastError();
+        return File();
+    }
+    error = kNoError;
+    return File(reinterpret_cast<std::intptr_t>(duplicate));
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) { return {}; }
+
+ErrorNumber ChangeDirectory(const std::string& path) {
+    return SetCurrentDirectoryA(path.c_str()) ? kNoError : GetLastError();
+}
+
+File StandardOutput(ErrorNumber& error) { return Duplicate(STD_OUTPUT_HANDLE, error); }
+
+void WriteStandardError(std::string_view text) {
+    ErrorNumber error = kNoError;
+    File(Duplicate(STD_ERROR_HANDLE, error)).Write(text.data(), text.size());
+}
+
+File CreateScratchFile(ErrorNumber& error) {
+    char folder[MAX_PATH + 1] = {};
+    char name[MAX_PATH + 1] = {};
+    if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "orv", 0, name) == 0) {
+        error = GetLastError();
+        return File();
+    }
+    // Shared with nobody and deleted with its last handle.
+    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        DeleteFileA(name);
+        return File();
+    }
+    error = kNoError;
+    return File(reinterpret_cast<std::intptr_t>(h));
+}
+
+}  // namespace platform

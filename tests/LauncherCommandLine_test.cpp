@@ -1,0 +1,202 @@
+// The native launcher's command line: the signature on standard output, another folder's settings, help, version
+// and the answer to a wrong command line, seen on the program's standard streams and in its folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/LauncherSettings.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::kBody;
+using testing_support::kHeader;
+using testing_support::kNotFound;
+using testing_support::kSignatures;
+using testing_support::TempDir;
+
+struct Streams {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the launcher with arguments in workingDir and collects both of its standard streams until it ends.
+Streams RunLauncher(const std::vector<std::string>& arguments, const std::string& workingDir) {
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return {};
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+        int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        if (chdir(workingDir.c_str()) != 0) _exit(127);
+        std::vector<char*> argv{const_cast<char*>(ORVO_LAUNCHER)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    Streams streams;
+    pollfd open[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* into[2] = {&streams.out, &streams.err};
+    int left = 2;
+    while (left > 0 && poll(open, 2, 10000) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (open[i].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = read(open[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(got));
+            } else {
+                close(open[i].fd);
+                open[i].fd = -1;
+                --left;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    streams.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return streams;
+}
+
+const std::string kSettings = "[Files]\r\nMailClient=/bin/touch\r\nCmdLine=started\r\nSigFile=sig.txt\r\nSigs=3\r\n";
+
+TEST(LauncherPrint, WritesOneSignatureToStandardOutputAndNothingElse) {
+    TempDir dir;
+    dir.Write("Orvo.ini", kSettings + "Sig2File=sig2.txt\r\n" + kHeader + kBody);
+    Streams run = RunLauncher({"--print"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(kSignatures.count(run.out), 1u) << run.out;
+    usleep(200000);
+    for (const char* name : {"sig.txt", "sig2.txt", "Orvo.tmp", "started"}) {
+        EXPECT_FALSE(dir.Exists(name)) << name;
+    }
+}
+
+TEST(LauncherPrint, RevPutsTheEntryFirstWithoutATemporaryFile) {
+    TempDir dir;
+    dir.Write("Orvo.ini", kSettings + "Rev=1\r\n" + kHeader + kBody);
+    Streams run = RunLauncher({"-p"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.substr(run.out.find("\r\n") + 2), "-- \r\nAnn Example\r\n");
+    EXPECT_FALSE(dir.Exists("Orvo.tmp"));
+}
+
+TEST(LauncherPrint, FreshSignaturesAcrossCalls) {
+    TempDir dir;
+    dir.Write("Orvo.ini", kSettings + kHeader + kBody);
+    std::set<std::string> seen;
+    for (int i = 0; i < 30 && seen.size() < 2; ++i) {
+        seen.insert(RunLauncher({"--print"}, dir.Path()).out);
+        usleep(3000);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(LauncherPrint, MissingSettingsFileIsReportedOnStandardErrorOnly) {
+    TempDir dir;
+    Streams run = RunLauncher({"--print"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Orvo.ini was not found!\nSee Orvo Help!"), std::string::npos) << run.err;
+}
+
+struct FolderCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "DIR" stands for the settings folder
+};
+
+class LauncherFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(LauncherFolder, UsesTheSettingsOfTheFolderAsIfStartedThere) {
+    TempDir settings;
+    TempDir elsewhere;
+    settings.Write("Orvo.ini", kSettings + kHeader + kBody);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments) {
+        const std::size_t at = argument.find("DIR");
+        arguments.push_back(at == std::string::npos ? argument : argument.substr(0, at) + settings.Path());
+    }
+    Streams run = RunLauncher(arguments, elsewhere.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(kSignatures.count(settings.Read("sig.txt")), 1u);
+    EXPECT_FALSE(elsewhere.Exists("sig.txt"));
+    for (int i = 0; i < 100 && !settings.Exists("started"); ++i) usleep(50000);
+    EXPECT_TRUE(settings.Exists("started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, LauncherFolder,
+                         testing::Values(FolderCase{"ShortApart", {"-C", "DIR"}},
+                                         FolderCase{"ShortAttached", {"-CDIR"}},
+                                         FolderCase{"LongWithEquals", {"--directory=DIR"}},
+                                         FolderCase{"LongAbbreviatedApart", {"--dir", "DIR"}}),
+                         [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
+    TempDir dir;
+    Streams help = RunLauncher({"--help"}, dir.Path());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: launcher [--print] [-C DIR] [--help] [--version]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--print"), std::string::npos);
+    Streams version = RunLauncher({"--version"}, dir.Path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "launcher (Orvo95) " ORVO_EXPECTED_VERSION "\n");
+    EXPECT_FALSE(dir.Exists("sig.txt"));
+}
+
+struct WrongCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string complaint;
+};
+
+class LauncherWrongCommandLine : public testing::TestWithParam<WrongCase> {};
+
+TEST_P(LauncherWrongCommandLine, UsageLineOnStandardErrorAndExitCodeTwo) {
+    TempDir dir;
+    dir.Write("Orvo.ini", kSettings + kHeader + kBody);
+    Streams run = RunLauncher(GetParam().arguments, dir.Path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("launcher: " + GetParam().complaint, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("\nUsage: launcher "), std::string::npos) << run.err;
+    EXPECT_FALSE(dir.Exists("sig.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherWrongCommandLine,
+    testing::Values(WrongCase{"UnknownLong", {"--bogus"}, "unrecognized option '--bogus'"},
+                    WrongCase{"UnknownShort", {"-x"}, "invalid option -- 'x'"},
+                    WrongCase{"UnknownInAGroup", {"-px"}, "invalid option -- 'x'"},
+                    WrongCase{"MissingFolder", {"-C"}, "option requires an argument -- 'C'"},
+                    WrongCase{"ValueForAFlag", {"--print=yes"}, "option '--print' doesn't allow an argument"},
+                    WrongCase{"PlainArgument", {"compose"}, "unexpected argument 'compose'"},
+                    WrongCase{"ArgumentAfterEndOfOptions", {"--", "-p"}, "unexpected argument '-p'"}),
+    [](const testing::TestParamInfo<WrongCase>& info) { return std::string(info.param.name); });
+
+TEST(LauncherCommandLine, FolderThatCannotBeUsedIsRefused) {
+    TempDir dir;
+    Streams run = RunLauncher({"-C", dir.Path("missing"), "--print"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("launcher: cannot use the folder '" + dir.Path("missing") + "'", 0), 0u) << run.err;
+}
+
+}  // namespace
