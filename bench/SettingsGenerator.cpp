@@ -76,11 +76,12 @@ GeneratedFile WriteSettingsFile(const std::string& path, const std::vector<std::
 }
 
 std::uint32_t EntryNumberIn(const std::string& signature) {
-    std::string::size_type at = signature.find(std::string("\r\n") + std::string(kEntryStart));
+    // Lines written end in a line feed on every platform.
+    std::string::size_type at = signature.find(std::string("\n") + std::string(kEntryStart));
     if (at == std::string::npos) {
         return 0;
     }
-    return static_cast<std::uint32_t>(std::strtoul(signature.c_str() + at + 2 + kEntryStart.size(), nullptr, 10));
+    return static_cast<std::uint32_t>(std::strtoul(signature.c_str() + at + 1 + kEntryStart.size(), nullptr, 10));
 }
 
 }  // namespace bench

@@ -59,8 +59,10 @@ int Convert() {
         return Fail(WithErrorNumber(converter::kCannotCreateStart, outputPath, error, converter::kNothingConverted));
     }
 
-    engine::LineReader legacy(std::move(legacyFile));
-    engine::LineWriter output(std::move(outputFile));
+    // "Orvo.dat" comes from the Windows release and "Orvo.ini" replaces the one it used: both keep Windows' line
+    // ends on every platform, which the native reader reads as well.
+    engine::LineReader legacy(std::move(legacyFile), platform::kWindowsLineRules);
+    engine::LineWriter output(std::move(outputFile), platform::kWindowsLineRules);
     const std::int32_t entryCount = converter::ConvertLegacyData(legacy, output);
     legacy.Close();
     if (platform::ErrorNumber writeError = output.Close(); writeError != platform::kNoError) {

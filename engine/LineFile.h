@@ -1,4 +1,4 @@
-// Reading and writing line files: 8-bit text, lines ended by a carriage return, Ctrl-Z as the end of the file.
+// Reading and writing line files: 8-bit text, lines ended by the platform's line ends, Ctrl-Z as the end of the file.
 #pragma once
 
 #include <cstddef>
@@ -8,21 +8,58 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "platform/LineEnds.h"
 
 namespace engine {
+
+// The comment lines from some point of a file to its end.
+struct CommentTally {
+    std::uint64_t commentLines = 0;
+    bool textAfterLastComment = false;  // a line that is not empty follows the last comment line
+};
+
+// Finding the line starts of a buffer in one pass, a block of bytes at a time where the processor has vector
+// instructions: a comment line starts with ";", and what starts a line depends only on the two bytes before it.
+namespace line_scan {
+
+enum class Kind {
+    kPlain,   // one byte at a time, on any processor
+    kVector,  // sixteen bytes at a time (SSE2), chosen at run time; the same answers as kPlain
+};
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+struct Result {
+    std::uint64_t commentStarts = 0;       // the comment lines that start in the part passed
+    std::size_t end = 0;                   // where the pass stopped: past the limit-th ";", or the end of the range
+    std::size_t lastCommentStart = kNone;  // positions in data, of the part passed
+    std::size_t lastTextStart = kNone;     // the start of the last line that is not empty
+};
+
+// The best kind this processor runs.
+Kind FastestKind();
+
+// Passes over data[from, size) until the limit-th comment start. before holds the two bytes ahead of data[0].
+Result Scan(const char* data, std::size_t from, std::size_t size, const char (&before)[2], platform::LineRules rules,
+            std::uint64_t limit, Kind kind);
+
+}  // namespace line_scan
 
 // Streams the lines of an open file through a fixed buffer, so memory stays flat for any file size.
 class LineReader {
 public:
-    explicit LineReader(platform::File file);
+    explicit LineReader(platform::File file, platform::LineRules rules = platform::TextLineRules(),
+                        line_scan::Kind scan = line_scan::FastestKind());
 
     // True at the physical end of the data or at a Ctrl-Z.
     bool AtEnd();
     // The next line, at most keep characters of it; the rest of the line is skipped. At the end: an empty line.
     std::string ReadLine(std::size_t keep);
     // Passes over the lines up to and including the count-th comment line; false when the end came first.
-    // Only a ";" at the start of a line stops the search, so the lines in between cost no call each.
+    // The lines in between cost no call each: whole buffers are passed by the line-start scan.
     bool SkipCommentLines(std::uint64_t count);
+    // Passes over the rest of the file, counting its comment lines the same way.
+    CommentTally CountCommentLines();
     // Starts again at the first line.
     bool Rewind();
     void Close() { file_.Close(); }
@@ -32,24 +69,28 @@ private:
     static constexpr char kCarriageReturn = '\r';
     static constexpr char kLineFeed = '\n';
     static constexpr char kEndOfFile = '\x1a';
-    static constexpr char kCommentMark = ';';
 
     bool Fill();
     void SkipLineFeed();
+    // Where the line that starts at position_ ends in the buffer, or length_ when it goes on past it.
+    std::size_t FindLineEnd() const;
+    line_scan::Result ScanBuffer(std::uint64_t limit) const;
 
     platform::File file_;
+    platform::LineRules rules_;
+    line_scan::Kind scan_;
     std::unique_ptr<char[]> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool sawEndOfFile_ = false;  // a Ctrl-Z or the end of the data has been buffered; nothing follows length_
-    // The two bytes ahead of buffer_[0], which tell whether a ";" there starts a line; a line end at the start.
+    // The two bytes ahead of buffer_[0], which tell whether a byte there starts a line; a line end at the start.
     char before_[2] = {kCarriageReturn, kLineFeed};
 };
 
-// Writes lines, each followed by a carriage return and a line feed, and keeps the first failure.
+// Writes lines, each followed by the platform's line end, and keeps the first failure.
 class LineWriter {
 public:
-    explicit LineWriter(platform::File file);
+    explicit LineWriter(platform::File file, platform::LineRules rules = platform::TextLineRules());
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
     // What was written reaches the file also on a way out that skips Close.
@@ -67,6 +108,7 @@ private:
     void Flush();
 
     platform::File file_;
+    std::string_view lineEnd_;
     std::string pending_;
     platform::ErrorNumber firstError_ = platform::kNoError;
 };

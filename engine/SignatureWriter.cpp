@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kSectionView = 10;
 constexpr std::size_t kCopyLine = 81;
-constexpr std::size_t kCommentTest = 1;
 constexpr std::string_view kHeaderSection = "[Header]";
 constexpr std::string_view kBodySection = "[Body]";
 
@@ -52,21 +51,11 @@ std::uint32_t CountEntries(LineReader& input) {
     if (!ScanSections(input, nullptr)) {
         return 0;
     }
-    std::uint32_t commentLines = 0;
-    bool textAfterLastComment = false;
-    while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kCommentTest);
-        if (IsCommentLine(line)) {
-            ++commentLines;
-            textAfterLastComment = false;
-        } else if (!line.empty()) {
-            textAfterLastComment = commentLines > 0;
-        }
-    }
-    if (commentLines == 0) {
+    const CommentTally tally = input.CountCommentLines();
+    if (tally.commentLines == 0) {
         return 0;
     }
-    return commentLines - 1 + (textAfterLastComment ? 1 : 0);
+    return static_cast<std::uint32_t>(tally.commentLines - 1 + (tally.textAfterLastComment ? 1 : 0));
 }
 
 }  // namespace

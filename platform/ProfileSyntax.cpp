@@ -1,16 +1,13 @@
-// Profile line syntax shared by the POSIX profile reader and the converter's own writer of one value.
+// Profile line syntax shared by the profile reader and the converter's own writer of one value.
 #include "platform/ProfileSyntax.h"
 
 #include <cctype>
 
 namespace platform {
-namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
 }
-
-}  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

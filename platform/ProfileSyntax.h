@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The blanks of profile lines: space, tab, carriage return, line feed, vertical tab, form feed, and Ctrl-Z.
+bool IsBlank(char c);
+
 // Drops the blanks around text: space, tab, carriage return, line feed, vertical tab, form feed, and Ctrl-Z, which
 // files from DOS editors carry at their end.
 std::string_view TrimBlanks(std::string_view text);

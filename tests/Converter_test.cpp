@@ -13,6 +13,7 @@
 #include "platform/System.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
+#include "support/WrittenLines.h"
 
 namespace {
 
@@ -266,7 +267,8 @@ TEST_F(ConverterTest, OutputMovedNextToTheLauncherRotates) {
     std::filesystem::copy_file(OutputPath(), launcherDir.Path("Orvo.ini"));
     std::filesystem::remove(OutputPath());
 
-    const std::set<std::string> signatures{"-- \r\nAnn\r\nFirst\r\n", "-- \r\nAnn\r\nSecond\r\n"};
+    const std::set<std::string> signatures{testing_support::Written("-- \r\nAnn\r\nFirst\r\n"),
+                                           testing_support::Written("-- \r\nAnn\r\nSecond\r\n")};
     std::set<std::string> seen;
     for (int run = 0; run < 40 && seen.size() < signatures.size(); ++run) {
         ProgramResult result = RunProgram(ORVO_LAUNCHER, launcherDir.Path());

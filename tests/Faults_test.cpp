@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "engine/Warning.h"
+#include "support/LauncherSettings.h"
 #include "support/OtherPrograms.h"
 #include "support/ProgramRun.h"
-#include "support/LauncherSettings.h"
 #include "support/TempDir.h"
+#include "support/WrittenLines.h"
 
 namespace testing_support {
 
@@ -34,17 +35,17 @@ void PrintTo(const Box& box, std::ostream* out) {
 namespace {
 
 using testing_support::Box;
+using testing_support::HeldFile;
 using testing_support::kBody;
 using testing_support::kCannotWrite;
 using testing_support::kHeader;
 using testing_support::kNotFound;
 using testing_support::kSignatures;
-using testing_support::Warning;
-using testing_support::HeldFile;
 using testing_support::ProgramPath;
 using testing_support::ProgramResult;
 using testing_support::RunProgram;
 using testing_support::TempDir;
+using testing_support::Warning;
 
 const std::string kOldSignature = "-- \r\nAn older signature\r\n";
 
@@ -230,7 +231,7 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
                               entries[1] + ";\r\n" + entries[2] + ";\r\n");
     std::set<std::string> whole;
     for (const std::string& entry : entries) {
-        whole.insert(rev ? entry + headerText : headerText + entry);
+        whole.insert(testing_support::Written(rev ? entry + headerText : headerText + entry));
     }
     int quiet = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -271,7 +272,7 @@ TEST(LauncherFaults, KilledWhileWritingLeavesTheStartOfTheSignatureUntilTheNextR
     }
     dir.Write("Orvo.ini", "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\nSigs=1\r\n[Header]\r\n" +
                               headerText + ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
-    const std::string whole = headerText + "Entry\r\n";
+    const std::string whole = testing_support::Written(headerText + "Entry\r\n");
     {
         testing_support::StartedProgram launcher(ORVO_LAUNCHER, dir.Path());
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/Warning.h"
-#include "support/ProgramRun.h"
 #include "support/LauncherSettings.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,10 +22,10 @@ using testing_support::kCannotWrite;
 using testing_support::kHeader;
 using testing_support::kNotFound;
 using testing_support::kSignatures;
-using testing_support::Warning;
 using testing_support::ProgramPath;
 using testing_support::RunProgram;
 using testing_support::TempDir;
+using testing_support::Warning;
 
 std::string Files(const std::string& keys) {
     return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigs=3\r\n" + keys;
@@ -58,9 +58,12 @@ TEST(Launcher, RevPutsTheEntryFirstInBothTargets) {
     EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
     for (const char* target : {"sig.txt", "sig2.txt"}) {
         std::string signature = dir.Read(target);
-        EXPECT_EQ(signature.substr(signature.find("\r\n") + 2), "-- \r\nAnn Example\r\n") << target;
+        const std::string header = testing_support::Written("-- \r\nAnn Example\r\n");
+        ASSERT_GT(signature.size(), header.size()) << target;
+        EXPECT_EQ(signature.substr(signature.size() - header.size()), header) << target;
+        EXPECT_TRUE(kSignatures.count(header + signature.substr(0, signature.size() - header.size()))) << target;
     }
-    EXPECT_EQ(dir.Read("Orvo.tmp"), "-- \r\nAnn Example\r\n");
+    EXPECT_EQ(dir.Read("Orvo.tmp"), testing_support::Written("-- \r\nAnn Example\r\n"));
     EXPECT_EQ(MailClientLog(dir, true), "started with 0 arguments\n");
 }
 
@@ -112,7 +115,8 @@ TEST(Launcher, DefaultsNameTheClassicMailClientAndSignatureFile) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.boxes.empty());
     std::ifstream in(signature, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "-- \r\nAnn Example\r\nFirst\r\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              testing_support::Written("-- \r\nAnn Example\r\nFirst\r\n"));
     in.close();
     std::filesystem::remove(signature);
 }

@@ -1,4 +1,5 @@
-// The line rules: line ends, Ctrl-Z, fixed-length keep, reads at the end, lines written with CR LF.
+// The line rules of both platforms: line ends, Ctrl-Z, fixed-length keep, reads at the end, the line-start scan
+// against reading line by line, the line ends written.
 #include "engine/LineFile.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/System.h"
 #include "support/TempDir.h"
+#include "support/WrittenLines.h"
 
 namespace {
 
@@ -14,17 +17,21 @@ using engine::LineReader;
 using engine::LineWriter;
 using testing_support::TempDir;
 
-LineReader Open(const TempDir& dir, const std::string& name) {
+constexpr platform::LineRules kBothRules[] = {platform::kWindowsLineRules, platform::kPosixLineRules};
+constexpr engine::line_scan::Kind kBothScans[] = {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kVector};
+
+LineReader Open(const TempDir& dir, const std::string& name, platform::LineRules rules = platform::TextLineRules(),
+                engine::line_scan::Kind scan = engine::line_scan::FastestKind()) {
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForReading(dir.Path(name), error);
     EXPECT_EQ(error, platform::kNoError);
-    return LineReader(std::move(file));
+    return LineReader(std::move(file), rules, scan);
 }
 
-std::vector<std::string> AllLines(const std::string& bytes, std::size_t keep) {
+std::vector<std::string> AllLines(const std::string& bytes, std::size_t keep, platform::LineRules rules) {
     TempDir dir;
     dir.Write("in.txt", bytes);
-    LineReader reader = Open(dir, "in.txt");
+    LineReader reader = Open(dir, "in.txt", rules);
     std::vector<std::string> lines;
     while (!reader.AtEnd()) {
         lines.push_back(reader.ReadLine(keep));
@@ -36,28 +43,54 @@ struct ReadCase {
     const char* name;
     std::string bytes;
     std::size_t keep;
-    std::vector<std::string> lines;
+    std::vector<std::string> windowsLines;
+    std::vector<std::string> posixLines;
 };
 
 class LineReading : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(LineReading, SplitsAsTheLineRulesSay) { EXPECT_EQ(AllLines(GetParam().bytes, GetParam().keep), GetParam().lines); }
+TEST_P(LineReading, SplitsAsEachRuleSetSays) {
+    EXPECT_EQ(AllLines(GetParam().bytes, GetParam().keep, platform::kWindowsLineRules), GetParam().windowsLines);
+    EXPECT_EQ(AllLines(GetParam().bytes, GetParam().keep, platform::kPosixLineRules), GetParam().posixLines);
+}
+
+TEST(LineRules, TheWindowsBuildKeepsWindowsRulesAndTheNativeOneTakesEveryLineEnd) {
+    const bool windows = platform::PathSeparator() == '\\';
+    EXPECT_EQ(platform::TextLineRules().lineFeedEndsLine, !windows);
+    EXPECT_EQ(platform::TextLineRules().lineEnd, windows ? "\r\n" : "\n");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, LineReading,
     testing::Values(
-        ReadCase{"CrLf", "one\r\ntwo\r\n", 81, {"one", "two"}},
-        ReadCase{"CrOnly", "one\rtwo\rthree", 81, {"one", "two", "three"}},
-        ReadCase{"LoneLineFeedIsText", "a\nb\rc", 81, {"a\nb", "c"}},
-        ReadCase{"OnlyOneLineFeedSwallowed", "a\r\n\nb", 81, {"a", "\nb"}},
-        ReadCase{"CrCrIsAnEmptyLine", "a\r\rb", 81, {"a", "", "b"}},
-        ReadCase{"LastLineWithoutEnd", "a\r\nlast", 81, {"a", "last"}},
-        ReadCase{"CtrlZEndsTheFile", "a\r\nb\x1a" "c\r\nd\r\n", 81, {"a", "b"}},
-        ReadCase{"CtrlZAtLineStart", "a\r\n\x1a" "b\r\n", 81, {"a"}},
-        ReadCase{"EmptyFile", "", 81, {}},
-        ReadCase{"KeepCutsAndSkipsTheRest", std::string(100, 'x') + "\r\nnext", 81, {std::string(81, 'x'), "next"}},
-        ReadCase{"SectionView", "[Header] and more\r\n[Body]", 10, {"[Header] a", "[Body]"}},
-        ReadCase{"EightBitUnchanged", "\xe4\xf6\xfc\xff\r\n", 81, {"\xe4\xf6\xfc\xff"}}),
+        ReadCase{"CrLf", "one\r\ntwo\r\n", 81, {"one", "two"}, {"one", "two"}},
+        ReadCase{"CrOnly", "one\rtwo\rthree", 81, {"one", "two", "three"}, {"one", "two", "three"}},
+        ReadCase{"LfOnly", "one\ntwo\n", 81, {"one\ntwo\n"}, {"one", "two"}},
+        ReadCase{"LoneLineFeed", "a\nb\rc", 81, {"a\nb", "c"}, {"a", "b", "c"}},
+        ReadCase{"OnlyOneLineFeedSwallowed", "a\r\n\nb", 81, {"a", "\nb"}, {"a", "", "b"}},
+        ReadCase{"LineFeedThenCarriageReturn", "a\n\rb", 81, {"a\n", "b"}, {"a", "", "b"}},
+        ReadCase{"CrCrIsAnEmptyLine", "a\r\rb", 81, {"a", "", "b"}, {"a", "", "b"}},
+        ReadCase{"LastLineWithoutEnd", "a\r\nlast", 81, {"a", "last"}, {"a", "last"}},
+        ReadCase{"CtrlZEndsTheFile",
+                 "a\r\nb\x1a"
+                 "c\r\nd\r\n",
+                 81,
+                 {"a", "b"},
+                 {"a", "b"}},
+        ReadCase{"CtrlZAtLineStart",
+                 "a\n\x1a"
+                 "b\r\n",
+                 81,
+                 {"a\n"},
+                 {"a"}},
+        ReadCase{"EmptyFile", "", 81, {}, {}},
+        ReadCase{"KeepCutsAndSkipsTheRest",
+                 std::string(100, 'x') + "\nnext",
+                 81,
+                 {std::string(81, 'x')},
+                 {std::string(81, 'x'), "next"}},
+        ReadCase{"SectionView", "[Header] and more\r\n[Body]", 10, {"[Header] a", "[Body]"}, {"[Header] a", "[Body]"}},
+        ReadCase{"EightBitUnchanged", "\xe4\xf6\xfc\xff\r\n", 81, {"\xe4\xf6\xfc\xff"}, {"\xe4\xf6\xfc\xff"}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(LineReader, ReadAtTheEndGivesAnEmptyLine) {
@@ -72,40 +105,122 @@ TEST(LineReader, ReadAtTheEndGivesAnEmptyLine) {
 
 TEST(LineReader, LinesAcrossBufferBoundaries) {
     // A carriage return as the last byte of one buffer and its line feed as the first of the next.
-    std::string bytes;
-    std::vector<std::string> expected;
-    for (int i = 0; bytes.size() < 200000; ++i) {
-        std::string line(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
-        bytes += line + "\r\n";
-        expected.push_back(line.substr(0, 81));
+    for (const std::string lineEnd : {"\r\n", "\n"}) {
+        std::string bytes;
+        std::vector<std::string> expected;
+        for (int i = 0; bytes.size() < 200000; ++i) {
+            std::string line(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
+            bytes += line + lineEnd;
+            expected.push_back(line.substr(0, 81));
+        }
+        EXPECT_EQ(AllLines(bytes, 81, platform::kPosixLineRules), expected);
+        if (lineEnd == "\r\n") {
+            EXPECT_EQ(AllLines(bytes, 81, platform::kWindowsLineRules), expected);
+        }
     }
-    EXPECT_EQ(AllLines(bytes, 81), expected);
 }
 
-TEST(LineReader, SkipCommentLinesStopsWhereReadingLineByLineWould) {
-    // Comment lines, ";" inside lines, lone line feeds and both line ends, across many buffer boundaries.
-    const std::vector<std::string> pieces{";\r\n", "a;b\r\n", ";x\r", "\n;\r\n", "text\r\n", "\r\n", ";\r", "long line\r\n"};
-    std::string bytes;
-    for (std::size_t i = 0; bytes.size() < 300000; ++i) {
-        bytes += pieces[(i * 7 + i / 3) % pieces.size()];
-    }
-    TempDir dir;
-    dir.Write("in.txt", bytes);
-    for (std::uint64_t count : {1u, 2u, 977u, 20000u, 31000u, 999999u}) {
-        // One reader at a time: a line file open for reading shares no reading.
-        bool reached = true;
-        std::vector<std::string> after;
-        {
-            LineReader lineByLine = Open(dir, "in.txt");
-            for (std::uint64_t seen = 0; seen < count && reached;) {
-                reached = !lineByLine.AtEnd();
-                seen += reached && engine::IsCommentLine(lineByLine.ReadLine(1));
-            }
-            after = {lineByLine.ReadLine(81), lineByLine.ReadLine(81)};
+// Generated files of the pieces that trouble a line-start scan: comment lines at every distance from a buffer's
+// edge, ";" inside lines, lone carriage returns and line feeds, both orders of the two, a Ctrl-Z now and then,
+// and a last entry without its closing comment line.
+std::vector<std::string> ScanFiles() {
+    const std::vector<std::string> pieces{";\r\n",         "a;b\r\n", ";x\r",  "\n;\r\n", "text\r\n", "\r\n", ";\r",
+                                          "long line\r\n", ";\n",     "\n\r;", "entry\n", "\r\r\n;",  "z"};
+    std::vector<std::string> files;
+    std::uint32_t state = 95;
+    for (std::size_t size : {17u, 100u, 65535u, 65537u, 140000u, 300000u}) {
+        std::string bytes;
+        while (bytes.size() < size) {
+            state = state * 1103515245u + 12345u;
+            bytes += pieces[(state >> 8) % pieces.size()];
         }
-        LineReader skipping = Open(dir, "in.txt");
-        EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
-        EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after) << count;
+        files.push_back(bytes);
+        // A Ctrl-Z past the first buffer ends the file early.
+        if (size > 70000) files.push_back(bytes.substr(0, 70001) + "\x1a;\r\n" + bytes.substr(70001));
+    }
+    // Comment lines whose ";" is the first, the second or the last byte of a buffer.
+    for (std::size_t at : {65534u, 65535u, 65536u, 65537u}) {
+        files.push_back(std::string(at - 2, 'x') + "\r\n;\r\nentry\r\n;");
+        files.push_back(std::string(at - 1, 'x') + "\n;\r\n;\n");
+        files.push_back(std::string(at - 1, 'x') + "\r;\r\n");
+    }
+    return files;
+}
+
+// The reference: the comment lines seen when reading one line at a time.
+engine::CommentTally TallyLineByLine(LineReader& reader) {
+    engine::CommentTally tally;
+    while (!reader.AtEnd()) {
+        std::string line = reader.ReadLine(1);
+        if (engine::IsCommentLine(line)) {
+            ++tally.commentLines;
+            tally.textAfterLastComment = false;
+        } else if (!line.empty()) {
+            tally.textAfterLastComment = tally.textAfterLastComment || tally.commentLines > 0;
+        }
+    }
+    return tally;
+}
+
+TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
+    TempDir dir;
+    int file = 0;
+    for (const std::string& bytes : ScanFiles()) {
+        dir.Write("in.txt", bytes);
+        for (platform::LineRules rules : kBothRules) {
+            engine::CommentTally expected;
+            {
+                // One reader at a time: a line file open for reading shares no reading.
+                LineReader lineByLine = Open(dir, "in.txt", rules);
+                expected = TallyLineByLine(lineByLine);
+            }
+            for (engine::line_scan::Kind scan : kBothScans) {
+                SCOPED_TRACE(testing::Message() << "file " << file << ", line feeds end lines "
+                                                << rules.lineFeedEndsLine << ", scan " << static_cast<int>(scan));
+                {
+                    LineReader counting = Open(dir, "in.txt", rules, scan);
+                    const engine::CommentTally counted = counting.CountCommentLines();
+                    EXPECT_EQ(counted.commentLines, expected.commentLines);
+                    EXPECT_EQ(counted.textAfterLastComment, expected.textAfterLastComment);
+                }
+                for (std::uint64_t count : {std::uint64_t{1}, std::uint64_t{2}, expected.commentLines / 3,
+                                            expected.commentLines, expected.commentLines + 1}) {
+                    bool reached = true;
+                    std::vector<std::string> after;
+                    {
+                        LineReader lineByLine = Open(dir, "in.txt", rules);
+                        for (std::uint64_t seen = 0; seen < count && reached;) {
+                            reached = !lineByLine.AtEnd();
+                            seen += reached && engine::IsCommentLine(lineByLine.ReadLine(1));
+                        }
+                        after = {lineByLine.ReadLine(81), lineByLine.ReadLine(81)};
+                    }
+                    LineReader skipping = Open(dir, "in.txt", rules, scan);
+                    EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
+                    EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after) << count;
+                }
+            }
+        }
+        ++file;
+    }
+}
+
+TEST(LineScan, VectorAndPlainAgreeFromEveryStartAndUpToEveryLimit) {
+    const std::string bytes = ScanFiles()[1];
+    const char before[2] = {'\n', '\r'};
+    for (platform::LineRules rules : kBothRules) {
+        for (std::size_t from = 0; from < 40; ++from) {
+            for (std::uint64_t limit = 1; limit < 30; ++limit) {
+                const auto plain = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
+                                                           engine::line_scan::Kind::kPlain);
+                const auto vector = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
+                                                            engine::line_scan::Kind::kVector);
+                EXPECT_EQ(vector.commentStarts, plain.commentStarts) << from << " " << limit;
+                EXPECT_EQ(vector.end, plain.end) << from << " " << limit;
+                EXPECT_EQ(vector.lastCommentStart, plain.lastCommentStart) << from << " " << limit;
+                EXPECT_EQ(vector.lastTextStart, plain.lastTextStart) << from << " " << limit;
+            }
+        }
     }
 }
 
@@ -118,16 +233,18 @@ TEST(LineReader, RewindStartsAgain) {
     EXPECT_EQ(reader.ReadLine(81), "a");
 }
 
-TEST(LineWriter, EveryLineEndsWithCrLf) {
-    TempDir dir;
-    platform::ErrorNumber error = platform::kNoError;
-    LineWriter writer(platform::File::CreateForWriting(dir.Path("out.txt"), error));
-    ASSERT_EQ(error, platform::kNoError);
-    writer.WriteLine("first");
-    writer.WriteLine("");
-    writer.WriteLine("a\nb");
-    EXPECT_EQ(writer.Close(), platform::kNoError);
-    EXPECT_EQ(dir.Read("out.txt"), "first\r\n\r\na\nb\r\n");
+TEST(LineWriter, EveryLineEndsAsItsRulesSay) {
+    for (platform::LineRules rules : kBothRules) {
+        TempDir dir;
+        platform::ErrorNumber error = platform::kNoError;
+        LineWriter writer(platform::File::CreateForWriting(dir.Path("out.txt"), error), rules);
+        ASSERT_EQ(error, platform::kNoError);
+        writer.WriteLine("first");
+        writer.WriteLine("");
+        writer.WriteLine("a b");
+        EXPECT_EQ(writer.Close(), platform::kNoError);
+        EXPECT_EQ(dir.Read("out.txt"), rules.lineFeedEndsLine ? "first\n\na b\n" : "first\r\n\r\na b\r\n");
+    }
 }
 
 TEST(LineWriter, ReplacesAnOldFileWhole) {
@@ -137,7 +254,7 @@ TEST(LineWriter, ReplacesAnOldFileWhole) {
     LineWriter writer(platform::File::CreateForWriting(dir.Path("out.txt"), error));
     writer.WriteLine("new");
     writer.Close();
-    EXPECT_EQ(dir.Read("out.txt"), "new\r\n");
+    EXPECT_EQ(dir.Read("out.txt"), testing_support::Written("new\r\n"));
 }
 
 struct OpenCase {
@@ -160,13 +277,12 @@ TEST_P(OpenErrors, CarryTheWindowsErrorNumber) {
     EXPECT_FALSE(file.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, OpenErrors,
-                         testing::Values(OpenCase{"MissingFile", false, "missing.ini", platform::kFileNotFound},
-                                         OpenCase{"MissingFolderForReading", false, "nowhere/x.ini",
-                                                  platform::kPathNotFound},
-                                         OpenCase{"MissingFolderForWriting", true, "nowhere/x.txt",
-                                                  platform::kPathNotFound},
-                                         OpenCase{"FolderForWriting", true, "sub", platform::kAccessDenied}),
-                         [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rules, OpenErrors,
+    testing::Values(OpenCase{"MissingFile", false, "missing.ini", platform::kFileNotFound},
+                    OpenCase{"MissingFolderForReading", false, "nowhere/x.ini", platform::kPathNotFound},
+                    OpenCase{"MissingFolderForWriting", true, "nowhere/x.txt", platform::kPathNotFound},
+                    OpenCase{"FolderForWriting", true, "sub", platform::kAccessDenied}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Windows' own profile reader against the POSIX one, over generated settings files: the POSIX answers come from
-// a table that the build makes with the host's compiler, the Windows answers from GetPrivateProfileStringA here.
+// Windows' own profile reader against the project's, over generated settings files: the native answers come from
+// a table that the build makes with the host's compiler, the Windows answers from GetPrivateProfileStringA here, and
+// the project's reader as the Windows build has it must give the native answers too.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <fstream>
 #include <string>
@@ -17,12 +19,19 @@ constexpr int kDifferencesShown = 20;
 constexpr std::size_t kValueRoom = 1023;
 
 // Known difference: Wine's reader drops the last character of a quoted value whose text fills the buffer exactly
-// (1023 characters), a slip at the buffer's end; the POSIX reader keeps the whole text, as for any shorter value.
+// (1023 characters), a slip at the buffer's end; the project's reader keeps the whole text, as for any shorter value.
 bool KnownDifference(const std::string& posix, const std::string& windows) {
     return posix.size() == kValueRoom && windows == posix.substr(0, kValueRoom - 1);
 }
 
-TEST(ProfileDifferential, WindowsReadsEveryGeneratedFileAsThePosixReaderDoes) {
+std::string WindowsProfileString(const char* key, const std::string& path) {
+    char buffer[kValueRoom + 1] = {};
+    DWORD length = GetPrivateProfileStringA(profile_cases::kSection, key, profile_cases::kDefault, buffer,
+                                            sizeof buffer, path.c_str());
+    return std::string(buffer, length);
+}
+
+TEST(ProfileDifferential, BothBuildsAndWindowsReadEveryGeneratedFileAlike) {
     std::ifstream tableFile(testing_support::ProgramPath(ORVO_NATIVE_PROFILE_TABLE), std::ios::binary);
     ASSERT_TRUE(tableFile) << "no table of POSIX answers at " << ORVO_NATIVE_PROFILE_TABLE;
     std::vector<std::string> posixAnswers;
@@ -40,13 +49,16 @@ TEST(ProfileDifferential, WindowsReadsEveryGeneratedFileAsThePosixReaderDoes) {
         const std::string name = "case" + std::to_string(i) + ".ini";
         dir.Write(name, files[i]);
         for (const char* key : profile_cases::kKeys) {
-            const std::string windows = profile_cases::Escape(
+            const std::string windows = profile_cases::Escape(WindowsProfileString(key, dir.Path(name)));
+            const std::string own = profile_cases::Escape(
                 platform::ProfileString(profile_cases::kSection, key, profile_cases::kDefault, dir.Path(name)));
-            if (windows != posixAnswers[row] && !KnownDifference(posixAnswers[row], windows) &&
-                ++differences <= kDifferencesShown) {
+            const bool differs = (windows != posixAnswers[row] && !KnownDifference(posixAnswers[row], windows)) ||
+                                 own != posixAnswers[row];
+            if (differs && ++differences <= kDifferencesShown) {
                 ADD_FAILURE() << "file " << i << ": " << profile_cases::Shorten(profile_cases::Escape(files[i]))
-                              << "\n key " << key << "\n POSIX:   " << profile_cases::Shorten(posixAnswers[row])
-                              << "\n Windows: " << profile_cases::Shorten(windows);
+                              << "\n key " << key << "\n native:  " << profile_cases::Shorten(posixAnswers[row])
+                              << "\n Windows: " << profile_cases::Shorten(windows)
+                              << "\n own reader on Windows: " << profile_cases::Shorten(own);
             }
             ++row;
         }

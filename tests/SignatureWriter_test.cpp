@@ -10,15 +10,18 @@
 
 #include "engine/Warning.h"
 #include "support/TempDir.h"
+#include "support/WrittenLines.h"
 
 namespace {
 
 using engine::TSettings;
 using testing_support::TempDir;
+using testing_support::Written;
 
 const std::string kHeader = "[Header]\r\nHeader one\r\nHeader two\r\n;\r\n";
-const std::string kFiveEntries = "[Body]\r\n;\r\nEntry 1\r\n;\r\nEntry 2\r\n;\r\nEntry 3\r\n;\r\nEntry 4\r\n;\r\nEntry 5\r\n;\r\n";
-const std::string kHeaderText = "Header one\r\nHeader two\r\n";
+const std::string kFiveEntries =
+    "[Body]\r\n;\r\nEntry 1\r\n;\r\nEntry 2\r\n;\r\nEntry 3\r\n;\r\nEntry 4\r\n;\r\nEntry 5\r\n;\r\n";
+const std::string kHeaderText = Written("Header one\r\nHeader two\r\n");
 
 // A seed for which the first draw in [0, range) is k - 1.
 std::uint32_t SeedFor(std::uint32_t range, std::uint32_t k) {
@@ -72,7 +75,7 @@ protected:
 TEST_F(SignatureWriterTest, WritesHeaderThenTheDrawnEntry) {
     settings_.Sigs = 5;
     Rotate("[Files]\r\nSigs=5\r\n" + kHeader + "\r\n" + kFiveEntries, SeedFor(5, 3));
-    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 3\r\n");
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 3\r\n"));
     EXPECT_TRUE(warnings_.empty());
     EXPECT_EQ(endRequests_, 0);
 }
@@ -80,15 +83,15 @@ TEST_F(SignatureWriterTest, WritesHeaderThenTheDrawnEntry) {
 TEST_F(SignatureWriterTest, SigsZeroAndOneAlwaysGiveEntryOne) {
     for (int sigs : {0, 1}) {
         settings_.Sigs = sigs;
-        EXPECT_EQ(EntriesSeen(kHeader + kFiveEntries), std::set<std::string>{kHeaderText + "Entry 1\r\n"});
+        EXPECT_EQ(EntriesSeen(kHeader + kFiveEntries), std::set<std::string>{kHeaderText + Written("Entry 1\r\n")});
     }
 }
 
 TEST_F(SignatureWriterTest, DrawsOnlyAmongTheFirstSigsEntries) {
     settings_.Sigs = 3;
     EXPECT_EQ(EntriesSeen(kHeader + kFiveEntries),
-              (std::set<std::string>{kHeaderText + "Entry 1\r\n", kHeaderText + "Entry 2\r\n",
-                                     kHeaderText + "Entry 3\r\n"}));
+              (std::set<std::string>{kHeaderText + Written("Entry 1\r\n"), kHeaderText + Written("Entry 2\r\n"),
+                                     kHeaderText + Written("Entry 3\r\n")}));
 }
 
 TEST_F(SignatureWriterTest, ADrawBeyondTheLastEntryGivesHeaderAlone) {
@@ -110,7 +113,7 @@ TEST_F(SignatureWriterTest, RevWritesTheEntryFirstAndKeepsTheTemporaryFile) {
     settings_.Sigs = 5;
     settings_.Rev = true;
     Rotate(kHeader + kFiveEntries, SeedFor(5, 2));
-    EXPECT_EQ(dir_.Read("sig.txt"), "Entry 2\r\n" + kHeaderText);
+    EXPECT_EQ(dir_.Read("sig.txt"), Written("Entry 2\r\n") + kHeaderText);
     EXPECT_EQ(dir_.Read("Orvo.tmp"), kHeaderText);
 }
 
@@ -125,19 +128,21 @@ class Layouts : public SignatureWriterTest, public testing::WithParamInterface<L
 TEST_P(Layouts, GiveTheSignatureTheLineRulesSay) {
     settings_.Sigs = 1;
     Rotate(GetParam().settingsFile);
-    EXPECT_EQ(dir_.Read("sig.txt"), GetParam().signature);
+    EXPECT_EQ(dir_.Read("sig.txt"), Written(GetParam().signature));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Layouts,
     testing::Values(
-        LayoutCase{"LongLinesCutTo81", "[Header]\r\n" + std::string(100, 'h') + "\r\n;\r\n[Body]\r\n;\r\n" +
-                                           std::string(90, 'e') + "\r\n;\r\n",
-                   std::string(81, 'h') + "\r\n" + std::string(81, 'e') + "\r\n"},
+        LayoutCase{
+            "LongLinesCutTo81",
+            "[Header]\r\n" + std::string(100, 'h') + "\r\n;\r\n[Body]\r\n;\r\n" + std::string(90, 'e') + "\r\n;\r\n",
+            std::string(81, 'h') + "\r\n" + std::string(81, 'e') + "\r\n"},
         LayoutCase{"CommentLineEndsAnEntry", "[Body]\r\n;\r\nA\r\n\r\nB\r\n;inside\r\nC\r\n;\r\n", "A\r\n\r\nB\r\n"},
         LayoutCase{"NoHeaderSection", "[Files]\r\nSigs=1\r\n[Body]\r\n;\r\nOnly\r\n;\r\n", "Only\r\n"},
-        LayoutCase{"TwoHeadersInFileOrder", "[Header]\r\nfirst\r\n;\r\nskipped\r\n[Header] again\r\nsecond\r\n;\r\n"
-                                            "[Body]\r\n;\r\nE\r\n;\r\n",
+        LayoutCase{"TwoHeadersInFileOrder",
+                   "[Header]\r\nfirst\r\n;\r\nskipped\r\n[Header] again\r\nsecond\r\n;\r\n"
+                   "[Body]\r\n;\r\nE\r\n;\r\n",
                    "first\r\nsecond\r\nE\r\n"},
         LayoutCase{"HeaderWithoutItsEndRunsOverBody", "[Header]\r\nh\r\n[Body]\r\n;\r\nE\r\n;\r\n", "h\r\n[Body]\r\n"},
         LayoutCase{"SectionLinesNeedExactStart", "[header]\r\nx\r\n;\r\n [Body]\r\n[Body]\r\n;\r\nE\r\n;\r\n", "E\r\n"},
@@ -148,12 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"LastEntryWithoutClosingComment", "[Body]\r\n;\r\nE\r\nF", "E\r\nF\r\n"}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+TEST_F(SignatureWriterTest, ALinuxEditorsFileReadsAsTheWindowsOneWhereLineFeedsEndLines) {
+    settings_.Sigs = 2;
+    const std::string windowsFile = kHeader + kFiveEntries;
+    std::string linuxFile = windowsFile;
+    for (std::size_t at; (at = linuxFile.find("\r\n")) != std::string::npos;) linuxFile.erase(at, 1);
+    Rotate(windowsFile, SeedFor(2, 2));
+    const std::string fromWindowsFile = dir_.Read("sig.txt");
+    Rotate(linuxFile, SeedFor(2, 2));
+    if (platform::TextLineRules().lineFeedEndsLine) {
+        EXPECT_EQ(dir_.Read("sig.txt"), fromWindowsFile);
+    } else {
+        // By Windows' rules the whole file is one line, which holds no section.
+        EXPECT_EQ(dir_.Read("sig.txt"), "");
+    }
+    EXPECT_EQ(fromWindowsFile, kHeaderText + Written("Entry 2\r\n"));
+}
+
 TEST_F(SignatureWriterTest, BothTargetsOfOneClockValueGetTheSameEntry) {
     settings_.Sigs = 5;
     settings_.Sig2File = "sig2.txt";
     Rotate(kHeader + kFiveEntries, SeedFor(5, 4));
-    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 4\r\n");
-    EXPECT_EQ(dir_.Read("sig2.txt"), kHeaderText + "Entry 4\r\n");
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 4\r\n"));
+    EXPECT_EQ(dir_.Read("sig2.txt"), kHeaderText + Written("Entry 4\r\n"));
 }
 
 TEST_F(SignatureWriterTest, EmptyNamesSkipTheirPass) {
@@ -162,7 +184,7 @@ TEST_F(SignatureWriterTest, EmptyNamesSkipTheirPass) {
     settings_.Sig2File = "sig2.txt";
     Rotate(kHeader + kFiveEntries);
     EXPECT_FALSE(dir_.Exists("sig.txt"));
-    EXPECT_EQ(dir_.Read("sig2.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_EQ(dir_.Read("sig2.txt"), kHeaderText + Written("Entry 1\r\n"));
 }
 
 TEST_F(SignatureWriterTest, MissingSettingsFileLeavesTheTargetsAlone) {
@@ -188,7 +210,7 @@ TEST_F(SignatureWriterTest, FailedAlternatePassKeepsThePrimarySignature) {
     settings_.Sig2File = dir_.Path("missing") + "/sig2.txt";
     Rotate(kHeader + kFiveEntries);
     ExpectOneWarning("Could not write signature file!\rSee Orvo Help!");
-    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + "Entry 1\r\n");
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 1\r\n"));
 }
 
 struct TargetFailure {

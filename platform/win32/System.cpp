@@ -37,14 +37,6 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
 
 ErrorNumber RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) ? kNoError : GetLastError(); }
 
-std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
-                          const std::string& path) {
-    char buffer[1024] = {};
-    DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultText.c_str(), buffer,
-                                            sizeof buffer, path.c_str());
-    return std::string(buffer, length);
-}
-
 std::uint32_t MillisecondsSinceMidnightUtc() {
     SYSTEMTIME now;
     GetSystemTime(&now);

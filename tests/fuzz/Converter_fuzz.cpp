@@ -30,21 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.Write("Orvo.dat", std::string(legacyBytes));
     std::int32_t entryCount = 0;
     {
-        engine::LineReader legacy(fuzzing::OpenExisting(folder.Path("Orvo.dat")));
-        engine::LineWriter output(fuzzing::CreateNew(outputPath));
+        // As the converter has them: Windows' line ends on every platform.
+        engine::LineReader legacy(fuzzing::OpenExisting(folder.Path("Orvo.dat")), platform::kWindowsLineRules);
+        engine::LineWriter output(fuzzing::CreateNew(outputPath), platform::kWindowsLineRules);
         entryCount = converter::ConvertLegacyData(legacy, output);
         Require(output.Close() == platform::kNoError, "the output is written in a writable folder");
     }
-    const std::vector<std::string> legacyLines = fuzzing::ModelLines(legacyBytes);
+    const std::vector<std::string> legacyLines = fuzzing::ModelLines(legacyBytes, platform::kWindowsLineRules);
     Require(entryCount >= 0 && static_cast<std::size_t>(entryCount) <= legacyLines.size(),
             "the entry count counts lines of the data file");
 
     const std::string converted = folder.Read("Orvo.ini");
     std::vector<std::string> written;
-    Require(fuzzing::SplitWrittenLines(converted, written), "every line written ends in CR LF");
+    Require(fuzzing::SplitWrittenLines(converted, written, platform::kWindowsLineRules),
+            "every line written ends in CR LF");
     std::vector<std::string> reread;
     {
-        engine::LineReader reader(fuzzing::OpenExisting(outputPath));
+        engine::LineReader reader(fuzzing::OpenExisting(outputPath), platform::kWindowsLineRules);
         while (!reader.AtEnd()) {
             reread.push_back(reader.ReadLine(kKeepAll));
         }

@@ -93,7 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string path = fuzzing::Folder().Path("in.txt");
     fuzzing::Folder().Write("in.txt", bytes);
-    Model model{fuzzing::ModelLines(bytes)};
+    // Both rule sets and both scans, as the input picks.
+    const platform::LineRules rules =
+        data[0] / kMaxRepeats % 2 ? platform::kPosixLineRules : platform::kWindowsLineRules;
+    const engine::line_scan::Kind scan =
+        data[0] / kMaxRepeats / 2 % 2 ? engine::line_scan::Kind::kPlain : engine::line_scan::Kind::kVector;
+    Model model{fuzzing::ModelLines(bytes, rules)};
     const std::size_t stepCount = model.lines.size() * 2 + 8;
     bool rewound = false;
 
@@ -101,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     heap = HeapCount{true};
     std::size_t keptMost = 0;
     {
-        engine::LineReader reader(fuzzing::OpenExisting(path));
+        engine::LineReader reader(fuzzing::OpenExisting(path), rules, scan);
         for (std::size_t step = 0; step < stepCount; ++step) {
             std::uint32_t kind = steps.Next(16);
             if (kind < 10) {

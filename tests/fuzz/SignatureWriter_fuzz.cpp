@@ -58,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string primary = folder.Read("sig.txt");
     Require(primary == folder.Read("sig2.txt"), "two passes on one clock value write the same signature");
     std::vector<std::string> written;
-    Require(fuzzing::SplitWrittenLines(primary, written), "every line written ends in CR LF");
+    Require(fuzzing::SplitWrittenLines(primary, written, platform::TextLineRules()),
+            "every line written ends in the platform's line end");
 
-    const std::vector<std::string> lines = fuzzing::ModelLines(file);
+    const std::vector<std::string> lines = fuzzing::ModelLines(file, platform::TextLineRules());
     std::set<std::string_view> copyLines;
     for (const std::string& line : lines) {
         copyLines.insert(std::string_view(line).substr(0, kCopyLine));

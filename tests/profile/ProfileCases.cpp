@@ -79,13 +79,35 @@ std::string Value(Dice& dice) {
         }
         case 1:
             return std::string(1100, 'w');
+        case 2: {
+            // Beyond what the reader keeps of a line, closed by a quote or not.
+            std::string value(5000 + dice.Roll(3000), 'l');
+            return dice.Roll(2) ? value : "\"" + value + (dice.Roll(2) ? "\"" : "\" ");
+        }
         default:
             return dice.Pick(kValues);
     }
 }
 
+// A line longer than the reader keeps, with its "]" or "=" beyond that.
+std::string LongLine(Dice& dice) {
+    const std::string filler(4090 + dice.Roll(3000), dice.Roll(2) ? 'x' : ' ');
+    switch (dice.Roll(4)) {
+        case 0:
+            return "[" + std::string(dice.Pick(kSectionNames)) + std::string(filler.size(), 'x') + "]";
+        case 1:
+            return "[" + filler + "x]" + filler;
+        case 2:
+            return "x" + filler + "=" + std::string(kKeys[dice.Roll(kKeys.size())]);
+        default:
+            return std::string(kKeys[dice.Roll(kKeys.size())]) + filler;
+    }
+}
+
 std::string Line(Dice& dice) {
-    switch (dice.Roll(10)) {
+    switch (dice.Roll(11)) {
+        case 10:
+            return LongLine(dice);
         case 0:
         case 1:
             return Format(dice.Pick(kSectionForms), dice.Pick(kSectionNames));

@@ -6,6 +6,7 @@
 
 #include "engine/Warning.h"
 #include "support/ProgramRun.h"
+#include "support/WrittenLines.h"
 
 namespace testing_support {
 
@@ -14,8 +15,9 @@ inline const std::string kCannotWrite = "Could not write signature file!\rSee Or
 inline const std::string kHeader = "[Header]\r\n-- \r\nAnn Example\r\n;\r\n";
 inline const std::string kBody = "[Body]\r\n;\r\nFirst\r\n;\r\nSecond\r\n;\r\nThird\r\n;\r\n";
 // The signatures that header and body give, one for each entry.
-inline const std::set<std::string> kSignatures{"-- \r\nAnn Example\r\nFirst\r\n", "-- \r\nAnn Example\r\nSecond\r\n",
-                                               "-- \r\nAnn Example\r\nThird\r\n"};
+inline const std::set<std::string> kSignatures{Written("-- \r\nAnn Example\r\nFirst\r\n"),
+                                               Written("-- \r\nAnn Example\r\nSecond\r\n"),
+                                               Written("-- \r\nAnn Example\r\nThird\r\n")};
 
 // The engine's warning box with that text, as a user sees it.
 inline Box Warning(const std::string& text) { return {engine::WarningCaption(), text, "warning"}; }

@@ -1,4 +1,5 @@
-// Profile strings on POSIX: a reader of one section value that follows the rules of Windows' own reader.
+// Profile strings: the project's own reader of one [Files] value, on every platform, following the rules of
+// Windows' reader but reading only as far as the section goes and holding no more than one bounded line.
 #include <string_view>
 
 #include "platform/File.h"
@@ -9,6 +10,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kValueRoom = 1023;
+// What is kept of a line: room for any name the programs look up and a whole value of kValueRoom after it.
+constexpr std::size_t kLineRoom = 4096;
 // A file that an editor saved as UTF-8 may begin with this mark; Windows' reader passes over it.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -72,6 +75,52 @@ private:
     std::string value_;
 };
 
+// A line as far as the profile rules can tell it apart: its first kLineRoom characters after the blanks at its start
+// and, of any rest, its last character that is no blank, which closes a quoted value; a section line keeps a "]"
+// that comes in the rest. Windows' reader holds the whole file; this one holds one line of bounded size, and so
+// reads alike every line whose name, and the first kValueRoom characters of whose value, lie within the room.
+class BoundedLine {
+public:
+    BoundedLine() { text_.reserve(kLineRoom + 2); }
+
+    void Add(char c) {
+        if (text_.size() < kLineRoom) {
+            if (!text_.empty() || !IsBlank(c)) {
+                text_.push_back(c);
+            }
+            return;
+        }
+        if (!IsBlank(c)) {
+            lastOfRest_ = c;
+        }
+        closedInRest_ = closedInRest_ || c == ']';
+    }
+
+    std::string_view Text() {
+        if (text_.size() >= kLineRoom) {
+            text_.resize(kLineRoom);
+            if (closedInRest_ && text_.front() == '[') {
+                text_.push_back(']');
+            }
+            if (lastOfRest_ != '\0') {
+                text_.push_back(lastOfRest_);
+            }
+        }
+        return text_;
+    }
+
+    void Clear() {
+        text_.clear();
+        lastOfRest_ = '\0';
+        closedInRest_ = false;
+    }
+
+private:
+    std::string text_;
+    char lastOfRest_ = '\0';
+    bool closedInRest_ = false;
+};
+
 }  // namespace
 
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
@@ -79,13 +128,13 @@ std::string ProfileString(const std::string& section, const std::string& key, co
     ErrorNumber error = kNoError;
     File file = File::OpenForReading(path, error);
     SectionWalker walker(section, key);
-    std::string line;
+    BoundedLine line;
     char buffer[16384];
     bool atStart = true;
     while (file.IsOpen() && !walker.Done()) {
         std::size_t got = file.Read(buffer, sizeof buffer);
         if (got == 0) {
-            walker.Feed(line);
+            walker.Feed(line.Text());
             break;
         }
         std::size_t i = 0;
@@ -95,10 +144,10 @@ std::string ProfileString(const std::string& section, const std::string& key, co
         atStart = false;
         for (; i < got && !walker.Done(); ++i) {
             if (buffer[i] == '\n' || buffer[i] == '\r') {
-                walker.Feed(line);
-                line.clear();
+                walker.Feed(line.Text());
+                line.Clear();
             } else {
-                line.push_back(buffer[i]);
+                line.Add(buffer[i]);
             }
         }
     }

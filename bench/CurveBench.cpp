@@ -1,0 +1,281 @@
+// The size curve: whole-process time and peak memory of the launcher over settings files of 10 to 1,000,000
+// entries, with and without Sigs, natively against fortune over the same entries and a plain read of the file,
+// under Wine against a program that only calls ShellExecuteA. Paired runs; medians and quartiles.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchConstants.h"
+#include "CurveConstants.h"
+#include "SettingsGenerator.h"
+#include "engine/Settings.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    double ms = 0;
+    long peakKiB = 0;
+};
+
+// Runs argv in folder, output discarded, and waits for it: its time from start to exit and its peak resident size.
+Run RunOnce(const std::vector<std::string>& argv, const std::string& folder) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    pid_t child = 0;
+    const Clock::time_point start = Clock::now();
+    const int error = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        throw std::runtime_error("cannot start " + argv[0]);
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("lost " + argv[0]);
+        }
+    }
+    const Clock::time_point end = Clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(argv.back() + " did not end with status 0");
+    }
+    // The launcher's mail client (natively /bin/true) ends at once; collect it before the next run.
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+}
+
+struct Spread {
+    double median = 0;
+    double low = 0;  // first and third quartile
+    double high = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    auto at = [&values](double share) { return values[static_cast<std::size_t>(share * (values.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.25), at(0.75)};
+}
+
+// One program's runs at one size, and its runs paired with the launcher's.
+struct Column {
+    std::vector<std::string> argv;
+    std::vector<double> ms;
+    std::vector<double> launcherShare;  // the launcher's time over this program's, run by run
+    long peakKiB = 0;
+};
+
+Column Program(std::vector<std::string> argv) {
+    Column column;
+    column.argv = std::move(argv);
+    return column;
+}
+
+struct Row {
+    std::uint32_t entries = 0;
+    bool sigs = false;
+    std::uint64_t bytes = 0;
+    Column launcher;
+    std::vector<Column> others;
+};
+
+// Paired runs: each run starts every program once, the first of them taking turns, so that a slow spell of the
+// machine falls on all alike.
+void Measure(Row& row, int runs) {
+    std::vector<Column*> columns{&row.launcher};
+    for (Column& other : row.others) columns.push_back(&other);
+    for (Column* column : columns) RunOnce(column->argv, ".");  // warm caches, untimed
+    for (int run = 0; run < runs; ++run) {
+        std::vector<double> times(columns.size());
+        for (std::size_t n = 0; n < columns.size(); ++n) {
+            const std::size_t i = (n + static_cast<std::size_t>(run)) % columns.size();
+            const Run once = RunOnce(columns[i]->argv, ".");
+            times[i] = once.ms;
+            columns[i]->ms.push_back(once.ms);
+            columns[i]->peakKiB = std::max(columns[i]->peakKiB, once.peakKiB);
+        }
+        for (std::size_t i = 1; i < columns.size(); ++i) {
+            columns[i]->launcherShare.push_back(times[0] / times[i]);
+        }
+    }
+}
+
+// fortune's own data file of the entries of the settings file: each entry a fortune, with its strfile index.
+std::string WriteFortunes(const std::string& settingsPath, const std::string& folder) {
+    std::ifstream in(settingsPath, std::ios::binary);
+    const std::string fortunes = folder + "/entries";
+    std::ofstream out(fortunes, std::ios::binary | std::ios::trunc);
+    bool inBody = false, first = true;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!inBody) {
+            inBody = line == "[Body]";
+        } else if (line == ";") {
+            if (!first) out << "%\n";
+            first = false;
+        } else {
+            out << line << '\n';
+        }
+    }
+    out.close();
+    RunOnce({"/usr/bin/strfile", "-s", fortunes}, folder);
+    return fortunes;
+}
+
+std::string Format(const Spread& s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%9.2f (%.2f-%.2f)", s.median, s.low, s.high);
+    return text;
+}
+
+void PrintRow(const Row& row) {
+    std::printf("| %9u | %-3s | %8.1f | %s |", row.entries, row.sigs ? "set" : "-",
+                static_cast<double>(row.bytes) / 1e6, Format(SpreadOf(row.launcher.ms)).c_str());
+    for (const Column& other : row.others) {
+        std::printf(" %s | %s |", Format(SpreadOf(other.ms)).c_str(), Format(SpreadOf(other.launcherShare)).c_str());
+    }
+    std::printf(" %ld", row.launcher.peakKiB);
+    for (const Column& other : row.others) std::printf(" / %ld", other.peakKiB);
+    std::printf(" |\n");
+    std::fflush(stdout);
+}
+
+std::vector<std::string> Keys(const std::string& mailClient, std::uint32_t entries, bool sigs) {
+    std::vector<std::string> keys{"MailClient=" + mailClient, "SigFile=" + std::string(kSignatureFileName)};
+    if (sigs) keys.push_back("Sigs=" + std::to_string(entries));
+    return keys;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+int Native(const std::string& launcher) {
+    std::printf("Native launcher against fortune over the same entries and a plain read (cat) of the file.\n");
+    std::printf("Times in ms: median (first-third quartile) of paired runs; ratio = launcher / other, run by run.\n");
+    std::printf(
+        "| entries | Sigs | file MB | launcher ms | fortune ms | launcher/fortune | read ms | launcher/read "
+        "| peak KiB launcher / fortune / read |\n|---|---|---|---|---|---|---|---|---|\n");
+    bool faster = true;
+    long smallestPeak = 0, largestPeak = 0;
+    for (std::uint32_t entries : kCurveEntries) {
+        testing_support::TempDir folder;
+        const std::string settings = engine::SettingsPath(folder.Path());
+        std::string fortunes;
+        for (bool sigs : {true, false}) {
+            const GeneratedFile file =
+                WriteSettingsFile(settings, Keys(std::string(kMailClient), entries, sigs), entries);
+            if (fortunes.empty()) fortunes = WriteFortunes(settings, folder.Path());
+            Row row{entries,
+                    sigs,
+                    file.size,
+                    Program({launcher}),
+                    {Program({std::string(kFortune), fortunes}), Program({"/bin/cat", settings})}};
+            const std::string here = folder.Path();
+            if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot enter " + here);
+            Measure(row, entries >= kLargeEntries ? kCurveRunsLarge : kCurveRuns);
+            PrintRow(row);
+            if (entries <= kFasterThanFortuneUpTo) faster = faster && SpreadOf(row.others[0].launcherShare).median < 1;
+            if (entries == kCurveEntries.front() && sigs) smallestPeak = row.launcher.peakKiB;
+            largestPeak = std::max(largestPeak, row.launcher.peakKiB);
+        }
+        if (chdir("/") != 0) throw std::runtime_error("cannot leave the folder");
+    }
+    std::printf("Goal: faster than fortune at every size up to %u entries, with and without Sigs: %s\n",
+                kFasterThanFortuneUpTo, Verdict(faster));
+    std::printf("Goal: peak memory flat in the file's size: %ld KiB at %u entries, at most %ld KiB at any size: %s\n",
+                smallestPeak, kCurveEntries.front(), largestPeak,
+                Verdict(largestPeak - smallestPeak <= kFlatMemoryKiB));
+    return 0;
+}
+
+int Wine(const std::string& wine, const std::string& launcher, const std::string& baseline,
+         const std::string& example) {
+    std::printf("launcher.exe under Wine against a program that only calls ShellExecuteA.\n");
+    std::printf(
+        "Times in ms: median (first-third quartile) of paired runs; ratio = launcher / baseline, run by run.\n");
+    std::printf(
+        "| entries | Sigs | file MB | launcher.exe ms | ShellExecuteA only ms | launcher/baseline "
+        "| peak KiB launcher / baseline |\n|---|---|---|---|---|---|---|\n");
+    long examplePeak = 0, largestPeak = 0;
+    {
+        // The 12-entry example, with the missing mail client of the other rows.
+        testing_support::TempDir folder;
+        std::ifstream in(example, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string::size_type at = text.find("MailClient=");
+        if (at == std::string::npos) throw std::runtime_error(example + " names no MailClient");
+        text.replace(at, text.find_first_of("\r\n", at) - at, "MailClient=" + std::string(kMissingMailClient));
+        folder.Write("Orvo.ini", text);
+        Row row{12, true, text.size(), Program({wine, launcher}), {Program({wine, baseline})}};
+        const std::string here = folder.Path();
+        if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot enter " + here);
+        Measure(row, kCurveRuns);
+        std::printf("(the 12-entry example)\n");
+        PrintRow(row);
+        examplePeak = row.launcher.peakKiB;
+        if (chdir("/") != 0) throw std::runtime_error("cannot leave the folder");
+    }
+    for (std::uint32_t entries : kCurveEntries) {
+        testing_support::TempDir folder;
+        const std::string settings = engine::SettingsPath(folder.Path());
+        for (bool sigs : {true, false}) {
+            const GeneratedFile file = WriteSettingsFile(settings, Keys(kMissingMailClient, entries, sigs), entries);
+            Row row{entries, sigs, file.size, Program({wine, launcher}), {Program({wine, baseline})}};
+            const std::string here = folder.Path();
+            if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot enter " + here);
+            Measure(row, entries >= kLargeEntries ? kCurveRunsLarge : kCurveRuns);
+            PrintRow(row);
+            largestPeak = std::max(largestPeak, row.launcher.peakKiB);
+        }
+        if (chdir("/") != 0) throw std::runtime_error("cannot leave the folder");
+    }
+    std::printf(
+        "Goal: peak memory within %ld KiB of the 12-entry example's (%ld KiB) at every size: largest %ld KiB: %s\n",
+        kFlatMemoryKiB, examplePeak, largestPeak, Verdict(largestPeak - examplePeak <= kFlatMemoryKiB));
+    return 0;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        if (args.size() == 2 && args[0] == "native") {
+            return bench::Native(args[1]);
+        }
+        if (args.size() == 5 && args[0] == "wine") {
+            return bench::Wine(args[1], args[2], args[3], args[4]);
+        }
+        std::fprintf(
+            stderr, "usage: orvo_curve native LAUNCHER | orvo_curve wine WINE LAUNCHER.EXE BASELINE.EXE EXAMPLE.INI\n");
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvo_curve: %s\n", error.what());
+        return 1;
+    }
+}
