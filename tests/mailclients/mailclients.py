@@ -4,6 +4,7 @@ the recipient gets."""
 
 import email
 import email.policy
+import itertools
 import os
 import re
 import shutil
@@ -138,8 +139,11 @@ class Home:
 class Terminal:
     """A tmux server of our own (its own socket) running one program in a window of fixed size."""
 
+    count = itertools.count()
+
     def __init__(self, test, home, command, width=150, height=40):
-        self.socket = os.path.join(home.root, "tmux.sock")
+        # A socket of its own for every terminal: a server just told to end may still hold the last one.
+        self.socket = os.path.join(home.root, f"tmux-{next(Terminal.count)}.sock")
         self.home = home
         env = home.env()
         args = ["tmux", "-S", self.socket, "-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y",

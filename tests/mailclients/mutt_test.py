@@ -2,6 +2,7 @@
 the messages they hand to sendmail read as their recipient reads them."""
 
 import os
+import signal
 import subprocess
 import sys
 import unittest
@@ -31,6 +32,14 @@ ANSWERS = [
     (r"Update encoding\?", ["n"]),
     (r"^y:Send", ["y"]),
 ]
+
+
+def end_recorded_process(pid_file):
+    try:
+        with open(pid_file) as f:
+            os.kill(int(f.read()), signal.SIGTERM)
+    except (FileNotFoundError, ProcessLookupError, ValueError):
+        pass
 
 
 class Mutt(mc.MailClientTest):
@@ -98,7 +107,10 @@ class Mutt(mc.MailClientTest):
     def test_program_the_launcher_starts_does_not_hold_up_the_client(self):
         # A signature command that runs the launcher, which starts a mail client that keeps running: the client's
         # end must not be what ends the signature command.
-        self.home.write("orvo/Orvo.ini", mc.settings_file("[Files]\nMailClient=/bin/sleep\nCmdLine=60\n"
+        pid_file = os.path.join(self.home.root, "lingering.pid")
+        lingering = self.home.script("lingering", f'echo $$ > "{pid_file}"\nexec sleep 60')
+        self.addCleanup(end_recorded_process, pid_file)
+        self.home.write("orvo/Orvo.ini", mc.settings_file(f"[Files]\nMailClient={lingering}\nCmdLine=\n"
                                                           "SigFile=signature.txt\nSig2File=\n"))
         settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
                                         tmp=os.path.join(self.home.root, "tmp"))
