@@ -7,7 +7,7 @@ import unittest
 
 import mailclients as mc
 
-PAGE = mc.page("aerc.md")
+PAGE = mc.page("aerc.md", __file__)
 
 ACCOUNT = """[Orvo]
 source = maildir://{maildir}

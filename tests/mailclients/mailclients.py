@@ -29,9 +29,14 @@ def fail_with(message):
     raise AssertionError(message)
 
 
-def page(name):
+def page(name, test_file):
+    """A mail-client page, which must name the test that runs its recipes."""
     with open(os.path.join(SOURCE_DIR, "docs", "mail-clients", name), encoding="utf-8") as f:
-        return f.read()
+        text = f.read()
+    named = "tests/mailclients/" + os.path.basename(test_file)
+    if named not in text:
+        fail_with(f"docs/mail-clients/{name} does not name {named}, the test that runs its recipes")
+    return text
 
 
 def recipe(markdown, heading, tag):

@@ -10,7 +10,7 @@ import unittest
 import mailclients as mc
 
 CLIENT = sys.argv.pop(1) if len(sys.argv) > 1 else "mutt"
-PAGE = mc.page("mutt.md")
+PAGE = mc.page("mutt.md", __file__)
 
 # mutt's own files stay in the throw-away home, and nothing it writes aside asks a question.
 BASE_SETTINGS = """
@@ -69,6 +69,16 @@ class Mutt(mc.MailClientTest):
         mc.assert_new_signatures(self, indices)
         self.assertFalse(os.path.exists(os.path.join(self.home.orvo, "signature.txt")),
                          "the signature command wrote a signature file")
+
+    def test_header_without_separator_gets_the_client_s_own(self):
+        # The page: "If your [Header] has none, leave sig_dashes out."
+        header = mc.HEADER[1:]
+        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"), header=header))
+        self.set_up_client("A new signature for every message")
+        self.home.write(".muttrc", "".join(
+            line for line in open(os.path.join(self.home.path, ".muttrc")).readlines()
+            if line.strip() != "set sig_dashes=no"))
+        mc.signature_of(self.send_one(), header=header)
 
     def test_file_gives_the_signature_written_last(self):
         self.set_up_client("A signature that changes now and then")

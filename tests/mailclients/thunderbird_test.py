@@ -13,7 +13,7 @@ import unittest
 
 import mailclients as mc
 
-PAGE = mc.page("thunderbird.md")
+PAGE = mc.page("thunderbird.md", __file__)
 ROTATOR = os.environ.get("ORVO_ROTATOR", "")
 START_TIMEOUT = 60
 
