@@ -20,6 +20,7 @@ using testing_support::kHeader;
 using testing_support::kNotFound;
 using testing_support::kSignatures;
 using testing_support::TempDir;
+using testing_support::Written;
 
 struct Streams {
     int exitCode = -1;
@@ -95,7 +96,8 @@ TEST(LauncherPrint, RevPutsTheEntryFirstWithoutATemporaryFile) {
     dir.Write("Orvo.ini", kSettings + "Rev=1\r\n" + kHeader + kBody);
     Streams run = RunLauncher({"-p"}, dir.Path());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.substr(run.out.find("\r\n") + 2), "-- \r\nAnn Example\r\n");
+    const std::string lineEnd = Written("\r\n");
+    EXPECT_EQ(run.out.substr(run.out.find(lineEnd) + lineEnd.size()), Written("-- \r\nAnn Example\r\n"));
     EXPECT_FALSE(dir.Exists("Orvo.tmp"));
 }
 

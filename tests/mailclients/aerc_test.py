@@ -48,26 +48,19 @@ class Aerc(mc.MailClientTest):
                  what="aerc", nudge=["Escape"])
         return self.home.messages()[count]
 
-    def run_launcher(self):
-        subprocess.run(["./launcher"], cwd=self.home.orvo, check=True, stdin=subprocess.DEVNULL,
-                       env=self.home.env())
-
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.start("A new signature for every message")
         indices = [mc.signature_of(self.send_one()) for _ in range(3)]
         mc.assert_new_signatures(self, indices)
 
     def test_file_gives_the_signature_written_last(self):
-        self.run_launcher()
+        self.home.run_launcher()
         self.start("A signature that changes now and then")
         indices = []
         for _ in range(3):
-            with open(os.path.join(self.home.orvo, "signature.txt"), "rb") as f:
-                written = f.read()
-            index = mc.signature_of(self.send_one())
-            self.assertIn("\n".join(mc.ENTRIES[index]).encode(), written.replace(b"\r\n", b"\n"))
-            indices.append(index)
-            self.run_launcher()
+            indices.append(mc.signature_of(self.send_one()))
+            self.assertEqual(indices[-1], self.home.written_entry())
+            self.home.run_launcher()
         mc.assert_new_signatures(self, indices)
 
     def test_texts_beyond_ascii_arrive_in_utf8(self):

@@ -116,6 +116,19 @@ class Home:
         env.update(extra)
         return env
 
+    def run_launcher(self):
+        """The launcher started in ~/orvo, as cron or a desktop entry starts it."""
+        subprocess.run(["./launcher"], cwd=self.orvo, check=True, stdin=subprocess.DEVNULL, env=self.env())
+
+    def written_entry(self, entries=ENTRIES):
+        """The entry that ~/orvo/signature.txt holds now."""
+        with open(os.path.join(self.orvo, "signature.txt"), "rb") as f:
+            text = f.read().decode("utf-8").replace("\r\n", "\n")
+        for index, entry in enumerate(entries):
+            if "\n" + "\n".join(entry) + "\n" in text:
+                return index
+        fail_with(f"no whole entry in the signature file: {text!r}")
+
     def messages(self):
         names = sorted((n for n in os.listdir(self.sent) if n.endswith(".eml")), key=lambda n: int(n[:-4]))
         result = []

@@ -59,10 +59,6 @@ class Mutt(mc.MailClientTest):
         terminal.close()
         return self.home.messages()[count]
 
-    def run_launcher(self):
-        subprocess.run(["./launcher"], cwd=self.home.orvo, check=True, stdin=subprocess.DEVNULL,
-                       env=self.home.env())
-
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.set_up_client("A new signature for every message")
         indices = [mc.signature_of(self.send_one()) for _ in range(3)]
@@ -84,12 +80,9 @@ class Mutt(mc.MailClientTest):
         self.set_up_client("A signature that changes now and then")
         indices = []
         for _ in range(3):
-            self.run_launcher()
-            with open(os.path.join(self.home.orvo, "signature.txt"), "rb") as f:
-                written = f.read()
-            index = mc.signature_of(self.send_one())
-            self.assertIn("\n".join(mc.ENTRIES[index]).encode(), written)
-            indices.append(index)
+            self.home.run_launcher()
+            indices.append(mc.signature_of(self.send_one()))
+            self.assertEqual(indices[-1], self.home.written_entry())
         mc.assert_new_signatures(self, indices)
 
     def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):

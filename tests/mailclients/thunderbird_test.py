@@ -231,17 +231,12 @@ class Thunderbird(mc.MailClientTest):
         self.wait_until("the rotator wrote no new signature", lambda: self.signature_file_version() != version,
                         timeout=20)
 
-    def written_entry(self):
-        with open(self.signature_file, "rb") as f:
-            text = f.read().decode("utf-8").replace("\r\n", "\n")
-        return next(i for i, entry in enumerate(mc.ENTRIES) if "\n".join(entry) + "\n" in text)
-
     def test_launcher_writes_the_signature_thunderbird_attaches(self):
         self.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"))
         self.run_launcher_recipe()
         self.wait_for_main_window()
         index = mc.signature_of(self.compose_draft())
-        self.assertEqual(index, self.written_entry())
+        self.assertEqual(index, self.home.written_entry())
 
     def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):
         for encoding in ("utf-8", "cp1252"):
@@ -251,7 +246,9 @@ class Thunderbird(mc.MailClientTest):
                                     encoding=encoding)
                 self.run_launcher_recipe()
                 self.wait_for_main_window()
-                mc.signature_of(self.compose_draft(), entries=mc.EIGHT_BIT_ENTRIES)
+                draft = self.compose_draft()
+                mc.signature_of(draft, entries=mc.EIGHT_BIT_ENTRIES)
+                self.assertEqual(mc.text_of(mc.parse(draft))[1], "utf-8")
 
     def test_rotator_between_two_compose_windows_gives_the_second_a_new_signature(self):
         # The launcher writes the first signature and starts Thunderbird; the rotator, started later with its
@@ -260,11 +257,11 @@ class Thunderbird(mc.MailClientTest):
         self.run_launcher_recipe()
         self.wait_for_main_window()
         first = mc.signature_of(self.compose_draft())
-        self.assertEqual(first, self.written_entry())
+        self.assertEqual(first, self.home.written_entry())
         version = self.signature_file_version()
         self.start_rotator()
         self.wait_for_rotation(version)
-        self.assertEqual(mc.signature_of(self.compose_draft()), self.written_entry())
+        self.assertEqual(mc.signature_of(self.compose_draft()), self.home.written_entry())
 
     def test_read_triggered_rotation_gives_each_compose_window_a_new_signature(self):
         self.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
@@ -274,7 +271,7 @@ class Thunderbird(mc.MailClientTest):
         indices = []
         for _ in range(3):
             version = self.signature_file_version()
-            entry = self.written_entry()
+            entry = self.home.written_entry()
             indices.append(mc.signature_of(self.compose_draft()))
             self.assertEqual(indices[-1], entry, "the compose window did not get the signature written last")
             self.wait_for_rotation(version)
