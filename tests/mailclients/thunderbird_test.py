@@ -139,6 +139,7 @@ class Thunderbird(mc.MailClientTest):
                 groups.add(os.getpgid(pid))
             except ProcessLookupError:
                 pass
+        groups.discard(os.getpgrp())
         for group in groups:
             try:
                 os.killpg(group, signal.SIGTERM)
@@ -210,7 +211,8 @@ class Thunderbird(mc.MailClientTest):
 
     def run_launcher_recipe(self):
         subprocess.run(["sh", "-c", mc.recipe(PAGE, "Starting Thunderbird through the launcher on Linux", "sh")],
-                       cwd=self.home.path, env=self.env, check=True, stdin=subprocess.DEVNULL, timeout=30)
+                       cwd=self.home.path, env=self.env, check=True, stdin=subprocess.DEVNULL, timeout=30,
+                       start_new_session=True)
 
     def start_rotator(self):
         if not os.access(ROTATOR, os.X_OK):
