@@ -2,8 +2,8 @@
 // entries, with and without Sigs, natively against fortune over the same entries and a plain read of the file,
 // under Wine against a program that only calls ShellExecuteA. Paired runs; medians and quartiles.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +22,6 @@
 #include "engine/Settings.h"
 #include "support/TempDir.h"
 
-extern char** environ;
-
 namespace bench {
 namespace {
 
@@ -35,23 +33,26 @@ struct Run {
 };
 
 // Runs argv in folder, output discarded, and waits for it: its time from start to exit and its peak resident size.
+// A forked child, not a spawned one: a child that shares the parent's memory until it starts the program (as
+// posix_spawn's does) is charged with the parent's peak.
 Run RunOnce(const std::vector<std::string>& argv, const std::string& folder) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
     args.push_back(nullptr);
-    pid_t child = 0;
     const Clock::time_point start = Clock::now();
-    const int error = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
+    const pid_t child = fork();
+    if (child < 0) {
         throw std::runtime_error("cannot start " + argv[0]);
+    }
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
+            _exit(127);
+        }
+        execv(args[0], args.data());
+        _exit(127);
     }
     int status = 0;
     rusage usage{};
@@ -68,6 +69,34 @@ Run RunOnce(const std::vector<std::string>& argv, const std::string& folder) {
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
     return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+}
+
+// The settings file made in a child process, so that this one never holds a large file's text: its own size is
+// part of every measured program's peak (a forked child starts with it).
+std::uint64_t GenerateApart(const std::string& path, const std::vector<std::string>& keys, std::uint32_t entries) {
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        try {
+            WriteSettingsFile(path, keys, entries);
+            _exit(0);
+        } catch (...) {
+            _exit(1);
+        }
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("cannot write " + path);
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        throw std::runtime_error("cannot stat " + path);
+    }
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 struct Spread {
@@ -186,12 +215,11 @@ int Native(const std::string& launcher) {
         const std::string settings = engine::SettingsPath(folder.Path());
         std::string fortunes;
         for (bool sigs : {true, false}) {
-            const GeneratedFile file =
-                WriteSettingsFile(settings, Keys(std::string(kMailClient), entries, sigs), entries);
+            const std::uint64_t bytes = GenerateApart(settings, Keys(std::string(kMailClient), entries, sigs), entries);
             if (fortunes.empty()) fortunes = WriteFortunes(settings, folder.Path());
             Row row{entries,
                     sigs,
-                    file.size,
+                    bytes,
                     Program({launcher}),
                     {Program({std::string(kFortune), fortunes}), Program({"/bin/cat", settings})}};
             const std::string here = folder.Path();
@@ -243,8 +271,8 @@ int Wine(const std::string& wine, const std::string& launcher, const std::string
         testing_support::TempDir folder;
         const std::string settings = engine::SettingsPath(folder.Path());
         for (bool sigs : {true, false}) {
-            const GeneratedFile file = WriteSettingsFile(settings, Keys(kMissingMailClient, entries, sigs), entries);
-            Row row{entries, sigs, file.size, Program({wine, launcher}), {Program({wine, baseline})}};
+            const std::uint64_t bytes = GenerateApart(settings, Keys(kMissingMailClient, entries, sigs), entries);
+            Row row{entries, sigs, bytes, Program({wine, launcher}), {Program({wine, baseline})}};
             const std::string here = folder.Path();
             if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot enter " + here);
             Measure(row, entries >= kLargeEntries ? kCurveRunsLarge : kCurveRuns);

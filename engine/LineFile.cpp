@@ -7,7 +7,7 @@
 #include <utility>
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ORVO_LINE_SCAN_SSE2 1
 #endif
 
@@ -19,7 +19,7 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCommentMark = ';';
 
-// The state of one pass; Plain and Sse2 give the same answers for any range, so a pass may mix them.
+// The state of one pass; Plain, Sse2 and Avx2 give the same answers for any range, so a pass may mix them.
 class Pass {
 public:
     Pass(const char* data, const char (&before)[2], platform::LineRules rules, std::uint64_t limit)
@@ -28,17 +28,7 @@ public:
     // Byte by byte from i to end; true when the limit was reached (result_.end is then set).
     bool Plain(std::size_t i, std::size_t end) {
         for (; i < end; ++i) {
-            const char c = data_[i];
-            const char oneBack = i >= 1 ? data_[i - 1] : before_[1];
-            const char twoBack = i >= 2 ? data_[i - 2] : i == 1 ? before_[1] : before_[0];
-            // A line starts after a carriage return unless a line feed follows it, and after a line feed that ends
-            // a line: any line feed by the native rules, only the one after a carriage return by Windows'.
-            const bool start = (oneBack == kCarriageReturn && c != kLineFeed) ||
-                               (oneBack == kLineFeed && (lineFeedEnds_ || twoBack == kCarriageReturn));
-            if (start && c != kCarriageReturn && !(lineFeedEnds_ && c == kLineFeed)) {
-                result_.lastTextStart = i;
-            }
-            if (start && c == kCommentMark) {
+            if (StartsLine(i) && data_[i] == kCommentMark) {
                 result_.lastCommentStart = i;
                 if (++result_.commentStarts == limit_) {
                     result_.end = i + 1;
@@ -47,6 +37,18 @@ public:
             }
         }
         return false;
+    }
+
+    // The last line start in [from, end) whose line is not empty, looked for backwards: only one comes back, and
+    // it lies close to the end of any range but one that ends in a long line.
+    void FindLastText(std::size_t from) {
+        for (std::size_t i = result_.end; i > from; --i) {
+            const char c = data_[i - 1];
+            if (StartsLine(i - 1) && c != kCarriageReturn && !(lineFeedEnds_ && c == kLineFeed)) {
+                result_.lastTextStart = i - 1;
+                return;
+            }
+        }
     }
 
 #ifdef ORVO_LINE_SCAN_SSE2
@@ -58,54 +60,101 @@ public:
         const __m128i commentMark = _mm_set1_epi8(kCommentMark);
         const __m128i lineFeedEnds = lineFeedEnds_ ? _mm_set1_epi8(-1) : _mm_setzero_si128();
         for (; i + 16 <= end; i += 16) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i));
+            // Most blocks hold no ";" at all: one comparison passes them.
+            const __m128i marks =
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i)), commentMark);
+            if (_mm_movemask_epi8(marks) == 0) {
+                continue;
+            }
             const __m128i oneBack = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i - 1));
             const __m128i twoBack = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + i - 2));
-            const __m128i isLineFeed = _mm_cmpeq_epi8(c, lineFeed);
+            // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
             const __m128i start =
-                _mm_or_si128(_mm_andnot_si128(isLineFeed, _mm_cmpeq_epi8(oneBack, carriageReturn)),
+                _mm_or_si128(_mm_cmpeq_epi8(oneBack, carriageReturn),
                              _mm_and_si128(_mm_cmpeq_epi8(oneBack, lineFeed),
                                            _mm_or_si128(lineFeedEnds, _mm_cmpeq_epi8(twoBack, carriageReturn))));
-            const __m128i empty =
-                _mm_or_si128(_mm_cmpeq_epi8(c, carriageReturn), _mm_and_si128(isLineFeed, lineFeedEnds));
-            unsigned comments =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, _mm_cmpeq_epi8(c, commentMark))));
-            unsigned texts = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(empty, start)));
-            const std::uint64_t found = static_cast<std::uint64_t>(__builtin_popcount(comments));
-            if (found >= limit_ - result_.commentStarts && found > 0) {
-                // The limit lies in this block: drop the comment starts after it, and the text starts with them.
+            unsigned comments = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, marks)));
+            if (comments == 0) {
+                continue;
+            }
+            const std::uint64_t found = CountBits(comments);
+            if (found >= limit_ - result_.commentStarts) {
+                // The limit lies in this block: drop the comment starts after it.
                 for (std::uint64_t drop = found - (limit_ - result_.commentStarts); drop > 0; --drop) {
                     comments &= ~(0x8000u >> __builtin_clz(comments << 16));
                 }
-                const unsigned last = 1u << (31 - __builtin_clz(comments));
-                texts &= last | (last - 1);
-                Record(i, comments, texts);
                 result_.commentStarts = limit_;
+                result_.lastCommentStart = i + 31 - static_cast<std::size_t>(__builtin_clz(comments));
                 result_.end = result_.lastCommentStart + 1;
                 return true;
             }
             result_.commentStarts += found;
-            Record(i, comments, texts);
+            result_.lastCommentStart = i + 31 - static_cast<std::size_t>(__builtin_clz(comments));
         }
         return false;
     }
+
+    // Sixty-four bytes at a time from i (at least 2) while they fit before end, with no branch that depends on
+    // the text: the block where the limit falls is handed to Plain.
+    __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
+        for (; i + 64 <= end; i += 64) {
+            const std::uint64_t comments = CommentStarts32(i) | std::uint64_t{CommentStarts32(i + 32)} << 32;
+            const auto found = static_cast<std::uint64_t>(__builtin_popcountll(comments));
+            if (found >= limit_ - result_.commentStarts) {
+                return Plain(i, i + 64);
+            }
+            result_.commentStarts += found;
+            const std::size_t last = i + 63 - static_cast<std::size_t>(__builtin_clzll(comments | 1));
+            result_.lastCommentStart = comments != 0 ? last : result_.lastCommentStart;
+        }
+        return false;
+    }
+
+    // The comment starts among the 32 bytes from at, a bit for each.
+    __attribute__((target("avx2"))) std::uint32_t CommentStarts32(std::size_t at) const {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at));
+        const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 1));
+        const __m256i twoBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 2));
+        const __m256i carriageReturn = _mm256_set1_epi8(kCarriageReturn);
+        const __m256i lineFeed = _mm256_set1_epi8(kLineFeed);
+        const __m256i lineFeedEnds = lineFeedEnds_ ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
+        // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
+        const __m256i start = _mm256_or_si256(
+            _mm256_cmpeq_epi8(oneBack, carriageReturn),
+            _mm256_and_si256(_mm256_cmpeq_epi8(oneBack, lineFeed),
+                             _mm256_or_si256(lineFeedEnds, _mm256_cmpeq_epi8(twoBack, carriageReturn))));
+        return static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(start, _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCommentMark)))));
+    }
 #endif
 
-    Result Finish(std::size_t end) {
+    Result Finish(std::size_t from, std::size_t end) {
         result_.end = end;
+        return Current(from);
+    }
+
+    Result Current(std::size_t from) {
+        FindLastText(from);
         return result_;
     }
 
-    const Result& Current() const { return result_; }
-
 private:
-    void Record(std::size_t at, unsigned comments, unsigned texts) {
-        if (comments != 0) {
-            result_.lastCommentStart = at + 31 - static_cast<std::size_t>(__builtin_clz(comments));
-        }
-        if (texts != 0) {
-            result_.lastTextStart = at + 31 - static_cast<std::size_t>(__builtin_clz(texts));
-        }
+    bool StartsLine(std::size_t i) const {
+        const char c = data_[i];
+        const char oneBack = i >= 1 ? data_[i - 1] : before_[1];
+        const char twoBack = i >= 2 ? data_[i - 2] : i == 1 ? before_[1] : before_[0];
+        // A line starts after a carriage return unless a line feed follows it, and after a line feed that ends
+        // a line: any line feed by the native rules, only the one after a carriage return by Windows'.
+        return (oneBack == kCarriageReturn && c != kLineFeed) ||
+               (oneBack == kLineFeed && (lineFeedEnds_ || twoBack == kCarriageReturn));
+    }
+
+    // The set bits of a block's mask, without the library call that a processor without POPCNT makes of it.
+    static std::uint64_t CountBits(unsigned mask) {
+        mask = mask - ((mask >> 1) & 0x5555u);
+        mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+        mask = (mask + (mask >> 4)) & 0x0F0Fu;
+        return (mask + (mask >> 8)) & 0x1Fu;
     }
 
     const char* data_;
@@ -117,46 +166,58 @@ private:
 
 }  // namespace
 
-Kind FastestKind() {
+bool Supported(Kind kind) {
 #ifdef ORVO_LINE_SCAN_SSE2
     __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2") ? Kind::kVector : Kind::kPlain;
+    return kind == Kind::kPlain || (kind == Kind::kSse2 && __builtin_cpu_supports("sse2")) ||
+           (kind == Kind::kAvx2 && __builtin_cpu_supports("avx2"));
 #else
-    return Kind::kPlain;
+    return kind == Kind::kPlain;
 #endif
+}
+
+Kind FastestKind() {
+    for (Kind kind : {Kind::kAvx2, Kind::kSse2}) {
+        if (Supported(kind)) {
+            return kind;
+        }
+    }
+    return Kind::kPlain;
 }
 
 Result Scan(const char* data, std::size_t from, std::size_t size, const char (&before)[2], platform::LineRules rules,
             std::uint64_t limit, Kind kind) {
     Pass pass(data, before, rules, limit);
     if (limit == 0) {
-        return pass.Finish(from);
+        return pass.Finish(from, from);
     }
     std::size_t i = from;
 #ifdef ORVO_LINE_SCAN_SSE2
-    if (kind == Kind::kVector) {
+    if (kind != Kind::kPlain) {
         const std::size_t head = std::min(size, std::max<std::size_t>(i, 2));
         if (pass.Plain(i, head)) {
-            return pass.Current();
+            return pass.Current(from);
         }
         i = head;
-        if (pass.Sse2(i, size)) {
-            return pass.Current();
+        if ((kind == Kind::kAvx2 && pass.Avx2(i, size)) || pass.Sse2(i, size)) {
+            return pass.Current(from);
         }
     }
 #else
     (void)kind;
 #endif
     if (pass.Plain(i, size)) {
-        return pass.Current();
+        return pass.Current(from);
     }
-    return pass.Finish(size);
+    return pass.Finish(from, size);
 }
 
 }  // namespace line_scan
 
 LineReader::LineReader(platform::File file, platform::LineRules rules, line_scan::Kind scan)
-    : file_(std::move(file)), rules_(rules), scan_(scan), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+    : file_(std::move(file)), rules_(rules), scan_(scan), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    marks_.reserve(kMarks);
+}
 
 bool LineReader::Fill() {
     if (sawEndOfFile_) {
@@ -169,6 +230,7 @@ bool LineReader::Fill() {
         before_[0] = before_[1];
         before_[1] = buffer_[0];
     }
+    bufferOffset_ += length_;
     position_ = 0;
     length_ = file_.Read(buffer_.get(), kBufferSize);
     if (const void* stop = std::memchr(buffer_.get(), kEndOfFile, length_)) {
@@ -229,6 +291,7 @@ bool LineReader::SkipCommentLines(std::uint64_t count) {
     if (count == 0) {
         return true;
     }
+    JumpToMark(count);
     while (count > 0) {
         if (AtEnd()) {
             return false;
@@ -242,24 +305,69 @@ bool LineReader::SkipCommentLines(std::uint64_t count) {
     return true;
 }
 
+void LineReader::JumpToMark(std::uint64_t& count) {
+    const std::uint64_t here = bufferOffset_ + position_;
+    if (here != countStart_) {
+        return;
+    }
+    const Mark* target = nullptr;
+    for (const Mark& mark : marks_) {
+        if (mark.commentsBefore >= count) {
+            break;
+        }
+        target = &mark;
+    }
+    if (target == nullptr || target->offset <= here + (length_ - position_) || !file_.Seek(target->offset)) {
+        return;
+    }
+    count -= target->commentsBefore;
+    bufferOffset_ = target->offset;
+    position_ = length_ = 0;
+    sawEndOfFile_ = false;
+    before_[0] = target->before[0];
+    before_[1] = target->before[1];
+}
+
+void LineReader::MarkBuffer(std::uint64_t commentsBefore, std::uint64_t& buffers) {
+    if (buffers++ % markStride_ != 0) {
+        return;
+    }
+    if (marks_.size() == kMarks) {
+        // Every other mark goes, and from now on every other buffer is marked.
+        for (std::size_t i = 0; 2 * i < marks_.size(); ++i) {
+            marks_[i] = marks_[2 * i];
+        }
+        marks_.resize(kMarks / 2);
+        markStride_ *= 2;
+        if ((buffers - 1) % markStride_ != 0) {
+            return;
+        }
+    }
+    marks_.push_back({bufferOffset_, commentsBefore, {before_[0], before_[1]}});
+}
+
 CommentTally LineReader::CountCommentLines() {
     constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
     CommentTally tally;
-    // Offsets in the file from here, one past each start, so that 0 means none.
-    std::uint64_t passed = 0;
+    countStart_ = bufferOffset_ + position_;
+    marks_.clear();
+    markStride_ = 1;
+    std::uint64_t buffers = 0;
+    // Offsets in the file, one past each start, so that 0 means none.
     std::uint64_t lastComment = 0;
     std::uint64_t lastText = 0;
     while (!AtEnd()) {
+        if (position_ == 0 && bufferOffset_ > countStart_) {
+            MarkBuffer(tally.commentLines, buffers);
+        }
         const line_scan::Result scanned = ScanBuffer(kNoLimit);
-        const std::uint64_t base = passed - position_;
         tally.commentLines += scanned.commentStarts;
         if (scanned.lastCommentStart != line_scan::kNone) {
-            lastComment = base + scanned.lastCommentStart + 1;
+            lastComment = bufferOffset_ + scanned.lastCommentStart + 1;
         }
         if (scanned.lastTextStart != line_scan::kNone) {
-            lastText = base + scanned.lastTextStart + 1;
+            lastText = bufferOffset_ + scanned.lastTextStart + 1;
         }
-        passed = base + length_;
         position_ = length_;
     }
     tally.textAfterLastComment = lastComment != 0 && lastText > lastComment;
@@ -271,6 +379,7 @@ bool LineReader::Rewind() {
         return false;
     }
     position_ = length_ = 0;
+    bufferOffset_ = 0;
     sawEndOfFile_ = false;
     before_[0] = kCarriageReturn;
     before_[1] = kLineFeed;

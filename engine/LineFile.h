@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/File.h"
 #include "platform/LineEnds.h"
@@ -22,9 +23,11 @@ struct CommentTally {
 // instructions: a comment line starts with ";", and what starts a line depends only on the two bytes before it.
 namespace line_scan {
 
+// The same answers from each; the fastest that the processor has is chosen at run time.
 enum class Kind {
-    kPlain,   // one byte at a time, on any processor
-    kVector,  // sixteen bytes at a time (SSE2), chosen at run time; the same answers as kPlain
+    kPlain,  // one byte at a time, on any processor
+    kSse2,   // sixteen bytes at a time
+    kAvx2,   // sixty-four bytes at a time
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -36,6 +39,8 @@ struct Result {
     std::size_t lastTextStart = kNone;     // the start of the last line that is not empty
 };
 
+// Whether this processor runs kind.
+bool Supported(Kind kind);
 // The best kind this processor runs.
 Kind FastestKind();
 
@@ -56,9 +61,10 @@ public:
     // The next line, at most keep characters of it; the rest of the line is skipped. At the end: an empty line.
     std::string ReadLine(std::size_t keep);
     // Passes over the lines up to and including the count-th comment line; false when the end came first.
-    // The lines in between cost no call each: whole buffers are passed by the line-start scan.
+    // The lines in between cost no call each: whole buffers are passed by the line-start scan, and a skip from
+    // where the last count started goes straight to the last place that count marked before its target.
     bool SkipCommentLines(std::uint64_t count);
-    // Passes over the rest of the file, counting its comment lines the same way.
+    // Passes over the rest of the file, counting its comment lines the same way and marking places on the way.
     CommentTally CountCommentLines();
     // Starts again at the first line.
     bool Rewind();
@@ -66,12 +72,26 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    // Marks of a count kept at most: a fixed few KiB whatever the size of the file, at most 1/256 of it passed
+    // again by a skip that starts at one.
+    static constexpr std::size_t kMarks = 512;
+    static constexpr std::uint64_t kNoCount = static_cast<std::uint64_t>(-1);
     static constexpr char kCarriageReturn = '\r';
     static constexpr char kLineFeed = '\n';
     static constexpr char kEndOfFile = '\x1a';
 
+    // A buffer's start that a count passed: where it is, the comment lines before it, and the two bytes ahead.
+    struct Mark {
+        std::uint64_t offset;
+        std::uint64_t commentsBefore;
+        char before[2];
+    };
+
     bool Fill();
     void SkipLineFeed();
+    void MarkBuffer(std::uint64_t commentsBefore, std::uint64_t& buffers);
+    // Moves to the last mark before the count-th comment line when the skip starts where the count did.
+    void JumpToMark(std::uint64_t& count);
     // Where the line that starts at position_ ends in the buffer, or length_ when it goes on past it.
     std::size_t FindLineEnd() const;
     line_scan::Result ScanBuffer(std::uint64_t limit) const;
@@ -82,6 +102,10 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    std::uint64_t bufferOffset_ = 0;  // of buffer_[0] in the file
+    std::vector<Mark> marks_;         // of the last count, evenly spread: one every markStride_ buffers
+    std::uint64_t markStride_ = 1;
+    std::uint64_t countStart_ = kNoCount;
     bool sawEndOfFile_ = false;  // a Ctrl-Z or the end of the data has been buffered; nothing follows length_
     // The two bytes ahead of buffer_[0], which tell whether a byte there starts a line; a line end at the start.
     char before_[2] = {kCarriageReturn, kLineFeed};

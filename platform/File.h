@@ -37,6 +37,8 @@ public:
     ErrorNumber Write(const char* data, std::size_t size);
     // Moves back to the first byte, for a second walk over the same file.
     bool Rewind();
+    // Moves to the byte offset bytes from the first, for a walk that need not start over.
+    bool Seek(std::uint64_t offset);
     ErrorNumber Close();
 
 private:

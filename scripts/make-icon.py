@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Turns a text picture (one character a pixel, 16 standard Windows colours) into a 32 x 32, 4-bit .ico file."""
+"""Turns a text picture (one character a pixel, 16 standard Windows colours) into a 32 x 32, 4-bit .ico file,
+or with --png SIZE into a SIZE x SIZE PNG with transparency (pixels repeated, never blurred), for Linux menus."""
 import struct
 import sys
+import zlib
 
 PALETTE = {  # the 16 standard Windows colours as (red, green, blue)
     'k': (0, 0, 0), 'm': (128, 0, 0), 'e': (0, 128, 0), 'o': (128, 128, 0),
@@ -39,8 +41,30 @@ def icon_bytes(rows):
     return directory + image
 
 
+def png_bytes(rows, size):
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)  # no filter
+        row = rows[y * SIZE // size]
+        for x in range(size):
+            pixel = row[x * SIZE // size]
+            raw += bytes((0, 0, 0, 0)) if pixel == '.' else bytes(PALETTE[pixel] + (255,))
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + \
+        chunk(b'IEND', b'')
+
+
 if __name__ == '__main__':
-    if len(sys.argv) != 3:
-        sys.exit("usage: make-icon.py PICTURE.txt OUTPUT.ico")
-    with open(sys.argv[2], 'wb') as out:
-        out.write(icon_bytes(read_picture(sys.argv[1])))
+    if len(sys.argv) == 5 and sys.argv[1] == '--png' and sys.argv[2].isdigit() and int(sys.argv[2]) > 0:
+        data = png_bytes(read_picture(sys.argv[3]), int(sys.argv[2]))
+        output = sys.argv[4]
+    elif len(sys.argv) == 3:
+        data = icon_bytes(read_picture(sys.argv[1]))
+        output = sys.argv[2]
+    else:
+        sys.exit("usage: make-icon.py PICTURE.txt OUTPUT.ico\n       make-icon.py --png SIZE PICTURE.txt OUTPUT.png")
+    with open(output, 'wb') as out:
+        out.write(data)

@@ -12,6 +12,7 @@
 
 #include "support/LauncherSettings.h"
 #include "support/TempDir.h"
+#include "support/WrittenLines.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ using testing_support::kHeader;
 using testing_support::kNotFound;
 using testing_support::kSignatures;
 using testing_support::TempDir;
-using testing_support::Written;
 
 struct Streams {
     int exitCode = -1;
@@ -96,8 +96,10 @@ TEST(LauncherPrint, RevPutsTheEntryFirstWithoutATemporaryFile) {
     dir.Write("Orvo.ini", kSettings + "Rev=1\r\n" + kHeader + kBody);
     Streams run = RunLauncher({"-p"}, dir.Path());
     EXPECT_EQ(run.exitCode, 0);
-    const std::string lineEnd = Written("\r\n");
-    EXPECT_EQ(run.out.substr(run.out.find(lineEnd) + lineEnd.size()), Written("-- \r\nAnn Example\r\n"));
+    const std::string header = testing_support::Written("-- \r\nAnn Example\r\n");
+    ASSERT_GT(run.out.size(), header.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - header.size()), header);
+    EXPECT_EQ(kSignatures.count(header + run.out.substr(0, run.out.size() - header.size())), 1u) << run.out;
     EXPECT_FALSE(dir.Exists("Orvo.tmp"));
 }
 

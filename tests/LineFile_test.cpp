@@ -18,7 +18,15 @@ using engine::LineWriter;
 using testing_support::TempDir;
 
 constexpr platform::LineRules kBothRules[] = {platform::kWindowsLineRules, platform::kPosixLineRules};
-constexpr engine::line_scan::Kind kBothScans[] = {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kVector};
+// Every kind of scan this processor runs.
+std::vector<engine::line_scan::Kind> Scans() {
+    std::vector<engine::line_scan::Kind> scans;
+    for (auto kind :
+         {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kSse2, engine::line_scan::Kind::kAvx2}) {
+        if (engine::line_scan::Supported(kind)) scans.push_back(kind);
+    }
+    return scans;
+}
 
 LineReader Open(const TempDir& dir, const std::string& name, platform::LineRules rules = platform::TextLineRules(),
                 engine::line_scan::Kind scan = engine::line_scan::FastestKind()) {
@@ -144,6 +152,10 @@ std::vector<std::string> ScanFiles() {
         files.push_back(std::string(at - 1, 'x') + "\n;\r\n;\n");
         files.push_back(std::string(at - 1, 'x') + "\r;\r\n");
     }
+    // Only empty lines after the last comment line, by one rule set or by both: no text follows it.
+    for (const char* end : {";\n\n", ";\r\n\n", ";\r\n\r\r\n\n\r", ";x\r\n\r\n", "E\r\n;\r\n\n;\n"}) {
+        files.push_back(std::string("E\r\n") + end);
+    }
     return files;
 }
 
@@ -174,7 +186,7 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
                 LineReader lineByLine = Open(dir, "in.txt", rules);
                 expected = TallyLineByLine(lineByLine);
             }
-            for (engine::line_scan::Kind scan : kBothScans) {
+            for (engine::line_scan::Kind scan : Scans()) {
                 SCOPED_TRACE(testing::Message() << "file " << file << ", line feeds end lines "
                                                 << rules.lineFeedEndsLine << ", scan " << static_cast<int>(scan));
                 {
@@ -195,9 +207,18 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
                         }
                         after = {lineByLine.ReadLine(81), lineByLine.ReadLine(81)};
                     }
-                    LineReader skipping = Open(dir, "in.txt", rules, scan);
-                    EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
-                    EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after) << count;
+                    {
+                        LineReader skipping = Open(dir, "in.txt", rules, scan);
+                        EXPECT_EQ(skipping.SkipCommentLines(count), reached) << count;
+                        EXPECT_EQ((std::vector<std::string>{skipping.ReadLine(81), skipping.ReadLine(81)}), after)
+                            << count;
+                    }
+                    // The same skip after a count of the whole file, which may take it straight to a mark.
+                    LineReader counted = Open(dir, "in.txt", rules, scan);
+                    counted.CountCommentLines();
+                    ASSERT_TRUE(counted.Rewind());
+                    EXPECT_EQ(counted.SkipCommentLines(count), reached) << count;
+                    EXPECT_EQ((std::vector<std::string>{counted.ReadLine(81), counted.ReadLine(81)}), after) << count;
                 }
             }
         }
@@ -205,20 +226,54 @@ TEST(LineScan, CountAndSkipStopWhereReadingLineByLineWould) {
     }
 }
 
-TEST(LineScan, VectorAndPlainAgreeFromEveryStartAndUpToEveryLimit) {
+TEST(LineScan, SkipAfterACountOfAFileOfManyBuffersLandsOnTheEntryAsked) {
+    // More buffers than a count keeps marks for, so that the marks are thinned out on the way; the skips start
+    // after the header line, where the count did.
+    for (platform::LineRules rules : kBothRules) {
+        const std::string lineEnd = rules.lineFeedEndsLine ? "\n" : "\r\n";
+        std::string bytes = "[Body]" + lineEnd + ";" + lineEnd;
+        std::uint32_t entries = 0;
+        while (bytes.size() < 40u * 1024 * 1024) {
+            ++entries;
+            bytes += "Entry " + std::to_string(entries) + std::string(entries % 90, '.') + lineEnd + ";" + lineEnd;
+        }
+        TempDir dir;
+        dir.Write("in.txt", bytes);
+        LineReader reader = Open(dir, "in.txt", rules);
+        reader.ReadLine(81);
+        const engine::CommentTally tally = reader.CountCommentLines();
+        EXPECT_EQ(tally.commentLines, entries + 1u);
+        for (std::uint32_t k : {1u, 2u, 1000u, entries / 3, entries / 2 + 7, entries - 1, entries}) {
+            ASSERT_TRUE(reader.Rewind());
+            reader.ReadLine(81);
+            ASSERT_TRUE(reader.SkipCommentLines(k));
+            const std::string line = reader.ReadLine(81);
+            EXPECT_EQ(line.substr(0, line.find('.')), "Entry " + std::to_string(k)) << k;
+        }
+        ASSERT_TRUE(reader.Rewind());
+        reader.ReadLine(81);
+        EXPECT_FALSE(reader.SkipCommentLines(entries + 2u));
+    }
+}
+
+TEST(LineScan, EveryKindAgreesWithThePlainOneFromEveryStartAndUpToEveryLimit) {
     const std::string bytes = ScanFiles()[1];
     const char before[2] = {'\n', '\r'};
     for (platform::LineRules rules : kBothRules) {
-        for (std::size_t from = 0; from < 40; ++from) {
-            for (std::uint64_t limit = 1; limit < 30; ++limit) {
-                const auto plain = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
-                                                           engine::line_scan::Kind::kPlain);
-                const auto vector = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
-                                                            engine::line_scan::Kind::kVector);
-                EXPECT_EQ(vector.commentStarts, plain.commentStarts) << from << " " << limit;
-                EXPECT_EQ(vector.end, plain.end) << from << " " << limit;
-                EXPECT_EQ(vector.lastCommentStart, plain.lastCommentStart) << from << " " << limit;
-                EXPECT_EQ(vector.lastTextStart, plain.lastTextStart) << from << " " << limit;
+        for (engine::line_scan::Kind scan : Scans()) {
+            for (std::size_t from = 0; from < 70; ++from) {
+                for (std::uint64_t limit = 1; limit < 30; ++limit) {
+                    const auto plain = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit,
+                                                               engine::line_scan::Kind::kPlain);
+                    const auto other =
+                        engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit, scan);
+                    SCOPED_TRACE(testing::Message()
+                                 << "kind " << static_cast<int>(scan) << ", from " << from << ", limit " << limit);
+                    EXPECT_EQ(other.commentStarts, plain.commentStarts);
+                    EXPECT_EQ(other.end, plain.end);
+                    EXPECT_EQ(other.lastCommentStart, plain.lastCommentStart);
+                    EXPECT_EQ(other.lastTextStart, plain.lastTextStart);
+                }
             }
         }
     }

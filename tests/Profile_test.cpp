@@ -24,6 +24,8 @@ TEST_P(ProfileString, FollowsTheWindowsRules) {
 }
 
 const std::string kLong(1100, 'v');
+// Longer than the reader keeps of a line.
+const std::string kVeryLong(300000, 'w');
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ProfileString,
@@ -53,11 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"KeyOnlyInSecondSection", "[Files]\r\nTime=1\r\n[Files]\r\nSigs=2\r\n", "Sigs", "default"},
         ProfileCase{"KeyOfAnotherSection", "[Other]\r\nSigs=1\r\n[Files]\r\nTime=2\r\n", "Sigs", "default"},
         ProfileCase{"KeyAfterTheSection", "[Files]\r\nTime=2\r\n[Header]\r\nSigs=1\r\n", "Sigs", "default"},
-        ProfileCase{"NoSection", "Sigs=1\r\n", "Sigs", "default"},
-        ProfileCase{"EmptyFile", "", "Sigs", "default"},
+        ProfileCase{"NoSection", "Sigs=1\r\n", "Sigs", "default"}, ProfileCase{"EmptyFile", "", "Sigs", "default"},
         ProfileCase{"LongValueFillsTheBuffer", "[Files]\r\nSigFile=" + kLong + "\r\n", "SigFile",
                     kLong.substr(0, 1023)},
-        ProfileCase{"LastLineWithoutEnd", "[Files]\r\nSigs=9", "Sigs", "9"}),
+        ProfileCase{"LastLineWithoutEnd", "[Files]\r\nSigs=9", "Sigs", "9"},
+        ProfileCase{"VeryLongValueInQuotes", "[Files]\r\nCmdLine=\"" + kVeryLong + "\"  \r\n", "CmdLine",
+                    kVeryLong.substr(0, 1023)},
+        ProfileCase{"VeryLongValueOpenQuote", "[Files]\r\nCmdLine=\"" + kVeryLong + "\r\n", "CmdLine",
+                    "\"" + kVeryLong.substr(0, 1022)},
+        ProfileCase{"VeryLongLinesBefore", kVeryLong + "\r\n[Files]\r\nx=" + kVeryLong + "\nSigs=2\n", "Sigs", "2"},
+        ProfileCase{"VeryLongSectionLineEndsTheSection", "[Files]\r\n[" + kVeryLong + "]x\r\nSigs=2\r\n", "Sigs",
+                    "default"},
+        ProfileCase{"VeryLongKeyIsAnotherKey", "[Files]\r\nSigs" + kVeryLong + "=1\r\nSigs=2\r\n", "Sigs", "2"},
+        ProfileCase{"VeryLongBlanksAfterAKeyAlone", "[Files]\r\nSigs" + std::string(9000, ' ') + "\r\nSigs=2\r\n",
+                    "Sigs", "default"}),
     [](const testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileStringFile, DefaultLosesTheSpacesAtItsEnd) {

@@ -98,6 +98,10 @@ ErrorNumber File::Write(const char* data, std::size_t size) {
 
 bool File::Rewind() { return lseek(Fd(handle_), 0, SEEK_SET) == 0; }
 
+bool File::Seek(std::uint64_t offset) {
+    return lseek(Fd(handle_), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
 ErrorNumber File::Close() {
     if (!IsOpen()) {
         return kNoError;

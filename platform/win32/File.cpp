@@ -59,6 +59,12 @@ ErrorNumber File::Write(const char* data, std::size_t size) {
 
 bool File::Rewind() { return SetFilePointer(AsHandle(handle_), 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER; }
 
+bool File::Seek(std::uint64_t offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(AsHandle(handle_), distance, nullptr, FILE_BEGIN) != 0;
+}
+
 ErrorNumber File::Close() {
     if (!IsOpen()) {
         return kNoError;

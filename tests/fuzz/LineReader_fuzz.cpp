@@ -16,8 +16,9 @@ namespace {
 
 using fuzzing::Require;
 
-// The reader's own buffer; what it may hold beyond that is the line it is keeping.
-constexpr std::int64_t kReaderBuffer = 64 * 1024;
+// The reader's own buffer and the marks of a count (512 of 24 bytes); what it may hold beyond that is the line it is
+// keeping.
+constexpr std::int64_t kReaderBuffer = 64 * 1024 + 512 * 24;
 // A string that grows to keep characters may reserve twice that; the rest is the allocator's rounding.
 constexpr std::int64_t kStringSlack = 1024;
 constexpr std::array<std::size_t, 6> kKeeps{0, 1, 10, 81, 120, 1000};
@@ -72,6 +73,18 @@ struct Model {
         }
         return true;
     }
+    engine::CommentTally CountCommentLines() {
+        engine::CommentTally tally;
+        for (; !AtEnd(); ++next) {
+            if (fuzzing::ModelIsComment(lines[next])) {
+                ++tally.commentLines;
+                tally.textAfterLastComment = false;
+            } else if (!lines[next].empty() && tally.commentLines > 0) {
+                tally.textAfterLastComment = true;
+            }
+        }
+        return tally;
+    }
 };
 
 }  // namespace
@@ -97,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::LineRules rules =
         data[0] / kMaxRepeats % 2 ? platform::kPosixLineRules : platform::kWindowsLineRules;
     const engine::line_scan::Kind scan =
-        data[0] / kMaxRepeats / 2 % 2 ? engine::line_scan::Kind::kPlain : engine::line_scan::Kind::kVector;
+        data[0] / kMaxRepeats / 2 % 2 ? engine::line_scan::Kind::kPlain : engine::line_scan::FastestKind();
     Model model{fuzzing::ModelLines(bytes, rules)};
     const std::size_t stepCount = model.lines.size() * 2 + 8;
     bool rewound = false;
@@ -120,7 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::uint64_t count = 1 + steps.Next(3);
                 Require(reader.SkipCommentLines(count) == model.SkipCommentLines(count),
                         "SkipCommentLines finds the end where the rules do");
-            } else if (kind < 15 || rewound) {
+            } else if (kind < 15) {
+                const engine::CommentTally counted = reader.CountCommentLines();
+                const engine::CommentTally expected = model.CountCommentLines();
+                Require(counted.commentLines == expected.commentLines &&
+                            counted.textAfterLastComment == expected.textAfterLastComment,
+                        "CountCommentLines counts what the rules give");
+            } else if (rewound) {
                 Require(reader.AtEnd() == model.AtEnd(), "AtEnd is true exactly after the last line");
             } else {
                 Require(reader.Rewind(), "a file rewinds");

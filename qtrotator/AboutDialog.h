@@ -1,0 +1,18 @@
+// The about window: the program icon, its name and version, and the "Ok!" button that puts it away.
+#pragma once
+
+#include <QDialog>
+
+namespace qtrotator {
+
+class AboutDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    AboutDialog();
+
+    // Centres the window on its screen and brings it into view, also when it is in view already.
+    void showCentred();
+};
+
+}  // namespace qtrotator

@@ -1,0 +1,34 @@
+// The texts only the Linux tray program has: its names on the desktop, its command line, its own settings key.
+#pragma once
+
+#include <string_view>
+
+namespace qtrotator {
+
+// The application name, from which the tray item takes its id and title.
+constexpr std::string_view kApplicationName = "orvo95-rotator";
+// The desktop entry and the themed icon share this name.
+constexpr std::string_view kDesktopName = "orvo95-rotator";
+constexpr std::string_view kAutostartName = "Orvo95+ signature rotator";
+constexpr std::string_view kAutostartComment = "Writes a fresh signature every few minutes and on a click";
+
+// Seconds of quiet after a mail client has read and closed a signature file, after which the next signature is
+// written; 0 or missing: no rotation after reads.
+constexpr std::string_view kRotateAfterReadKey = "RotateAfterRead";
+
+constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
+constexpr std::string_view kDirectoryOption = "Use the Orvo.ini of DIR, as if started there.";
+constexpr std::string_view kTrayWaitOption =
+    "Wait at most SECONDS for a panel's StatusNotifierWatcher before docking in an XEmbed tray (default 10).";
+constexpr std::string_view kAutostartOption =
+    "Start this rotator, with this folder, at every log-on (an XDG autostart entry), then end.";
+constexpr std::string_view kAlreadyRunning = "rotator: a rotator already runs for the folder ";
+constexpr std::string_view kNoFolder = "rotator: cannot use the folder ";
+constexpr std::string_view kAutostartWritten = "rotator: autostart entry written: ";
+constexpr std::string_view kAutostartFailed = "rotator: cannot write the autostart entry\n";
+
+// The help page, looked for beside the installed program and then in the source tree the program was built in.
+constexpr std::string_view kInstalledHelp = "/../share/doc/orvo95/linux-rotator.md";
+constexpr std::string_view kSourceTreeHelp = "/../../docs/linux-rotator.md";
+
+}  // namespace qtrotator

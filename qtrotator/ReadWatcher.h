@@ -1,0 +1,41 @@
+// Tells when a mail client has read a signature file, closed it, and left it alone for a quiet time.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+namespace qtrotator {
+
+// Watches the folders of the files (with inotify), so that a file replaced by a rename is still watched.
+// A close after reading starts the quiet time, and any further open or read close of a watched file starts it
+// again: a client that reads a file several times for one message gets the same text every time.
+class ReadWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    ReadWatcher(const QStringList& files, std::chrono::milliseconds quietTime, QObject* parent);
+    ~ReadWatcher() override;
+
+    // The rotator's own next read of file (its viewer) does not count as a client's.
+    void expectOwnRead(const QString& file);
+
+Q_SIGNALS:
+    void readAndQuiet();
+
+private:
+    void takeEvents();
+
+    int inotify_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QHash<int, QString> folders_;  // watch descriptor -> folder
+    QHash<QString, int> watched_;  // absolute path of a watched file -> own reads still to come
+    QTimer quiet_;
+};
+
+}  // namespace qtrotator

@@ -1,0 +1,153 @@
+// The commands of the tray program, with the same rules and texts as the Windows rotator.
+#include "qtrotator/TrayRotator.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "engine/NumberText.h"
+#include "engine/Warning.h"
+#include "platform/System.h"
+#include "qtrotator/LinuxTexts.h"
+#include "qtrotator/Text.h"
+#include "qtrotator/TrayAvailability.h"
+#include "qtrotator/ViewerDialog.h"
+#include "rotator/RotatorTexts.h"
+
+namespace qtrotator {
+
+namespace {
+
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
+
+// The warning box of the engine, with a copy on standard error for a terminal or the session's log.
+void ShowWarningBox(const std::string& message) {
+    engine::ShowWarning(message);
+    QString text = Local(message);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Warning, Local(engine::WarningCaption()), text, QMessageBox::Ok);
+    box.exec();
+}
+
+// Seconds of quiet after a read, from the settings file; 0 when the key is missing, not a number or below 1.
+int RotateAfterReadSeconds(const std::string& settingsPath) {
+    const std::string value = platform::ProfileString("Files", std::string(kRotateAfterReadKey), "", settingsPath);
+    return std::max(0, engine::ParseNumber(value).value_or(0));
+}
+
+QString HelpPage() {
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString installed = QDir::cleanPath(program + Text(kInstalledHelp));
+    return QFile::exists(installed) ? installed : QDir::cleanPath(program + Text(kSourceTreeHelp));
+}
+
+}  // namespace
+
+TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::LoadStartSettings()) {
+    // After a reported failure the event loop ends; the command in progress finishes first.
+    engine::WriterServices services = engine::ProgramServices(
+        [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
+    services.showWarning = ShowWarningBox;
+    writer_ = std::make_unique<engine::SignatureWriter>(start_.settings, start_.settingsPath, std::move(services));
+
+    const auto add = [this](std::string_view caption, void (TrayRotator::*command)()) {
+        QAction* action = menu_.addAction(Text(caption));
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    add(rotator::kHelpItem, &TrayRotator::help);
+    add(rotator::kAboutItem, &TrayRotator::about);
+    add(rotator::kExitItem, &TrayRotator::exit);
+    menu_.addSeparator();
+    add(rotator::kViewSigsItem, &TrayRotator::viewSigs);
+    add(rotator::kChangeSigItem, &TrayRotator::changeSig);
+    add(rotator::kRunMailClientItem, &TrayRotator::runMailClient);
+    add(rotator::kRunEditorItem, &TrayRotator::runEditor);
+    auto_ = add(rotator::kAutoItem, &TrayRotator::toggleAuto);
+    auto_->setCheckable(true);
+
+    timer_ = new RotationTimer(this);
+    timer_->setEnabled(start_.autoRotation);
+    auto_->setChecked(timer_->enabled());
+    connect(timer_, &RotationTimer::tick, this, &TrayRotator::rotationTick);
+
+    if (const int seconds = RotateAfterReadSeconds(start_.settingsPath); seconds > 0) {
+        QStringList targets;
+        for (const std::string& target : {start_.settings.SigFile, start_.settings.Sig2File}) {
+            if (!target.empty()) {
+                targets << Local(target);
+            }
+        }
+        readWatcher_ = new ReadWatcher(targets, std::chrono::seconds(seconds), this);
+        connect(readWatcher_, &ReadWatcher::readAndQuiet, this, &TrayRotator::writeNewSignatures);
+    }
+
+    auto* availability = new TrayAvailability(trayWait, this);
+    connect(availability, &TrayAvailability::ready, this, [this, availability] {
+        createTrayIcon();
+        availability->deleteLater();
+    });
+}
+
+void TrayRotator::createTrayIcon() {
+    tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    tray_->setToolTip(Text(rotator::kTrayHint));
+    // Before show(): an item that registers without its menu shows none in the panel.
+    tray_->setContextMenu(&menu_);
+    connect(tray_, &QSystemTrayIcon::activated, this, &TrayRotator::onActivated);
+    tray_->show();
+}
+
+void TrayRotator::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger) {
+        changeSig();
+    } else if (reason == QSystemTrayIcon::DoubleClick) {
+        runMailClient();
+    }
+}
+
+void TrayRotator::writeNewSignatures() { writer_->WriteNewSignatures(); }
+
+void TrayRotator::help() { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage())); }
+
+void TrayRotator::about() { about_.showCentred(); }
+
+void TrayRotator::exit() { QCoreApplication::quit(); }
+
+void TrayRotator::viewSigs() {
+    ViewerDialog viewer;
+    viewer.load(Local(start_.settings.SigFile), Local(start_.settings.Sig2File), [this](const QString& file) {
+        if (readWatcher_) {
+            readWatcher_->expectOwnRead(file);
+        }
+    });
+    viewer.exec();
+}
+
+void TrayRotator::changeSig() { writeNewSignatures(); }
+
+void TrayRotator::runMailClient() {
+    mailClient_.Run(start_.settings, [this] { writeNewSignatures(); });
+}
+
+// There is no "Editor.exe" here: the settings file, which holds the signatures, opens in the user's editor (never
+// run, even when it is executable); the rotator ends, as after the Windows editor's start, and takes the edited
+// settings at its next start.
+void TrayRotator::runEditor() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Local(start_.settingsPath)));
+    QCoreApplication::quit();
+}
+
+void TrayRotator::toggleAuto() { timer_->setEnabled(auto_->isChecked()); }
+
+void TrayRotator::rotationTick() {
+    if (!auto_->isChecked()) {
+        return;
+    }
+    timer_->setInterval(commands::RotationInterval(start_.settings.Time));
+    writeNewSignatures();
+}
+
+}  // namespace qtrotator

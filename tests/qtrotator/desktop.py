@@ -1,0 +1,257 @@
+"""A headless desktop for the Linux rotator's tests: an Xvfb display, a private D-Bus session bus, a stand-in panel
+(StatusNotifierWatcher and host, or an XEmbed tray), and the rotator itself, each ended by its own process id."""
+import os
+import queue
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import threading
+import time
+
+import gi
+
+gi.require_version('Gio', '2.0')
+from gi.repository import Gio, GLib  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROTATOR = os.environ.get('ORVO_ROTATOR', '')
+FAKE_MAIL_CLIENT = os.environ.get('ORVO_FAKE_MAIL_CLIENT', '')
+CLIPBOARD_TEXT = os.environ.get('ORVO_CLIPBOARD_TEXT', '')
+
+HEADER = '[Header]\r\n-- \r\nAnn Example\r\n;\r\n'
+BODY = '[Body]\r\n;\r\nFirst\r\n;\r\nSecond\r\n;\r\nThird\r\n;\r\n'
+# Natively every line written ends in a line feed alone.
+SIGNATURES = {f'-- \nAnn Example\n{entry}\n'.encode() for entry in ('First', 'Second', 'Third')}
+WARNING_CAPTION = 'Orvo95 2.1 (c) Orvo Software'
+
+
+def wait_for(condition, timeout=10.0, step=0.05, what='condition'):
+    """Polls condition until it gives something true, and returns that; fails after timeout seconds."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f'timed out waiting for {what}')
+        time.sleep(step)
+
+
+class Desktop:
+    """One private desktop: a folder with its settings file, a display, a session bus and the fake programs."""
+
+    def __init__(self, settings, bus=True):
+        self.folder = tempfile.mkdtemp(prefix='orvo-qt-')
+        self.processes = []  # (process, how to end it) in start order
+        self.runtime = os.path.join(self.folder, 'runtime')
+        os.mkdir(self.runtime, 0o700)
+        self.bin = os.path.join(self.folder, 'bin')
+        os.mkdir(self.bin)
+        self.config = os.path.join(self.folder, 'config')
+        self._fake_xdg_open()
+        if settings is not None:
+            self.write('Orvo.ini', settings)
+        self.env = dict(os.environ)
+        for name in ('DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'XDG_CURRENT_DESKTOP', 'DESKTOP_SESSION',
+                     'QT_QPA_PLATFORM', 'SESSION_MANAGER'):
+            self.env.pop(name, None)
+        self.env.update({'XDG_RUNTIME_DIR': self.runtime, 'XDG_CONFIG_HOME': self.config,
+                         'PATH': self.bin + os.pathsep + os.environ.get('PATH', '/usr/bin:/bin'),
+                         'QT_QPA_PLATFORM': 'xcb'})
+        self._start_display()
+        self.bus_address = None
+        if bus:
+            self._start_bus()
+        else:
+            # Not even one started on demand through the display.
+            self.env['DBUS_SESSION_BUS_ADDRESS'] = 'unix:path=' + os.path.join(self.folder, 'no-bus')
+        self.rotator = None
+        self.rotator_errors = os.path.join(self.folder, 'rotator.err')
+
+    # Files of the folder.
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write(self, name, text):
+        with open(self.path(name), 'wb') as out:
+            out.write(text.encode('latin-1') if isinstance(text, str) else text)
+
+    def read(self, name):
+        try:
+            with open(self.path(name), 'rb') as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    def _fake_xdg_open(self):
+        # Help and Run Editor open files through xdg-open; this one records what it was asked to open.
+        fake = os.path.join(self.bin, 'xdg-open')
+        with open(fake, 'w') as out:
+            out.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.path("xdg-open.log")}"\n')
+        os.chmod(fake, os.stat(fake).st_mode | stat.S_IEXEC)
+
+    # The processes of the desktop.
+    def _own(self, process, end=None):
+        self.processes.append((process, end))
+        return process
+
+    def _start_display(self):
+        reader, writer = os.pipe()
+        process = subprocess.Popen(['Xvfb', '-displayfd', str(writer), '-screen', '0', '1024x768x24', '-nolisten',
+                                    'tcp'], pass_fds=(writer,), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        os.close(writer)
+        self._own(process)
+        with os.fdopen(reader) as display:
+            number = display.readline().strip()
+        if not number:
+            raise RuntimeError('Xvfb did not start')
+        self.env['DISPLAY'] = ':' + number
+
+    def _start_bus(self):
+        output = subprocess.run(['dbus-daemon', '--session', '--fork', '--print-address=1', '--print-pid=1'],
+                                capture_output=True, text=True, check=True, env=self.env).stdout.split('\n')
+        self.bus_address = output[0].strip()
+        self.bus_pid = int(output[1])
+        self.env['DBUS_SESSION_BUS_ADDRESS'] = self.bus_address
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            self.bus_address,
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+
+    def start_watcher(self):
+        """The stand-in panel; returns once it owns the watcher's name."""
+        self.watcher = self._own(subprocess.Popen(['/usr/bin/python3', os.path.join(HERE, 'stand_in_watcher.py')],
+                                                  env=self.env, stdout=subprocess.PIPE, text=True))
+        self.watcher_lines = queue.Queue()
+        threading.Thread(target=self._read_watcher, daemon=True).start()
+        self.next_watcher_line(timeout=10, expected='ready')
+
+    def _read_watcher(self):
+        for line in self.watcher.stdout:
+            self.watcher_lines.put(line.rstrip('\n'))
+
+    def next_watcher_line(self, timeout=10, expected=None):
+        line = self.watcher_lines.get(timeout=timeout)
+        if expected is not None and not line.startswith(expected):
+            raise AssertionError(f'the watcher said {line!r}, not {expected!r}')
+        return line
+
+    def start_xembed_tray(self):
+        self.tray = self._own(subprocess.Popen(['trayer', '--edge', 'top', '--align', 'left', '--widthtype',
+                                                'pixel', '--width', '200', '--heighttype', 'pixel', '--height',
+                                                '32', '--SetDockType', 'false'], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(lambda: self.x_windows('--class', 'trayer'), what='the trayer window')
+
+    def start_rotator(self, *arguments):
+        errors = open(self.rotator_errors, 'ab')
+        process = self._own(subprocess.Popen([ROTATOR, *arguments], cwd=self.folder, env=self.env,
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors),
+                            end=signal.SIGTERM)
+        errors.close()
+        if self.rotator is None:
+            self.rotator = process
+        return process
+
+    def rotator_program(self):
+        return ROTATOR
+
+    def errors(self):
+        with open(self.rotator_errors, 'rb') as f:
+            return f.read().decode('latin-1')
+
+    def registered_item(self, timeout=10):
+        """The bus name of the item the next registration names."""
+        return self.next_watcher_line(timeout=timeout, expected='registered').split()[2]
+
+    def close(self):
+        for process, end in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(end or signal.SIGTERM)
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.bus_address:
+            self.bus.close_sync(None)
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    # The X side, through xdotool.
+    def x_windows(self, *search):
+        found = subprocess.run(['xdotool', 'search', *search], capture_output=True, text=True, env=self.env)
+        return [line for line in found.stdout.split() if line]
+
+    def xembed_icon(self):
+        """The rotator's icon docked in the XEmbed tray: its window of the program's class inside the tray."""
+        for window in self.x_windows('--classname', '^rotator$'):
+            geometry = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', window], capture_output=True,
+                                      text=True, env=self.env).stdout
+            values = dict(line.split('=', 1) for line in geometry.split())
+            if int(values.get('WIDTH', 0)) > 8 and int(values.get('HEIGHT', 0)) > 8:
+                return window
+        return None
+
+    def visible_window(self, title, timeout=10):
+        return wait_for(lambda: self.x_windows('--onlyvisible', '--name', f'^{title}$'), timeout=timeout,
+                        what=f'a window "{title}"')[0]
+
+    def xdotool(self, *arguments):
+        subprocess.run(['xdotool', *arguments], check=True, env=self.env)
+
+    def press(self, window, *keys):
+        """Gives window the keyboard focus, as a window manager would on a click, then presses keys."""
+        self.xdotool('windowfocus', '--sync', window)
+        for key in keys:
+            self.xdotool('key', key)
+
+    def clipboard(self):
+        return subprocess.run([CLIPBOARD_TEXT], capture_output=True, env=self.env, timeout=20).stdout.decode()
+
+
+class Item:
+    """The rotator's StatusNotifierItem as a panel sees it: properties, activation and its dbusmenu."""
+
+    def __init__(self, bus, name):
+        self.bus = bus
+        self.name = name
+
+    def _call(self, path, interface, method, parameters, timeout=5000):
+        reply = self.bus.call_sync(self.name, path, interface, method, parameters, None,
+                                   Gio.DBusCallFlags.NONE, timeout, None)
+        return reply.unpack() if reply is not None else None
+
+    def properties(self):
+        return self._call('/StatusNotifierItem', 'org.freedesktop.DBus.Properties', 'GetAll',
+                          GLib.Variant('(s)', ('org.kde.StatusNotifierItem',)))[0]
+
+    def activate(self):
+        """A left click on the icon."""
+        self._call('/StatusNotifierItem', 'org.kde.StatusNotifierItem', 'Activate', GLib.Variant('(ii)', (0, 0)))
+
+    def menu_path(self):
+        return self.properties()['Menu']
+
+    def menu(self):
+        """The menu's items, top to bottom, as (id, properties)."""
+        layout = self._call(self.menu_path(), 'com.canonical.dbusmenu', 'GetLayout',
+                            GLib.Variant('(iias)', (0, -1, [])))[1]
+        return [(child[0], child[1]) for child in layout[2]]
+
+    def item(self, label):
+        for ident, properties in self.menu():
+            if properties.get('label') == label:
+                return ident, properties
+        raise AssertionError(f'no menu item "{label}"')
+
+    def click(self, label):
+        ident, _ = self.item(label)
+        self._call(self.menu_path(), 'com.canonical.dbusmenu', 'Event',
+                   GLib.Variant('(isvu)', (ident, 'clicked', GLib.Variant('i', 0), 0)))

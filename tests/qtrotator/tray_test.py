@@ -1,0 +1,348 @@
+#!/usr/bin/python3
+"""The Linux rotator end to end, driven as a desktop drives it: through its StatusNotifierItem and dbusmenu on a
+private session bus, or through an XEmbed tray on the X display, with its windows read and answered there."""
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+from desktop import (BODY, HEADER, SIGNATURES, WARNING_CAPTION, FAKE_MAIL_CLIENT, Desktop, Item, wait_for)
+
+from gi.repository import GLib
+
+
+def settings(keys, line_end='\r\n'):
+    return ('[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY).replace('\r\n', line_end)
+
+
+class RotatorTest(unittest.TestCase):
+    def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n'):
+        desktop = Desktop(settings(keys, line_end), bus=bus)
+        self.addCleanup(desktop.close)
+        return desktop
+
+    def started_item(self, desktop, *arguments):
+        desktop.start_watcher()
+        desktop.start_rotator(*arguments)
+        return Item(desktop.bus, desktop.registered_item())
+
+    def assert_one_signature(self, desktop, name='sig.txt'):
+        signature = wait_for(lambda: desktop.read(name), what=f'a signature in {name}')
+        self.assertIn(signature, SIGNATURES)
+        return signature
+
+    def mtime(self, desktop, name='sig.txt'):
+        try:
+            return os.stat(desktop.path(name)).st_mtime_ns
+        except FileNotFoundError:
+            return None
+
+
+class StatusNotifierItemTest(RotatorTest):
+    def test_item_shows_its_icon_tooltip_and_menu(self):
+        desktop = self.desktop('Auto=1\r\n')
+        item = self.started_item(desktop)
+        properties = item.properties()
+        self.assertEqual(properties['Id'], 'orvo95-rotator')
+        self.assertEqual(properties['Title'], 'orvo95-rotator')
+        self.assertEqual(properties['ToolTip'][2], 'Orvo95+')
+        self.assertFalse(properties['ItemIsMenu'])
+        pixmaps = {(width, height): bytes(data) for width, height, data in properties['IconPixmap']}
+        self.assertIn((32, 32), pixmaps)
+        # The envelope's red seal of the program icon, as opaque ARGB in network byte order.
+        self.assertIn(bytes((255, 255, 0, 0)), pixmaps[(32, 32)])
+        labels = [(p.get('label'), p.get('type'), p.get('toggle-type'), p.get('toggle-state'))
+                  for _, p in item.menu()]
+        self.assertEqual(labels, [('Help', None, None, None), ('About', None, None, None), ('Exit', None, None, None),
+                                  (None, 'separator', None, None), ('View Sigs', None, None, None),
+                                  ('Change Sig', None, None, None), ('Run Mail Client', None, None, None),
+                                  ('Run Editor', None, None, None), ('Auto', None, 'checkmark', 1)])
+
+    def test_left_click_and_change_sig_write_a_fresh_signature(self):
+        # A settings file as a Linux editor saves it.
+        desktop = self.desktop(line_end='\n')
+        item = self.started_item(desktop)
+        time.sleep(1.5)
+        self.assertIsNone(desktop.read('sig.txt'), 'Auto is off: nothing is written by itself')
+        for command in (item.activate, lambda: item.click('Change Sig')):
+            before = self.mtime(desktop)
+            command()
+            wait_for(lambda: self.mtime(desktop) != before, what='a new signature')
+            self.assert_one_signature(desktop)
+
+    def test_automatic_rotation_follows_auto_and_its_menu_item(self):
+        desktop = self.desktop('Auto=1\r\nTime=0\r\n')
+        item = self.started_item(desktop)
+        # The first tick about a second after start; Time 0 then stops the ticks.
+        self.assert_one_signature(desktop)
+        first = self.mtime(desktop)
+        time.sleep(1.5)
+        self.assertEqual(self.mtime(desktop), first)
+        item.click('Auto')
+        wait_for(lambda: item.item('Auto')[1].get('toggle-state') == 0, what='Auto without its check mark')
+        item.click('Auto')
+        wait_for(lambda: item.item('Auto')[1].get('toggle-state') == 1, what='Auto with its check mark')
+
+    def test_auto_turned_on_late_writes_at_once(self):
+        desktop = self.desktop('Auto=0\r\nTime=30\r\n')
+        item = self.started_item(desktop)
+        self.assertEqual(item.item('Auto')[1].get('toggle-state'), 0)
+        time.sleep(1.2)
+        self.assertIsNone(desktop.read('sig.txt'))
+        item.click('Auto')
+        self.assert_one_signature(desktop)
+
+    def test_run_mail_client_writes_then_starts_it_with_its_parameters(self):
+        desktop = self.desktop(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\nCmdLine=-compose "to me"\r\n')
+        item = self.started_item(desktop)
+        item.click('Run Mail Client')
+        log = wait_for(lambda: desktop.read('mailclient.log'), what='the mail client')
+        self.assertEqual(log, b'started with 2 arguments\n[-compose]\n[to me]\n')
+        self.assert_one_signature(desktop)
+
+    def test_help_opens_the_documentation_and_run_editor_opens_the_settings_then_ends(self):
+        desktop = self.desktop()
+        item = self.started_item(desktop)
+        item.click('Help')
+        opened = wait_for(lambda: desktop.read('xdg-open.log'), what='the help page').decode()
+        self.assertTrue(opened.strip().endswith('linux-rotator.md'), opened)
+        self.assertTrue(os.path.exists(opened.strip().removeprefix('file://')), opened)
+        item.click('Run Editor')
+        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        self.assertIn(f'file://{desktop.path("Orvo.ini")}', desktop.read('xdg-open.log').decode())
+
+    def test_about_shows_the_about_window_and_ok_puts_it_away(self):
+        desktop = self.desktop()
+        item = self.started_item(desktop)
+        self.assertEqual(desktop.x_windows('--onlyvisible', '--name', '^Orvo95\\+ v2\\.1$'), [])
+        item.click('About')
+        window = desktop.visible_window('Orvo95\\+ v2\\.1')
+        desktop.press(window, 'Return')
+        wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', '^Orvo95\\+ v2\\.1$'),
+                 what='the about window to go')
+        self.assertIsNone(desktop.rotator.poll())
+
+    def test_view_sigs_shows_both_files_with_uniform_line_breaks(self):
+        desktop = self.desktop('Auto=0\r\nSig2File=sig2.txt\r\n')
+        desktop.write('sig.txt', 'one\rtwo\nthree\r\n')
+        desktop.write('sig2.txt', 'alternate\r\n')
+        item = self.started_item(desktop)
+        item.click('View Sigs')
+        window = desktop.visible_window('Orvo95 Signatures')
+        # The focus is on the button; one step back is the alternate box, two the primary one.
+        desktop.press(window, 'shift+Tab', 'shift+Tab', 'ctrl+a', 'ctrl+c')
+        self.assertEqual(wait_for(desktop.clipboard, what='the primary text'), 'one\ntwo\nthree\n')
+        desktop.press(window, 'Tab', 'ctrl+a', 'ctrl+c')
+        wait_for(lambda: desktop.clipboard() == 'alternate\n', what='the alternate text')
+        desktop.press(window, 'Tab', 'Return')
+        wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', '^Orvo95 Signatures$'),
+                 what='the viewer to close')
+        self.assertIsNone(desktop.rotator.poll())
+
+    def test_view_sigs_with_a_missing_file_reports_it_and_opens_all_the_same(self):
+        desktop = self.desktop()
+        item = self.started_item(desktop)
+        item.click('View Sigs')
+        box = desktop.visible_window('Orvo95\\+ v2\\.1')
+        desktop.press(box, 'Return')
+        desktop.visible_window('Orvo95 Signatures')
+
+    def test_exit_ends_the_program_and_the_item_leaves(self):
+        desktop = self.desktop()
+        item = self.started_item(desktop)
+        try:
+            item.click('Exit')
+        except GLib.Error:
+            pass  # a program that ends on a click may leave the click unanswered
+        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        desktop.next_watcher_line(expected=f'unregistered {item.name}')
+
+    def test_missing_settings_file_starts_and_the_first_write_warns_then_ends(self):
+        desktop = Desktop(None)
+        self.addCleanup(desktop.close)
+        desktop.start_watcher()
+        desktop.start_rotator()
+        desktop.registered_item()
+        box = desktop.visible_window(WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.'))
+        self.assertIn(f'{WARNING_CAPTION} [warning]\nOrvo.ini was not found!\nSee Orvo Help!\n', desktop.errors())
+        self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
+        desktop.press(box, 'Return')
+        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+
+    def test_a_second_start_in_the_same_folder_ends_and_leaves_the_first(self):
+        desktop = self.desktop()
+        item = self.started_item(desktop)
+        second = desktop.start_rotator()
+        self.assertEqual(second.wait(timeout=10), 0)
+        self.assertIn(f'rotator: a rotator already runs for the folder {desktop.folder}\n', desktop.errors())
+        self.assertIsNone(desktop.rotator.poll())
+        self.assertEqual(item.properties()['Id'], 'orvo95-rotator')
+        # Another folder has a rotator of its own.
+        os.mkdir(desktop.path('other'))
+        desktop.write('other/Orvo.ini', settings('Auto=0\r\n'))
+        third = desktop.start_rotator('-C', desktop.path('other'))
+        desktop.registered_item()
+        self.assertIsNone(third.poll())
+
+    def test_end_of_session_sigterm_removes_the_item_and_frees_the_folder(self):
+        desktop = self.desktop()
+        item = self.started_item(desktop)
+        desktop.rotator.send_signal(signal.SIGTERM)
+        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        desktop.next_watcher_line(expected=f'unregistered {item.name}')
+        desktop.rotator = None
+        desktop.start_rotator()
+        desktop.registered_item()
+
+    def test_watcher_appearing_after_the_start_still_gets_the_item(self):
+        desktop = self.desktop('Auto=1\r\n')
+        desktop.start_rotator()
+        # Rotation does not wait for the panel.
+        self.assert_one_signature(desktop)
+        time.sleep(1)
+        desktop.start_watcher()
+        item = Item(desktop.bus, desktop.registered_item(timeout=5))
+        self.assertEqual(item.properties()['ToolTip'][2], 'Orvo95+')
+
+    def test_fresh_signature_after_each_read_once_the_reader_is_quiet(self):
+        desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\nSig2File=sig2.txt\r\n')
+        item = self.started_item(desktop)
+        item.click('Change Sig')
+        # Only looked at, not read: a read of the test's own would count as a client's.
+        written = wait_for(lambda: self.mtime(desktop), what='the first signature')
+        time.sleep(1.5)
+        self.assertEqual(self.mtime(desktop), written, 'the rotator\'s own write is no read')
+        # A client that reads the file several times for one message gets the same text each time.
+        seen = set()
+        for _ in range(6):
+            seen.add(subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True).stdout)
+            time.sleep(0.3)
+        self.assertEqual(len(seen), 1)
+        self.assertIn(seen.pop(), SIGNATURES)
+        self.assertEqual(self.mtime(desktop), written)
+        rewritten = wait_for(lambda: self.mtime(desktop) != written and self.mtime(desktop), timeout=5,
+                             what='the signature after the read')
+        # The alternate file counts as well.
+        subprocess.run(['cat', desktop.path('sig2.txt')], capture_output=True, check=True)
+        settled = wait_for(lambda: self.mtime(desktop) != rewritten and self.mtime(desktop), timeout=5,
+                           what='the signature after the second read')
+        # The viewer's own reads do not.
+        item.click('View Sigs')
+        window = desktop.visible_window('Orvo95 Signatures')
+        time.sleep(1.8)
+        self.assertEqual(self.mtime(desktop), settled)
+        desktop.press(window, 'Return')
+        self.assert_one_signature(desktop)
+
+    def test_without_the_key_a_read_changes_nothing(self):
+        desktop = self.desktop()
+        item = self.started_item(desktop)
+        item.click('Change Sig')
+        self.assert_one_signature(desktop)
+        written = self.mtime(desktop)
+        subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
+        time.sleep(2.5)
+        self.assertEqual(self.mtime(desktop), written)
+
+
+class XEmbedTest(RotatorTest):
+    def test_xembed_tray_icon_takes_clicks_and_its_menu(self):
+        # No session bus at all: the icon docks in the XEmbed tray at once.
+        desktop = self.desktop(bus=False)
+        desktop.start_xembed_tray()
+        desktop.start_rotator()
+        icon = wait_for(desktop.xembed_icon, what='the tray icon')
+        desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '1')
+        self.assert_one_signature(desktop)
+        desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '3')
+        time.sleep(0.5)
+        # Help, About, Exit: the third item ends the program.
+        desktop.xdotool('key', 'Down', 'Down', 'Down', 'Return')
+        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+
+    def test_without_a_watcher_the_icon_docks_in_the_xembed_tray_after_the_wait(self):
+        desktop = self.desktop()
+        desktop.start_xembed_tray()
+        started = time.monotonic()
+        desktop.start_rotator('--tray-wait', '1')
+        wait_for(desktop.xembed_icon, what='the tray icon')
+        self.assertGreater(time.monotonic() - started, 0.9)
+
+
+def desktop_exec_arguments(value):
+    """The arguments of a desktop entry's Exec value as the desktop entry rules read them; a reserved character
+    left bare, where a launcher that hands the line to a shell would take it as syntax, fails the test."""
+    text = value.replace('\\\\', '\x00').replace('\\n', '\n').replace('\x00', '\\')  # the string value's escapes
+    arguments, current, quoted, at = [], None, False, 0
+    while at < len(text):
+        c = text[at]
+        if c == '"':
+            quoted = not quoted
+            current = current or ''
+        elif c == '%':
+            if text[at + 1:at + 2] != '%':
+                raise AssertionError(f'a field code in {value!r}')
+            current = (current or '') + '%'
+            at += 1
+        elif quoted and c == '\\':
+            if text[at + 1:at + 2] not in ('"', '`', '$', '\\'):
+                raise AssertionError(f'a bare backslash in {value!r}')
+            current += text[at + 1]
+            at += 1
+        elif quoted and c in '`$':
+            raise AssertionError(f'a bare {c!r} inside quotes in {value!r}')
+        elif not quoted and c == ' ':
+            if current is not None:
+                arguments.append(current)
+            current = None
+        elif not quoted and c in '\t\'\\><~|&;$*?#()`':
+            raise AssertionError(f'a bare {c!r} in {value!r}')
+        else:
+            current = (current or '') + c
+        at += 1
+    if quoted:
+        raise AssertionError(f'an open quote in {value!r}')
+    if current is not None:
+        arguments.append(current)
+    return arguments
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_autostart_entry_starts_this_rotator_for_this_folder_whatever_its_name(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        folder = desktop.path('my "odd" $HOME `folder` \\ 100% x')
+        os.mkdir(folder)
+        ended = subprocess.run([desktop.rotator_program(), '-C', folder, '--autostart'], env=desktop.env,
+                               capture_output=True, text=True, timeout=20)
+        entry_path = os.path.join(desktop.config, 'autostart', 'orvo95-rotator.desktop')
+        self.assertEqual(ended.returncode, 0)
+        self.assertEqual(ended.stderr, f'rotator: autostart entry written: {entry_path}\n')
+        with open(entry_path, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+        self.assertEqual(lines[0], '[Desktop Entry]')
+        keys = dict(line.split('=', 1) for line in lines[1:])
+        self.assertEqual(keys['Type'], 'Application')
+        self.assertEqual(keys['Icon'], 'orvo95-rotator')
+        self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), '-C', folder])
+        self.assertFalse(os.path.exists(os.path.join(folder, 'sig.txt')))
+
+    def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        for arguments, complaint in ((['--bogus'], "Unknown option 'bogus'."), (['extra'], 'wrong command line'),
+                                     (['--tray-wait', 'soon'], 'wrong command line'),
+                                     (['-C', desktop.path('missing')], None)):
+            ended = subprocess.run([desktop.rotator_program(), *arguments], env=desktop.env, capture_output=True,
+                                   text=True, timeout=20, cwd=desktop.folder)
+            self.assertEqual(ended.returncode, 2, arguments)
+            if complaint:
+                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
+                                 f'{desktop.rotator_program()} [options]'], arguments)
+            else:
+                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}'\n")
+
+
+if __name__ == '__main__':
+    unittest.main()
