@@ -121,7 +121,7 @@ class Thunderbird(mc.MailClientTest):
         """Starts a program of ours in a process group of its own, so that it ends with every child it made."""
         program = subprocess.Popen(command, env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
-        self.programs.append(program.pid)
+        self.programs.append(program)
         return program
 
     def thunderbird_pid(self):
@@ -133,7 +133,7 @@ class Thunderbird(mc.MailClientTest):
 
     def stop_programs(self):
         pid = self.thunderbird_pid()
-        groups = set(self.programs)
+        groups = {program.pid for program in self.programs}
         if pid:
             try:
                 groups.add(os.getpgid(pid))
@@ -145,6 +145,8 @@ class Thunderbird(mc.MailClientTest):
                 os.killpg(group, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+        for program in self.programs:
+            program.wait(timeout=15)
         self.programs = []
 
         def ended(group):
