@@ -60,8 +60,9 @@ def settings_file(files_section, header=HEADER, entries=ENTRIES, encoding="utf-8
 
 
 class Home:
-    """A private HOME in a temporary folder: ~/orvo holds the launcher, a stand-in sendmail keeps every message
-    it is handed in ~/sent, a stand-in editor keeps a copy of every text it is shown in ~/edited."""
+    """A private HOME in a temporary folder: ~/orvo is the settings folder, ~/src/orvo95/out/linux holds the
+    launcher, a stand-in sendmail keeps every message it is handed in ~/sent, a stand-in editor keeps a copy of
+    every text it is shown in ~/edited."""
 
     def __init__(self, test):
         self.root = tempfile.mkdtemp(prefix="orvo-mail-")
@@ -75,7 +76,10 @@ class Home:
                        os.path.join(self.root, "tmp"), os.path.join(self.root, "run")):
             os.makedirs(folder)
         os.chmod(os.path.join(self.root, "run"), 0o700)
-        shutil.copy(LAUNCHER, os.path.join(self.orvo, "launcher"))
+        # The programs lie where the pages say the build leaves them.
+        self.programs = os.path.join(self.path, "src", "orvo95", "out", "linux")
+        os.makedirs(self.programs)
+        self.launcher = shutil.copy(LAUNCHER, os.path.join(self.programs, "launcher"))
         self.sendmail = self.script("sendmail", f"""
             n=$(ls "{self.sent}" | grep -c '\\.eml$')
             printf '%s\\n' "$@" > "{self.sent}/$n.args"
@@ -117,8 +121,9 @@ class Home:
         return env
 
     def run_launcher(self):
-        """The launcher started in ~/orvo, as cron or a desktop entry starts it."""
-        subprocess.run(["./launcher"], cwd=self.orvo, check=True, stdin=subprocess.DEVNULL, env=self.env())
+        """The launcher for ~/orvo, as the pages have cron start it."""
+        subprocess.run([self.launcher, "-C", self.orvo], cwd=self.path, check=True, stdin=subprocess.DEVNULL,
+                       env=self.env())
 
     def written_entry(self, entries=ENTRIES):
         """The entry that ~/orvo/signature.txt holds now."""

@@ -117,8 +117,8 @@ class Mutt(mc.MailClientTest):
                                                           "SigFile=signature.txt\nSig2File=\n"))
         settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
                                         tmp=os.path.join(self.home.root, "tmp"))
-        self.home.write(".muttrc", settings + "set signature=\"cd ~/orvo && ./launcher && cat signature.txt|\"\n"
-                                              "set sig_dashes=no\n")
+        self.home.write(".muttrc", settings + f"set signature=\"cd ~/orvo && {self.home.launcher} && "
+                                              "cat signature.txt|\"\nset sig_dashes=no\n")
         mc.signature_of(self.send_one())
 
     def test_script_recipe_puts_the_signature_under_the_body(self):

@@ -219,7 +219,7 @@ class Thunderbird(mc.MailClientTest):
     def start_rotator(self):
         if not os.access(ROTATOR, os.X_OK):
             mc.fail_with(f"no native rotator at '{ROTATOR}'")
-        shutil.copy(ROTATOR, os.path.join(self.home.orvo, "rotator"))
+        shutil.copy(ROTATOR, os.path.join(self.home.programs, "rotator"))
         self.start(["sh", "-c", mc.recipe(PAGE, "A new signature for every compose window", "sh")],
                    cwd=self.home.path)
 
