@@ -64,12 +64,16 @@ class Aerc(mc.MailClientTest):
         mc.assert_new_signatures(self, indices)
 
     def test_texts_beyond_ascii_arrive_in_utf8(self):
-        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"),
-                                                          entries=mc.EIGHT_BIT_ENTRIES))
-        self.start("A new signature for every message")
-        raw = self.send_one()
-        mc.signature_of(raw, entries=mc.EIGHT_BIT_ENTRIES)
-        self.assertEqual(mc.text_of(mc.parse(raw))[1], "utf-8")
+        cases = [("A new signature for every message", "utf-8"), ("An Orvo.ini written on Windows", "cp1252")]
+        for heading, encoding in cases:
+            with self.subTest(heading=heading, encoding=encoding):
+                self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"),
+                                                                  entries=mc.EIGHT_BIT_ENTRIES, encoding=encoding))
+                self.start(heading)
+                raw = self.send_one()
+                mc.signature_of(raw, entries=mc.EIGHT_BIT_ENTRIES)
+                self.assertEqual(mc.text_of(mc.parse(raw))[1], "utf-8")
+                self.terminal.close()
 
     def test_failing_launcher_shows_its_message_in_the_message(self):
         os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
