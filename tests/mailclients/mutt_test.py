@@ -47,10 +47,15 @@ class Mutt(mc.MailClientTest):
         self.home = mc.Home(self)
         self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini")))
 
-    def set_up_client(self, heading):
+    def set_up_client(self, recipe="", leave_out=()):
+        """~/.muttrc: the settings of the throw-away home, then the recipe without the lines left out."""
         settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
                                         tmp=os.path.join(self.home.root, "tmp"))
-        self.home.write(".muttrc", settings + mc.recipe(PAGE, heading, "muttrc"))
+        lines = [line for line in recipe.splitlines(keepends=True) if line.strip() not in leave_out]
+        self.home.write(".muttrc", settings + "".join(lines))
+
+    def set_up_recipe(self, heading, leave_out=()):
+        self.set_up_client(mc.recipe(PAGE, heading, "muttrc"), leave_out)
 
     def send_one(self):
         count = len(self.home.messages())
@@ -60,7 +65,7 @@ class Mutt(mc.MailClientTest):
         return self.home.messages()[count]
 
     def test_command_gives_every_message_a_new_whole_signature(self):
-        self.set_up_client("A new signature for every message")
+        self.set_up_recipe("A new signature for every message")
         indices = [mc.signature_of(self.send_one()) for _ in range(3)]
         mc.assert_new_signatures(self, indices)
         self.assertFalse(os.path.exists(os.path.join(self.home.orvo, "signature.txt")),
@@ -70,14 +75,11 @@ class Mutt(mc.MailClientTest):
         # The page: "If your [Header] has none, leave sig_dashes out."
         header = mc.HEADER[1:]
         self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"), header=header))
-        self.set_up_client("A new signature for every message")
-        self.home.write(".muttrc", "".join(
-            line for line in open(os.path.join(self.home.path, ".muttrc")).readlines()
-            if line.strip() != "set sig_dashes=no"))
+        self.set_up_recipe("A new signature for every message", leave_out=("set sig_dashes=no",))
         mc.signature_of(self.send_one(), header=header)
 
     def test_file_gives_the_signature_written_last(self):
-        self.set_up_client("A signature that changes now and then")
+        self.set_up_recipe("A signature that changes now and then")
         indices = []
         for _ in range(3):
             self.home.run_launcher()
@@ -92,14 +94,14 @@ class Mutt(mc.MailClientTest):
             with self.subTest(heading=heading, encoding=encoding):
                 self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"),
                                                                   entries=mc.EIGHT_BIT_ENTRIES, encoding=encoding))
-                self.set_up_client(heading)
+                self.set_up_recipe(heading)
                 raw = self.send_one()
                 mc.signature_of(raw, entries=mc.EIGHT_BIT_ENTRIES)
                 self.assertEqual(mc.text_of(mc.parse(raw))[1], "utf-8")
 
     def test_failing_launcher_shows_its_message_in_the_message(self):
         os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
-        self.set_up_client("A new signature for every message")
+        self.set_up_recipe("A new signature for every message")
         raw = self.send_one()
         text, _ = mc.text_of(mc.parse(raw))
         shown = self.home.edited_texts()[-1].decode("utf-8")
@@ -115,16 +117,12 @@ class Mutt(mc.MailClientTest):
         self.addCleanup(end_recorded_process, pid_file)
         self.home.write("orvo/Orvo.ini", mc.settings_file(f"[Files]\nMailClient={lingering}\nCmdLine=\n"
                                                           "SigFile=signature.txt\nSig2File=\n"))
-        settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
-                                        tmp=os.path.join(self.home.root, "tmp"))
-        self.home.write(".muttrc", settings + f"set signature=\"cd ~/orvo && {self.home.launcher} && "
-                                              "cat signature.txt|\"\nset sig_dashes=no\n")
+        self.set_up_client(f"set signature=\"cd ~/orvo && {self.home.launcher} && cat signature.txt|\"\n"
+                           "set sig_dashes=no\n")
         mc.signature_of(self.send_one())
 
     def test_script_recipe_puts_the_signature_under_the_body(self):
-        settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
-                                        tmp=os.path.join(self.home.root, "tmp"))
-        self.home.write(".muttrc", settings)
+        self.set_up_client()
         self.home.write("body.txt", "The text of the message.\n")
         script = mc.recipe(PAGE, "Sending from a script", "sh").replace("mutt ", CLIENT + " ", 1)
         subprocess.run(["sh", "-c", script], cwd=self.home.path, check=True, stdin=subprocess.DEVNULL,
