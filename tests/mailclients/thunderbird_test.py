@@ -108,6 +108,8 @@ class Thunderbird(mc.MailClientTest):
         self.home.write(".thunderbird/orvo.default/user.js",
                         PROFILE_SETTINGS.format(local_folders=self.local_folders,
                                                 signature_file=self.signature_file))
+        # Without MOZ_LEGACY_PROFILES Thunderbird passes over the default profile of profiles.ini and makes a
+        # profile of its own for the installation, one without the identity.
         self.env = self.home.env(DISPLAY=self.desktop.display, DBUS_SESSION_BUS_ADDRESS=self.desktop.bus_address,
                                  MOZ_LEGACY_PROFILES="1", PATH="/usr/bin:/bin")
         self.subjects = 0
