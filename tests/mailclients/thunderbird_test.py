@@ -17,7 +17,8 @@ PAGE = mc.page("thunderbird.md", __file__)
 ROTATOR = os.environ.get("ORVO_ROTATOR", "")
 START_TIMEOUT = 60
 
-# An account that never goes on line (its server is never asked), beside the Local Folders that keep the drafts.
+# An account that never goes on line (its server is never asked), beside the Local Folders that keep the drafts:
+# with an identity on Local Folders alone, "-compose" opens no compose window at all.
 PROFILE_SETTINGS = """
 user_pref("mail.accountmanager.accounts", "account1,account2");
 user_pref("mail.accountmanager.defaultaccount", "account1");
