@@ -264,4 +264,6 @@ def assert_new_signatures(test, indices):
 
 
 class MailClientTest(unittest.TestCase):
+    """Shows whole texts when two differ."""
+
     maxDiff = None

@@ -2,7 +2,6 @@
 signature file, set up as docs/mail-clients/thunderbird.md says: compose windows opened from the command line, saved
 as drafts, and the drafts read back from the profile's mail store as their recipient would read them."""
 
-import glob
 import mailbox
 import os
 import shutil
