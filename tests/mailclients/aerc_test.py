@@ -27,7 +27,7 @@ editor = {editor}
 class Aerc(mc.MailClientTest):
     def setUp(self):
         self.home = mc.Home(self)
-        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini")))
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"))
         for folder in ("cur", "new", "tmp"):
             os.makedirs(os.path.join(self.home.path, "Mail", "INBOX", folder))
 
@@ -64,24 +64,18 @@ class Aerc(mc.MailClientTest):
         mc.assert_new_signatures(self, indices)
 
     def test_texts_beyond_ascii_arrive_in_utf8(self):
-        cases = [("A new signature for every message", "utf-8"), ("An Orvo.ini written on Windows", "cp1252")]
-        for heading, encoding in cases:
+        for heading, encoding in mc.CHARSET_CASES:
             with self.subTest(heading=heading, encoding=encoding):
-                self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"),
-                                                                  entries=mc.EIGHT_BIT_ENTRIES, encoding=encoding))
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding)
                 self.start(heading)
-                raw = self.send_one()
-                mc.signature_of(raw, entries=mc.EIGHT_BIT_ENTRIES)
-                self.assertEqual(mc.text_of(mc.parse(raw))[1], "utf-8")
+                mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
                 self.terminal.close()
 
     def test_failing_launcher_shows_its_message_in_the_message(self):
         os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
         self.start("A new signature for every message")
-        text, _ = mc.text_of(mc.parse(self.send_one()))
-        shown = self.home.edited_texts()[-1].decode("utf-8")
-        for seen, where in ((text, "the message sent"), (shown, "the text the editor showed")):
-            self.assertIn("Orvo.ini was not found!\nSee Orvo Help!", seen.replace("\r\n", "\n"), where)
+        mc.assert_shows_missing_settings(self, self.send_one(), self.home.edited_texts()[-1])
 
 
 if __name__ == "__main__":

@@ -21,6 +21,9 @@ HEADER = ["-- ", "Ann Example, Example Street 1, Exampletown"]
 ENTRIES = [[f"Saying number {n}: the first line of it,", f"and its second line, number {n}."] for n in range(40)]
 # Texts beyond ASCII, for the character sets: Windows-1252 can hold them all.
 EIGHT_BIT_ENTRIES = [[f"Grüße aus Köln, Nummer {n}", "– Straße, Café, naïve, 5 €"] for n in range(40)]
+# The recipe for a settings file in UTF-8 and the one for a settings file written on Windows, on the terminal
+# clients' pages.
+CHARSET_CASES = [("A new signature for every message", "utf-8"), ("An Orvo.ini written on Windows", "cp1252")]
 
 MAIL_SENT_TIMEOUT = 30
 
@@ -119,6 +122,10 @@ class Home:
         }
         env.update(extra)
         return env
+
+    def write_settings(self, files_section, **options):
+        """~/orvo/Orvo.ini with the given [Files] text and the texts of settings_file()."""
+        self.write("orvo/Orvo.ini", settings_file(files_section, **options))
 
     def run_launcher(self):
         """The launcher for ~/orvo, as the pages have cron start it."""
@@ -257,6 +264,21 @@ def signature_of(raw, header=HEADER, entries=ENTRIES):
         if rest == entry:
             return index
     fail_with(f"no whole entry after the header: {rest!r}")
+
+
+def assert_eight_bit_signature_in_utf8(test, raw):
+    """The 8-bit texts, whole, in a text labelled (and encoded) as UTF-8."""
+    signature_of(raw, entries=EIGHT_BIT_ENTRIES)
+    test.assertEqual(text_of(parse(raw))[1], "utf-8")
+
+
+def assert_shows_missing_settings(test, raw, edited):
+    """The launcher's message in place of the signature: in the message sent and in the text the editor showed."""
+    text, _ = text_of(parse(raw))
+    for seen, where in ((text, "the message sent"), (edited.decode("utf-8"), "the text the editor showed")):
+        seen = seen.replace("\r\n", "\n")
+        test.assertIn("Orvo.ini was not found!\nSee Orvo Help!", seen, where)
+        test.assertNotIn("Saying number", seen, where)
 
 
 def assert_new_signatures(test, indices):

@@ -45,7 +45,7 @@ def end_recorded_process(pid_file):
 class Mutt(mc.MailClientTest):
     def setUp(self):
         self.home = mc.Home(self)
-        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini")))
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"))
 
     def set_up_client(self, recipe="", leave_out=()):
         """~/.muttrc: the settings of the throw-away home, then the recipe without the lines left out."""
@@ -74,7 +74,7 @@ class Mutt(mc.MailClientTest):
     def test_header_without_separator_gets_the_client_s_own(self):
         # The page: "If your [Header] has none, leave sig_dashes out."
         header = mc.HEADER[1:]
-        self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"), header=header))
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), header=header)
         self.set_up_recipe("A new signature for every message", leave_out=("set sig_dashes=no",))
         mc.signature_of(self.send_one(), header=header)
 
@@ -88,26 +88,17 @@ class Mutt(mc.MailClientTest):
         mc.assert_new_signatures(self, indices)
 
     def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):
-        cases = [("A new signature for every message", "utf-8"),
-                 ("An Orvo.ini written on Windows", "cp1252")]
-        for heading, encoding in cases:
+        for heading, encoding in mc.CHARSET_CASES:
             with self.subTest(heading=heading, encoding=encoding):
-                self.home.write("orvo/Orvo.ini", mc.settings_file(mc.recipe(PAGE, "Orvo.ini", "ini"),
-                                                                  entries=mc.EIGHT_BIT_ENTRIES, encoding=encoding))
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding)
                 self.set_up_recipe(heading)
-                raw = self.send_one()
-                mc.signature_of(raw, entries=mc.EIGHT_BIT_ENTRIES)
-                self.assertEqual(mc.text_of(mc.parse(raw))[1], "utf-8")
+                mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
 
     def test_failing_launcher_shows_its_message_in_the_message(self):
         os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
         self.set_up_recipe("A new signature for every message")
-        raw = self.send_one()
-        text, _ = mc.text_of(mc.parse(raw))
-        shown = self.home.edited_texts()[-1].decode("utf-8")
-        for seen, where in ((text, "the message sent"), (shown, "the text the editor showed")):
-            self.assertIn("Orvo.ini was not found!\nSee Orvo Help!", seen, where)
-            self.assertNotIn("Saying number", seen, where)
+        mc.assert_shows_missing_settings(self, self.send_one(), self.home.edited_texts()[-1])
 
     def test_program_the_launcher_starts_does_not_hold_up_the_client(self):
         # A signature command that runs the launcher, which starts a mail client that keeps running: the client's
@@ -115,8 +106,7 @@ class Mutt(mc.MailClientTest):
         pid_file = os.path.join(self.home.root, "lingering.pid")
         lingering = self.home.script("lingering", f'echo $$ > "{pid_file}"\nexec sleep 60')
         self.addCleanup(end_recorded_process, pid_file)
-        self.home.write("orvo/Orvo.ini", mc.settings_file(f"[Files]\nMailClient={lingering}\nCmdLine=\n"
-                                                          "SigFile=signature.txt\nSig2File=\n"))
+        self.home.write_settings(f"[Files]\nMailClient={lingering}\nCmdLine=\nSigFile=signature.txt\nSig2File=\n")
         self.set_up_client(f"set signature=\"cd ~/orvo && {self.home.launcher} && cat signature.txt|\"\n"
                            "set sig_dashes=no\n")
         mc.signature_of(self.send_one())

@@ -116,9 +116,6 @@ class Thunderbird(mc.MailClientTest):
         self.addCleanup(self.stop_programs)
         self.programs = []
 
-    def write_settings(self, files_section, **options):
-        self.home.write("orvo/Orvo.ini", mc.settings_file(files_section, **options))
-
     def start(self, command, **options):
         """Starts a program of ours in a process group of its own, so that it ends with every child it made."""
         program = subprocess.Popen(command, env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
@@ -196,21 +193,21 @@ class Thunderbird(mc.MailClientTest):
         window = self.wait_until(f"no compose window '{subject}'", lambda: self.windows(f"^Write: {subject} "))[0]
         count = len(self.drafts())
 
-        def saved():
-            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+s"],
+        def keys_until(keys, done):
+            """Sends the keys to the window, again every few seconds, until done() is true."""
+            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", keys],
                            env=self.env, capture_output=True)
             deadline = time.monotonic() + 3
             while time.monotonic() < deadline:
-                if len(self.drafts()) > count:
+                if done():
                     return True
                 time.sleep(0.1)
             return False
 
-        self.wait_until(f"the draft '{subject}' was not saved", saved)
-        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+w"],
-                       env=self.env, capture_output=True)
+        self.wait_until(f"the draft '{subject}' was not saved",
+                        lambda: keys_until("ctrl+s", lambda: len(self.drafts()) > count))
         self.wait_until(f"the compose window '{subject}' stayed open",
-                        lambda: not self.windows(f"^Write: {subject} "))
+                        lambda: keys_until("ctrl+w", lambda: not self.windows(f"^Write: {subject} ")))
         return self.drafts()[count]
 
     def run_launcher_recipe(self):
@@ -238,7 +235,7 @@ class Thunderbird(mc.MailClientTest):
                         timeout=20)
 
     def test_launcher_writes_the_signature_thunderbird_attaches(self):
-        self.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"))
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"))
         self.run_launcher_recipe()
         self.wait_for_main_window()
         index = mc.signature_of(self.compose_draft())
@@ -248,18 +245,16 @@ class Thunderbird(mc.MailClientTest):
         for encoding in ("utf-8", "cp1252"):
             with self.subTest(encoding=encoding):
                 self.stop_programs()
-                self.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
                                     encoding=encoding)
                 self.run_launcher_recipe()
                 self.wait_for_main_window()
-                draft = self.compose_draft()
-                mc.signature_of(draft, entries=mc.EIGHT_BIT_ENTRIES)
-                self.assertEqual(mc.text_of(mc.parse(draft))[1], "utf-8")
+                mc.assert_eight_bit_signature_in_utf8(self, self.compose_draft())
 
     def test_rotator_between_two_compose_windows_gives_the_second_a_new_signature(self):
         # The launcher writes the first signature and starts Thunderbird; the rotator, started later with its
         # automatic rotation, writes the next one a second after its start.
-        self.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini") + "\nTime=30\nAuto=1")
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini") + "\nTime=30\nAuto=1")
         self.run_launcher_recipe()
         self.wait_for_main_window()
         first = mc.signature_of(self.compose_draft())
@@ -270,7 +265,7 @@ class Thunderbird(mc.MailClientTest):
         self.assertEqual(mc.signature_of(self.compose_draft()), self.home.written_entry())
 
     def test_read_triggered_rotation_gives_each_compose_window_a_new_signature(self):
-        self.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
+        self.home.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
         self.run_launcher_recipe()
         self.wait_for_main_window()
         self.start_rotator()
