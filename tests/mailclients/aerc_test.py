@@ -64,10 +64,10 @@ class Aerc(mc.MailClientTest):
         mc.assert_new_signatures(self, indices)
 
     def test_texts_beyond_ascii_arrive_in_utf8(self):
-        for heading, encoding in mc.CHARSET_CASES:
+        for heading, encoding, line_end in mc.CHARSET_CASES:
             with self.subTest(heading=heading, encoding=encoding):
                 self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
-                                         encoding=encoding)
+                                         encoding=encoding, line_end=line_end)
                 self.start(heading)
                 mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
                 self.terminal.close()

@@ -21,9 +21,10 @@ HEADER = ["-- ", "Ann Example, Example Street 1, Exampletown"]
 ENTRIES = [[f"Saying number {n}: the first line of it,", f"and its second line, number {n}."] for n in range(40)]
 # Texts beyond ASCII, for the character sets: Windows-1252 can hold them all.
 EIGHT_BIT_ENTRIES = [[f"Grüße aus Köln, Nummer {n}", "– Straße, Café, naïve, 5 €"] for n in range(40)]
-# The recipe for a settings file in UTF-8 and the one for a settings file written on Windows, on the terminal
-# clients' pages.
-CHARSET_CASES = [("A new signature for every message", "utf-8"), ("An Orvo.ini written on Windows", "cp1252")]
+# The terminal clients' recipes for a settings file as a Linux editor saves it and for one written on Windows,
+# with the character set and line ends of each.
+CHARSET_CASES = [("A new signature for every message", "utf-8", "\n"),
+                 ("An Orvo.ini written on Windows", "cp1252", "\r\n")]
 
 MAIL_SENT_TIMEOUT = 30
 
@@ -55,7 +56,7 @@ def recipe(markdown, heading, tag):
 
 def settings_file(files_section, header=HEADER, entries=ENTRIES, encoding="utf-8", line_end="\r\n"):
     """An Orvo.ini of the given [Files] text (as a page shows it), header and entries, in the given encoding."""
-    lines = [line for line in files_section.splitlines()]
+    lines = files_section.splitlines()
     lines += ["", "[Header]"] + header + [";", "", "[Body]", ";"]
     for entry in entries:
         lines += entry + [";"]

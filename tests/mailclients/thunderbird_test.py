@@ -242,11 +242,12 @@ class Thunderbird(mc.MailClientTest):
         self.assertEqual(index, self.home.written_entry())
 
     def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):
-        for encoding in ("utf-8", "cp1252"):
+        # A settings file as a Linux editor saves it, and one written on Windows.
+        for encoding, line_end in (("utf-8", "\n"), ("cp1252", "\r\n")):
             with self.subTest(encoding=encoding):
                 self.stop_programs()
                 self.home.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
-                                    encoding=encoding)
+                                         encoding=encoding, line_end=line_end)
                 self.run_launcher_recipe()
                 self.wait_for_main_window()
                 mc.assert_eight_bit_signature_in_utf8(self, self.compose_draft())
