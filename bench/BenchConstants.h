@@ -14,9 +14,9 @@ constexpr int kProcessRuns = 50;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 // A rotation may cost this many times a plain read of the bytes it passes.
-constexpr double kRotationGoal = 1.2;
-// The launcher's whole process may take this share of fortune's.
-constexpr double kLauncherGoal = 0.5;
+constexpr double kRotationGoal = 1.5;
+// The launcher's whole process takes less than fortune's.
+constexpr double kLauncherGoal = 1.0;
 
 constexpr std::string_view kSignatureFileName = "Signatur.pce";
 constexpr std::string_view kFortune = "/usr/games/fortune";

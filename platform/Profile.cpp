@@ -126,7 +126,7 @@ private:
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
                           const std::string& path) {
     ErrorNumber error = kNoError;
-    File file = File::OpenForReading(path, error);
+    File file = File::OpenForSharedReading(path, error);
     SectionWalker walker(section, key);
     BoundedLine line;
     char buffer[16384];

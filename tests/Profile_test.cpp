@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/File.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
 
@@ -74,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProfileStringFile, DefaultLosesTheSpacesAtItsEnd) {
     testing_support::TempDir dir;
     EXPECT_EQ(platform::ProfileString("Files", "Sigs", "a b  ", dir.Path("Orvo.ini")), "a b");
+}
+
+TEST(ProfileStringFile, ReadsWhileAnotherProgramReadsItsSettingsToo) {
+    // Programs started together read their settings at the same moment; on Windows each holds the file open.
+    testing_support::TempDir dir;
+    dir.Write("Orvo.ini", "[Files]\r\nSigs=3\r\n");
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File other = platform::File::OpenForSharedReading(dir.Path("Orvo.ini"), error);
+    ASSERT_EQ(error, platform::kNoError);
+    EXPECT_EQ(platform::ProfileString("Files", "Sigs", "default", dir.Path("Orvo.ini")), "3");
 }
 
 TEST(ProfileStringFile, MissingFileGivesTheDefault) {

@@ -37,12 +37,12 @@ TEST_P(UniformLineBreaks, EveryKindOfLineEndBecomesOne) {
     EXPECT_EQ(commands::UniformLineBreaks(GetParam().text, GetParam().lineBreak), GetParam().uniform);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, UniformLineBreaks,
-    testing::Values(LineBreakCase{"a\r\nb\rc\nd", "\r\n", "a\r\nb\r\nc\r\nd"},
-                    LineBreakCase{"a\r\nb\rc\nd", "\n", "a\nb\nc\nd"},
-                    LineBreakCase{"\n\r", "\r\n", "\r\n\r\n"},  // a line feed before a carriage return is two ends
-                    LineBreakCase{"\r\r\n\n", "\n", "\n\n\n"}, LineBreakCase{"", "\n", ""},
-                    LineBreakCase{"no end", "\n", "no end"}));
+INSTANTIATE_TEST_SUITE_P(Texts, UniformLineBreaks,
+                         testing::Values(LineBreakCase{"a\r\nb\rc\nd", "\r\n", "a\r\nb\r\nc\r\nd"},
+                                         LineBreakCase{"a\r\nb\rc\nd", "\n", "a\nb\nc\nd"},
+                                         LineBreakCase{"\n\r", "\r\n",
+                                                       "\r\n\r\n"},  // a line feed before a carriage return is two ends
+                                         LineBreakCase{"\r\r\n\n", "\n", "\n\n\n"}, LineBreakCase{"", "\n", ""},
+                                         LineBreakCase{"no end", "\n", "no end"}));
 
 }  // namespace

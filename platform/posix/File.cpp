@@ -60,6 +60,9 @@ File File::OpenForReading(const std::string& path, ErrorNumber& error) {
     return file;
 }
 
+// POSIX has no sharing modes: the same open as for any reading.
+File File::OpenForSharedReading(const std::string& path, ErrorNumber& error) { return OpenForReading(path, error); }
+
 File File::CreateForWriting(const std::string& path, ErrorNumber& error) { return Create(path, O_WRONLY, error); }
 
 File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& error) {

@@ -1,7 +1,6 @@
 // Prints the text on the X clipboard, so that a test can read what a program copied there.
 #include <QClipboard>
 #include <QGuiApplication>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {

@@ -188,6 +188,9 @@ class StatusNotifierItemTest(RotatorTest):
     def test_end_of_session_sigterm_removes_the_item_and_frees_the_folder(self):
         desktop = self.desktop()
         item = self.started_item(desktop)
+        # Also from inside a window's own event loop.
+        item.click('View Sigs')
+        desktop.visible_window('Orvo95\\+ v2\\.1')
         desktop.rotator.send_signal(signal.SIGTERM)
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
         desktop.next_watcher_line(expected=f'unregistered {item.name}')
@@ -260,6 +263,18 @@ class XEmbedTest(RotatorTest):
         # Help, About, Exit: the third item ends the program.
         desktop.xdotool('key', 'Down', 'Down', 'Down', 'Return')
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+
+    def test_double_click_writes_a_signature_then_starts_the_mail_client_once(self):
+        desktop = self.desktop(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\n', bus=False)
+        desktop.start_xembed_tray()
+        desktop.start_rotator()
+        icon = wait_for(desktop.xembed_icon, what='the tray icon')
+        desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '--repeat', '2', '--delay', '80', '1')
+        self.assertEqual(wait_for(lambda: desktop.read('mailclient.log'), what='the mail client'),
+                         b'started with 0 arguments\n')
+        self.assert_one_signature(desktop)
+        time.sleep(1)
+        self.assertEqual(desktop.read('mailclient.log'), b'started with 0 arguments\n')
 
     def test_without_a_watcher_the_icon_docks_in_the_xembed_tray_after_the_wait(self):
         desktop = self.desktop()
