@@ -8,6 +8,7 @@ import itertools
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -184,6 +185,8 @@ class Terminal:
         # The window stays after the program ends, so that its last screen can still be read.
         args += [command + "; echo '[program ended]' $?; sleep 600"]
         subprocess.run(args, check=True, env=env)
+        # The pane's shell leads a process group of its own, with the program in it.
+        self.pane = int(self.tmux("display-message", "-p", "#{pane_pid}"))
         test.addCleanup(self.close)
 
     def tmux(self, *args):
@@ -197,6 +200,13 @@ class Terminal:
         self.tmux("send-keys", *keys)
 
     def close(self):
+        """Ends the program and the server; a program stuck in a signature command is not left behind."""
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(self.pane, sig)
+            except ProcessLookupError:
+                break
+            time.sleep(0.2)
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
 
 
