@@ -17,16 +17,8 @@ std::string Cut(std::string text) {
     return text;
 }
 
-std::string ReadText(const std::string& path, const char* key, const char* defaultText) {
-    return Cut(platform::ProfileString(kSection, key, defaultText, path));
-}
-
-std::int32_t ReadNumber(const std::string& path, const char* key, std::int32_t defaultValue) {
-    return ParseNumber(platform::ProfileString(kSection, key, "", path)).value_or(defaultValue);
-}
-
-bool ReadFlag(const std::string& path, const char* key, bool defaultValue) {
-    return ReadNumber(path, key, defaultValue ? 1 : 0) != 0;
+std::int32_t Number(const std::string& text, std::int32_t defaultValue) {
+    return ParseNumber(text).value_or(defaultValue);
 }
 
 }  // namespace
@@ -42,19 +34,31 @@ std::string SettingsPath(const std::string& startDirectory) {
 }
 
 TSettings LoadSettings(const std::string& settingsPath, bool* autoRotation) {
+    // Every key from one reading of the file, so that the settings all come from one moment of it: programs started
+    // together read it at the same time as others write their signatures from it.
+    enum Key { kMailClient, kCmdLine, kSigFile, kSig2File, kTime, kAuto, kSigs, kRev };
+    const std::vector<std::string> values = platform::ProfileStrings(kSection,
+                                                                     {{"MailClient", "C:\\Internet\\Eudora.exe"},
+                                                                      {"CmdLine", ""},
+                                                                      {"SigFile", "C:\\Internet\\Signatur.pce"},
+                                                                      {"Sig2File", ""},
+                                                                      {"Time", ""},
+                                                                      {"Auto", ""},
+                                                                      {"Sigs", ""},
+                                                                      {"Rev", ""}},
+                                                                     settingsPath);
     TSettings settings;
-    settings.MailClient = ReadText(settingsPath, "MailClient", "C:\\Internet\\Eudora.exe");
-    settings.CmdLine = ReadText(settingsPath, "CmdLine", "");
-    settings.SigFile = ReadText(settingsPath, "SigFile", "C:\\Internet\\Signatur.pce");
-    settings.Sig2File = ReadText(settingsPath, "Sig2File", "");
+    settings.MailClient = Cut(values[kMailClient]);
+    settings.CmdLine = Cut(values[kCmdLine]);
+    settings.SigFile = Cut(values[kSigFile]);
+    settings.Sig2File = Cut(values[kSig2File]);
     if (autoRotation) {
-        settings.Time = ReadNumber(settingsPath, "Time", 30);
-        *autoRotation = ReadFlag(settingsPath, "Auto", true);
+        settings.Time = Number(values[kTime], 30);
+        *autoRotation = Number(values[kAuto], 1) != 0;
     }
-    settings.Sigs = ReadNumber(settingsPath, "Sigs", -1);
-    settings.Rev = ReadFlag(settingsPath, "Rev", false);
+    settings.Sigs = Number(values[kSigs], -1);
+    settings.Rev = Number(values[kRev], 0) != 0;
     return settings;
 }
 
 }  // namespace engine
-

@@ -1,6 +1,7 @@
 // Profile strings: the project's own reader of one [Files] value, on every platform, following the rules of
 // Windows' reader but reading only as far as the section goes and holding no more than one bounded line.
 #include <string_view>
+#include <vector>
 
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
@@ -123,18 +124,30 @@ private:
 
 }  // namespace
 
-std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
-                          const std::string& path) {
+std::vector<std::string> ProfileStrings(const std::string& section, const std::vector<ProfileKey>& keys,
+                                        const std::string& path) {
     ErrorNumber error = kNoError;
     File file = File::OpenForSharedReading(path, error);
-    SectionWalker walker(section, key);
+    std::vector<SectionWalker> walkers;
+    for (const ProfileKey& key : keys) {
+        walkers.emplace_back(section, key.name);
+    }
+    bool done = walkers.empty();
     BoundedLine line;
+    auto endLine = [&walkers, &line, &done] {
+        done = true;
+        for (SectionWalker& walker : walkers) {
+            walker.Feed(line.Text());
+            done = done && walker.Done();
+        }
+        line.Clear();
+    };
     char buffer[16384];
     bool atStart = true;
-    while (file.IsOpen() && !walker.Done()) {
+    while (file.IsOpen() && !done) {
         std::size_t got = file.Read(buffer, sizeof buffer);
         if (got == 0) {
-            walker.Feed(line.Text());
+            endLine();
             break;
         }
         std::size_t i = 0;
@@ -142,17 +155,25 @@ std::string ProfileString(const std::string& section, const std::string& key, co
             i = kUtf8Mark.size();
         }
         atStart = false;
-        for (; i < got && !walker.Done(); ++i) {
+        for (; i < got && !done; ++i) {
             if (buffer[i] == '\n' || buffer[i] == '\r') {
-                walker.Feed(line.Text());
-                line.Clear();
+                endLine();
             } else {
                 line.Add(buffer[i]);
             }
         }
     }
-    std::string value = walker.Found() ? walker.Value() : DefaultValue(defaultText);
-    return value.size() > kValueRoom ? value.substr(0, kValueRoom) : value;
+    std::vector<std::string> values;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        std::string value = walkers[k].Found() ? walkers[k].Value() : DefaultValue(keys[k].defaultText);
+        values.push_back(value.size() > kValueRoom ? value.substr(0, kValueRoom) : value);
+    }
+    return values;
+}
+
+std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
+                          const std::string& path) {
+    return ProfileStrings(section, {{key, defaultText}}, path).front();
 }
 
 }  // namespace platform

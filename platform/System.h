@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ErrorNumber.h"
 
@@ -30,6 +31,16 @@ ErrorNumber RemoveFile(const std::string& path);
 // at most 1023 characters come back, as from a buffer of 1024.
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
                           const std::string& path);
+
+struct ProfileKey {
+    std::string name;
+    std::string defaultText;
+};
+
+// The values of keys in section, each as ProfileString gives it, from one reading of the file: all of them come
+// from the same moment of the file, and a file that cannot be opened gives every default at once.
+std::vector<std::string> ProfileStrings(const std::string& section, const std::vector<ProfileKey>& keys,
+                                        const std::string& path);
 
 // Milliseconds since midnight of the current time of day in universal time.
 std::uint32_t MillisecondsSinceMidnightUtc();

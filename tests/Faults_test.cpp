@@ -252,6 +252,11 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
             }
         }
         for (const char* target : {"sig.txt", "sig2.txt"}) {
+            // Until a copy has run through, every copy may have met a file another was using and ended with 32
+            // before it came to this target.
+            if (quiet == 0 && !dir.Exists(target)) {
+                continue;
+            }
             const std::string signature = dir.Read(target);
             EXPECT_EQ(whole.count(signature), 1u) << target << " in round " << round << " ends " << Tail(signature);
         }

@@ -48,10 +48,17 @@ TEST(ProfileDifferential, BothBuildsAndWindowsReadEveryGeneratedFileAlike) {
         // A name of its own for each file: Windows' reader keeps recently read files.
         const std::string name = "case" + std::to_string(i) + ".ini";
         dir.Write(name, files[i]);
+        // The Windows build reads every key in one walk over the file; the native table comes from one walk a key.
+        std::vector<platform::ProfileKey> keys;
         for (const char* key : profile_cases::kKeys) {
+            keys.push_back({key, profile_cases::kDefault});
+        }
+        const std::vector<std::string> ownValues =
+            platform::ProfileStrings(profile_cases::kSection, keys, dir.Path(name));
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const char* key = profile_cases::kKeys[k];
             const std::string windows = profile_cases::Escape(WindowsProfileString(key, dir.Path(name)));
-            const std::string own = profile_cases::Escape(
-                platform::ProfileString(profile_cases::kSection, key, profile_cases::kDefault, dir.Path(name)));
+            const std::string own = profile_cases::Escape(ownValues[k]);
             const bool differs = (windows != posixAnswers[row] && !KnownDifference(posixAnswers[row], windows)) ||
                                  own != posixAnswers[row];
             if (differs && ++differences <= kDifferencesShown) {

@@ -22,6 +22,11 @@ TEST_P(ProfileString, FollowsTheWindowsRules) {
     testing_support::TempDir dir;
     dir.Write("Orvo.ini", GetParam().file);
     EXPECT_EQ(platform::ProfileString("Files", GetParam().key, "default", dir.Path("Orvo.ini")), GetParam().expected);
+    // Read among other keys in one walk, the same value.
+    const std::vector<std::string> values = platform::ProfileStrings(
+        "Files", {{"Time", "t"}, {GetParam().key, "default"}, {"Sigs", "s"}, {"Rev", "r"}}, dir.Path("Orvo.ini"));
+    EXPECT_EQ(values[1], GetParam().expected);
+    EXPECT_EQ(values[2], platform::ProfileString("Files", "Sigs", "s", dir.Path("Orvo.ini")));
 }
 
 const std::string kLong(1100, 'v');
