@@ -8,6 +8,7 @@ packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386 xvfb xauth
     fortune-mod fortunes-min zip unzip python3
+    mutt neomutt aerc thunderbird tmux
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
     dbus-daemon python3-gi gir1.2-glib-2.0 trayer xdotool imagemagick
     nsis python3-markdown

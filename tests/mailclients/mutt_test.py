@@ -1,0 +1,126 @@
+"""mutt and neomutt (the client named on the command line) in tmux, set up as docs/mail-clients/mutt.md says, and
+the messages they hand to sendmail read as their recipient reads them."""
+
+import os
+import signal
+import subprocess
+import sys
+import unittest
+
+import mailclients as mc
+
+CLIENT = sys.argv.pop(1) if len(sys.argv) > 1 else "mutt"
+PAGE = mc.page("mutt.md", __file__)
+
+# mutt's own files stay in the throw-away home, and nothing it writes aside asks a question.
+BASE_SETTINGS = """
+set sendmail="{sendmail}"
+set editor="{editor}"
+set tmpdir="{tmp}"
+set folder="~/Mail"
+set spoolfile="~/Mail/inbox"
+set record=""
+set copy=no
+set abort_unmodified=no
+set from="ann@example.org"
+"""
+
+# The prompts of a message started with a recipient and a subject on the command line, up to "Mail sent".
+ANSWERS = [
+    (r"^To: ", ["Enter"]),
+    (r"^Subject: ", ["Enter"]),
+    (r"Update encoding\?", ["n"]),
+    (r"^y:Send", ["y"]),
+]
+
+
+def end_recorded_process(pid_file):
+    try:
+        with open(pid_file) as f:
+            os.kill(int(f.read()), signal.SIGTERM)
+    except (FileNotFoundError, ProcessLookupError, ValueError):
+        pass
+
+
+class Mutt(mc.MailClientTest):
+    def setUp(self):
+        self.home = mc.Home(self)
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"))
+
+    def set_up_client(self, recipe="", leave_out=()):
+        """~/.muttrc: the settings of the throw-away home, then the recipe without the lines left out."""
+        settings = BASE_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
+                                        tmp=os.path.join(self.home.root, "tmp"))
+        lines = [line for line in recipe.splitlines(keepends=True) if line.strip() not in leave_out]
+        self.home.write(".muttrc", settings + "".join(lines))
+
+    def set_up_recipe(self, heading, leave_out=()):
+        self.set_up_client(mc.recipe(PAGE, heading, "muttrc"), leave_out)
+
+    def send_one(self):
+        count = len(self.home.messages())
+        terminal = mc.Terminal(self, self.home, f"{CLIENT} -n -F ~/.muttrc -s Hello bob@example.org")
+        mc.drive(terminal, ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
+        terminal.close()
+        return self.home.messages()[count]
+
+    def test_command_gives_every_message_a_new_whole_signature(self):
+        self.set_up_recipe("A new signature for every message")
+        indices = [mc.signature_of(self.send_one()) for _ in range(3)]
+        mc.assert_new_signatures(self, indices)
+        self.assertFalse(os.path.exists(os.path.join(self.home.orvo, "signature.txt")),
+                         "the signature command wrote a signature file")
+
+    def test_header_without_separator_gets_the_client_s_own(self):
+        # The page: "If your [Header] has none, leave sig_dashes out."
+        header = mc.HEADER[1:]
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), header=header)
+        self.set_up_recipe("A new signature for every message", leave_out=("set sig_dashes=no",))
+        mc.signature_of(self.send_one(), header=header)
+
+    def test_file_gives_the_signature_written_last(self):
+        self.set_up_recipe("A signature that changes now and then")
+        indices = []
+        for _ in range(3):
+            self.home.run_launcher()
+            indices.append(mc.signature_of(self.send_one()))
+            self.assertEqual(indices[-1], self.home.written_entry())
+        mc.assert_new_signatures(self, indices)
+
+    def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):
+        for heading, encoding, line_end in mc.CHARSET_CASES:
+            with self.subTest(heading=heading, encoding=encoding):
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding, line_end=line_end)
+                self.set_up_recipe(heading)
+                mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+
+    def test_failing_launcher_shows_its_message_in_the_message(self):
+        os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
+        self.set_up_recipe("A new signature for every message")
+        mc.assert_shows_missing_settings(self, self.send_one(), self.home.edited_texts()[-1])
+
+    def test_program_the_launcher_starts_does_not_hold_up_the_client(self):
+        # A signature command that runs the launcher, which starts a mail client that keeps running: the client's
+        # end must not be what ends the signature command.
+        pid_file = os.path.join(self.home.root, "lingering.pid")
+        lingering = self.home.script("lingering", f'echo $$ > "{pid_file}"\nexec sleep 60')
+        self.addCleanup(end_recorded_process, pid_file)
+        self.home.write_settings(f"[Files]\nMailClient={lingering}\nCmdLine=\nSigFile=signature.txt\nSig2File=\n")
+        self.set_up_client(f"set signature=\"cd ~/orvo && {self.home.launcher} && cat signature.txt|\"\n"
+                           "set sig_dashes=no\n")
+        mc.signature_of(self.send_one())
+
+    def test_script_recipe_puts_the_signature_under_the_body(self):
+        self.set_up_client()
+        self.home.write("body.txt", "The text of the message.\n")
+        script = mc.recipe(PAGE, "Sending from a script", "sh").replace("mutt ", CLIENT + " ", 1)
+        subprocess.run(["sh", "-c", script], cwd=self.home.path, check=True, stdin=subprocess.DEVNULL,
+                       env=self.home.env(), timeout=mc.MAIL_SENT_TIMEOUT)
+        raw = self.home.wait_for_messages(1)[0]
+        mc.signature_of(raw)
+        self.assertTrue(mc.text_of(mc.parse(raw))[0].startswith("The text of the message.\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,284 @@
+"""Thunderbird under Xvfb and a private D-Bus session, with a throw-away profile whose identity attaches the
+signature file, set up as docs/mail-clients/thunderbird.md says: compose windows opened from the command line, saved
+as drafts, and the drafts read back from the profile's mail store as their recipient would read them."""
+
+import mailbox
+import os
+import shutil
+import signal
+import subprocess
+import time
+import unittest
+
+import mailclients as mc
+
+PAGE = mc.page("thunderbird.md", __file__)
+ROTATOR = os.environ.get("ORVO_ROTATOR", "")
+START_TIMEOUT = 60
+
+# An account that never goes on line (its server is never asked), beside the Local Folders that keep the drafts:
+# with an identity on Local Folders alone, "-compose" opens no compose window at all.
+PROFILE_SETTINGS = """
+user_pref("mail.accountmanager.accounts", "account1,account2");
+user_pref("mail.accountmanager.defaultaccount", "account1");
+user_pref("mail.accountmanager.localfoldersserver", "server2");
+user_pref("mail.account.account1.server", "server1");
+user_pref("mail.account.account1.identities", "id1");
+user_pref("mail.server.server1.type", "pop3");
+user_pref("mail.server.server1.hostname", "localhost");
+user_pref("mail.server.server1.userName", "ann");
+user_pref("mail.server.server1.name", "Ann");
+user_pref("mail.server.server1.login_at_startup", false);
+user_pref("mail.server.server1.check_new_mail", false);
+user_pref("mail.server.server1.deferred_to_account", "account2");
+user_pref("mail.account.account2.server", "server2");
+user_pref("mail.server.server2.type", "none");
+user_pref("mail.server.server2.hostname", "Local Folders");
+user_pref("mail.server.server2.userName", "nobody");
+user_pref("mail.server.server2.name", "Local Folders");
+user_pref("mail.server.server2.directory", "{local_folders}");
+user_pref("mail.identity.id1.useremail", "ann@example.org");
+user_pref("mail.identity.id1.fullName", "Ann Example");
+user_pref("mail.identity.id1.attach_signature", true);
+user_pref("mail.identity.id1.sig_file", "{signature_file}");
+user_pref("mail.identity.id1.compose_html", false);
+user_pref("mail.identity.id1.draft_folder", "mailbox://nobody@Local%20Folders/Drafts");
+user_pref("mail.identity.id1.drafts_folder_picker_mode", "0");
+user_pref("mail.identity.id1.smtpServer", "smtp1");
+user_pref("mail.smtpservers", "smtp1");
+user_pref("mail.smtpserver.smtp1.hostname", "localhost");
+user_pref("mail.shell.checkDefaultClient", false);
+user_pref("mail.provider.suppress_dialog_on_startup", true);
+user_pref("mailnews.start_page.enabled", false);
+user_pref("mail.rights.version", 1);
+user_pref("app.update.disabledForTesting", true);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("mailnews.send_plaintext_flowed", false);
+user_pref("mail.compose.attachment_reminder", false);
+"""
+
+PROFILES = """[General]
+StartWithLastProfile=1
+Version=2
+
+[Profile0]
+Name=default
+IsRelative=1
+Path=orvo.default
+Default=1
+"""
+
+
+class Desktop:
+    """An Xvfb display and a D-Bus session bus of our own, ended by their process ids."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ":" + f.readline().strip()
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             check=True, capture_output=True, text=True).stdout.split()
+        self.bus_address, self.bus_pid = bus[0], int(bus[1])
+
+    def close(self):
+        os.kill(self.bus_pid, signal.SIGTERM)
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+
+class Thunderbird(mc.MailClientTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def setUp(self):
+        self.home = mc.Home(self)
+        self.profile = os.path.join(self.home.path, ".thunderbird", "orvo.default")
+        self.local_folders = os.path.join(self.profile, "Mail", "Local Folders")
+        self.signature_file = os.path.join(self.home.orvo, "signature.txt")
+        self.home.write(".thunderbird/profiles.ini", PROFILES)
+        self.home.write(".thunderbird/orvo.default/user.js",
+                        PROFILE_SETTINGS.format(local_folders=self.local_folders,
+                                                signature_file=self.signature_file))
+        # Without MOZ_LEGACY_PROFILES Thunderbird passes over the default profile of profiles.ini and makes a
+        # profile of its own for the installation, one without the identity.
+        self.env = self.home.env(DISPLAY=self.desktop.display, DBUS_SESSION_BUS_ADDRESS=self.desktop.bus_address,
+                                 MOZ_LEGACY_PROFILES="1", PATH="/usr/bin:/bin")
+        self.subjects = 0
+        self.addCleanup(self.stop_programs)
+        self.programs = []
+
+    def start(self, command, **options):
+        """Starts a program of ours in a process group of its own, so that it ends with every child it made."""
+        program = subprocess.Popen(command, env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
+        self.programs.append(program)
+        return program
+
+    def thunderbird_pid(self):
+        """The running Thunderbird of the profile, from the profile's lock (host:+pid)."""
+        try:
+            return int(os.readlink(os.path.join(self.profile, "lock")).rsplit("+", 1)[1])
+        except OSError:
+            return None
+
+    def stop_programs(self):
+        pid = self.thunderbird_pid()
+        groups = {program.pid for program in self.programs}
+        if pid:
+            try:
+                groups.add(os.getpgid(pid))
+            except ProcessLookupError:
+                pass
+        groups.discard(os.getpgrp())
+        for group in groups:
+            try:
+                os.killpg(group, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for program in self.programs:
+            program.wait(timeout=15)
+        self.programs = []
+
+        def ended(group):
+            try:
+                os.killpg(group, 0)
+                return False
+            except ProcessLookupError:
+                return True
+
+        self.wait_until("programs did not end", lambda: all(ended(group) for group in groups), timeout=15)
+
+    def windows(self, name):
+        found = subprocess.run(["xdotool", "search", "--name", name], env=self.env, capture_output=True, text=True)
+        return found.stdout.split()
+
+    def wait_until(self, what, ready, timeout=START_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            result = ready()
+            if result:
+                return result
+            time.sleep(0.2)
+        mc.fail_with(f"{what} within {timeout} s")
+
+    def wait_for_main_window(self):
+        self.wait_until("no Thunderbird window", lambda: self.windows("Mozilla Thunderbird"))
+
+    def drafts(self):
+        path = os.path.join(self.local_folders, "Drafts")
+        if not os.path.exists(path):
+            return []
+        drafts = mailbox.mbox(path, create=False)
+        try:
+            return [message.as_bytes() for message in drafts]
+        finally:
+            drafts.close()
+
+    def compose_draft(self):
+        """Opens a compose window from the command line, as a desktop's "write a message" action does, saves it
+        as a draft and closes it; the draft as its recipient would read it."""
+        self.subjects += 1
+        subject = f"Message {self.subjects}"
+        subprocess.run(["thunderbird", "-compose", f"to='bob@example.org',subject='{subject}'"], env=self.env,
+                       check=True, stdin=subprocess.DEVNULL, capture_output=True, timeout=START_TIMEOUT)
+        window = self.wait_until(f"no compose window '{subject}'", lambda: self.windows(f"^Write: {subject} "))[0]
+        count = len(self.drafts())
+
+        def keys_until(keys, done):
+            """Sends the keys to the window, again every few seconds, until done() is true."""
+            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", keys],
+                           env=self.env, capture_output=True)
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline:
+                if done():
+                    return True
+                time.sleep(0.1)
+            return False
+
+        self.wait_until(f"the draft '{subject}' was not saved",
+                        lambda: keys_until("ctrl+s", lambda: len(self.drafts()) > count))
+        self.wait_until(f"the compose window '{subject}' stayed open",
+                        lambda: keys_until("ctrl+w", lambda: not self.windows(f"^Write: {subject} ")))
+        return self.drafts()[count]
+
+    def run_launcher_recipe(self):
+        subprocess.run(["sh", "-c", mc.recipe(PAGE, "Starting Thunderbird through the launcher on Linux", "sh")],
+                       cwd=self.home.path, env=self.env, check=True, stdin=subprocess.DEVNULL, timeout=30,
+                       start_new_session=True)
+
+    def start_rotator(self):
+        if not os.access(ROTATOR, os.X_OK):
+            mc.fail_with(f"no native rotator at '{ROTATOR}'")
+        shutil.copy(ROTATOR, os.path.join(self.home.programs, "rotator"))
+        self.start(["sh", "-c", mc.recipe(PAGE, "A new signature for every compose window", "sh")],
+                   cwd=self.home.path)
+
+    def signature_file_version(self):
+        """Changes with every pass that writes the file, even one that draws the same text again."""
+        try:
+            info = os.stat(self.signature_file)
+        except FileNotFoundError:
+            return None
+        return info.st_ino, info.st_mtime_ns, info.st_size
+
+    def wait_for_rotation(self, version):
+        self.wait_until("the rotator wrote no new signature", lambda: self.signature_file_version() != version,
+                        timeout=20)
+
+    def test_launcher_writes_the_signature_thunderbird_attaches(self):
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"))
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        index = mc.signature_of(self.compose_draft())
+        self.assertEqual(index, self.home.written_entry())
+
+    def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):
+        # A settings file as a Linux editor saves it, and one written on Windows.
+        for encoding, line_end in (("utf-8", "\n"), ("cp1252", "\r\n")):
+            with self.subTest(encoding=encoding):
+                self.stop_programs()
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding, line_end=line_end)
+                self.run_launcher_recipe()
+                self.wait_for_main_window()
+                mc.assert_eight_bit_signature_in_utf8(self, self.compose_draft())
+
+    def test_rotator_between_two_compose_windows_gives_the_second_a_new_signature(self):
+        # The launcher writes the first signature and starts Thunderbird; the rotator, started later with its
+        # automatic rotation, writes the next one a second after its start.
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini on Linux", "ini") + "\nTime=30\nAuto=1")
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        first = mc.signature_of(self.compose_draft())
+        self.assertEqual(first, self.home.written_entry())
+        version = self.signature_file_version()
+        self.start_rotator()
+        self.wait_for_rotation(version)
+        self.assertEqual(mc.signature_of(self.compose_draft()), self.home.written_entry())
+
+    def test_read_triggered_rotation_gives_each_compose_window_a_new_signature(self):
+        self.home.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        self.start_rotator()
+        indices = []
+        for _ in range(3):
+            version = self.signature_file_version()
+            entry = self.home.written_entry()
+            indices.append(mc.signature_of(self.compose_draft()))
+            self.assertEqual(indices[-1], entry, "the compose window did not get the signature written last")
+            self.wait_for_rotation(version)
+        mc.assert_new_signatures(self, indices)
+
+
+if __name__ == "__main__":
+    unittest.main()
