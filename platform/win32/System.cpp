@@ -130,8 +130,8 @@ void ShowReport(const std::string& text, const std::string& caption) {
 
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
     // A result of 32 or below is the reason of a failure; a few of them are no Windows error numbers.
-    auto result =
-        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, nullptr, Widen(file).c_str(), Widen(parameters).c_str(), L"", SW_SHOWNORMAL));
+    auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, nullptr, Widen(file).c_str(), Widen(parameters).c_str(), L"", SW_SHOWNORMAL));
     if (result > 32) {
         return kNoError;
     }
