@@ -31,6 +31,7 @@ while [ "${#seen[@]}" -lt 3 ] && [ "$run" -lt 12 ]; do
         [ -e "$work/signature.txt.shown" ] && break
         sleep 0.05
     done
+    cat "$work/signature.txt.shown"
     signature="$(cat "$work/signature.txt")"
     if [ -n "${seen[$signature]:-}" ]; then
         echo "  (the draw gave a signature shown before; starting once more)"

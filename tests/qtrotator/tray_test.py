@@ -33,10 +33,13 @@ class RotatorTest(unittest.TestCase):
         return signature
 
     def mtime(self, desktop, name='sig.txt'):
+        """When the signature file last got its text; none while it is missing, or while the first pass's empty
+        placeholder stands there before the whole signature is moved over it."""
         try:
-            return os.stat(desktop.path(name)).st_mtime_ns
+            info = os.stat(desktop.path(name))
         except FileNotFoundError:
             return None
+        return info.st_mtime_ns if info.st_size > 0 else None
 
 
 class StatusNotifierItemTest(RotatorTest):
