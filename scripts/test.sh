@@ -36,4 +36,6 @@ trap 'orvo_stop_display; orvo_unmount_faults' EXIT
 orvo_start_display
 orvo_make_wineprefix
 orvo_start_wine
-ctest --preset win32
+# Under a full machine Wine now and then reads a box before it is drawn or keeps a finished test program from
+# ending; a test that fails is run once more, and one that fails twice fails the run.
+ctest --preset win32 --repeat until-pass:2

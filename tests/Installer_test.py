@@ -127,8 +127,14 @@ for name, data in (('DisplayName', 'Orvo95 2.1'), ('DisplayVersion', '2.1'), ('P
                    ('QuietUninstallString', uninstaller + ' /S'), ('InstallLocation', install_dir_windows)):
     check(values.get(name) == data, f'uninstall entry {name} is {data!r}, not {values.get(name)!r}')
 
-# The first start, as the Start menu's shortcut makes it: the example's signature file is written at once.
+# The first start, as the Start menu's shortcut makes it, on a machine with the example's mail client (a stand-in
+# that ends at once; without one the launcher would rightly warn that it cannot start it): the example's
+# signature file is written at once.
+mail_client = prefix / 'drive_c' / 'Program Files' / 'Mozilla Thunderbird' / 'thunderbird.exe'
+mail_client.parent.mkdir(parents=True, exist_ok=True)
+shutil.copyfile(prefix / 'drive_c' / 'windows' / 'system32' / 'hostname.exe', mail_client)
 launcher = wine(str(install_dir / 'launcher.exe'), cwd=settings)
+shutil.rmtree(mail_client.parent)
 check(launcher.returncode == 0, f'the launcher ended with {launcher.returncode}')
 signature = settings / 'signature.txt'
 check(signature.is_file() and signature.read_bytes().startswith(b'-- \r\nAnn Example'),
