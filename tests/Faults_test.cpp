@@ -258,10 +258,16 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
                 ++quiet;
             } else {
                 EXPECT_EQ(result.exitCode, 1);
-                EXPECT_TRUE(result.boxes == std::vector<Box>{Warning(engine::IoErrorMessage(32))} ||
-                            result.boxes == std::vector<Box>{Warning(kDefaultsMet)} ||
-                            result.boxes == std::vector<Box>{Warning(kCannotWrite)})
-                    << result.boxes[0].text;
+                // The boxes of copies that run at once cover each other's icon for longer than the box reader
+                // waits; the icon is held to the warning by the tests of one copy, the caption and text here.
+                ASSERT_EQ(result.boxes.size(), 1u);
+                const Box& box = result.boxes[0];
+                const auto shows = [&box](const Box& expected) {
+                    return box.caption == expected.caption && box.text == expected.text;
+                };
+                EXPECT_TRUE(shows(Warning(engine::IoErrorMessage(32))) || shows(Warning(kDefaultsMet)) ||
+                            shows(Warning(kCannotWrite)))
+                    << box.caption << " | " << box.text << " | " << box.icon;
             }
         }
         for (const char* target : {"sig.txt", "sig2.txt"}) {
