@@ -30,6 +30,7 @@ StartSettings LoadStartSettings() {
         const engine::TRotatorSettings loaded = engine::LoadRotatorSettings(start.settingsPath);
         start.settings = loaded.Settings;
         start.autoRotation = loaded.Auto;
+        start.rotateAfterRead = loaded.RotateAfterRead;
     }
     return start;
 }

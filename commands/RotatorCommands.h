@@ -17,6 +17,7 @@ struct StartSettings {
     std::string settingsPath;
     engine::TSettings settings;
     bool autoRotation = true;
+    std::int32_t rotateAfterRead = 0;  // seconds; 0: off
     // False when the working folder could not be read (gone, or too long for the settings): the rotator then says
     // so and ends, never reading the settings of another folder, such as the root's.
     bool startDirectoryReadable = true;

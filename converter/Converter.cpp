@@ -4,7 +4,6 @@
 #include <exception>
 #include <functional>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -138,12 +137,12 @@ Source ForeignTexts(const std::string& path) {
                 return WithErrorNumber(converter::kTextsNotReadableStart, path, error, converter::kNothingConverted);
             },
             [](platform::File file, engine::LineWriter& output) {
-                const std::optional<std::string> bytes = engine::ReadToEnd(file);
-                if (!bytes) {
-                    return Written{0, false,
-                                   file.ReadError() != platform::kNoError ? file.ReadError() : platform::kReadFault};
+                // A read that fails ends the bytes early: the error, not their end, decides.
+                const std::string bytes = engine::ReadToEnd(file).value_or("");
+                if (file.ReadError() != platform::kNoError) {
+                    return Written{0, false, file.ReadError()};
                 }
-                const std::int32_t count = converter::WriteImportedTexts(converter::SplitTexts(*bytes), output);
+                const std::int32_t count = converter::WriteImportedTexts(converter::SplitTexts(bytes), output);
                 return Written{count, count > 0, platform::kNoError};
             },
             std::string(converter::kNoTextsStart) + path + std::string(converter::kNoTextsEnd),

@@ -6,6 +6,7 @@
 
 #include "converter/ConverterMessages.h"
 #include "engine/Messages.h"
+#include "engine/WholeFile.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 
@@ -64,23 +65,15 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
     return updated + contents.substr(sectionEnd);
 }
 
-platform::ErrorNumber ReadWhole(platform::File& file, std::string& contents) {
-    if (!file.Rewind()) {
-        return platform::kReadFault;
-    }
-    char buffer[16 * 1024];
-    while (std::size_t got = file.Read(buffer, sizeof buffer)) {
-        contents.append(buffer, got);
-    }
-    return file.ReadError();
-}
-
 }  // namespace
 
 platform::ErrorNumber SetSigs(platform::File& file, std::int32_t count) {
-    std::string contents;
-    if (platform::ErrorNumber readError = ReadWhole(file, contents); readError != platform::kNoError) {
-        return readError;
+    if (!file.Rewind()) {
+        return platform::kReadFault;
+    }
+    const std::string contents = engine::ReadToEnd(file).value_or("");
+    if (file.ReadError() != platform::kNoError) {
+        return file.ReadError();
     }
     if (platform::ErrorNumber error = file.Empty(); error != platform::kNoError) {
         return error;

@@ -1,6 +1,7 @@
 // Loading the [Files] settings through the platform's profile strings.
 #include "engine/Settings.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Messages.h"
@@ -26,7 +27,7 @@ std::int32_t Number(const std::string& text, std::int32_t defaultValue) {
 // Every key from one reading of the file, so that the settings all come from one moment of it: programs started
 // together read it at the same time as others write their signatures from it.
 TRotatorSettings ReadSettings(const std::string& settingsPath) {
-    enum Key { kMailClient, kCmdLine, kSigFile, kSig2File, kTime, kAuto, kSigs, kRev, kDraw };
+    enum Key { kMailClient, kCmdLine, kSigFile, kSig2File, kTime, kAuto, kSigs, kRev, kDraw, kRotateAfterRead };
     const std::vector<std::string> values = platform::ProfileStrings(std::string(kFilesSectionName),
                                                                      {{"MailClient", "C:\\Internet\\Eudora.exe"},
                                                                       {"CmdLine", ""},
@@ -36,7 +37,8 @@ TRotatorSettings ReadSettings(const std::string& settingsPath) {
                                                                       {"Auto", ""},
                                                                       {"Sigs", ""},
                                                                       {"Rev", ""},
-                                                                      {"Draw", ""}},
+                                                                      {"Draw", ""},
+                                                                      {"RotateAfterRead", ""}},
                                                                      settingsPath);
     TRotatorSettings read;
     TSettings& settings = read.Settings;
@@ -50,6 +52,7 @@ TRotatorSettings ReadSettings(const std::string& settingsPath) {
     settings.Sigs = Number(values[kSigs], -1);
     settings.Rev = Number(values[kRev], 0) != 0;
     settings.Draw = Cut(values[kDraw]);
+    read.RotateAfterRead = std::max(0, Number(values[kRotateAfterRead], 0));
     return read;
 }
 

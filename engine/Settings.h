@@ -44,9 +44,12 @@ TSettings LoadSettings(const std::string& settingsPath);
 struct TRotatorSettings {
     TSettings Settings;
     bool Auto = true;
+    // Seconds of quiet after another program has read a signature file, after which the Linux rotator writes the
+    // next signature; 0 (the default, and what a negative value or one that is no number gives): off.
+    std::int32_t RotateAfterRead = 0;
 };
 
-// The rotator's settings: as LoadSettings, with Time and Auto read after Sig2File.
+// The rotator's settings: as LoadSettings, with Time, Auto and RotateAfterRead.
 TRotatorSettings LoadRotatorSettings(const std::string& settingsPath);
 
 }  // namespace engine

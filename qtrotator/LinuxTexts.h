@@ -12,10 +12,6 @@ constexpr std::string_view kDesktopName = "orvo95-rotator";
 constexpr std::string_view kAutostartName = "Orvo95+ signature rotator";
 constexpr std::string_view kAutostartComment = "Writes a fresh signature every few minutes and on a click";
 
-// Seconds of quiet after a mail client has read and closed a signature file, after which the next signature is
-// written; 0 or missing: no rotation after reads.
-constexpr std::string_view kRotateAfterReadKey = "RotateAfterRead";
-
 constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
 constexpr std::string_view kDirectoryOption = "Use the Orvo.ini of DIR, as if started there.";
 constexpr std::string_view kTrayWaitOption =

@@ -32,13 +32,6 @@ void ShowWarningBox(const std::string& message) {
     box.exec();
 }
 
-// Seconds of quiet after a read, from the settings file; 0 when the key is missing, not a number or below 1.
-int RotateAfterReadSeconds(const std::string& settingsPath) {
-    const std::string value = platform::ProfileString(std::string(engine::kFilesSectionName),
-                                                      std::string(kRotateAfterReadKey), "", settingsPath);
-    return std::max(0, engine::ParseNumber(value).value_or(0));
-}
-
 QString HelpPage() {
     const QString program = QCoreApplication::applicationDirPath();
     const QString installed = QDir::cleanPath(program + Text(kInstalledHelp));
@@ -81,7 +74,7 @@ TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::
     auto_->setChecked(timer_->enabled());
     connect(timer_, &RotationTimer::tick, this, &TrayRotator::rotationTick);
 
-    if (const int seconds = RotateAfterReadSeconds(start_.settingsPath); seconds > 0) {
+    if (const int seconds = start_.rotateAfterRead; seconds > 0) {
         QStringList targets;
         for (const std::string& target : {start_.settings.SigFile, start_.settings.Sig2File}) {
             if (!target.empty()) {

@@ -323,11 +323,13 @@ TEST_F(ConverterTest, ANamedPipeAsLegacyFileIsRefusedAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(OutputPath()));
 }
 
-// Reads that fail, of Orvo.dat or of the new file in the Sigs update, made to fail by a read(2) that fails.
+// Reads that fail, of Orvo.dat, of a file of texts or of the new file in the Sigs update, made to fail by a
+// read(2) that fails.
 struct FailingRead {
     const char* name;
     const char* file;
     std::vector<Box> boxes;
+    std::vector<std::string> arguments;
 };
 
 class FailingReads : public ConverterTest, public testing::WithParamInterface<FailingRead> {};
@@ -336,23 +338,29 @@ TEST_P(FailingReads, AreReportedAndLeaveTheOutputAsItWas) {
     const std::string before = "[Files]\r\nSigs=3\r\n";
     std::ofstream(OutputPath(), std::ios::binary) << before;
     work_.Write("Orvo.dat", kLegacyFiles + kBody);
+    work_.Write("texts", "First\n%\nSecond\n");
     ProgramResult result = RunProgram(ORVO_CONVERTER, work_.Path(),
                                       {{"ORVO_WINDIR", windowsDir_.Path()},
                                        {"LD_PRELOAD", ORVO_FAILING_READS},
                                        {"ORVO_FAIL_READS_OF", GetParam().file},
                                        {"ORVO_FAIL_READS_AFTER", "0"},
-                                       {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+                                       {"ASAN_OPTIONS", "verify_asan_link_order=0"}},
+                                      GetParam().arguments);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.boxes, GetParam().boxes);
     EXPECT_EQ(ReadWhole(OutputPath()), before);
     EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingReads,
-                         testing::Values(FailingRead{"OfTheLegacyFile", "Orvo.dat",
-                                                     Warning("Could not read Orvo.dat!\rError#: 30")},
-                                         FailingRead{"InTheSigsUpdate", "Orvo.ini.orvo-new", {kApplicationError}}),
-                         [](const testing::TestParamInfo<FailingRead>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingReads,
+    testing::Values(FailingRead{"OfTheLegacyFile", "Orvo.dat", Warning("Could not read Orvo.dat!\rError#: 30"), {}},
+                    FailingRead{"OfAFileOfTexts",
+                                "texts",
+                                Warning("Could not read texts!\rError#: 30\rNothing was converted."),
+                                {"--from-fortune", "texts"}},
+                    FailingRead{"InTheSigsUpdate", "Orvo.ini.orvo-new", {kApplicationError}, {}}),
+    [](const testing::TestParamInfo<FailingRead>& info) { return std::string(info.param.name); });
 #endif
 
 // The launcher's mail client record, once it has written one.

@@ -207,12 +207,6 @@ ErrorNumber RemoveFile(const std::string& path) {
     return unlink(path.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, path);
 }
 
-// Names are bytes here: a value goes on as the file holds it, UTF-8 or 8-bit.
-std::string ProfileText(const std::string& section, const std::string& key, const std::string& defaultText,
-                        const std::string& path) {
-    return ProfileString(section, key, defaultText, path);
-}
-
 std::uint32_t MillisecondsSinceMidnightUtc() {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
