@@ -1,0 +1,225 @@
+// Writing the settings file's text as HTML for the clients that take an HTML signature.
+#include "engine/HtmlSignature.h"
+
+#include <array>
+
+#include "engine/Letters.h"
+
+namespace engine {
+namespace {
+
+bool IsAsciiAlnum(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+}
+
+bool IsMailLocal(char32_t c) {
+    return IsAsciiAlnum(c) || c == U'.' || c == U'_' || c == U'%' || c == U'+' || c == U'-';
+}
+
+bool IsMailDomain(char32_t c) { return IsAsciiAlnum(c) || c == U'.' || c == U'-'; }
+
+// Letters that may stand in a web address; what follows it in a sentence (blanks, quotes, angle brackets) may not.
+bool IsUrlLetter(char32_t c) {
+    return c > U' ' && c < 0x7F && c != U'"' && c != U'<' && c != U'>' && c != U'\'' && c != U'`';
+}
+
+// Punctuation that ends a sentence after an address rather than belonging to it.
+bool IsTrailingPunctuation(char32_t c) {
+    return c == U'.' || c == U',' || c == U';' || c == U':' || c == U'!' || c == U'?' || c == U')';
+}
+
+bool StartsWith(std::u32string_view text, std::size_t at, std::u32string_view start) {
+    if (text.size() - at < start.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        char32_t c = text[at + i];
+        if (c >= U'A' && c <= U'Z') {
+            c += U'a' - U'A';
+        }
+        if (c != start[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendEscaped(std::string& out, char32_t letter, HtmlCharset charset) {
+    switch (letter) {
+        case U'&':
+            out += "&amp;";
+            return;
+        case U'<':
+            out += "&lt;";
+            return;
+        case U'>':
+            out += "&gt;";
+            return;
+        case U'"':
+            out += "&quot;";
+            return;
+        case U'\'':
+            out += "&#39;";
+            return;
+        default:
+            break;
+    }
+    if (letter < 0x80) {
+        if (letter >= U' ' || letter == U'\t') {
+            out += static_cast<char>(letter);
+        }
+        return;
+    }
+    if (charset == HtmlCharset::kUtf8) {
+        AppendUtf8(out, letter);
+        return;
+    }
+    const auto byte = Windows1252Byte(letter);
+    if (charset == HtmlCharset::kWindows1252 && byte && letter >= 0xA0) {
+        out += static_cast<char>(*byte);
+        return;
+    }
+    out += "&#" + std::to_string(static_cast<std::uint32_t>(letter)) + ";";
+}
+
+void AppendEscaped(std::string& out, std::u32string_view letters, HtmlCharset charset) {
+    for (const char32_t letter : letters) {
+        AppendEscaped(out, letter, charset);
+    }
+}
+
+// The length of the web address that starts at at, or 0.
+std::size_t WebAddressAt(std::u32string_view line, std::size_t at) {
+    if (at > 0 && (IsAsciiAlnum(line[at - 1]) || line[at - 1] == U'.' || line[at - 1] == U'/')) {
+        return 0;
+    }
+    std::size_t start = 0;
+    for (const std::u32string_view scheme : {U"http://", U"https://", U"www."}) {
+        if (StartsWith(line, at, scheme)) {
+            start = scheme.size();
+        }
+    }
+    if (start == 0) {
+        return 0;
+    }
+    std::size_t end = at + start;
+    while (end < line.size() && IsUrlLetter(line[end])) {
+        ++end;
+    }
+    while (end > at + start && IsTrailingPunctuation(line[end - 1])) {
+        --end;
+    }
+    return end > at + start ? end - at : 0;
+}
+
+struct Span {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+
+// The mail address around the @ at at: a local part before it and a domain with a dot after it.
+Span MailAddressAround(std::u32string_view line, std::size_t at) {
+    std::size_t start = at;
+    while (start > 0 && IsMailLocal(line[start - 1])) {
+        --start;
+    }
+    std::size_t end = at + 1;
+    while (end < line.size() && IsMailDomain(line[end])) {
+        ++end;
+    }
+    while (end > at + 1 && (line[end - 1] == U'.' || line[end - 1] == U'-')) {
+        --end;
+    }
+    const std::u32string_view domain = line.substr(at + 1, end - at - 1);
+    const std::size_t dot = domain.find(U'.');
+    if (start == at || dot == std::u32string_view::npos || dot == 0) {
+        return {};
+    }
+    return {start, end - start};
+}
+
+void AppendLink(std::string& out, std::u32string_view shown, std::u32string_view hrefStart, HtmlCharset charset) {
+    out += "<a href=\"";
+    AppendEscaped(out, hrefStart, charset);
+    AppendEscaped(out, shown, charset);
+    out += "\">";
+    AppendEscaped(out, shown, charset);
+    out += "</a>";
+}
+
+void AppendLine(std::string& out, std::u32string_view line, HtmlCharset charset) {
+    std::size_t plainFrom = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        if (const std::size_t length = WebAddressAt(line, at)) {
+            AppendEscaped(out, line.substr(plainFrom, at - plainFrom), charset);
+            const std::u32string_view address = line.substr(at, length);
+            AppendLink(out, address, StartsWith(address, 0, U"www.") ? U"http://" : U"", charset);
+            at += length;
+            plainFrom = at;
+            continue;
+        }
+        if (line[at] == U'@') {
+            const Span mail = MailAddressAround(line, at);
+            if (mail.length > 0 && mail.start >= plainFrom) {
+                AppendEscaped(out, line.substr(plainFrom, mail.start - plainFrom), charset);
+                AppendLink(out, line.substr(mail.start, mail.length), U"mailto:", charset);
+                at = mail.start + mail.length;
+                plainFrom = at;
+                continue;
+            }
+        }
+        ++at;
+    }
+    AppendEscaped(out, line.substr(plainFrom), charset);
+}
+
+void AppendBlock(std::string& out, std::string_view text, HtmlCharset charset) {
+    if (text.empty()) {
+        return;
+    }
+    // Blanks kept as typed, for signatures laid out in columns; an inline style, as mail clients drop style sheets.
+    out += "<div style=\"white-space:pre-wrap\">";
+    out += HtmlText(text, charset);
+    out += "</div>";
+}
+
+}  // namespace
+
+std::string_view HtmlCharsetName(HtmlCharset charset) {
+    switch (charset) {
+        case HtmlCharset::kUtf8:
+            return "utf-8";
+        case HtmlCharset::kWindows1252:
+            return "windows-1252";
+        case HtmlCharset::kAscii:
+            break;
+    }
+    return "us-ascii";
+}
+
+std::string HtmlText(std::string_view text, HtmlCharset charset) {
+    const std::u32string letters = LettersOf(text);
+    std::string out;
+    bool first = true;
+    for (const std::u32string_view line : LinesOf(letters)) {
+        if (!first) {
+            out += "<br>";
+        }
+        first = false;
+        AppendLine(out, line, charset);
+    }
+    return out;
+}
+
+std::string HtmlDocument(std::string_view header, std::string_view entry, HtmlCharset charset) {
+    std::string out =
+        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
+    out += HtmlCharsetName(charset);
+    out += "\">\r\n</head>\r\n<body>";
+    AppendBlock(out, header, charset);
+    AppendBlock(out, entry, charset);
+    out += "</body>\r\n</html>\r\n";
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// A signature as HTML: the header text and the entry escaped letter by letter, their lines kept, their web and
+// mail addresses made links, in a document that declares the charset its bytes are in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class HtmlCharset {
+    kUtf8,
+    // Windows-1252, the charset Word declares in the signatures Outlook writes; letters outside it as numeric
+    // character references.
+    kWindows1252,
+    // Plain ASCII with every other letter as a numeric character reference, which reads the same under whatever
+    // ASCII-based charset the surrounding document declares.
+    kAscii,
+};
+
+// The name a document in charset declares, as a Content-Type meta element names it.
+std::string_view HtmlCharsetName(HtmlCharset charset);
+
+// text (8-bit, as the settings file holds it) as HTML markup: every letter that markup gives a meaning to escaped,
+// each line end a <br>, web addresses (http://, https://, www.) and mail addresses links to them.
+std::string HtmlText(std::string_view text, HtmlCharset charset);
+
+// A complete HTML document of header and entry, each in a block that keeps its blanks: only elements and inline
+// styles that mail clients keep, no script and no style sheet, and the charset declared in its head.
+std::string HtmlDocument(std::string_view header, std::string_view entry, HtmlCharset charset);
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The user's own HTML signature as the frame of each drawn one: its {{header}} and {{entry}} markers replaced by
+// the texts, wherever an editor's markup splits them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+constexpr std::string_view kHeaderMarker = "{{header}}";
+constexpr std::string_view kEntryMarker = "{{entry}}";
+
+enum class TemplateProblem {
+    kNone,
+    kUnreadable,  // the file could not be read (found by the caller, which reads it)
+    kNotText,     // it holds bytes no text has, or a charset whose ASCII letters are not ASCII bytes (UTF-16)
+    kNoMarker,    // neither marker in its text
+};
+
+struct FilledTemplate {
+    std::string html;  // empty unless problem is kNone
+    TemplateProblem problem = TemplateProblem::kNone;
+};
+
+// templateHtml with each marker in its text (outside tags and comments, even where tags split it) replaced by
+// header or entry as HtmlText escapes them. The texts come in plain ASCII with numeric character references, so
+// they read the same in whatever charset the template declares (Word's windows-1252, UTF-8) or none. A relative
+// src attribute gets imageBase in front (empty: where the written file lies beside the template's images).
+FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
+                            std::string_view imageBase);
+
+// A folder as the file URL that a relative address is resolved against ("C:\a b" gives "file:///C:/a%20b/").
+std::string FolderUrl(std::string_view folder);
+
+// The warning for a template that cannot serve: it names the setting and the file.
+std::string TemplateWarning(TemplateProblem problem, std::string_view setting, std::string_view file);
+
+}  // namespace engine

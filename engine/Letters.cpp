@@ -1,0 +1,109 @@
+// Decoding the settings file's text into letters, and the encodings the targets are written in.
+#include "engine/Letters.h"
+
+#include <array>
+
+#include "platform/Utf8.h"
+
+namespace engine {
+namespace {
+
+// The letters of the bytes 0x80 to 0x9F in Windows-1252; the rest of the upper half is Latin-1.
+constexpr std::array<char32_t, 32> kWindows1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::u32string Utf8Letters(std::string_view text) {
+    std::u32string letters;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            letter = (letter << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        }
+        letters += letter;
+        at += length;
+    }
+    return letters;
+}
+
+}  // namespace
+
+std::u32string LettersOf(std::string_view text) {
+    if (platform::IsUtf8(text)) {
+        return Utf8Letters(text);
+    }
+    std::u32string letters;
+    letters.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        letters += byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte};
+    }
+    return letters;
+}
+
+std::optional<unsigned char> Windows1252Byte(char32_t letter) {
+    if (letter < 0x80 || (letter >= 0xA0 && letter <= 0xFF)) {
+        return static_cast<unsigned char>(letter);
+    }
+    for (std::size_t i = 0; i < kWindows1252High.size(); ++i) {
+        if (kWindows1252High[i] == letter) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+void AppendUtf8(std::string& out, char32_t letter) {
+    if (letter < 0x80) {
+        out += static_cast<char>(letter);
+    } else if (letter < 0x800) {
+        out += static_cast<char>(0xC0 | (letter >> 6));
+        out += static_cast<char>(0x80 | (letter & 0x3F));
+    } else if (letter < 0x10000) {
+        out += static_cast<char>(0xE0 | (letter >> 12));
+        out += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (letter & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (letter >> 18));
+        out += static_cast<char>(0x80 | ((letter >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (letter & 0x3F));
+    }
+}
+
+void AppendUtf16Le(std::string& out, char32_t letter) {
+    const auto unit = [&out](char32_t value) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>((value >> 8) & 0xFF);
+    };
+    if (letter < 0x10000) {
+        unit(letter);
+        return;
+    }
+    unit(0xD800 + ((letter - 0x10000) >> 10));
+    unit(0xDC00 + ((letter - 0x10000) & 0x3FF));
+}
+
+std::vector<std::u32string_view> LinesOf(std::u32string_view text) {
+    std::vector<std::u32string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != U'\r' && text[at] != U'\n') {
+            continue;
+        }
+        lines.push_back(text.substr(start, at - start));
+        if (text[at] == U'\r' && at + 1 < text.size() && text[at + 1] == U'\n') {
+            ++at;
+        }
+        start = at + 1;
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+// A signature as rich text, for Outlook's rich-text mail: the form of Outlook's own .rtf signatures.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// header and entry (8-bit, as the settings file holds them) as an RTF document in the Windows-1252 code page: the
+// RTF control characters escaped, each line a paragraph, letters of the upper half of the code page as \'hh and
+// every other letter as a \uN? escape (N signed 16-bit, a letter beyond U+FFFF as its two UTF-16 units).
+std::string RtfDocument(std::string_view header, std::string_view entry);
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// The text targets' encodings: the settings file's letters written again in the charset a client reads.
+#include "engine/TextCharset.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "engine/Letters.h"
+
+namespace engine {
+
+std::optional<TextCharset> TextCharsetNamed(std::string_view value) {
+    static constexpr std::array<std::pair<std::string_view, TextCharset>, 5> kNames = {{
+        {"", TextCharset::kUnchanged},
+        {"utf-8", TextCharset::kUtf8},
+        {"utf-8-bom", TextCharset::kUtf8Bom},
+        {"utf-16", TextCharset::kUtf16},
+        {"ansi", TextCharset::kWindows1252},
+    }};
+    for (const auto& [name, charset] : kNames) {
+        if (std::equal(name.begin(), name.end(), value.begin(), value.end(),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            return charset;
+        }
+    }
+    return std::nullopt;
+}
+
+EncodedText Encode(std::string_view text, TextCharset charset) {
+    EncodedText encoded;
+    switch (charset) {
+        case TextCharset::kUnchanged:
+            encoded.bytes = text;
+            return encoded;
+        case TextCharset::kUtf8Bom:
+            encoded.bytes = "\xEF\xBB\xBF";
+            break;
+        case TextCharset::kUtf16:
+            encoded.bytes = "\xFF\xFE";
+            break;
+        default:
+            break;
+    }
+    for (const char32_t letter : LettersOf(text)) {
+        if (charset == TextCharset::kUtf16) {
+            AppendUtf16Le(encoded.bytes, letter);
+        } else if (charset != TextCharset::kWindows1252) {
+            AppendUtf8(encoded.bytes, letter);
+        } else if (const auto byte = Windows1252Byte(letter)) {
+            encoded.bytes += static_cast<char>(*byte);
+        } else {
+            encoded.bytes += '?';
+            if (encoded.lost.find(letter) == std::u32string::npos) {
+                encoded.lost += letter;
+            }
+        }
+    }
+    return encoded;
+}
+
+}  // namespace engine

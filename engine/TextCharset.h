@@ -1,0 +1,33 @@
+// The encodings a text target can be written in, for clients that read a file in one encoding whatever the user
+// saved "Orvo.ini" in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class TextCharset {
+    kUnchanged,  // the settings file's own bytes, as every text target is written without a charset key
+    kUtf8,
+    kUtf8Bom,      // UTF-8 behind its byte-order mark
+    kUtf16,        // UTF-16 little-endian behind its byte-order mark, as Windows' "Unicode" files
+    kWindows1252,  // the ANSI code page of Western Windows, and natively the one "ansi" means
+};
+
+// The charset a charset key's value names ("utf-8", "utf-8-bom", "utf-16", "ansi", in any case); kUnchanged for an
+// empty value, none for a value that names no charset.
+std::optional<TextCharset> TextCharsetNamed(std::string_view value);
+
+struct EncodedText {
+    std::string bytes;
+    // The letters that the charset cannot hold, each once, in the order of their first place; each was written as
+    // a question mark.
+    std::u32string lost;
+};
+
+// text (8-bit, as the settings file holds it) in charset.
+EncodedText Encode(std::string_view text, TextCharset charset);
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Where Outlook keeps this user's signatures: the folder the Office settings name, else the one every English
+// install has.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Outlook's Signatures folder: the value "Signatures" under HKCU\Software\Microsoft\Office\<version>\Common\General
+// of the newest version that has it, else %APPDATA%\Microsoft\Signatures. None where the system has no Outlook's
+// folder to name (natively, and where the application data folder is unknown); the folder need not exist.
+std::optional<std::string> OutlookSignaturesFolder();
+
+// Of the names of the keys under Office's key, those that are versions ("16.0"), the newest first.
+std::vector<std::string> OfficeVersionsNewestFirst(const std::vector<std::string>& keyNames);
+
+// The folder that the value "Signatures" names: a full path as it is, a folder name (as localized installs write
+// it) inside appData's "Microsoft" folder.
+std::string SignaturesFolderOf(const std::string& value, const std::string& appData);
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+// HTML signatures, generated and filled into the user's template, read back by Debian's html5lib: the texts come
+// back letter for letter, the addresses as links, in the charset the file declares.
+#include "engine/HtmlSignature.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/HtmlTemplate.h"
+#include "support/SignatureReaders.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::ReadSignature;
+using testing_support::TempDir;
+
+struct SignatureCase {
+    const char* name;
+    std::string header;  // as the settings file holds them
+    std::string entry;
+    std::string shownHeader;  // in UTF-8, as a reader shows them
+    std::string shownEntry;
+};
+
+const SignatureCase kSignatures[] = {
+    {"Utf8Letters", "J\xC3\xBCrgen M\xC3\xBCller & S\xC3\xB6hne\r\n-- \r\n",
+     "Preis: 5 \xE2\x82\xAC \"billig\" 'sehr' <gut> \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xED\x95\x9C\xEA\xB5\xAD "
+     "\xF0\x9F\x98\x80\r\nzweite  Zeile\r\n",
+     "J\xC3\xBCrgen M\xC3\xBCller & S\xC3\xB6hne\n-- ",
+     "Preis: 5 \xE2\x82\xAC \"billig\" 'sehr' <gut> \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xED\x95\x9C\xEA\xB5\xAD "
+     "\xF0\x9F\x98\x80\nzweite  Zeile"},
+    {"EightBitLetters", "J\xFCrgen \x80 & <x>\r\n", "caf\xE9 \x93quoted\x94\r\n\r\nafter a blank line\n",
+     "J\xC3\xBCrgen \xE2\x82\xAC & <x>", "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D\n\nafter a blank line"},
+    {"Addresses", "", "Mail jm@example.org, web https://example.org/a?b=1&c=2 or www.example.com.\r\n", "",
+     "Mail jm@example.org, web https://example.org/a?b=1&c=2 or www.example.com."},
+};
+
+struct CharsetCase {
+    engine::HtmlCharset charset;
+    const char* declared;  // as html5lib names the charset it found
+};
+
+class HtmlDocuments : public testing::TestWithParam<std::tuple<SignatureCase, CharsetCase>> {};
+
+TEST_P(HtmlDocuments, GiveBackHeaderAndEntryInTheDeclaredCharset) {
+    const auto& [signature, charset] = GetParam();
+    TempDir dir;
+    dir.Write("sig.htm", engine::HtmlDocument(signature.header, signature.entry, charset.charset));
+    std::vector<std::string> expected = {charset.declared};
+    for (const std::string& block : {signature.shownHeader, signature.shownEntry}) {
+        if (!block.empty()) {
+            expected.push_back(block);
+        }
+    }
+    EXPECT_EQ(ReadSignature("html", dir.Path("sig.htm")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HtmlDocuments,
+    testing::Combine(testing::ValuesIn(kSignatures),
+                     testing::Values(CharsetCase{engine::HtmlCharset::kUtf8, "utf-8"},
+                                     CharsetCase{engine::HtmlCharset::kWindows1252, "windows-1252"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param).charset == engine::HtmlCharset::kUtf8 ? "Utf8" : "Windows1252");
+    });
+
+TEST(HtmlDocument, MakesWebAndMailAddressesLinksWithoutTheSentencesPunctuation) {
+    TempDir dir;
+    dir.Write("sig.htm", engine::HtmlDocument("Write to <jm@example.org>.\r\n",
+                                              "(see https://example.org/a?b=1&c=2), WWW.Example.com. "
+                                              "http://x.example/\xC3\xBC not@dot a@b.c-\r\n",
+                                              engine::HtmlCharset::kUtf8));
+    EXPECT_EQ(
+        ReadSignature("links", dir.Path("sig.htm")),
+        (std::vector<std::string>{"mailto:jm@example.org\x1fjm@example.org",
+                                  "https://example.org/a?b=1&c=2\x1fhttps://example.org/a?b=1&c=2",
+                                  "http://WWW.Example.com\x1fWWW.Example.com", "http://x.example/\x1fhttp://x.example/",
+                                  "mailto:a@b.c\x1f"
+                                  "a@b.c"}));
+}
+
+TEST(HtmlDocument, HoldsNothingThatMailClientsStrip) {
+    const std::string html =
+        engine::HtmlDocument("<script>alert(1)</script>\r\n", "<style>p{}</style>\r\n", engine::HtmlCharset::kUtf8);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("<style"), std::string::npos);
+    EXPECT_EQ(html.find("class="), std::string::npos);
+}
+
+// A signature as Outlook's editor saves it: Word's windows-1252 meta, its own text in that code page, the markers
+// split into runs, a conditional comment and an image in the signature's _files folder.
+const std::string kWordTemplate =
+    "<html xmlns:v=\"urn:schemas-microsoft-com:vml\">\r\n<head>\r\n"
+    "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">\r\n"
+    "<style>\r\n<!--\r\np.MsoNormal {margin:0cm;} {{entry}}\r\n-->\r\n</style>\r\n</head>\r\n"
+    "<body lang=DE>\r\n<div class=WordSection1>\r\n"
+    "<p class=MsoNormal><span style='font-family:\"Calibri\",sans-serif'>Gr\xFC\xDF"
+    "e,</span></p>\r\n"
+    "<p class=MsoNormal><span lang=EN-US>{{</span><span\r\nlang=EN-US>en</span><b><span>try}}</span></b></p>\r\n"
+    "<p class=MsoNormal><span title=\"{{header}}\">-</span><span>{</span>{<i>header</i>}}</p>\r\n"
+    "<p class=MsoNormal><![if !vml]><img width=96 height=32 src=\"Orvo_files/image001.png\" alt=Logo><![endif]>"
+    "<img src=\"cid:logo\"><img src=\"https://example.org/x.png\"></p>\r\n"
+    "</div>\r\n</body>\r\n</html>\r\n";
+
+TEST(HtmlTemplate, FillsMarkersThatWordSplitIntoRunsInTheTemplatesCharset) {
+    const engine::FilledTemplate filled =
+        engine::FillTemplate(kWordTemplate, "Team \xE2\x82\xAC & <Co>\r\n-- \r\n",
+                             "J\xC3\xBCrgen \xE6\x97\xA5\xE6\x9C\xAC \"q\" jm@example.org\r\nline 2\r\n", "");
+    ASSERT_EQ(filled.problem, engine::TemplateProblem::kNone);
+    TempDir dir;
+    dir.Write("Orvo.htm", filled.html);
+    EXPECT_EQ(ReadSignature("html", dir.Path("Orvo.htm"))[0], "windows-1252");
+    EXPECT_EQ(ReadSignature("text", dir.Path("Orvo.htm")),
+              std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F"
+                                       "e,J\xC3\xBCrgen \xE6\x97\xA5\xE6\x9C\xAC \"q\" "
+                                       "jm@example.org\nline 2-Team \xE2\x82\xAC & <Co>\n-- "});
+    EXPECT_EQ(ReadSignature("links", dir.Path("Orvo.htm")),
+              std::vector<std::string>{"mailto:jm@example.org\x1fjm@example.org"});
+    EXPECT_EQ(ReadSignature("images", dir.Path("Orvo.htm")),
+              (std::vector<std::string>{"Orvo_files/image001.png", "cid:logo", "https://example.org/x.png"}));
+}
+
+TEST(HtmlTemplate, PointsRelativeImagesAtTheTemplatesFolderFromElsewhere) {
+    const engine::FilledTemplate filled =
+        engine::FillTemplate(kWordTemplate, "", "x", engine::FolderUrl("C:\\Users\\J\xC3\xBCrgen\\My Sigs"));
+    TempDir dir;
+    dir.Write("Orvo.htm", filled.html);
+    EXPECT_EQ(ReadSignature("images", dir.Path("Orvo.htm")),
+              (std::vector<std::string>{"file:///C:/Users/J%C3%BCrgen/My%20Sigs/Orvo_files/image001.png", "cid:logo",
+                                        "https://example.org/x.png"}));
+}
+
+struct ProblemCase {
+    const char* name;
+    std::string html;
+    engine::TemplateProblem problem;
+};
+
+class TemplateProblems : public testing::TestWithParam<ProblemCase> {};
+
+TEST_P(TemplateProblems, AreFoundBeforeAnythingIsWritten) {
+    const engine::FilledTemplate filled = engine::FillTemplate(GetParam().html, "h", "e", "");
+    EXPECT_EQ(filled.problem, GetParam().problem);
+    EXPECT_EQ(filled.html.empty(), GetParam().problem != engine::TemplateProblem::kNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateProblems,
+    testing::Values(
+        ProblemCase{"NoMarker", "<p>Regards</p>", engine::TemplateProblem::kNoMarker},
+        ProblemCase{"MarkerOnlyInAComment", "<!-- {{entry}} --><p>x</p>", engine::TemplateProblem::kNoMarker},
+        ProblemCase{"MarkerOnlyInAnAttribute", "<p title='{{entry}}'>x</p>", engine::TemplateProblem::kNoMarker},
+        ProblemCase{"MisspeltMarker", "<p>{{ entry }}</p>", engine::TemplateProblem::kNoMarker},
+        ProblemCase{"Utf16WithItsMark", std::string("\xFF\xFE<\0p\0>\0", 8), engine::TemplateProblem::kNotText},
+        ProblemCase{"Utf16Declared", "<meta charset=\"UTF-16\"><p>{{entry}}</p>", engine::TemplateProblem::kNotText},
+        ProblemCase{"BinaryFile", std::string("\x89PNG\r\n\x1A\n\0\0{{entry}}", 19), engine::TemplateProblem::kNotText},
+        ProblemCase{"HeaderMarkerAlone", "<p>{{header}}</p>", engine::TemplateProblem::kNone},
+        ProblemCase{"Utf8WithItsMark", "\xEF\xBB\xBF<p>{{entry}}</p>", engine::TemplateProblem::kNone}),
+    [](const testing::TestParamInfo<ProblemCase>& info) { return std::string(info.param.name); });
+
+TEST(HtmlTemplate, WarningNamesTheSettingAndTheFile) {
+    for (const auto problem : {engine::TemplateProblem::kUnreadable, engine::TemplateProblem::kNotText,
+                               engine::TemplateProblem::kNoMarker}) {
+        const std::string warning = engine::TemplateWarning(problem, "Sig3Template", "C:\\Sigs\\work.htm");
+        EXPECT_EQ(warning.rfind("Sig3Template=C:\\Sigs\\work.htm ", 0), 0u) << warning;
+    }
+}
+
+TEST(FolderUrl, SpellsEachKindOfFolderAsAFileUrl) {
+    EXPECT_EQ(engine::FolderUrl("C:\\a b\\c"), "file:///C:/a%20b/c/");
+    EXPECT_EQ(engine::FolderUrl("C:\\"), "file:///C:/");
+    EXPECT_EQ(engine::FolderUrl("\\\\server\\share\\sigs"), "file://server/share/sigs/");
+    EXPECT_EQ(engine::FolderUrl("/home/j/sigs/"), "file:///home/j/sigs/");
+    EXPECT_EQ(engine::FolderUrl("/tmp/a&b#c"), "file:///tmp/a%26b%23c/");
+}
+
+}  // namespace
