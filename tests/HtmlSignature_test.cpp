@@ -33,6 +33,8 @@ const SignatureCase kSignatures[] = {
      "\xF0\x9F\x98\x80\nzweite  Zeile"},
     {"EightBitLetters", "J\xFCrgen \x80 & <x>\r\n", "caf\xE9 \x93quoted\x94\r\n\r\nafter a blank line\n",
      "J\xC3\xBCrgen \xE2\x82\xAC & <x>", "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D\n\nafter a blank line"},
+    {"TextThatLooksLikeMarkup", "&lt; &amp;copy &#65; <!-- x -->\r\n", "<b>bold</b> <br> a\tb\r\n",
+     "&lt; &amp;copy &#65; <!-- x -->", "<b>bold</b> <br> a\tb"},
     {"Addresses", "", "Mail jm@example.org, web https://example.org/a?b=1&c=2 or www.example.com.\r\n", "",
      "Mail jm@example.org, web https://example.org/a?b=1&c=2 or www.example.com."},
 };
