@@ -169,17 +169,26 @@ class StatusNotifierItemTest(RotatorTest):
         desktop.registered_item()
         box = desktop.visible_window(WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.'))
         self.assertIn(f'{WARNING_CAPTION} [warning]\nOrvo.ini was not found!\nSee Orvo Help!\n', desktop.errors())
+        # The program's own caption, with nothing of Qt's added.
+        self.assertEqual(desktop.window_name(box), WARNING_CAPTION)
         self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
         desktop.press(box, 'Return')
-        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        self.assertEqual(desktop.rotator.wait(timeout=10), 1)
 
-    def test_a_second_start_in_the_same_folder_ends_and_leaves_the_first(self):
+    def test_a_second_start_in_the_same_folder_shows_the_first_and_ends(self):
         desktop = self.desktop()
         item = self.started_item(desktop)
-        second = desktop.start_rotator()
-        self.assertEqual(second.wait(timeout=10), 0)
-        self.assertIn(f'rotator: a rotator already runs for the folder {desktop.folder}\n', desktop.errors())
+        item.click('Change Sig')
+        self.assert_one_signature(desktop)
+        for _ in range(2):
+            second = desktop.start_rotator()
+            self.assertEqual(second.wait(timeout=10), 0)
+            viewer = desktop.visible_window('Orvo95 Signatures')
+            # Once open, the viewer comes to the front again instead of a second one.
+            self.assertEqual(desktop.x_windows('--onlyvisible', '--name', '^Orvo95 Signatures$'), [viewer])
+        self.assertEqual(desktop.errors(), '')
         self.assertIsNone(desktop.rotator.poll())
+        desktop.press(viewer, 'Return')
         self.assertEqual(item.properties()['Id'], 'orvo95-rotator')
         # Another folder has a rotator of its own.
         os.mkdir(desktop.path('other'))
@@ -250,6 +259,123 @@ class StatusNotifierItemTest(RotatorTest):
         subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
         time.sleep(2.5)
         self.assertEqual(self.mtime(desktop), written)
+
+
+    def test_middle_click_writes_a_signature_then_starts_the_mail_client(self):
+        # The one way to the mail client from a StatusNotifier host besides the menu: hosts send no double click.
+        desktop = self.desktop(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\n')
+        item = self.started_item(desktop)
+        item.secondary_activate()
+        self.assertEqual(wait_for(lambda: desktop.read('mailclient.log'), what='the mail client'),
+                         b'started with 0 arguments\n')
+        self.assert_one_signature(desktop)
+
+
+class NoTrayTest(RotatorTest):
+    def test_without_a_tray_the_user_is_told_and_the_rotation_goes_on_until_a_tray_comes(self):
+        desktop = self.desktop('Auto=1\r\n')
+        desktop.start_notification_daemon()
+        started = time.monotonic()
+        desktop.start_rotator('--tray-wait', '1')
+        application, summary, body = desktop.next_notification(timeout=10)
+        self.assertGreater(time.monotonic() - started, 0.9)
+        self.assertEqual((application, summary), ('orvo95-rotator', 'Orvo95+ runs without its tray icon'))
+        self.assertIn('AppIndicator extension', body)
+        self.assertIn('--tray-wait SECONDS', body)
+        self.assertIn('rotator: no tray has come up for the icon;', desktop.errors())
+        self.assertIn('--tray-wait SECONDS', desktop.errors())
+        self.assert_one_signature(desktop)
+        # Said once, and the wait goes on: the first tray to come takes the icon.
+        desktop.start_watcher()
+        item = Item(desktop.bus, desktop.registered_item(timeout=5))
+        self.assertEqual(item.properties()['Id'], 'orvo95-rotator')
+        with self.assertRaises(Exception):
+            desktop.next_notification(timeout=1)
+
+    def test_without_a_session_bus_it_is_said_on_standard_error(self):
+        desktop = self.desktop('Auto=1\r\n', bus=False)
+        desktop.start_rotator('--tray-wait', '1')
+        wait_for(lambda: 'rotator: no tray has come up for the icon;' in desktop.errors(), what='the complaint')
+        self.assert_one_signature(desktop)
+        self.assertIsNone(desktop.rotator.poll())
+        # An XEmbed tray that comes then takes the icon.
+        desktop.start_xembed_tray()
+        wait_for(desktop.xembed_icon, what='the tray icon')
+
+    def test_no_xembed_tray_is_chosen_when_there_is_none(self):
+        # Past the wait, the icon waits for a StatusNotifier host as well: Qt's choice is not made before a tray.
+        desktop = self.desktop()
+        desktop.start_rotator('--tray-wait', '0')
+        time.sleep(1.5)
+        desktop.start_watcher()
+        desktop.registered_item(timeout=5)
+
+    def test_a_tray_of_the_other_kind_is_taken_up_by_starting_afresh(self):
+        desktop = self.desktop()
+        desktop.start_xembed_tray()
+        desktop.start_rotator('--tray-wait', '0')
+        wait_for(desktop.xembed_icon, what='the tray icon')
+        # The XEmbed tray goes, a StatusNotifier panel comes: the same process takes it up, with its arguments.
+        tray = desktop.tray
+        tray.terminate()
+        tray.wait(timeout=5)
+        desktop.start_watcher()
+        name = desktop.registered_item(timeout=10)
+        self.assertEqual(desktop.pid_of(name), desktop.rotator.pid)
+        self.assertIsNone(desktop.rotator.poll())
+        Item(desktop.bus, name).click('Change Sig')
+        self.assert_one_signature(desktop)
+        # Still the one rotator of its folder.
+        second = desktop.start_rotator()
+        self.assertEqual(second.wait(timeout=10), 0)
+        desktop.visible_window('Orvo95 Signatures')
+
+
+class PanelTest(RotatorTest):
+    """Real panels on the X display, each in the three orders a session may start them in: the icon reaches the
+    panel (its watcher registers the item, or the tray embeds it) and the menu works through it."""
+
+    ORDERS = ('panel first', 'rotator first', 'panel 5 s late')
+
+    def each_order(self, panel, use):
+        for order in self.ORDERS:
+            with self.subTest(order=order):
+                desktop = self.desktop()
+                if order == 'panel first':
+                    desktop.start_panel(panel)
+                # A wait shorter than the late panel's: the user hears of it, and the icon still comes.
+                desktop.start_rotator('--tray-wait', '2')
+                if order == 'rotator first':
+                    desktop.start_panel(panel)
+                elif order == 'panel 5 s late':
+                    time.sleep(5)
+                    self.assertIn('rotator: no tray has come up for the icon;', desktop.errors())
+                    desktop.start_panel(panel)
+                use(desktop)
+                desktop.close()
+
+    def use_item(self, desktop):
+        item = Item(desktop.bus, wait_for(desktop.panel_item(desktop.rotator), timeout=20, what='the item'))
+        self.assertEqual(item.properties()['Id'], 'orvo95-rotator')
+        item.click('Change Sig')
+        self.assert_one_signature(desktop)
+
+    def test_xfce4_panel_systray(self):
+        self.each_order('xfce4-panel', self.use_item)
+
+    def test_lxqt_panel_statusnotifier(self):
+        self.each_order('lxqt-panel', self.use_item)
+
+    def test_trayer(self):
+        def use(desktop):
+            icon = wait_for(desktop.xembed_icon, timeout=20, what='the tray icon')
+            desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '1')
+            self.assert_one_signature(desktop)
+            desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '3')
+            time.sleep(0.5)
+            desktop.xdotool('key', 'Down', 'Down', 'Down', 'Return')
+            self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        self.each_order('trayer', use)
 
 
 class XEmbedTest(RotatorTest):
