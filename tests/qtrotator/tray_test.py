@@ -308,7 +308,8 @@ class NoTrayTest(RotatorTest):
         desktop.start_rotator('--tray-wait', '0')
         time.sleep(1.5)
         desktop.start_watcher()
-        desktop.registered_item(timeout=5)
+        # At once, not by a fresh start after an XEmbed icon that docks nowhere.
+        desktop.registered_item(timeout=1)
 
     def test_a_tray_of_the_other_kind_is_taken_up_by_starting_afresh(self):
         desktop = self.desktop()
