@@ -17,6 +17,7 @@
 #include "engine/NumberText.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
+#include "platform/posix/MessageCopy.h"
 #include "qtrotator/DesktopNotice.h"
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/Text.h"
@@ -32,7 +33,7 @@ QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
 
 // The warning box of the engine, with a copy on standard error for a terminal or the session's log.
 void ShowWarningBox(const std::string& message) {
-    engine::ShowWarning(message);
+    platform::CopyMessageToStandardError(message, engine::WarningCaption(), platform::BoxKind::kWarning);
     QString text = Local(message);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(QMessageBox::Warning, Local(engine::WarningCaption()), text, QMessageBox::Ok);

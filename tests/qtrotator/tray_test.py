@@ -2,12 +2,15 @@
 """The Linux rotator end to end, driven as a desktop drives it: through its StatusNotifierItem and dbusmenu on a
 private session bus, or through an XEmbed tray on the X display, with its windows read and answered there."""
 import os
+import queue
+import shutil
 import signal
 import subprocess
 import time
 import unittest
 
-from desktop import (BODY, HEADER, SIGNATURES, WARNING_CAPTION, FAKE_MAIL_CLIENT, Desktop, Item, wait_for)
+from desktop import (BODY, HEADER, ROTATOR, SIGNATURES, WARNING_CAPTION, FAKE_MAIL_CLIENT, Desktop, Item,
+                     wait_for)
 
 from gi.repository import GLib
 
@@ -413,6 +416,59 @@ class XEmbedTest(RotatorTest):
         desktop.start_rotator('--tray-wait', '1')
         wait_for(desktop.xembed_icon, what='the tray icon')
         self.assertGreater(time.monotonic() - started, 0.9)
+
+
+class DesktopNoticeTest(unittest.TestCase):
+    """The launcher and the converter started from a desktop, where nobody reads standard error."""
+
+    PROGRAMS = {name: os.path.join(os.path.dirname(ROTATOR), name) for name in ('launcher', 'converter')}
+    WARNINGS = {'launcher': ('Orvo95 2.1 (c) Orvo Software', 'Orvo.ini was not found!\nSee Orvo Help!'),
+                'converter': ('Orvo95 1.x to 2.0 (c) Orvo Software',
+                              'Orvo.dat was not found!\nStart the converter in the folder that holds Orvo.dat.')}
+
+    def started(self, desktop, program, env=None, stderr=subprocess.PIPE):
+        began = time.monotonic()
+        ended = subprocess.run([self.PROGRAMS[program]], cwd=desktop.folder, env=env or desktop.env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr, timeout=20)
+        return ended, time.monotonic() - began
+
+    def test_a_warning_without_a_terminal_is_a_notification_as_well(self):
+        desktop = Desktop(None)
+        self.addCleanup(desktop.close)
+        desktop.start_notification_daemon()
+        # GLib's bus tool stands in where libnotify's command is missing.
+        gdbus_only = desktop.path('gdbus-only')
+        os.mkdir(gdbus_only)
+        os.symlink(shutil.which('gdbus'), os.path.join(gdbus_only, 'gdbus'))
+        for program, path in (('launcher', None), ('converter', None), ('launcher', gdbus_only)):
+            with self.subTest(program=program, path=path):
+                env = dict(desktop.env, PATH=path) if path else desktop.env
+                ended, _ = self.started(desktop, program, env)
+                self.assertEqual(ended.returncode, 1)
+                caption, text = self.WARNINGS[program]
+                self.assertEqual(ended.stderr.decode(), f'{caption} [warning]\n{text}\n\n')
+                self.assertEqual(desktop.next_notification(), (program, caption, text.replace('\n', '\\n')))
+
+    def test_a_terminal_gets_standard_error_alone(self):
+        desktop = Desktop(None)
+        self.addCleanup(desktop.close)
+        desktop.start_notification_daemon()
+        terminal, side = os.openpty()
+        self.addCleanup(os.close, terminal)
+        ended, _ = self.started(desktop, 'launcher', stderr=side)
+        os.close(side)
+        self.assertEqual(ended.returncode, 1)
+        with self.assertRaises(queue.Empty):
+            desktop.next_notification(timeout=1.5)
+
+    def test_no_daemon_or_no_bus_holds_the_program_up(self):
+        for bus in (True, False):
+            with self.subTest(bus=bus):
+                desktop = Desktop(None, bus=bus)
+                self.addCleanup(desktop.close)
+                ended, took = self.started(desktop, 'launcher')
+                self.assertEqual(ended.returncode, 1)
+                self.assertLess(took, 2)
 
 
 def desktop_exec_arguments(value):
