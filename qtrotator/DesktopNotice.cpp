@@ -15,8 +15,8 @@ void SendDesktopNotice(const QString& summary, const QString& body) {
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     constexpr uint kNewNotice = 0;
     constexpr int kDaemonsDefaultTimeout = -1;
-    call << QCoreApplication::applicationName() << kNewNotice << QCoreApplication::applicationName() << summary
-         << body << QStringList() << QVariantMap() << kDaemonsDefaultTimeout;
+    call << QCoreApplication::applicationName() << kNewNotice << QCoreApplication::applicationName() << summary << body
+         << QStringList() << QVariantMap() << kDaemonsDefaultTimeout;
     QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
 }
 
