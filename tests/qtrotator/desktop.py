@@ -42,7 +42,7 @@ def wait_for(condition, timeout=10.0, step=0.05, what='condition'):
 class Desktop:
     """One private desktop: a folder with its settings file, a display, a session bus and the fake programs."""
 
-    def __init__(self, settings, bus=True):
+    def __init__(self, settings, bus=True, wayland=False):
         self.folder = tempfile.mkdtemp(prefix='orvo-qt-')
         self.processes = []  # (process, how to end it) in start order
         self.runtime = os.path.join(self.folder, 'runtime')
@@ -60,7 +60,10 @@ class Desktop:
         self.env.update({'XDG_RUNTIME_DIR': self.runtime, 'XDG_CONFIG_HOME': self.config,
                          'PATH': self.bin + os.pathsep + os.environ.get('PATH', '/usr/bin:/bin'),
                          'QT_QPA_PLATFORM': 'xcb'})
-        self._start_display()
+        if wayland:
+            self._start_wayland_compositor()
+        else:
+            self._start_display()
         self.bus_address = None
         if bus:
             self._start_bus()
@@ -109,6 +112,16 @@ class Desktop:
         if not number:
             raise RuntimeError('Xvfb did not start')
         self.env['DISPLAY'] = ':' + number
+
+    def _start_wayland_compositor(self):
+        """A headless Weston with no X server beside it: Qt's own Wayland platform, nothing of X to fall back to."""
+        socket = 'orvo-wayland'
+        self._own(subprocess.Popen(['weston', '--backend=headless-backend.so', f'--socket={socket}', '--idle-time=0',
+                                    '--no-config'], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL))
+        wait_for(lambda: os.path.exists(os.path.join(self.runtime, socket)), what='the Wayland compositor')
+        self.env.pop('DISPLAY', None)
+        self.env.update({'WAYLAND_DISPLAY': socket, 'QT_QPA_PLATFORM': 'wayland'})
 
     def _start_bus(self):
         output = subprocess.run(['dbus-daemon', '--session', '--fork', '--print-address=1', '--print-pid=1'],

@@ -382,6 +382,42 @@ class PanelTest(RotatorTest):
         self.each_order('trayer', use)
 
 
+class WaylandTest(RotatorTest):
+    """The rotator as a Wayland program, on a headless compositor: StatusNotifier is the only way to a panel, with
+    the stand-in panel (Debian's Wayland panels need a compositor with wlroots' layer shell; its sway will not run
+    as root, and Weston has none)."""
+
+    def test_the_item_reaches_a_panel_before_or_after_it_and_takes_the_same_steps(self):
+        for panel_first in (True, False):
+            with self.subTest(panel_first=panel_first):
+                desktop = Desktop(settings(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\n'), wayland=True)
+                self.addCleanup(desktop.close)
+                if panel_first:
+                    desktop.start_watcher()
+                desktop.start_rotator()
+                if not panel_first:
+                    time.sleep(1)
+                    desktop.start_watcher()
+                item = Item(desktop.bus, desktop.registered_item())
+                properties = item.properties()
+                self.assertEqual((properties['Id'], properties['ToolTip'][2]), ('orvo95-rotator', 'Orvo95+'))
+                self.assertEqual([p.get('label') for _, p in item.menu()],
+                                 ['Help', 'About', 'Exit', None, 'View Sigs', 'Change Sig', 'Run Mail Client',
+                                  'Run Editor', 'Auto'])
+                item.activate()
+                first = self.assert_one_signature(desktop)
+                item.click('Run Mail Client')
+                self.assertEqual(wait_for(lambda: desktop.read('mailclient.log'), what='the mail client'),
+                                 b'started with 0 arguments\n')
+                try:
+                    item.click('Exit')
+                except GLib.Error:
+                    pass  # a program that ends on a click may leave the click unanswered
+                self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+                self.assertIn(first, SIGNATURES)
+                desktop.close()
+
+
 class XEmbedTest(RotatorTest):
     def test_xembed_tray_icon_takes_clicks_and_its_menu(self):
         # No session bus at all: the icon docks in the XEmbed tray at once.
