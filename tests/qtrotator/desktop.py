@@ -287,6 +287,13 @@ class Desktop:
         return wait_for(lambda: self.x_windows('--onlyvisible', '--name', f'^{title}$'), timeout=timeout,
                         what=f'a window "{title}"')[0]
 
+    def seal_pixels_on_panel(self):
+        """How many pixels of the top 40 rows of the screen, where the test's panels stand, have the red of the
+        program icon's seal: none of the panels draws that red of its own."""
+        raw = subprocess.run(['import', '-window', 'root', '-crop', '1024x40+0+0', 'rgb:-'], env=self.env,
+                             capture_output=True, check=True).stdout
+        return sum(1 for at in range(0, len(raw) - 2, 3) if raw[at] > 200 and raw[at + 1] < 60 and raw[at + 2] < 60)
+
     def window_name(self, window):
         return subprocess.run(['xdotool', 'getwindowname', window], capture_output=True, text=True,
                               env=self.env).stdout.rstrip('\n')

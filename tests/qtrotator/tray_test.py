@@ -336,8 +336,8 @@ class NoTrayTest(RotatorTest):
 
 
 class PanelTest(RotatorTest):
-    """Real panels on the X display, each in the three orders a session may start them in: the icon reaches the
-    panel (its watcher registers the item, or the tray embeds it) and the menu works through it."""
+    """Real panels on the X display, each in the three orders a session may start them in: the icon shows on the
+    panel, the panel's watcher has the item (or the tray embeds it), and the menu works through it."""
 
     ORDERS = ('panel first', 'rotator first', 'panel 5 s late')
 
@@ -355,6 +355,8 @@ class PanelTest(RotatorTest):
                     time.sleep(5)
                     self.assertIn('rotator: no tray has come up for the icon;', desktop.errors())
                     desktop.start_panel(panel)
+                # On screen, as the user sees it, whichever way the panel took the icon.
+                wait_for(lambda: desktop.seal_pixels_on_panel() > 10, timeout=20, what='the icon on the panel')
                 use(desktop)
                 desktop.close()
 
