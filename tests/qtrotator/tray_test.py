@@ -333,6 +333,9 @@ class NoTrayTest(RotatorTest):
         second = desktop.start_rotator()
         self.assertEqual(second.wait(timeout=10), 0)
         desktop.visible_window('Orvo95 Signatures')
+        # And the end of the session still ends it in order.
+        desktop.rotator.send_signal(signal.SIGTERM)
+        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
 
 
 class PanelTest(RotatorTest):
