@@ -9,13 +9,13 @@
 #include <QMessageBox>
 #include <QUrl>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "engine/Messages.h"
 #include "engine/NumberText.h"
 #include "engine/Warning.h"
+#include "platform/Console.h"
 #include "platform/System.h"
 #include "platform/posix/MessageCopy.h"
 #include "qtrotator/DesktopNotice.h"
@@ -47,11 +47,7 @@ void EndAfterFailure() {
         QCoreApplication::instance(), [] { QCoreApplication::exit(kFailed); }, Qt::QueuedConnection);
 }
 
-void Tell(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
+void Tell(const QString& text) { platform::WriteStandardError(text.toLocal8Bit().toStdString()); }
 
 // Starts this program afresh in its own process, with its own command line: Qt takes the tray's kind only once.
 void StartAfresh() {
