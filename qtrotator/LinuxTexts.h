@@ -15,10 +15,21 @@ constexpr std::string_view kAutostartComment = "Writes a fresh signature every f
 constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
 constexpr std::string_view kDirectoryOption = "Use the Orvo.ini of DIR, as if started there.";
 constexpr std::string_view kTrayWaitOption =
-    "Wait at most SECONDS for a panel's StatusNotifierWatcher before docking in an XEmbed tray (default 10).";
+    "Wait at most SECONDS for a panel's StatusNotifierWatcher before docking in an XEmbed tray; with no tray at "
+    "all, say so after SECONDS and go on waiting (default 10).";
 constexpr std::string_view kAutostartOption =
     "Start this rotator, with this folder, at every log-on (an XDG autostart entry), then end.";
 constexpr std::string_view kAlreadyRunning = "rotator: a rotator already runs for the folder ";
+constexpr std::string_view kNoTrayYet =
+    "rotator: no tray has come up for the icon; the rotation goes on, and the icon comes with the first tray. "
+    "On GNOME turn on the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts "
+    "late give it more time with --tray-wait SECONDS.\n";
+constexpr std::string_view kNoTrayTitle = "Orvo95+ runs without its tray icon";
+constexpr std::string_view kNoTrayAdvice =
+    "No tray has come up. The signatures still rotate, and the icon comes with the first tray. On GNOME turn on "
+    "the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late, start the "
+    "rotator with --tray-wait SECONDS.";
+constexpr std::string_view kCannotStartAfresh = "rotator: cannot start afresh for the new tray: ";
 constexpr std::string_view kNoFolder = "rotator: cannot use the folder ";
 constexpr std::string_view kAutostartWritten = "rotator: autostart entry written: ";
 constexpr std::string_view kAutostartFailed = "rotator: cannot write the autostart entry\n";

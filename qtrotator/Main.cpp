@@ -12,7 +12,6 @@
 #include "qtrotator/TerminationSignal.h"
 #include "qtrotator/Text.h"
 #include "qtrotator/TrayRotator.h"
-#include "rotator/RotatorTexts.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ void Tell(const QString& text) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(Text(qtrotator::kApplicationName));
-    QApplication::setApplicationDisplayName(Text(rotator::kApplicationTitle));
+    // No display name: Qt would add it to every window's title, the warning boxes' included.
     QApplication::setApplicationVersion(QStringLiteral(ORVO_VERSION));
     QApplication::setDesktopFileName(Text(qtrotator::kDesktopName));
     QIcon icon;
@@ -80,13 +79,17 @@ int main(int argc, char** argv) {
         return entry.isEmpty() ? kFailed : 0;
     }
 
-    const qtrotator::SingleInstance instance(QDir::currentPath());
+    qtrotator::SingleInstance instance(QDir::currentPath());
     if (!instance.isFirst()) {
-        Tell(Text(qtrotator::kAlreadyRunning) + QDir::currentPath() + QStringLiteral("\n"));
+        if (!instance.askFirstToShow()) {
+            Tell(Text(qtrotator::kAlreadyRunning) + QDir::currentPath() + QStringLiteral("\n"));
+        }
         return 0;
     }
     qtrotator::TerminationSignal termination(nullptr);
     QObject::connect(&termination, &qtrotator::TerminationSignal::received, &application, &QApplication::quit);
     qtrotator::TrayRotator rotator{std::chrono::seconds(trayWaitSeconds)};
+    QObject::connect(&instance, &qtrotator::SingleInstance::showRequested, &rotator,
+                     &qtrotator::TrayRotator::showYourself);
     return application.exec();
 }

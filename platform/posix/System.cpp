@@ -15,6 +15,7 @@
 
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/ErrnoMapping.h"
+#include "platform/posix/MessageCopy.h"
 
 namespace platform {
 namespace {
@@ -26,6 +27,12 @@ constexpr const char* kOpener = "xdg-open";
 // How long the starter waits to hear from an opener that is still running: one that found no program for the
 // document ends at once, and one without a desktop session runs the program and returns only when it ends.
 constexpr int kOpenerPatienceMs = 500;
+
+// libnotify's command (Debian's libnotify-bin), and GLib's bus tool where that is missing. Both run detached: a
+// session without a bus or without a daemon never holds the program up, and the call ends by the bus's own
+// time-out at the latest.
+constexpr const char* kNotifier = "notify-send";
+constexpr const char* kBusTool = "gdbus";
 
 std::vector<char*> Arguments(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -70,6 +77,25 @@ void Exec(const std::vector<std::string>& candidates, char* const* args) {
     errno = firstError;
 }
 
+// A notification body may carry the daemon's markup: the message's own angle brackets and ampersands stay text.
+std::string NoticeBody(const std::string& text) {
+    std::string body;
+    for (char c : text) {
+        if (c == '\r') {
+            body += '\n';
+        } else if (c == '&') {
+            body += "&amp;";
+        } else if (c == '<') {
+            body += "&lt;";
+        } else if (c == '>') {
+            body += "&gt;";
+        } else {
+            body += c;
+        }
+    }
+    return body;
+}
+
 void Report(int pipeEnd, int error) {
     while (write(pipeEnd, &error, sizeof error) < 0 && errno == EINTR) {
     }
@@ -92,7 +118,8 @@ int WaitForOpener(pid_t opener) {
 // of a start that failed (the grandchild could not run the program, or the opener found nothing to open it
 // with), 0 otherwise. What happened comes back through a pipe that a successful exec closes.
 int StartDetached(const std::string& file, const std::vector<std::string>& argv) {
-    const std::vector<std::string> candidates = file == kOpener ? OnPath(file) : std::vector<std::string>{file};
+    const bool tool = file == kOpener || file == kNotifier || file == kBusTool;
+    const std::vector<std::string> candidates = tool ? OnPath(file) : std::vector<std::string>{file};
     std::vector<char*> args = Arguments(argv);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
@@ -136,6 +163,27 @@ int StartDetached(const std::string& file, const std::vector<std::string>& argv)
 bool IsExecutableFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+void ShowDesktopNotice(const std::string& summary, const std::string& text) {
+    const std::string application = program_invocation_short_name;
+    const std::string body = NoticeBody(text);
+    if (StartDetached(kNotifier, {kNotifier, "--app-name=" + application, "--", summary, body}) != ENOENT) {
+        return;
+    }
+    // Each argument is read as a GVariant text of the method's type; quoted, a string is always taken as itself,
+    // and after "--" the time-out of -1 (the daemon's own) is no option.
+    const auto quoted = [](const std::string& value) {
+        std::string result = "\"";
+        for (char c : value) {
+            if (c == '"' || c == '\\') result += '\\';
+            result += c;
+        }
+        return result + "\"";
+    };
+    StartDetached(kBusTool, {kBusTool, "call", "--session", "--dest", "org.freedesktop.Notifications", "--object-path",
+                             "/org/freedesktop/Notifications", "--method", "org.freedesktop.Notifications.Notify", "--",
+                             quoted(application), "0", quoted(""), quoted(summary), quoted(body), "[]", "{}", "-1"});
 }
 
 }  // namespace
@@ -232,14 +280,14 @@ std::uint64_t SystemRandom() {
     return value;
 }
 
+// Started from a desktop's menu or a mail client, with standard error going to a log nobody reads, the program
+// also shows its message as a desktop notification.
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
-    std::string shown = caption + (kind == BoxKind::kWarning ? " [warning]\n" : " [error]\n");
-    for (char c : text) {
-        shown.push_back(c == '\r' ? '\n' : c);
+    CopyMessageToStandardError(text, caption, kind);
+    const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (desktop && !isatty(STDERR_FILENO)) {
+        ShowDesktopNotice(caption, text);
     }
-    shown += "\n\n";
-    std::fwrite(shown.data(), 1, shown.size(), stderr);
-    std::fflush(stderr);
 }
 
 // The caption belongs to the box; standard output gets the text alone, ready for a pipe.
