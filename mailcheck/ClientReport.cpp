@@ -85,10 +85,11 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             for (const std::string& note : account.notes) {
                 line("    ", note);
             }
+            if (!account.change.empty()) {
+                line("    ", std::string(kChange) + account.change);
+            }
             if (verdict.right) {
                 line("    ", Freshness(account.source, settings));
-            } else if (!account.change.empty()) {
-                line("    ", std::string(kChange) + account.change);
             }
         }
     }

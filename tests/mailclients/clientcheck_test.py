@@ -224,10 +224,11 @@ class Mutt(Machine):
                                            (True, "no", None), (False, "yes", None)):
             with self.subTest(separator=separator, dashes=dashes):
                 self.settings(separator=separator)
-                self.put(".muttrc", "set signature=%s\nset sig_dashes=%s\n" % (self.sig, dashes))
+                rc = self.put(".muttrc", "set signature=%s\nset sig_dashes=%s\n" % (self.sig, dashes))
                 part = self.client(self.check(), "mutt")
                 if finding:
                     self.assertIn(finding, part)
+                    self.assertIn("change: in %s: set sig_dashes=%s" % (rc, "no" if dashes == "yes" else "yes"), part)
                 else:
                     self.assertNotIn("sig_dashes", part)
 
