@@ -29,7 +29,10 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             account.value = ExpandHome(signature, home);
         }
         const std::string wanted = WantedFile(targets);
-        if (!Judge(targets, account.source, account.value).right && !wanted.empty()) {
+        const Verdict verdict = Judge(targets, account.source, account.value);
+        if (verdict.printElsewhere) {
+            account.change = std::string(kAercWhere) + section.name + "]: signature-cmd = " + targets.PrintCommand();
+        } else if (!verdict.right && !wanted.empty()) {
             account.change = std::string(kAercWhere) + section.name + "]: signature-file = " + wanted +
                              (section.Has("signature-cmd") ? ", and no signature-cmd line" : "");
         }

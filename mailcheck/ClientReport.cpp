@@ -42,9 +42,10 @@ Verdict Judge(const Targets& targets, Source source, const std::string& value) {
         verdict.right = verdict.target != nullptr;
         verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
     } else if (source == Source::kCommand) {
-        bool elsewhere = false;
-        verdict.right = targets.IsPrintCommand(value, elsewhere);
-        verdict.text = verdict.right ? std::string(kIsPrint) : std::string(elsewhere ? kPrintElsewhere : kNotTarget);
+        verdict.right = targets.IsPrintCommand(value, verdict.printElsewhere);
+        verdict.text = verdict.right            ? std::string(kIsPrint)
+                       : verdict.printElsewhere ? std::string(kPrintElsewhere)
+                                                : std::string(kNotTarget);
     } else {
         verdict.text = std::string(kNotTarget);
     }

@@ -39,6 +39,7 @@ struct Verdict {
     bool right = false;
     std::string text;  // appended to the source's description
     const Target* target = nullptr;
+    bool printElsewhere = false;  // this launcher's --print, in another folder
 };
 Verdict Judge(const Targets& targets, Source source, const std::string& value);
 

@@ -257,7 +257,9 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
         (verdict.right ? account.notes.push_back(std::string(kNoSeparator)) : void());
         dashes = "; set sig_dashes=yes";
     }
-    const std::string wanted = WantedFile(*state.targets);
+    // A launcher --print run elsewhere is kept a command, now told this folder.
+    const std::string wanted =
+        verdict.printElsewhere ? state.targets->PrintCommand() + "|" : WantedFile(*state.targets);
     if (!verdict.right && !wanted.empty()) {
         account.change = std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted) + dashes;
     } else if (verdict.right && !dashes.empty()) {
@@ -288,10 +290,10 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& rcFile
         SignatureAccount(std::string(kDefaultSignature), state.signature, state, state.signatureFile, true));
     for (const Account& hook : state.hooks) {
         const std::string signature = hook.value + (hook.source == Source::kCommand ? "|" : "");
-        Account account = SignatureAccount(hook.name, signature, state, state.signatureFile, false);
+        Account account = SignatureAccount(hook.name, signature, state, rcFile, false);
+        const std::string where = std::string(kMuttWhere) + rcFile;
         if (!account.change.empty()) {
-            account.change = std::string(kMuttWhere) + rcFile + ", the hook " + hook.name +
-                             ": set signature=" + MuttQuoted(WantedFile(targets));
+            account.change.replace(0, where.size(), where + ", the hook " + hook.name);
         }
         findings.accounts.push_back(std::move(account));
     }

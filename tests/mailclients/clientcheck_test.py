@@ -240,6 +240,8 @@ class Mutt(Machine):
                 part = self.client(self.check(), "mutt")
                 self.assertIn(verdict, part)
                 self.assertEqual("a new signature for every message" in part, verdict.startswith("this"))
+                self.assertEqual("change: in %s: set signature=\"'%s' --print -C '%s'|\"" % (
+                    os.path.join(self.home, ".muttrc"), LAUNCHER, self.folder) in part, not verdict.startswith("this"))
 
     def test_source_loops_are_cut(self):
         self.put(".muttrc", "source ~/.muttrc\nset signature=%s\n" % self.sig)
