@@ -303,10 +303,13 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& rcFile
 ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets& targets) {
     const std::string& h = places.home;
     const std::string& x = places.configHome;
+    // The orders mutt 2.2 and neomutt 2022 take them in, measured: the first that is there is read.
     const std::vector<std::string> candidates =
-        neomutt ? std::vector<std::string>{x + "/neomutt/neomuttrc", x + "/neomutt/muttrc",  h + "/.neomutt/neomuttrc",
-                                           h + "/.neomutt/muttrc",   h + "/.mutt/neomuttrc", h + "/.mutt/muttrc",
-                                           h + "/.neomuttrc",        h + "/.muttrc"}
+        neomutt ? std::vector<std::string>{x + "/neomutt/neomuttrc",  x + "/neomutt/muttrc",
+                                           x + "/mutt/neomuttrc",     x + "/mutt/muttrc",
+                                           h + "/.neomutt/neomuttrc", h + "/.neomutt/muttrc",
+                                           h + "/.mutt/neomuttrc",    h + "/.mutt/muttrc",
+                                           h + "/.neomuttrc",         h + "/.muttrc"}
                 : std::vector<std::string>{h + "/.muttrc", h + "/.mutt/muttrc", x + "/mutt/muttrc"};
     const std::string client(neomutt ? kNeomutt : kMutt);
     for (const std::string& candidate : candidates) {

@@ -219,6 +219,25 @@ class Mutt(Machine):
                                       % (os.path.join(self.home, ".mutt/extra.rc"), self.sig), part)
                     os.remove(path)
 
+    def test_each_reads_the_file_the_client_reads_first(self):
+        names = [".config/neomutt/neomuttrc", ".config/neomutt/muttrc", ".config/mutt/neomuttrc", ".config/mutt/muttrc",
+                 ".neomutt/neomuttrc", ".neomutt/muttrc", ".mutt/neomuttrc", ".mutt/muttrc", ".neomuttrc", ".muttrc"]
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        for program in ("mutt", "neomutt"):
+            for name in names:
+                self.put(name, "set signature=/%s\n" % name)
+            while True:
+                run = subprocess.run([program, "-n", "-Q", "signature"], env=env, capture_output=True, text=True,
+                                     timeout=30, stdin=subprocess.DEVNULL)
+                # Each file sets the signature to its own name; once none is left, the client's default comes back.
+                chosen = run.stdout.strip().split("=", 1)[1].strip().strip('"')[1:]
+                if chosen not in names:
+                    break
+                with self.subTest(program=program, chosen=chosen):
+                    self.assertIn("%s (%s):\n" % (program, os.path.join(self.home, chosen)), self.check())
+                os.remove(os.path.join(self.home, chosen))
+            self.assertIn("\n%s: no settings found" % program, self.check())
+
     def test_sig_dashes_against_the_header(self):
         for separator, dashes, finding in ((True, "yes", "two separator lines"), (False, "no", "carries no separator"),
                                            (True, "no", None), (False, "yes", None)):
