@@ -113,7 +113,7 @@ std::vector<std::string> CommandWords(const std::string& command) {
         if (quote) {
             if (c == quote) {
                 quote = 0;
-            } else if (c == '\\' && quote == '"' && i + 1 < command.size()) {
+            } else if (c == '\\' && quote == '"' && backslashEscapes && i + 1 < command.size()) {
                 word += command[++i];
             } else {
                 word += c;
