@@ -10,7 +10,7 @@ namespace mailcheck {
 
 ClientPlaces CurrentClientPlaces() {
     ClientPlaces places;
-    const std::string appData = platform::EnvironmentValue("APPDATA");
+    places.appData = platform::EnvironmentValue("APPDATA");
     places.home = platform::EnvironmentValue("HOME");
     if (places.home.empty()) {
         places.home = platform::EnvironmentValue("USERPROFILE");
@@ -20,7 +20,7 @@ ClientPlaces CurrentClientPlaces() {
         places.configHome = engine::PathInFolder(places.home, ".config");
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
-    places.thunderbirdRoot = platform::PathSeparator() == '\\' ? engine::PathInFolder(appData, "Thunderbird")
+    places.thunderbirdRoot = platform::PathSeparator() == '\\' ? engine::PathInFolder(places.appData, "Thunderbird")
                                                                : engine::PathInFolder(places.home, ".thunderbird");
     return places;
 }
@@ -37,6 +37,8 @@ std::string MailClientsReport(const ClientPlaces& places, const std::string& set
         clients.push_back(ReadAerc(places.configHome, places.home, targets));
         clients.push_back(ReadEvolution(places.configHome, targets));
         clients.push_back(ReadClaws(places.home, targets));
+    } else {
+        clients.push_back(ReadOutlook(places.appData, targets));
     }
     return BuildReport(clients, targets, settings);
 }

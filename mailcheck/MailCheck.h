@@ -12,8 +12,9 @@ namespace mailcheck {
 // The places of the current user's clients, from the environment.
 ClientPlaces CurrentClientPlaces();
 
-// The report for the clients under places (Thunderbird, mutt, neomutt, aerc, Evolution, Claws Mail, in that
-// order), held against the targets of the settings file at settingsPath for the launcher at launcherFile.
+// The report for the clients under places (Thunderbird, then on Windows Outlook, elsewhere mutt, neomutt, aerc,
+// Evolution and Claws Mail, in that order), held against the targets of the settings file at settingsPath for the
+// launcher at launcherFile.
 std::string MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
                               const std::string& launcherFile);
 

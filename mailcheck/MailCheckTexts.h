@@ -83,4 +83,21 @@ constexpr std::string_view kClawsAutoOff = "auto_signature is off: the signature
 constexpr std::string_view kClawsInline = "the signature is text kept in accountrc (signature_type=2)";
 constexpr std::string_view kClawsWhere = "in accountrc, with Claws Mail closed, section [";
 
+// Outlook.
+constexpr std::string_view kOutlook = "Outlook ";
+constexpr std::string_view kOutlookNew = " (new mail)";
+constexpr std::string_view kOutlookReply = " (replies and forwards)";
+constexpr std::string_view kOutlookForced = "MailSettings forces this signature for every account (";
+constexpr std::string_view kOutlookForcedEnd = "): the account's own choice is not used";
+constexpr std::string_view kOutlookOtherKinds =
+    "HTML and rich-text mail take NAME.htm and NAME.rtf beside it, which this folder does not write";
+constexpr std::string_view kOutlookRoaming =
+    "roaming signatures are on: Outlook may put the mailbox's signatures over the local files; "
+    "DisableRoamingSignaturesTemporaryToggle=1 (DWORD) under HKEY_CURRENT_USER\\";
+constexpr std::string_view kOutlookRoamingEnd = " turns that off";
+constexpr std::string_view kOutlookChooseStart = "in Outlook, File > Options > Mail > Signatures, for the account: ";
+constexpr std::string_view kOutlookInFolder = "in Orvo.ini, ";
+constexpr std::string_view kOutlookInFolderMiddle = "= a .txt file in ";
+constexpr std::string_view kOutlookInFolderEnd = ", then choose it in Outlook, File > Options > Mail > Signatures";
+
 }  // namespace mailcheck

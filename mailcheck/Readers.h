@@ -14,6 +14,7 @@ struct ClientPlaces {
     std::string home;             // the user's home folder
     std::string configHome;       // XDG_CONFIG_HOME, or home/.config
     std::string thunderbirdRoot;  // ~/.thunderbird, or %APPDATA%\Thunderbird
+    std::string appData;          // %APPDATA% on Windows
 };
 
 // profiles.ini under root, then each profile's prefs.js and user.js.
@@ -29,6 +30,9 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
 ClientFindings ReadEvolution(const std::string& configHome, const Targets& targets);
 // accountrc in home/.claws-mail.
 ClientFindings ReadClaws(const std::string& home, const Targets& targets);
+
+// Outlook's accounts in the current user's registry, its Signatures folder under appData.
+ClientFindings ReadOutlook(const std::string& appData, const Targets& targets);
 
 // "~/" at the start of path as the clients expand it.
 std::string ExpandHome(const std::string& path, const std::string& home);

@@ -16,6 +16,10 @@
 #include "mailcheck/Targets.h"
 #include "support/TempDir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using testing_support::TempDir;
@@ -184,5 +188,71 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
                           ": this folder's SigFile\r    Auto=0 and no RotateAfterRead: a new signature only at a start "
                           "of the launcher or on a click in the rotator");
 }
+
+#ifdef _WIN32
+// An Outlook 16.0 as Outlook lays out its keys in the current user's registry (the test prefix's), removed again.
+class OutlookRegistry : public MailCheck {
+protected:
+    static constexpr const wchar_t* kOffice = L"Software\\Microsoft\\Office\\16.0";
+    OutlookRegistry() {
+        std::filesystem::create_directories(std::filesystem::path(dir.Path("Microsoft")) / "Signatures");
+        settings.SigFile = dir.Path("Microsoft\\Signatures\\Orvo.txt");
+        dir.Write("Microsoft\\Signatures\\Orvo.txt", "-- \r\nAnn\r\n");
+        const std::wstring account =
+            std::wstring(kOffice) + L"\\Outlook\\Profiles\\Outlook\\9375CFF0413111d3B88A00104B2A6676\\00000002";
+        Binary(account, L"Account Name", L"ann@example.org");
+        Binary(account, L"New Signature", L"Orvo");
+        Binary(account, L"Reply-Forward Signature", L"Old");
+    }
+    ~OutlookRegistry() override { RegDeleteTreeW(HKEY_CURRENT_USER, kOffice); }
+    // Outlook keeps the names of signatures as UTF-16 bytes with their closing zero, in binary values.
+    static void Binary(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
+        Set(key, name, REG_BINARY, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    }
+    static void Set(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, std::size_t size) {
+        HKEY open = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &open, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(open, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
+        RegCloseKey(open);
+    }
+    std::string Report() const {
+        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {});
+    }
+};
+
+TEST_F(OutlookRegistry, NewMailAndRepliesEachHeldAgainstTheTargets) {
+    const std::string report = Report();
+    EXPECT_NE(report.find("  Outlook 16.0, Outlook: ann@example.org (new mail): the file " +
+                          dir.Path("Microsoft\\Signatures\\Orvo.txt") + ": this folder's SigFile\r    HTML and rich"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("(replies and forwards): the file " + dir.Path("Microsoft\\Signatures\\Old.txt") +
+                          ": none of this folder's signatures\r    change: in Outlook, File > Options > Mail > "
+                          "Signatures, for the account: Orvo"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("roaming signatures are on"), std::string::npos) << report;
+}
+
+TEST_F(OutlookRegistry, ForcedSignatureFolderAndRoamingToggle) {
+    const std::wstring settingsKey = std::wstring(kOffice) + L"\\Common\\MailSettings";
+    Set(settingsKey, L"NewSignature", REG_SZ, L"Policy", sizeof L"Policy");
+    const DWORD off = 1;
+    Set(std::wstring(kOffice) + L"\\Outlook\\Setup", L"DisableRoamingSignaturesTemporaryToggle", REG_DWORD, &off,
+        sizeof off);
+    Set(std::wstring(kOffice) + L"\\Common\\General", L"Signatures", REG_SZ, L"Signaturen", sizeof L"Signaturen");
+    const std::string report = Report();
+    EXPECT_NE(report.find("(new mail): the file " + dir.Path("Microsoft\\Signaturen\\Policy.txt") +
+                          ": none of this folder's signatures\r    MailSettings forces this signature for every "
+                          "account (Policy)"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("change: in Orvo.ini, SigFile= a .txt file in " + dir.Path("Microsoft\\Signaturen")),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("roaming"), std::string::npos) << report;
+}
+#endif
 
 }  // namespace
