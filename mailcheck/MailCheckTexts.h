@@ -56,8 +56,6 @@ constexpr std::string_view kThunderbirdWhere = "in the profile's user.js, with T
 constexpr std::string_view kMutt = "mutt";
 constexpr std::string_view kNeomutt = "neomutt";
 constexpr std::string_view kDefaultSignature = "signature";
-constexpr std::string_view kHookStart = " (";
-constexpr std::string_view kHookEnd = ")";
 constexpr std::string_view kTwoSeparators =
     "sig_dashes is on and the signature holds its own \"-- \" line: the mail gets two separator lines";
 constexpr std::string_view kNoSeparator =
@@ -84,7 +82,8 @@ constexpr std::string_view kClawsInline = "the signature is text kept in account
 constexpr std::string_view kClawsWhere = "in accountrc, with Claws Mail closed, section [";
 
 // Outlook.
-constexpr std::string_view kOutlook = "Outlook ";
+constexpr std::string_view kOutlook = "Outlook";
+constexpr std::string_view kOutlookVersion = "Outlook ";
 constexpr std::string_view kOutlookNew = " (new mail)";
 constexpr std::string_view kOutlookReply = " (replies and forwards)";
 constexpr std::string_view kOutlookForced = "MailSettings forces this signature for every account (";

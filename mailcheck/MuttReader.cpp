@@ -100,7 +100,6 @@ std::vector<std::vector<Word>> SplitCommands(std::string_view line) {
 }
 
 struct MuttState {
-    std::string client;
     std::string home;
     const Targets* targets = nullptr;
     std::string signature;
@@ -112,11 +111,6 @@ struct MuttState {
 };
 
 void ReadRcFile(MuttState& state, const std::string& path);
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t cut = path.rfind('/');
-    return cut == std::string::npos ? "." : path.substr(0, cut);
-}
 
 // One command: a set of the signature or sig_dashes, a source, or a hook; inside a hook's command the signature it
 // sets goes to hookSignature.
@@ -279,7 +273,6 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& rcFile
     ClientFindings findings(client, rcFile);
     findings.found = true;
     MuttState state;
-    state.client = client;
     state.home = home;
     state.targets = &targets;
     state.findings = &findings;

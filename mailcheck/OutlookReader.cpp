@@ -5,6 +5,7 @@
 #include "engine/Settings.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "mailcheck/Utf8Text.h"
 #include "platform/Registry.h"
 
 namespace mailcheck {
@@ -14,24 +15,6 @@ namespace {
 constexpr const char* kOfficeVersions[] = {"16.0", "15.0", "14.0"};
 // The key of a profile that holds its mail accounts, the same in every version.
 constexpr std::string_view kAccountsKey = "9375CFF0413111d3B88A00104B2A6676";
-
-void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // A value Outlook keeps as text: a string value, or UTF-16 bytes ending in a zero character (binary values).
 std::string TextOf(const std::optional<platform::RegistryValue>& value) {
@@ -102,8 +85,7 @@ Account SignatureUse(const std::string& name, const std::string& signature, cons
 }  // namespace
 
 ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
-    ClientFindings findings(std::string(kOutlook).substr(0, kOutlook.size() - 1),
-                            "HKEY_CURRENT_USER\\Software\\Microsoft\\Office");
+    ClientFindings findings(std::string(kOutlook), "HKEY_CURRENT_USER\\Software\\Microsoft\\Office");
     for (const char* version : kOfficeVersions) {
         const std::string office = std::string("Software\\Microsoft\\Office\\") + version;
         if (!platform::UserRegistryKeyExists(office + "\\Outlook")) {
@@ -123,8 +105,8 @@ ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
         const bool roaming = std::string(version) == "16.0" &&
                              !(toggle && toggle->kind == platform::RegistryValue::Kind::kNumber && toggle->number == 1);
         if (roaming) {
-            findings.problems.push_back(std::string(kOutlook) + version + ": " + std::string(kOutlookRoaming) + setup +
-                                        std::string(kOutlookRoamingEnd));
+            findings.problems.push_back(std::string(kOutlookVersion) + version + ": " + std::string(kOutlookRoaming) +
+                                        setup + std::string(kOutlookRoamingEnd));
         }
         const std::string profiles = office + "\\Outlook\\Profiles";
         for (const std::string& profile : platform::UserRegistrySubkeys(profiles)) {
@@ -135,7 +117,7 @@ ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
                 if (name.empty()) {
                     continue;
                 }
-                name = std::string(kOutlook) + version + ", " + profile + ": " + name;
+                name = std::string(kOutlookVersion) + version + ", " + profile + ": " + name;
                 findings.accounts.push_back(SignatureUse(name + std::string(kOutlookNew),
                                                          TextOf(platform::UserRegistryValue(key, "New Signature")),
                                                          folder, forcedNew, targets));

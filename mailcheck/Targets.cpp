@@ -16,11 +16,6 @@ bool IsAbsolute(const std::string& path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 2 && path[1] == ':');
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of(std::string("/") + platform::PathSeparator());
-    return cut == std::string::npos ? "." : path.substr(0, cut);
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
     const auto first = platform::IdentityOf(a);
     const auto second = platform::IdentityOf(b);
@@ -99,6 +94,11 @@ Targets BuildTargets(const engine::TSettings& settings, const std::string& setti
         files.push_back(std::move(target));
     }
     return Targets(std::move(files), launcherFile, folder);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of(std::string("/") + platform::PathSeparator());
+    return cut == std::string::npos ? "." : path.substr(0, cut);
 }
 
 std::vector<std::string> CommandWords(const std::string& command) {

@@ -51,6 +51,9 @@ Targets BuildTargets(const engine::TSettings& settings, const std::string& setti
 // for double quotes.
 std::vector<std::string> CommandWords(const std::string& command);
 
+// The folder part of path (either separator), or "." where it has none.
+std::string FolderOf(const std::string& path);
+
 // True when a signature text holds a line that is exactly "-- " (a CR before the line feed counts as its end).
 bool HoldsSeparator(const std::string& text);
 

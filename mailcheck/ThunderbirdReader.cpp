@@ -9,6 +9,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "mailcheck/Utf8Text.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -17,19 +18,6 @@ namespace mailcheck {
 namespace {
 
 constexpr std::string_view kIdentityPrefix = "mail.identity.";
-
-void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // A JavaScript string literal at text[at] (its quote); the position after it, or npos where it is not closed.
 std::size_t StringLiteral(std::string_view text, std::size_t at, std::string& value) {
