@@ -47,11 +47,15 @@ class Machine(unittest.TestCase):
             f.write(text)
         return path
 
+    def bytes(self, name):
+        with open(os.path.join(self.home, name), "rb") as f:
+            return f.read()
+
     def check(self, env=None, timeout=60):
         environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config")}
         environment.update(env or {})
         run = subprocess.run([LAUNCHER, "--check"], cwd=self.folder, env=environment, capture_output=True, text=True,
-                             timeout=timeout)
+                             errors="replace", timeout=timeout)
         return run.stdout.split("\n\nMail clients:\n", 1)[1]
 
     def client(self, report, name):
@@ -312,6 +316,29 @@ class OtherClients(Machine):
         self.assertIn("  bob@example.org: the command fortune: none of this folder's signatures\n    change: in "
                       "accountrc, with Claws Mail closed, section [Account: 2]: signature_type=0 and signature_path=%s"
                       % self.sig, part)
+
+    def test_garbage_in_every_file_is_read_without_harm(self):
+        import random
+        generator = random.Random(21)
+        names = [".thunderbird/profiles.ini", ".thunderbird/p/prefs.js", ".thunderbird/p/user.js", ".muttrc",
+                 ".neomuttrc", ".config/aerc/accounts.conf", ".config/evolution/sources/a.source",
+                 ".claws-mail/accountrc"]
+        for round in range(5):
+            with self.subTest(round=round):
+                for name in names:
+                    path = os.path.join(self.home, name)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, "wb") as f:
+                        # Bytes of every kind, with the characters the readers look for among them.
+                        f.write(bytes(generator.choice(b"[]=\"';#`$\n\r\x00\xff ab") if generator.random() < 0.5
+                                      else generator.randrange(256) for _ in range(20000)))
+                with open(os.path.join(self.home, ".thunderbird/profiles.ini"), "ab") as f:
+                    f.write(b"\n[Profile0]\nPath=p\nIsRelative=1\n")
+                before = {name: self.bytes(name) for name in names}
+                report = self.check()
+                self.assertIn("Claws Mail", report)
+                for name in names:
+                    self.assertEqual(self.bytes(name), before[name], name)
 
     def test_nothing_found_and_freshness(self):
         report = self.check()
