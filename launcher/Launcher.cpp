@@ -13,6 +13,7 @@
 #include "engine/Warning.h"
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
+#include "mailcheck/MailCheck.h"
 #include "platform/Console.h"
 #include "platform/System.h"
 
@@ -45,7 +46,9 @@ constexpr int kExitWrongCommandLine = 2;
 // The check's findings: a box on Windows, standard output natively; exit status 1 when there are any.
 [[noreturn]] void Check(const std::string& settingsPath) {
     const std::vector<engine::Finding> findings = engine::CheckSettingsFile(settingsPath);
-    platform::ShowReport(engine::CheckReport(settingsPath, findings), engine::WarningCaption());
+    platform::ShowReport(
+        engine::CheckReport(settingsPath, findings) + "\r\r" + mailcheck::MailClientsReport(settingsPath),
+        engine::WarningCaption());
     platform::EndProcess(findings.empty() ? kExitDone : kExitFailed);
 }
 

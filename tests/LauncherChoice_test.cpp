@@ -27,8 +27,11 @@ using testing_support::TempDir;
 
 struct CheckRun {
     int exitCode = -1;
-    std::string report;  // lines separated by '\r', as the program shows them
+    std::string report;  // the settings file's part, lines separated by '\r', as the program shows them
 };
+
+// The settings file's part of a report, before the mail clients' part that follows it after an empty line.
+std::string SettingsPart(const std::string& report) { return report.substr(0, report.find("\r\rMail clients:")); }
 
 // The launcher with --check in dir: natively its standard output, on Windows its one box.
 CheckRun RunCheck(const TempDir& dir) {
@@ -39,7 +42,7 @@ CheckRun RunCheck(const TempDir& dir) {
     if (!result.boxes.empty()) {
         EXPECT_EQ(result.boxes[0].icon, "information");
     }
-    return {result.exitCode, result.boxes.empty() ? "" : result.boxes[0].text};
+    return {result.exitCode, result.boxes.empty() ? "" : SettingsPart(result.boxes[0].text)};
 #else
     const std::string command = "cd '" + dir.Path() + "' && '" + ORVO_LAUNCHER + "' --check";
     FILE* pipe = popen(command.c_str(), "r");
@@ -54,6 +57,7 @@ CheckRun RunCheck(const TempDir& dir) {
     for (char& c : run.report) {
         if (c == '\n') c = '\r';
     }
+    run.report = SettingsPart(run.report);
     return run;
 #endif
 }
