@@ -33,11 +33,13 @@ ReplacedFile::~ReplacedFile() {
     if (committed_) {
         return;
     }
-    output_.Close();
-    held_.Close();
+    // The file beside the target goes by name while it is still ours: once let go, the name may be another
+    // pass's fresh file.
     if (!replacement_.empty()) {
         platform::RemoveFile(replacement_);
     }
+    output_.Close();
+    held_.Close();
     if (created_) {
         platform::RemoveFile(target_);
     }
@@ -49,16 +51,23 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
         committed_ = true;
         return output_.Close();
     }
-    // The target is let go just before the move: Windows moves nothing over a file that is open. The file beside
-    // it stays open and unshared for writing up to the move, so no other pass can empty it in between.
-    held_.Close();
-    platform::ErrorNumber error = platform::PrepareReplacement(target_, replacement_);
+    // A write that fails only at the close (a network file system) must leave the target as it was, so the close
+    // comes before the move. The target stays held meanwhile: no other pass makes its file beside it before the
+    // move, except on Windows, which moves nothing over a file that is open.
+    platform::ErrorNumber error = output_.Close();
+    if (error != platform::kNoError) {
+        return error;
+    }
+    if (!platform::kMovesOverHeldFile) {
+        held_.Close();
+    }
+    error = platform::PrepareReplacement(target_, replacement_);
     if (error == platform::kNoError) {
         error = platform::MoveReplacing(replacement_, target_);
     }
     if (error == platform::kNoError) {
         committed_ = true;
-        output_.Close();
+        held_.Close();
         return platform::kNoError;
     }
     return inPlace_ == InPlace::kAllowed ? WriteInPlace() : error;
@@ -67,19 +76,21 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
 // Copies the new contents from the file beside the target into the target, which is opened anew and emptied.
 platform::ErrorNumber ReplacedFile::WriteInPlace() {
     platform::ErrorNumber error = platform::kNoError;
+    platform::File written = platform::File::OpenForReading(replacement_, error);
+    if (error != platform::kNoError) {
+        return error;
+    }
+    held_.Close();
     bool created = false;
     platform::File target = platform::File::OpenForWritingInPlace(target_, error, created);
     if (error == platform::kNoError) {
         error = target.Empty();
     }
-    if (error == platform::kNoError && !output_.Rewind()) {
-        error = platform::kReadFault;
-    }
     char buffer[16 * 1024];
     while (error == platform::kNoError) {
-        std::size_t got = output_.Read(buffer, sizeof buffer);
+        std::size_t got = written.Read(buffer, sizeof buffer);
         if (got == 0) {
-            error = output_.ReadError();
+            error = written.ReadError();
             break;
         }
         error = target.Write(buffer, got);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "platform/posix/CommandLine.h"
@@ -165,14 +166,47 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-std::string ResolvedPath(const std::string& path) {
+namespace {
+
+std::string RealPath(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved) {
-        return path;
+        return std::string();
     }
     std::string result(resolved);
     std::free(resolved);
     return result;
+}
+
+// Where the link at path points, read relative to the link's own folder as the system reads it.
+std::optional<std::string> LinkTarget(const std::string& path) {
+    char buffer[4096];
+    ssize_t length = readlink(path.c_str(), buffer, sizeof buffer - 1);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    std::string target(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    return target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+}
+
+}  // namespace
+
+std::string ResolvedPath(const std::string& path) {
+    // The links to a file that does not exist yet are followed too, so that the file is made where they point.
+    constexpr int kMostLinks = 40;  // as the system's own limit on links within one name
+    std::string followed = path;
+    for (int link = 0; link < kMostLinks; ++link) {
+        if (std::string resolved = RealPath(followed); !resolved.empty()) {
+            return resolved;
+        }
+        std::optional<std::string> target = LinkTarget(followed);
+        if (!target) {
+            break;
+        }
+        followed = *target;
+    }
+    return followed;
 }
 
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
