@@ -3,12 +3,15 @@
 // killed while it writes. Each test says what the user gets, and that no signature file is ever left spoilt.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -441,6 +444,190 @@ TEST_P(FailingReads, OfTheSettingsFileAreReportedAndKeepTheSignature) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, FailingReads, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Rev" : "Normal"; });
+
+// The environment that puts a program under the file seam for the files of dir.
+testing_support::Environment UnderTheSeam(const TempDir& dir) {
+    return {{"LD_PRELOAD", ORVO_FILE_SEAM},
+            {"ORVO_SEAM_FOLDER", std::filesystem::canonical(dir.Path()).string()},
+            {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
+// A write that fails only when the file beside the target is closed (as a network file system reports it) is
+// reported, and the target keeps its previous signature.
+TEST_P(FailingReads, AFailingCloseOfTheNewSignatureIsReportedAndKeepsTheOldOne) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n" + std::string(GetParam() ? "Rev=1\r\n" : "")));
+    dir.Write("sig.txt", kOldSignature);
+    testing_support::Environment environment = UnderTheSeam(dir);
+    environment.emplace_back("ORVO_FAIL_CLOSE_OF", Beside("sig.txt"));
+    ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path(), environment);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<Box>{Warning(engine::IoErrorMessage(29))});
+    EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
+}
+
+// A program of the walk below, started under the file seam and held before its k-th operation on the folder's
+// files until Go; signals is a folder of its own for the seam's two signal files, records the one where the seam
+// keeps what the program wrote.
+class PausedProgram {
+public:
+    PausedProgram(long k, const std::string& program, const TempDir& dir, const TempDir& signals,
+                  const TempDir& records)
+        : signals_(signals) {
+        testing_support::Environment environment = UnderTheSeam(dir);
+        environment.emplace_back("ORVO_RECORD_WRITES_TO", records.Path());
+        environment.insert(environment.end(), {{"ORVO_PAUSE_BEFORE", std::to_string(k)},
+                                               {"ORVO_PAUSE_MARK", signals.Path("paused")},
+                                               {"ORVO_PAUSE_GO", signals.Path("go")}});
+        std::filesystem::remove(signals.Path("paused"));
+        std::filesystem::remove(signals.Path("go"));
+        thread_ = std::thread([this, program, environment, path = dir.Path()] {
+            result_ = RunProgram(program, path, environment);
+            ended_ = true;
+        });
+    }
+    PausedProgram(const PausedProgram&) = delete;
+    PausedProgram& operator=(const PausedProgram&) = delete;
+    ~PausedProgram() { Finish(); }
+
+    // Waits until the program is held, true, or has ended without coming to its k-th operation, false.
+    bool Paused() {
+        while (!ended_ && !signals_.Exists("paused")) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return signals_.Exists("paused");
+    }
+
+    // Lets the program go on and waits for its end.
+    const ProgramResult& Finish() {
+        if (thread_.joinable()) {
+            signals_.Write("go", "");
+            thread_.join();
+        }
+        return result_;
+    }
+
+private:
+    const TempDir& signals_;
+    ProgramResult result_;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;
+};
+
+// Every interleaving of two launchers' file operations at one folder that a pause before one of them can give:
+// the first is held before its k-th operation, for every k, while the second runs through. After each, the
+// target holds one whole signature (the previous one only where both reported a failure), the round in
+// "Orvo.drw" never holds an entry twice and holds the one the target shows, nothing is left beside the files one
+// launcher alone leaves, and a launcher that did not write says so.
+struct Pairing {
+    const char* name;
+    std::string keys;
+};
+
+class Interleavings : public testing::TestWithParam<Pairing> {};
+
+TEST_P(Interleavings, OfTwoLaunchersLeaveOneWholeSignatureAndAConsistentRound) {
+    constexpr int kEntries = 6;
+    std::string body = "[Body]\r\n";
+    std::set<std::string> whole{kOldSignature};
+    std::map<std::string, int> entryOf;
+    const bool rev = GetParam().keys.find("Rev=1") != std::string::npos;
+    for (int i = 1; i <= kEntries; ++i) {
+        body += ";\r\nEntry " + std::to_string(i) + "\r\n";
+    }
+    const std::string settings = "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
+                                 "\r\nSigFile=sig.txt\r\n" + GetParam().keys + "[Header]\r\n-- \r\nHeader\r\n;\r\n" +
+                                 body + ";\r\n";
+    for (int i = 1; i <= kEntries; ++i) {
+        const std::string entry = "Entry " + std::to_string(i) + "\r\n";
+        const std::string signature =
+            testing_support::Written(rev ? entry + "-- \r\nHeader\r\n" : "-- \r\nHeader\r\n" + entry);
+        whole.insert(signature);
+        entryOf[signature] = i;
+    }
+    // What one launcher alone leaves in the folder (in the Rev order the temporary file, with a draw the round and
+    // its lock file) is all that two may leave, with the log of the mail client they start.
+    std::set<std::string> kept{"mailclient.log"};
+    {
+        TempDir alone;
+        alone.Write("Orvo.ini", settings);
+        ASSERT_EQ(RunProgram(ORVO_LAUNCHER, alone.Path()).exitCode, 0);
+        for (const auto& entry : std::filesystem::directory_iterator(alone.Path())) {
+            kept.insert(entry.path().filename().string());
+        }
+    }
+    TempDir firstSignals;
+    TempDir secondSignals;
+    long schedules = 0;
+    // The second launcher is held before its j-th operation while the first runs up to its k-th; then the second
+    // runs to its end, and then the first.
+    bool secondPaused = true;
+    for (long j = 1; secondPaused; ++j) {
+        bool firstPaused = true;
+        for (long k = 1; firstPaused; ++k) {
+            TempDir dir;
+            dir.Write("Orvo.ini", settings);
+            dir.Write("sig.txt", kOldSignature);
+            TempDir records;
+            PausedProgram second(j, ORVO_LAUNCHER, dir, secondSignals, records);
+            secondPaused = second.Paused();
+            PausedProgram first(k, ORVO_LAUNCHER, dir, firstSignals, records);
+            firstPaused = first.Paused();
+            const ProgramResult secondResult = second.Finish();
+            const ProgramResult firstResult = first.Finish();
+            ++schedules;
+            const std::string schedule = std::string(GetParam().name) + ", the second held before operation " +
+                                         std::to_string(j) + ", the first before " + std::to_string(k);
+            int succeeded = 0;
+            for (const ProgramResult* result : {&firstResult, &secondResult}) {
+                if (result->exitCode == 0 && result->boxes.empty()) {
+                    ++succeeded;
+                } else {
+                    EXPECT_EQ(result->exitCode, 1) << schedule;
+                    EXPECT_EQ(result->boxes, std::vector<Box>{Warning(engine::IoErrorMessage(32))}) << schedule;
+                }
+            }
+            // Nothing here refuses a move: a signature written into the target by its name is one written into
+            // the live file, under a reader's eyes.
+            for (const auto& record : std::filesystem::directory_iterator(records.Path())) {
+                const std::string name = record.path().filename().string();
+                EXPECT_NE(name.substr(name.find('.') + 1), "sig.txt") << schedule << ": written in place";
+            }
+            const std::string signature = dir.Read("sig.txt");
+            EXPECT_EQ(whole.count(signature), 1u)
+                << schedule << ": " << signature.size() << " bytes, ends " << Tail(signature);
+            EXPECT_EQ(signature == kOldSignature, succeeded == 0) << schedule << ": " << succeeded << " wrote";
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+                EXPECT_EQ(kept.count(entry.path().filename().string()), 1u) << schedule << " left " << entry.path();
+            }
+            if (GetParam().keys.find("Draw=") != std::string::npos && succeeded > 0) {
+                std::istringstream state(dir.Read("Orvo.drw"));
+                std::string line;
+                while (std::getline(state, line) && line.rfind("last=", 0) != 0) {
+                }
+                std::map<int, int> drawn;
+                int number = 0, count = 0;
+                while (state >> number >> count) drawn[number] = count;
+                for (const auto& [number, times] : drawn) {
+                    EXPECT_EQ(times, 1) << schedule << ": entry " << number << "\n" << dir.Read("Orvo.drw");
+                }
+                EXPECT_LE(drawn.size(), static_cast<std::size_t>(succeeded + 1)) << schedule;
+                if (entryOf.count(signature)) {
+                    EXPECT_EQ(drawn.count(entryOf[signature]), 1u) << schedule << "\n" << dir.Read("Orvo.drw");
+                }
+            }
+        }
+    }
+    std::cout << GetParam().name << ": " << schedules << " schedules walked\n";
+    EXPECT_GT(schedules, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairings, Interleavings,
+                         testing::Values(Pairing{"Normal", ""}, Pairing{"Rev", "Rev=1\r\n"},
+                                         Pairing{"Shuffle", "Draw=Shuffle\r\n"},
+                                         Pairing{"ShuffleRev", "Draw=Shuffle\r\nRev=1\r\n"}),
+                         [](const testing::TestParamInfo<Pairing>& info) { return std::string(info.param.name); });
 #endif
 
 }  // namespace
