@@ -515,6 +515,44 @@ private:
     std::thread thread_;
 };
 
+// A signature only its owner may read is never readable by others on its way: the file beside it is held up at
+// every file operation of a launcher in turn and looked at. A new signature in a folder only its owner may enter
+// is his alone too.
+TEST(LauncherFaults, APrivateSignatureIsNeverReadableByOthersWhileItIsWritten) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
+    dir.Write("sig.txt", kOldSignature);
+    fs::permissions(dir.Path("sig.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    TempDir signals;
+    TempDir records;
+    int seen = 0;
+    for (long k = 1;; ++k) {
+        PausedProgram launcher(k, ORVO_LAUNCHER, dir, signals, records);
+        if (!launcher.Paused()) {
+            break;
+        }
+        std::error_code missing;
+        const fs::perms mode = fs::status(dir.Path(Beside("sig.txt")), missing).permissions();
+        if (!missing && fs::exists(dir.Path(Beside("sig.txt")))) {
+            ++seen;
+            EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+                << "before operation " << k;
+        }
+        EXPECT_EQ(launcher.Finish().exitCode, 0);
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(fs::status(dir.Path("sig.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    TempDir privateDir;
+    fs::permissions(privateDir.Path(), fs::perms::owner_all);
+    privateDir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
+    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, privateDir.Path()).exitCode, 0);
+    EXPECT_EQ(fs::status(privateDir.Path("sig.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // Every interleaving of two launchers' file operations at one folder that a pause before one of them can give:
 // the first is held before its k-th operation, for every k, while the second runs through. After each, the
 // target holds one whole signature (the previous one only where both reported a failure), the round in
