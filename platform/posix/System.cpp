@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/posix/CommandLine.h"
+#include "platform/posix/Descriptor.h"
 #include "platform/posix/ErrnoMapping.h"
 
 namespace platform {
@@ -56,12 +57,12 @@ std::vector<std::string> OnPath(const std::string& program) {
 // device, so that a caller who reads our output (a mail client's signature command) never waits for the program
 // we start. Returns only after a failure, with errno that of the first candidate that exists.
 void Exec(const std::vector<std::string>& candidates, char* const* args) {
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        if (devNull > STDERR_FILENO) close(devNull);
+    Descriptor devNull(open("/dev/null", O_RDWR));
+    if (devNull.IsOpen()) {
+        dup2(devNull.Get(), STDIN_FILENO);
+        dup2(devNull.Get(), STDOUT_FILENO);
+        dup2(devNull.Get(), STDERR_FILENO);
+        if (devNull.Get() <= STDERR_FILENO) devNull.Release();
     }
     int firstError = ENOENT;
     for (const std::string& candidate : candidates) {
@@ -95,39 +96,36 @@ int WaitForOpener(pid_t opener) {
 int StartDetached(const std::string& file, const std::vector<std::string>& argv) {
     const std::vector<std::string> candidates = file == kOpener ? OnPath(file) : std::vector<std::string>{file};
     std::vector<char*> args = Arguments(argv);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
+    Pipe report = MakePipe(O_CLOEXEC);
+    if (!report.readEnd.IsOpen()) {
         return errno;
     }
     pid_t child = fork();
     if (child < 0) {
-        int error = errno;
-        close(report[0]);
-        close(report[1]);
-        return error;
+        return errno;
     }
     if (child == 0) {
-        close(report[0]);
+        report.readEnd.Close();
         setsid();
         pid_t grandchild = fork();
         if (grandchild == 0) {
             Exec(candidates, args.data());
-            Report(report[1], errno);
+            Report(report.writeEnd.Get(), errno);
             _exit(127);
         }
         if (grandchild < 0) {
-            Report(report[1], errno);
+            Report(report.writeEnd.Get(), errno);
         } else if (file == kOpener) {
-            if (int error = WaitForOpener(grandchild)) Report(report[1], error);
+            if (int error = WaitForOpener(grandchild)) Report(report.writeEnd.Get(), error);
         }
         _exit(0);
     }
-    close(report[1]);
+    report.writeEnd.Close();
     int error = 0;
     ssize_t got;
-    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    while ((got = read(report.readEnd.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
     }
-    close(report[0]);
+    report.readEnd.Close();
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
