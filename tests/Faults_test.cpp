@@ -218,6 +218,63 @@ std::string Tail(const std::string& signature) {
     return testing::PrintToString(signature.substr(signature.size() > 40 ? signature.size() - 40 : 0));
 }
 
+#ifndef _WIN32
+// The environment that puts a program under the file seam for the files of dir.
+testing_support::Environment UnderTheSeam(const TempDir& dir) {
+    return {{"LD_PRELOAD", ORVO_FILE_SEAM},
+            {"ORVO_SEAM_FOLDER", std::filesystem::canonical(dir.Path()).string()},
+            {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
+// A program of the walks below, started under the file seam and held before its k-th operation on the folder's
+// files until Go; signals is a folder of its own for the seam's two signal files, records the one where the seam
+// keeps what the program wrote.
+class PausedProgram {
+public:
+    PausedProgram(long k, const std::string& program, const TempDir& dir, const TempDir& signals,
+                  const TempDir& records)
+        : signals_(signals) {
+        testing_support::Environment environment = UnderTheSeam(dir);
+        environment.emplace_back("ORVO_RECORD_WRITES_TO", records.Path());
+        environment.insert(environment.end(), {{"ORVO_PAUSE_BEFORE", std::to_string(k)},
+                                               {"ORVO_PAUSE_MARK", signals.Path("paused")},
+                                               {"ORVO_PAUSE_GO", signals.Path("go")}});
+        std::filesystem::remove(signals.Path("paused"));
+        std::filesystem::remove(signals.Path("go"));
+        thread_ = std::thread([this, program, environment, path = dir.Path()] {
+            result_ = RunProgram(program, path, environment);
+            ended_ = true;
+        });
+    }
+    PausedProgram(const PausedProgram&) = delete;
+    PausedProgram& operator=(const PausedProgram&) = delete;
+    ~PausedProgram() { Finish(); }
+
+    // Waits until the program is held, true, or has ended without coming to its k-th operation, false.
+    bool Paused() {
+        while (!ended_ && !signals_.Exists("paused")) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return signals_.Exists("paused");
+    }
+
+    // Lets the program go on and waits for its end.
+    const ProgramResult& Finish() {
+        if (thread_.joinable()) {
+            signals_.Write("go", "");
+            thread_.join();
+        }
+        return result_;
+    }
+
+private:
+    const TempDir& signals_;
+    ProgramResult result_;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;
+};
+#endif
+
 // Many launchers at once on the same targets: a copy that finds a file in use by another says so (32) and ends;
 // every target always holds one whole signature. In the Rev order they share the temporary file too.
 class ManyCopies : public testing::TestWithParam<bool> {};
@@ -229,12 +286,17 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
     TempDir dir;
     // A long header, so that the copies write long enough to meet, and entries of different lengths, so that one
     // written over another's shows.
-    std::string headerText;
+    // A mail client reads the primary target all the while: the header and the entries carry the marks of a whole
+    // signature's first and last lines for it.
+    std::string headerText = rev ? "" : "<<first>>\r\n";
     for (int i = 0; i < 4000; ++i) {
         headerText += "Header line " + std::to_string(i) + " of a long header, long enough to take a while\r\n";
     }
-    const std::string entries[] = {"Short\r\n", std::string(60, 'm') + "\r\n",
-                                   std::string(80, 'L') + "\r\n" + std::string(80, 'l') + "\r\n"};
+    headerText += rev ? "<<last>>\r\n" : "";
+    const std::string entryStart = rev ? "<<first>>\r\n" : "", entryEnd = rev ? "" : "<<last>>\r\n";
+    const std::string entries[] = {
+        entryStart + "Short\r\n" + entryEnd, entryStart + std::string(60, 'm') + "\r\n" + entryEnd,
+        entryStart + std::string(80, 'L') + "\r\n" + std::string(80, 'l') + "\r\n" + entryEnd};
     const std::string files = "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
                               "\r\nSigFile=sig.txt\r\n"
                               "Sig2File=sig2.txt\r\nSigs=3\r\n" +
@@ -245,12 +307,26 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
     for (const std::string& entry : entries) {
         whole.insert(testing_support::Written(rev ? entry + headerText : headerText + entry));
     }
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    ProgramResult reader;
+    std::thread reading([&] { reader = RunProgram(ORVO_SIGNATURE_READER, dir.Path()); });
     int quiet = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<ProgramResult> results(kCopies);
         std::vector<std::thread> copies;
-        for (ProgramResult& result : results) {
-            copies.emplace_back([&result, &dir] { result = RunProgram(ORVO_LAUNCHER, dir.Path()); });
+        for (int copy = 0; copy < kCopies; ++copy) {
+            // Natively each copy is held for a moment before one of its file operations, another one each time,
+            // so that the others come in at the windows between two.
+            testing_support::Environment environment;
+#ifndef _WIN32
+            environment = UnderTheSeam(dir);
+            environment.insert(
+                environment.end(),
+                {{"ORVO_PAUSE_BEFORE", std::to_string((round * kCopies + copy) % 24 + 1)}, {"ORVO_PAUSE_MS", "20"}});
+#endif
+            copies.emplace_back([&result = results[copy], &dir, environment] {
+                result = RunProgram(ORVO_LAUNCHER, dir.Path(), environment);
+            });
         }
         for (std::thread& copy : copies) {
             copy.join();
@@ -283,6 +359,14 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
             EXPECT_EQ(whole.count(signature), 1u) << target << " in round " << round << " ends " << Tail(signature);
         }
     }
+    dir.Write("stop", "");
+    reading.join();
+    std::istringstream counts(dir.Read("reads.txt"));
+    long reads = -1, empty = -1, partial = -1;
+    counts >> reads >> empty >> partial;
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(empty, 0) << "of " << reads << " reads";
+    EXPECT_EQ(partial, 0) << "of " << reads << " reads";
     EXPECT_GT(quiet, 0) << "no copy ever ran through";
 }
 
@@ -304,11 +388,30 @@ TEST(LauncherFaults, AReaderAtAnyMomentSeesOnlyWholeSignatures) {
     ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
     ProgramResult reader;
     std::thread reading([&] { reader = RunProgram(ORVO_SIGNATURE_READER, dir.Path()); });
-    int written = 0;
+    // Two launchers each round. On Windows they start at once; natively the second is held before its j-th file
+    // operation while the first runs up to its k-th, for every j and k up to kOperations, so that the first comes
+    // in at every window between two of the second's.
+    std::atomic<int> written{0};
+#ifdef _WIN32
     for (int round = 0; round < kRounds; ++round) {
-        ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-        written += result.boxes.empty() ? 1 : 0;
+        std::thread other([&] { written += RunProgram(ORVO_LAUNCHER, dir.Path()).boxes.empty() ? 1 : 0; });
+        written += RunProgram(ORVO_LAUNCHER, dir.Path()).boxes.empty() ? 1 : 0;
+        other.join();
     }
+#else
+    constexpr int kOperations = 16;
+    TempDir firstSignals, secondSignals, records;
+    for (int j = 1; j <= kOperations; ++j) {
+        for (int k = 1; k <= kOperations; ++k) {
+            PausedProgram second(j, ORVO_LAUNCHER, dir, secondSignals, records);
+            second.Paused();
+            PausedProgram first(k, ORVO_LAUNCHER, dir, firstSignals, records);
+            first.Paused();
+            written += second.Finish().boxes.empty() ? 1 : 0;
+            written += first.Finish().boxes.empty() ? 1 : 0;
+        }
+    }
+#endif
     dir.Write("stop", "");
     reading.join();
     std::istringstream counts(dir.Read("reads.txt"));
@@ -320,13 +423,17 @@ TEST(LauncherFaults, AReaderAtAnyMomentSeesOnlyWholeSignatures) {
     EXPECT_EQ(partial, 0) << "of " << reads << " reads";
 }
 
-// A mail client that keeps its signature file open for reading, not letting it be deleted: Windows refuses every
-// move over it, so after trying for a while the launcher writes the signature in place, as it always did.
-// Natively nothing refuses the move.
-TEST(LauncherFaults, ATargetAReaderKeepsOpenIsWrittenInPlace) {
+// A target that cannot be moved over while a mail client keeps it open for reading is written in place, as it
+// always was. On Windows the reader refuses the move, not letting the file be deleted, and the launcher writes in
+// place after trying for a while; natively nothing a reader does refuses it, so there the target has a second
+// name (a hard link) that a move would part from it, and that name shows the new signature too.
+TEST(LauncherFaults, ATargetThatCannotBeMovedOverIsWrittenInPlaceWhileAReaderKeepsItOpen) {
     TempDir dir;
     dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
     dir.Write("sig.txt", kOldSignature);
+#ifndef _WIN32
+    std::filesystem::create_hard_link(dir.Path("sig.txt"), dir.Path("second-name.txt"));
+#endif
     ProgramResult result;
     {
         HeldFile reader(dir.Path("sig.txt"), HeldFile::Holder::kReader);
@@ -335,6 +442,9 @@ TEST(LauncherFaults, ATargetAReaderKeepsOpenIsWrittenInPlace) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.boxes.empty());
     EXPECT_EQ(kSignatures.count(dir.Read("sig.txt")), 1u) << dir.Read("sig.txt");
+#ifndef _WIN32
+    EXPECT_EQ(dir.Read("second-name.txt"), dir.Read("sig.txt"));
+#endif
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
 
@@ -445,13 +555,6 @@ TEST_P(FailingReads, OfTheSettingsFileAreReportedAndKeepTheSignature) {
 INSTANTIATE_TEST_SUITE_P(Orders, FailingReads, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Rev" : "Normal"; });
 
-// The environment that puts a program under the file seam for the files of dir.
-testing_support::Environment UnderTheSeam(const TempDir& dir) {
-    return {{"LD_PRELOAD", ORVO_FILE_SEAM},
-            {"ORVO_SEAM_FOLDER", std::filesystem::canonical(dir.Path()).string()},
-            {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
-}
-
 // A write that fails only when the file beside the target is closed (as a network file system reports it) is
 // reported, and the target keeps its previous signature.
 TEST_P(FailingReads, AFailingCloseOfTheNewSignatureIsReportedAndKeepsTheOldOne) {
@@ -466,54 +569,6 @@ TEST_P(FailingReads, AFailingCloseOfTheNewSignatureIsReportedAndKeepsTheOldOne) 
     EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
-
-// A program of the walk below, started under the file seam and held before its k-th operation on the folder's
-// files until Go; signals is a folder of its own for the seam's two signal files, records the one where the seam
-// keeps what the program wrote.
-class PausedProgram {
-public:
-    PausedProgram(long k, const std::string& program, const TempDir& dir, const TempDir& signals,
-                  const TempDir& records)
-        : signals_(signals) {
-        testing_support::Environment environment = UnderTheSeam(dir);
-        environment.emplace_back("ORVO_RECORD_WRITES_TO", records.Path());
-        environment.insert(environment.end(), {{"ORVO_PAUSE_BEFORE", std::to_string(k)},
-                                               {"ORVO_PAUSE_MARK", signals.Path("paused")},
-                                               {"ORVO_PAUSE_GO", signals.Path("go")}});
-        std::filesystem::remove(signals.Path("paused"));
-        std::filesystem::remove(signals.Path("go"));
-        thread_ = std::thread([this, program, environment, path = dir.Path()] {
-            result_ = RunProgram(program, path, environment);
-            ended_ = true;
-        });
-    }
-    PausedProgram(const PausedProgram&) = delete;
-    PausedProgram& operator=(const PausedProgram&) = delete;
-    ~PausedProgram() { Finish(); }
-
-    // Waits until the program is held, true, or has ended without coming to its k-th operation, false.
-    bool Paused() {
-        while (!ended_ && !signals_.Exists("paused")) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return signals_.Exists("paused");
-    }
-
-    // Lets the program go on and waits for its end.
-    const ProgramResult& Finish() {
-        if (thread_.joinable()) {
-            signals_.Write("go", "");
-            thread_.join();
-        }
-        return result_;
-    }
-
-private:
-    const TempDir& signals_;
-    ProgramResult result_;
-    std::atomic<bool> ended_{false};
-    std::thread thread_;
-};
 
 // A signature only its owner may read is never readable by others on its way: the file beside it is held up at
 // every file operation of a launcher in turn and looked at. A new signature in a folder only its owner may enter

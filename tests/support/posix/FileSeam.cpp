@@ -2,7 +2,8 @@
 // (ORVO_SEAM_FOLDER), to widen the windows between its file operations (open, flock, ftruncate, rename, unlink,
 // close) where other programs can come in:
 // - ORVO_PAUSE_BEFORE=k: before the k-th of them the program makes the file ORVO_PAUSE_MARK and waits until the
-//   file ORVO_PAUSE_GO exists, so that a test can run another program through in between;
+//   file ORVO_PAUSE_GO exists, so that a test can run another program through in between; with ORVO_PAUSE_MS
+//   instead it waits that many milliseconds, for programs that run at once by themselves;
 // - ORVO_FAIL_CLOSE_OF=name: a close of the file of that name (its last path part) fails with EIO once the file is
 //   closed, as a network file system reports a write it could not make;
 // - ORVO_RECORD_WRITES_TO=folder: what the program writes to a file of the folder is appended to the file
@@ -73,6 +74,11 @@ void Operation(const std::string& path) {
         return;
     }
     const int savedErrno = errno;
+    if (const char* pause = Setting("ORVO_PAUSE_MS")) {
+        usleep(static_cast<useconds_t>(std::atol(pause)) * 1000);
+        errno = savedErrno;
+        return;
+    }
     Touch(Setting("ORVO_PAUSE_MARK"));
     const char* go = Setting("ORVO_PAUSE_GO");
     for (int waited = 0; go && access(go, F_OK) != 0 && waited < 20000; ++waited) {
