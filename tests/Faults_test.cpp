@@ -281,7 +281,11 @@ class ManyCopies : public testing::TestWithParam<bool> {};
 
 TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
     const bool rev = GetParam();
+#ifdef _WIN32
     constexpr int kRounds = 8;
+#else
+    constexpr int kRounds = 16;
+#endif
     constexpr int kCopies = 4;
     TempDir dir;
     // A long header, so that the copies write long enough to meet, and entries of different lengths, so that one
@@ -315,14 +319,15 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
         std::vector<ProgramResult> results(kCopies);
         std::vector<std::thread> copies;
         for (int copy = 0; copy < kCopies; ++copy) {
-            // Natively each copy is held for a moment before one of its file operations, another one each time,
-            // so that the others come in at the windows between two.
+            // Natively the first copy is held for a while before one of its file operations, a later one each
+            // round; the others start a moment later, and are held again for longer at the operations about the
+            // making of the file beside the target, so that they come in at each window of the first's pass.
             testing_support::Environment environment;
 #ifndef _WIN32
             environment = UnderTheSeam(dir);
-            environment.insert(
-                environment.end(),
-                {{"ORVO_PAUSE_BEFORE", std::to_string((round * kCopies + copy) % 24 + 1)}, {"ORVO_PAUSE_MS", "20"}});
+            const std::string held = copy == 0 ? std::to_string(round % 16 + 1) : "1," + std::to_string(copy + 6);
+            environment.insert(environment.end(),
+                               {{"ORVO_PAUSE_BEFORE", held}, {"ORVO_PAUSE_MS", copy == 0 ? "40" : "25"}});
 #endif
             copies.emplace_back([&result = results[copy], &dir, environment] {
                 result = RunProgram(ORVO_LAUNCHER, dir.Path(), environment);

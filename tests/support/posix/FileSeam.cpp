@@ -1,7 +1,8 @@
 // Loaded into a program under test with LD_PRELOAD, it stands between the program and the files of one folder
 // (ORVO_SEAM_FOLDER), to widen the windows between its file operations (open, flock, ftruncate, rename, unlink,
 // close) where other programs can come in:
-// - ORVO_PAUSE_BEFORE=k: before the k-th of them the program makes the file ORVO_PAUSE_MARK and waits until the
+// - ORVO_PAUSE_BEFORE=k (or a list, k,l,...): before the k-th of them the program makes the file ORVO_PAUSE_MARK and
+// waits until the
 //   file ORVO_PAUSE_GO exists, so that a test can run another program through in between; with ORVO_PAUSE_MS
 //   instead it waits that many milliseconds, for programs that run at once by themselves;
 // - ORVO_FAIL_CLOSE_OF=name: a close of the file of that name (its last path part) fails with EIO once the file is
@@ -70,7 +71,14 @@ void Operation(const std::string& path) {
     if (!before || !InFolder(path)) {
         return;
     }
-    if (++count != std::atol(before)) {
+    const long operation = ++count;
+    bool asked = false;
+    for (const char* at = before; *at && !asked; ++at) {
+        char* end = nullptr;
+        asked = std::strtol(at, &end, 10) == operation;
+        at = *end ? end : end - 1;
+    }
+    if (!asked) {
         return;
     }
     const int savedErrno = errno;
