@@ -58,9 +58,11 @@ bool StillNamed(int fd, const std::string& path) {
 // same signature file at once interleave their lines. An exclusive lock stands for it among our programs, so a
 // file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation. The
 // lock is on the file that was opened, which need not be the one the name gives once the lock is ours: the open
-// starts again until the two agree. A file system without locks leaves the file unguarded, as it was before.
+// starts again until the two agree; where they keep disagreeing, other programs keep replacing the file, and this
+// one is told so as if it were held. A file system without locks leaves the file unguarded, as it was before.
 File OpenLocked(const std::string& path, int flags, mode_t mode, ErrorNumber& error) {
-    for (;;) {
+    constexpr int kMostOpens = 100;
+    for (int opens = 0; opens < kMostOpens; ++opens) {
         int fd = OpenRegular(path, flags, mode, error);
         if (fd < 0) {
             return File();
@@ -76,9 +78,14 @@ File OpenLocked(const std::string& path, int flags, mode_t mode, ErrorNumber& er
         if (StillNamed(fd, path)) {
             return file;
         }
-        // A file made here with O_EXCL is ours alone until the lock, so only a plain open comes back round.
-        flags &= ~O_EXCL;
+        if (flags & O_EXCL) {
+            // What this made is gone from the name already: the file there now is another's, not made here.
+            error = kFileExists;
+            return File();
+        }
     }
+    error = kSharingViolation;
+    return File();
 }
 
 // A new file that replaces one of that name, opened with access (O_WRONLY or O_RDWR).
