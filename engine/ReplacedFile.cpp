@@ -51,14 +51,18 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
         committed_ = true;
         return output_.Close();
     }
-    // A write that fails only at the close (a network file system) must leave the target as it was, so the close
-    // comes before the move. The target stays held meanwhile: no other pass makes its file beside it before the
-    // move, except on Windows, which moves nothing over a file that is open.
-    platform::ErrorNumber error = output_.Close();
-    if (error != platform::kNoError) {
-        return error;
-    }
-    if (!platform::kMovesOverHeldFile) {
+    platform::ErrorNumber error = platform::kNoError;
+    if (platform::kMovesOverHeldFile) {
+        // A write that fails only at the close (a network file system) must leave the target as it was, so the
+        // close comes before the move; the target stays held meanwhile, so no other pass makes its file beside it.
+        error = output_.Close();
+        if (error != platform::kNoError) {
+            return error;
+        }
+    } else {
+        // Windows moves nothing over a file that is open, so the target is let go first; the file beside it stays
+        // open and unshared for writing up to the move, so that no other pass can empty it in between, and its
+        // close is checked after the move.
         held_.Close();
     }
     error = platform::PrepareReplacement(target_, replacement_);
@@ -68,15 +72,21 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
     if (error == platform::kNoError) {
         committed_ = true;
         held_.Close();
-        return platform::kNoError;
+        return output_.Close();
     }
     return inPlace_ == InPlace::kAllowed ? WriteInPlace() : error;
 }
 
-// Copies the new contents from the file beside the target into the target, which is opened anew and emptied.
+// Copies the new contents from the file beside the target into the target, which is opened anew and emptied. The
+// file beside it is read through its own handle where that is still open, or else opened again by name while the
+// target is still held.
 platform::ErrorNumber ReplacedFile::WriteInPlace() {
     platform::ErrorNumber error = platform::kNoError;
-    platform::File written = platform::File::OpenForReading(replacement_, error);
+    if (!output_.IsOpen()) {
+        output_ = platform::File::OpenForReading(replacement_, error);
+    } else if (!output_.Rewind()) {
+        error = platform::kReadFault;
+    }
     if (error != platform::kNoError) {
         return error;
     }
@@ -88,9 +98,9 @@ platform::ErrorNumber ReplacedFile::WriteInPlace() {
     }
     char buffer[16 * 1024];
     while (error == platform::kNoError) {
-        std::size_t got = written.Read(buffer, sizeof buffer);
+        std::size_t got = output_.Read(buffer, sizeof buffer);
         if (got == 0) {
-            error = written.ReadError();
+            error = output_.ReadError();
             break;
         }
         error = target.Write(buffer, got);
