@@ -613,19 +613,21 @@ TEST(LauncherFaults, APrivateSignatureIsNeverReadableByOthersWhileItIsWritten) {
     EXPECT_EQ(fs::status(privateDir.Path("sig.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// Every interleaving of two launchers' file operations at one folder that a pause before one of them can give:
-// the first is held before its k-th operation, for every k, while the second runs through. After each, the
-// target holds one whole signature (the previous one only where both reported a failure), the round in
+// The interleavings of two programs' file operations at one folder (two launchers, or a launcher and the
+// rotator's write) that pauses before them can give: the second is held before its j-th operation while the
+// first runs up to its k-th, for every j and k; then the second runs to its end, and then the first. After each,
+// the target holds one whole signature (the previous one only where both reported a failure), the round in
 // "Orvo.drw" never holds an entry twice and holds the one the target shows, nothing is left beside the files one
-// launcher alone leaves, and a launcher that did not write says so.
+// program alone leaves, and a program that did not write says so.
 struct Pairing {
     const char* name;
     std::string keys;
+    const char* second = ORVO_LAUNCHER;  // the program held at its j-th operation; the first is a launcher
 };
 
 class Interleavings : public testing::TestWithParam<Pairing> {};
 
-TEST_P(Interleavings, OfTwoLaunchersLeaveOneWholeSignatureAndAConsistentRound) {
+TEST_P(Interleavings, OfTwoProgramsLeaveOneWholeSignatureAndAConsistentRound) {
     constexpr int kEntries = 6;
     std::string body = "[Body]\r\n";
     std::set<std::string> whole{kOldSignature};
@@ -650,16 +652,16 @@ TEST_P(Interleavings, OfTwoLaunchersLeaveOneWholeSignatureAndAConsistentRound) {
     {
         TempDir alone;
         alone.Write("Orvo.ini", settings);
-        ASSERT_EQ(RunProgram(ORVO_LAUNCHER, alone.Path()).exitCode, 0);
-        for (const auto& entry : std::filesystem::directory_iterator(alone.Path())) {
-            kept.insert(entry.path().filename().string());
+        for (const char* program : {ORVO_LAUNCHER, GetParam().second}) {
+            ASSERT_EQ(RunProgram(program, alone.Path()).exitCode, 0);
+            for (const auto& entry : std::filesystem::directory_iterator(alone.Path())) {
+                kept.insert(entry.path().filename().string());
+            }
         }
     }
     TempDir firstSignals;
     TempDir secondSignals;
     long schedules = 0;
-    // The second launcher is held before its j-th operation while the first runs up to its k-th; then the second
-    // runs to its end, and then the first.
     bool secondPaused = true;
     for (long j = 1; secondPaused; ++j) {
         bool firstPaused = true;
@@ -668,7 +670,7 @@ TEST_P(Interleavings, OfTwoLaunchersLeaveOneWholeSignatureAndAConsistentRound) {
             dir.Write("Orvo.ini", settings);
             dir.Write("sig.txt", kOldSignature);
             TempDir records;
-            PausedProgram second(j, ORVO_LAUNCHER, dir, secondSignals, records);
+            PausedProgram second(j, GetParam().second, dir, secondSignals, records);
             secondPaused = second.Paused();
             PausedProgram first(k, ORVO_LAUNCHER, dir, firstSignals, records);
             firstPaused = first.Paused();
@@ -721,11 +723,13 @@ TEST_P(Interleavings, OfTwoLaunchersLeaveOneWholeSignatureAndAConsistentRound) {
     EXPECT_GT(schedules, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairings, Interleavings,
-                         testing::Values(Pairing{"Normal", ""}, Pairing{"Rev", "Rev=1\r\n"},
-                                         Pairing{"Shuffle", "Draw=Shuffle\r\n"},
-                                         Pairing{"ShuffleRev", "Draw=Shuffle\r\nRev=1\r\n"}),
-                         [](const testing::TestParamInfo<Pairing>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pairings, Interleavings,
+    testing::Values(Pairing{"Normal", ""}, Pairing{"Rev", "Rev=1\r\n"}, Pairing{"Shuffle", "Draw=Shuffle\r\n"},
+                    Pairing{"ShuffleRev", "Draw=Shuffle\r\nRev=1\r\n"},
+                    Pairing{"LauncherAndRotator", "", ORVO_ROTATOR_PASS},
+                    Pairing{"LauncherAndRotatorRevShuffle", "Draw=Shuffle\r\nRev=1\r\n", ORVO_ROTATOR_PASS}),
+    [](const testing::TestParamInfo<Pairing>& info) { return std::string(info.param.name); });
 #endif
 
 }  // namespace
