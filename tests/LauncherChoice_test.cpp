@@ -116,6 +116,21 @@ std::map<int, int> DrawnInRound(const std::string& state) {
     return drawn;
 }
 
+#ifndef _WIN32
+// What a launcher with --print in dir writes to its standard output: the signature it drew.
+std::string PrintedSignature(const TempDir& dir) {
+    const std::string command = "cd '" + dir.Path() + "' && '" + ORVO_LAUNCHER + "' --print";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string printed;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        printed.append(buffer, got);
+    }
+    pclose(pipe);
+    return printed;
+}
+#endif
+
 TEST(LauncherShuffle, LaunchersStartedAtOnceNeverDrawAnEntryTwiceInARound) {
     constexpr int kEntries = 6;
     TempDir dir;
@@ -125,12 +140,21 @@ TEST(LauncherShuffle, LaunchersStartedAtOnceNeverDrawAnEntryTwiceInARound) {
               "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"
               "[Header]\r\n-- \r\n;\r\n" +
                   body + ";\r\n");
-    // Launchers that meet another one's pass at the signature file end with its sharing violation (32) before they
-    // draw; the round then holds fewer entries, but never one twice.
+    // Each batch of as many launchers as there are entries starts a round of its own. Natively they print what
+    // they draw, so that nothing keeps one from drawing: the six entries come once each. On Windows launchers
+    // that meet another one's pass at the signature file end with its sharing violation (32) before they draw;
+    // the round then holds fewer entries, but never one twice.
     for (int batch = 0; batch < 4; ++batch) {
+        std::filesystem::remove(dir.Path("Orvo.drw"));
+        std::vector<std::string> printed(kEntries);
         std::vector<std::thread> launchers;
-        for (int i = 0; i < kEntries; ++i) {
+        for (std::string& signature : printed) {
+#ifdef _WIN32
             launchers.emplace_back([&dir] { testing_support::RunProgram(ORVO_LAUNCHER, dir.Path()); });
+            (void)signature;
+#else
+            launchers.emplace_back([&dir, &signature] { signature = PrintedSignature(dir); });
+#endif
         }
         for (std::thread& launcher : launchers) launcher.join();
         const std::map<int, int> drawn = DrawnInRound(dir.Read("Orvo.drw"));
@@ -138,6 +162,16 @@ TEST(LauncherShuffle, LaunchersStartedAtOnceNeverDrawAnEntryTwiceInARound) {
             EXPECT_EQ(count, 1) << "entry " << entry << " in batch " << batch << "\n" << dir.Read("Orvo.drw");
         }
         EXPECT_FALSE(drawn.empty());
+#ifndef _WIN32
+        std::map<int, int> written;
+        for (const std::string& signature : printed) {
+            const std::size_t at = signature.find("Entry ");
+            ASSERT_NE(at, std::string::npos) << signature;
+            ++written[std::stoi(signature.substr(at + 6))];
+        }
+        EXPECT_EQ(written.size(), static_cast<std::size_t>(kEntries)) << "in batch " << batch;
+        EXPECT_EQ(drawn.size(), static_cast<std::size_t>(kEntries)) << "in batch " << batch;
+#endif
     }
 }
 

@@ -434,6 +434,20 @@ TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPerm
     EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
 }
 
+// A link to a signature file that does not exist yet: the file is made where the link points (here relative to
+// the link's folder), and the link stays.
+TEST_F(SignatureWriterTest, ALinkToAMissingFileMakesThePointedToFile) {
+    namespace fs = std::filesystem;
+    settings_.Sigs = 1;
+    fs::create_directory(dir_.Path("real"));
+    fs::create_symlink("real/sig.txt", dir_.Path("sig.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
+    EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + Written("Entry 1\r\n"));
+    EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
+}
+
 // A target with a second name (a hard link) would lose it to a move: it is written in place, and both names
 // show the new signature.
 TEST_F(SignatureWriterTest, ATargetWithASecondNameIsWrittenInPlace) {

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "platform/posix/CommandLine.h"
+#include "platform/posix/Descriptor.h"
 #include "platform/posix/ErrnoMapping.h"
 #include "platform/posix/MessageCopy.h"
 
@@ -62,12 +64,12 @@ std::vector<std::string> OnPath(const std::string& program) {
 // device, so that a caller who reads our output (a mail client's signature command) never waits for the program
 // we start. Returns only after a failure, with errno that of the first candidate that exists.
 void Exec(const std::vector<std::string>& candidates, char* const* args) {
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        if (devNull > STDERR_FILENO) close(devNull);
+    Descriptor devNull(open("/dev/null", O_RDWR));
+    if (devNull.IsOpen()) {
+        dup2(devNull.Get(), STDIN_FILENO);
+        dup2(devNull.Get(), STDOUT_FILENO);
+        dup2(devNull.Get(), STDERR_FILENO);
+        if (devNull.Get() <= STDERR_FILENO) devNull.Release();
     }
     int firstError = ENOENT;
     for (const std::string& candidate : candidates) {
@@ -121,39 +123,36 @@ int StartDetached(const std::string& file, const std::vector<std::string>& argv)
     const bool tool = file == kOpener || file == kNotifier || file == kBusTool;
     const std::vector<std::string> candidates = tool ? OnPath(file) : std::vector<std::string>{file};
     std::vector<char*> args = Arguments(argv);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
+    Pipe report = MakePipe(O_CLOEXEC);
+    if (!report.readEnd.IsOpen()) {
         return errno;
     }
     pid_t child = fork();
     if (child < 0) {
-        int error = errno;
-        close(report[0]);
-        close(report[1]);
-        return error;
+        return errno;
     }
     if (child == 0) {
-        close(report[0]);
+        report.readEnd.Close();
         setsid();
         pid_t grandchild = fork();
         if (grandchild == 0) {
             Exec(candidates, args.data());
-            Report(report[1], errno);
+            Report(report.writeEnd.Get(), errno);
             _exit(127);
         }
         if (grandchild < 0) {
-            Report(report[1], errno);
+            Report(report.writeEnd.Get(), errno);
         } else if (file == kOpener) {
-            if (int error = WaitForOpener(grandchild)) Report(report[1], error);
+            if (int error = WaitForOpener(grandchild)) Report(report.writeEnd.Get(), error);
         }
         _exit(0);
     }
-    close(report[1]);
+    report.writeEnd.Close();
     int error = 0;
     ssize_t got;
-    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    while ((got = read(report.readEnd.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
     }
-    close(report[0]);
+    report.readEnd.Close();
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -213,14 +212,47 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-std::string ResolvedPath(const std::string& path) {
+namespace {
+
+std::string RealPath(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved) {
-        return path;
+        return std::string();
     }
     std::string result(resolved);
     std::free(resolved);
     return result;
+}
+
+// Where the link at path points, read relative to the link's own folder as the system reads it.
+std::optional<std::string> LinkTarget(const std::string& path) {
+    char buffer[4096];
+    ssize_t length = readlink(path.c_str(), buffer, sizeof buffer - 1);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    std::string target(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    return target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+}
+
+}  // namespace
+
+std::string ResolvedPath(const std::string& path) {
+    // The links to a file that does not exist yet are followed too, so that the file is made where they point.
+    constexpr int kMostLinks = 40;  // as the system's own limit on links within one name
+    std::string followed = path;
+    for (int link = 0; link < kMostLinks; ++link) {
+        if (std::string resolved = RealPath(followed); !resolved.empty()) {
+            return resolved;
+        }
+        std::optional<std::string> target = LinkTarget(followed);
+        if (!target) {
+            break;
+        }
+        followed = *target;
+    }
+    return followed;
 }
 
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {

@@ -253,6 +253,27 @@ class StatusNotifierItemTest(RotatorTest):
         desktop.press(window, 'Return')
         self.assert_one_signature(desktop)
 
+    def test_a_linked_signature_file_is_watched_where_the_link_points(self):
+        # The link points into another folder, to a file the rotator makes; then it is pointed elsewhere.
+        desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\n')
+        for folder in ('real', 'other'):
+            os.mkdir(desktop.path(folder))
+        os.symlink('real/sig.txt', desktop.path('sig.txt'))
+        item = self.started_item(desktop)
+        item.click('Change Sig')
+        written = wait_for(lambda: self.mtime(desktop, 'real/sig.txt'), what='the first signature')
+        self.assertTrue(os.path.islink(desktop.path('sig.txt')))
+        subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
+        wait_for(lambda: self.mtime(desktop, 'real/sig.txt') != written, timeout=5, what='the signature after a read')
+        os.symlink('other/sig.txt', desktop.path('new-link'))
+        os.rename(desktop.path('new-link'), desktop.path('sig.txt'))
+        item.click('Change Sig')
+        moved = wait_for(lambda: self.mtime(desktop, 'other/sig.txt'), what='the signature where the link points now')
+        subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
+        wait_for(lambda: self.mtime(desktop, 'other/sig.txt') != moved, timeout=5,
+                 what='the signature after a read through the link pointed elsewhere')
+        self.assertIn(desktop.read('other/sig.txt'), SIGNATURES)
+
     def test_without_the_key_a_read_changes_nothing(self):
         desktop = self.desktop()
         item = self.started_item(desktop)
