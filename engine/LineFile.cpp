@@ -233,6 +233,7 @@ bool LineReader::Fill() {
     bufferOffset_ += length_;
     position_ = 0;
     length_ = file_.Read(buffer_.get(), kBufferSize);
+    SkipByteOrderMark();
     if (const void* stop = std::memchr(buffer_.get(), kEndOfFile, length_)) {
         length_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
         sawEndOfFile_ = true;
@@ -241,6 +242,17 @@ bool LineReader::Fill() {
         sawEndOfFile_ = true;
     }
     return length_ > 0;
+}
+
+void LineReader::SkipByteOrderMark() {
+    if (bufferOffset_ != 0 || length_ < kUtf8Mark.size() ||
+        std::string_view(buffer_.get(), kUtf8Mark.size()) != kUtf8Mark) {
+        return;
+    }
+    // The first line then starts after the mark, with a line end ahead of it as at any start of the file.
+    length_ -= kUtf8Mark.size();
+    std::memmove(buffer_.get(), buffer_.get() + kUtf8Mark.size(), length_);
+    bufferOffset_ = kUtf8Mark.size();
 }
 
 bool LineReader::AtEnd() { return position_ == length_ && !Fill(); }

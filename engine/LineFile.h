@@ -50,7 +50,8 @@ Result Scan(const char* data, std::size_t from, std::size_t size, const char (&b
 
 }  // namespace line_scan
 
-// Streams the lines of an open file through a fixed buffer, so memory stays flat for any file size.
+// Streams the lines of an open file through a fixed buffer, so memory stays flat for any file size. A UTF-8
+// byte-order mark at the start of the file is no part of its first line: editors save one in front of any line.
 class LineReader {
 public:
     explicit LineReader(platform::File file, platform::LineRules rules = platform::TextLineRules(),
@@ -81,6 +82,7 @@ private:
     static constexpr char kCarriageReturn = '\r';
     static constexpr char kLineFeed = '\n';
     static constexpr char kEndOfFile = '\x1a';
+    static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
     // A buffer's start that a count passed: where it is, the comment lines before it, and the two bytes ahead.
     struct Mark {
@@ -90,6 +92,7 @@ private:
     };
 
     bool Fill();
+    void SkipByteOrderMark();
     void SkipLineFeed();
     void MarkBuffer(std::uint64_t commentsBefore, std::uint64_t& buffers);
     // Moves to the last mark before the count-th comment line when the skip starts where the count did.

@@ -5,78 +5,15 @@
 #include <utility>
 
 #include "engine/DrawState.h"
-#include "engine/EntryList.h"
 #include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
+#include "engine/SectionScan.h"
+#include "engine/SettingsFile.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
-#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
-
-constexpr std::size_t kSectionView = 10;
-constexpr std::size_t kCopyLine = 81;
-
-// The bytes past the copy length that tell whether the cut falls inside a UTF-8 character: at most three more.
-constexpr std::size_t kUtf8Lookahead = 3;
-
-// One line of a signature text, at most the copy length, cut between two UTF-8 characters where the cut would
-// fall inside one: a mail client that meets half a character may take the whole signature file for another
-// encoding. Only bytes after the cut that finish the character as UTF-8 count as such; in 8-bit text every byte is
-// a character of its own, and the line keeps the copy length.
-std::string ReadCopyLine(LineReader& input) {
-    std::string line = input.ReadLine(kCopyLine + kUtf8Lookahead);
-    if (line.size() <= kCopyLine) {
-        return line;
-    }
-    const std::size_t whole = platform::WholeCharactersLength(std::string_view(line).substr(0, kCopyLine));
-    bool cutInsideCharacter = false;
-    for (std::size_t end = kCopyLine + 1; whole < kCopyLine && end <= line.size(); ++end) {
-        cutInsideCharacter = cutInsideCharacter || platform::IsUtf8(std::string_view(line).substr(whole, end - whole));
-    }
-    line.resize(cutInsideCharacter ? whole : kCopyLine);
-    return line;
-}
-
-// Copies (or, with no output, passes over) one header text.
-void CopyHeaderTo(LineReader& input, LineWriter* output) {
-    while (!input.AtEnd()) {
-        std::string line = ReadCopyLine(input);
-        if (IsCommentLine(line)) {
-            return;
-        }
-        if (output) {
-            output->WriteLine(line);
-        }
-    }
-}
-
-// Walks from the first line to the [Body] section line, handing every header text on the way to output;
-// true when the [Body] section line was found.
-bool ScanSections(LineReader& input, LineWriter* output) {
-    while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kSectionView);
-        if (line.starts_with(kHeaderSection)) {
-            CopyHeaderTo(input, output);
-        } else if (line.starts_with(kBodySection)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Entries closed by their comment line, and a last one that holds text without its closing comment line.
-std::uint32_t CountEntries(LineReader& input) {
-    if (!ScanSections(input, nullptr)) {
-        return 0;
-    }
-    const CommentTally tally = input.CountCommentLines();
-    if (tally.commentLines == 0) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(tally.commentLines - 1 + (tally.textAfterLastComment ? 1 : 0));
-}
 
 SelectionSources WithSystemSources(SelectionSources sources) {
     if (!sources.seed) {
@@ -157,7 +94,7 @@ std::uint64_t SignatureWriter::EntryToCopy(LineReader& input, bool alternate) {
 }
 
 std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
-    EntryList list = ScanSections(input, nullptr) ? ReadEntryList(input, settings_.Sigs) : EntryList{};
+    const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
     return input.Rewind() ? selection_.Choose(list, alternate) : 0;
 }
 
