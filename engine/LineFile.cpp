@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/Utf8.h"
+
 #if defined(__i386__) || defined(__x86_64__)
 #include <immintrin.h>
 #define ORVO_LINE_SCAN_SSE2 1
@@ -245,14 +247,14 @@ bool LineReader::Fill() {
 }
 
 void LineReader::SkipByteOrderMark() {
-    if (bufferOffset_ != 0 || length_ < kUtf8Mark.size() ||
-        std::string_view(buffer_.get(), kUtf8Mark.size()) != kUtf8Mark) {
+    if (bufferOffset_ != 0 || length_ < platform::kUtf8ByteOrderMark.size() ||
+        std::string_view(buffer_.get(), platform::kUtf8ByteOrderMark.size()) != platform::kUtf8ByteOrderMark) {
         return;
     }
     // The first line then starts after the mark, with a line end ahead of it as at any start of the file.
-    length_ -= kUtf8Mark.size();
-    std::memmove(buffer_.get(), buffer_.get() + kUtf8Mark.size(), length_);
-    bufferOffset_ = kUtf8Mark.size();
+    length_ -= platform::kUtf8ByteOrderMark.size();
+    std::memmove(buffer_.get(), buffer_.get() + platform::kUtf8ByteOrderMark.size(), length_);
+    bufferOffset_ = platform::kUtf8ByteOrderMark.size();
 }
 
 bool LineReader::AtEnd() { return position_ == length_ && !Fill(); }

@@ -82,7 +82,6 @@ private:
     static constexpr char kCarriageReturn = '\r';
     static constexpr char kLineFeed = '\n';
     static constexpr char kEndOfFile = '\x1a';
-    static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
     // A buffer's start that a count passed: where it is, the comment lines before it, and the two bytes ahead.
     struct Mark {
