@@ -17,7 +17,7 @@
 #include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
 #include "engine/Settings.h"
-#include "engine/WholeFile.h"
+#include "engine/ReadToEnd.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
 #include "platform/System.h"

@@ -21,10 +21,10 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCommentMark = ';';
 
-// The state of one pass; Plain, Sse2 and Avx2 give the same answers for any range, so a pass may mix them.
-class Pass {
+// The state of one scan; Plain, Sse2 and Avx2 give the same answers for any range, so a scan may mix them.
+class Scanner {
 public:
-    Pass(const char* data, const char (&before)[2], platform::LineRules rules, std::uint64_t limit)
+    Scanner(const char* data, const char (&before)[2], platform::LineRules rules, std::uint64_t limit)
         : data_(data), before_(before), lineFeedEnds_(rules.lineFeedEndsLine), limit_(limit) {}
 
     // Byte by byte from i to end; true when the limit was reached (result_.end is then set).
@@ -189,29 +189,29 @@ Kind FastestKind() {
 
 Result Scan(const char* data, std::size_t from, std::size_t size, const char (&before)[2], platform::LineRules rules,
             std::uint64_t limit, Kind kind) {
-    Pass pass(data, before, rules, limit);
+    Scanner scanner(data, before, rules, limit);
     if (limit == 0) {
-        return pass.Finish(from, from);
+        return scanner.Finish(from, from);
     }
     std::size_t i = from;
 #ifdef ORVO_LINE_SCAN_SSE2
     if (kind != Kind::kPlain) {
         const std::size_t head = std::min(size, std::max<std::size_t>(i, 2));
-        if (pass.Plain(i, head)) {
-            return pass.Current(from);
+        if (scanner.Plain(i, head)) {
+            return scanner.Current(from);
         }
         i = head;
-        if ((kind == Kind::kAvx2 && pass.Avx2(i, size)) || pass.Sse2(i, size)) {
-            return pass.Current(from);
+        if ((kind == Kind::kAvx2 && scanner.Avx2(i, size)) || scanner.Sse2(i, size)) {
+            return scanner.Current(from);
         }
     }
 #else
     (void)kind;
 #endif
-    if (pass.Plain(i, size)) {
-        return pass.Current(from);
+    if (scanner.Plain(i, size)) {
+        return scanner.Current(from);
     }
-    return pass.Finish(from, size);
+    return scanner.Finish(from, size);
 }
 
 }  // namespace line_scan

@@ -14,7 +14,7 @@
 #include "engine/Selection.h"
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
-#include "engine/WholeFile.h"
+#include "engine/ReadToEnd.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
 #include "platform/ProfileSyntax.h"

@@ -116,8 +116,11 @@ bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
 }
 
 bool SignatureWriter::Pass(const std::string& target, bool alternate) {
-    std::optional<Failure> failure = WritePass(target, alternate);
-    return !failure || Report(*failure);
+    const std::optional<Failure> failure = WritePass(target, alternate);
+    if (failure) {
+        Report(*failure);
+    }
+    return !failure;
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alternate, platform::File& settingsFile) {
@@ -137,7 +140,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alter
         return Failure{platform::kNoError, Failed::kSettingsUtf16};
     }
     if (!settingsFile.Rewind()) {
-        return Failure{platform::kReadFault, Failed::kWrite};
+        return Failure{platform::kReadFault, Failed::kRead};
     }
     return std::nullopt;
 }
@@ -184,7 +187,10 @@ bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& make
     if (platform::ErrorNumber error = output.Close(); !failure && error != platform::kNoError) {
         failure = Failure{error, Failed::kWrite};
     }
-    return !failure || Report(*failure);
+    if (failure) {
+        Report(*failure);
+    }
+    return !failure;
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineReader& input, LineWriter& output,
@@ -213,7 +219,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
         }
     }
     if (header.ReadError() != platform::kNoError) {
-        return Failure{header.ReadError(), Failed::kWrite};
+        return Failure{header.ReadError(), Failed::kRead};
     }
     return ReadFailure(input);
 }
@@ -222,28 +228,26 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReadFailure(const LineR
     // A read that failed ended the settings early: what was written is no whole signature, and the target keeps
     // the one it has.
     if (input.ReadError() != platform::kNoError) {
-        return Failure{input.ReadError(), Failed::kWrite};
+        return Failure{input.ReadError(), Failed::kRead};
     }
     return std::nullopt;
 }
 
-bool SignatureWriter::Report(Failure failure) {
+void SignatureWriter::Report(Failure failure) {
     if (failure.failed == Failed::kSettingsUtf16) {
-        return Report(std::string(kSettingsUtf16));
+        Report(std::string(kSettingsUtf16));
+    } else if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
+        Report(std::string(kSettingsNotFound));
+    } else if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
+        Report(std::string(kCannotWriteSignature));
+    } else {
+        Report(IoErrorMessage(failure.error));
     }
-    if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
-        return Report(std::string(kSettingsNotFound));
-    }
-    if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
-        return Report(std::string(kCannotWriteSignature));
-    }
-    return Report(IoErrorMessage(failure.error));
 }
 
-bool SignatureWriter::Report(const std::string& message) {
+void SignatureWriter::Report(const std::string& message) {
     services_.showWarning(message);
     services_.endRequest();
-    return false;
 }
 
 }  // namespace engine

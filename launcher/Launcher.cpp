@@ -99,7 +99,7 @@ void Launch(const launcher::LauncherOptions& options) {
 
 int main(int argc, char** argv) {
     const std::optional<launcher::LauncherOptions> options =
-        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv));
+        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument));
     if (!options) {
         platform::EndProcess(kExitWrongCommandLine);
     }
