@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MailClient.h"
+#include "commands/MailClient.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
@@ -90,7 +90,7 @@ void Launch(const launcher::LauncherOptions& options) {
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
     writer.WriteNewSignatures();
-    if (!engine::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning)) {
+    if (!commands::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning)) {
         platform::EndProcess(kExitFailed);
     }
 }
