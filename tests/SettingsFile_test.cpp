@@ -70,8 +70,11 @@ TEST_P(FastCount, AgreesWithTheModelByEveryRuleAndScan) {
     TempDir dir;
     dir.Write("Orvo.ini", GetParam().bytes);
     for (platform::LineRules rules : kBothRules) {
-        engine::LineReader modelInput = Open(dir, rules, engine::line_scan::Kind::kPlain);
-        const engine::SettingsFile model = engine::ReadSettingsFile(modelInput, -1);
+        // One reader at a time: Windows lets no second program open a file that one holds open for reading.
+        const engine::SettingsFile model = [&] {
+            engine::LineReader modelInput = Open(dir, rules, engine::line_scan::Kind::kPlain);
+            return engine::ReadSettingsFile(modelInput, -1);
+        }();
         for (auto kind :
              {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kSse2, engine::line_scan::Kind::kAvx2}) {
             if (!engine::line_scan::Supported(kind)) continue;
