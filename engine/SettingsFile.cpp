@@ -86,7 +86,9 @@ private:
         if (std::optional<std::string_view> name = platform::SectionName(line)) {
             inFiles_ = file_.filesLine == 0 && platform::SameName(*name, kFilesSectionName);
             file_.filesLine = inFiles_ ? file_.lines : file_.filesLine;
-        } else if (std::optional<platform::KeyLine> keyLine = platform::SplitKeyLine(line); inFiles_ && keyLine) {
+        } else if (!inFiles_) {
+            return;
+        } else if (std::optional<platform::KeyLine> keyLine = platform::SplitKeyLine(line)) {
             file_.files.push_back({std::string(keyLine->key), std::string(keyLine->value), file_.lines});
         }
     }
