@@ -36,6 +36,8 @@ struct BodyEntry {
 };
 
 // A key line of the first [Files] section, wherever that section stands; in the body its lines are entry text too.
+// Read by the line rules, which end the file at a Ctrl-Z: the values the programs use come from the profile reader
+// (LoadSettings), which reads past one and, on Windows, also ends a line at a line feed alone.
 struct FilesKey {
     std::string key;
     std::string value;
