@@ -35,7 +35,7 @@ struct Line {
 
 bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
 // Whether a character of two to four bytes, as UTF-8 has them, stands anywhere in text.
 bool HasMultiByteUtf8(std::string_view text) {
@@ -355,8 +355,11 @@ std::string CheckReport(const std::string& settingsPath, const std::vector<Findi
     }
     std::string report;
     for (const Finding& finding : findings) {
-        report += (report.empty() ? "" : "\r") + settingsPath +
-                  (finding.line ? ":" + std::to_string(finding.line) : std::string()) + ": " + finding.text;
+        report.append(report.empty() ? "" : "\r").append(settingsPath);
+        if (finding.line) {
+            report.append(":").append(std::to_string(finding.line));
+        }
+        report.append(": ").append(finding.text);
     }
     return report;
 }
