@@ -3,6 +3,7 @@
 
 #include "converter/ConverterMessages.h"
 #include "engine/Messages.h"
+#include "platform/Utf8.h"
 
 namespace converter {
 namespace {
@@ -56,6 +57,10 @@ TextBytes WithoutEndOfFileMark(std::string_view bytes) {
 }
 
 std::vector<Text> SplitTexts(std::string_view bytes) {
+    // A mark that an editor saved in front of the first line is no text.
+    if (bytes.starts_with(platform::kUtf8ByteOrderMark)) {
+        bytes.remove_prefix(platform::kUtf8ByteOrderMark.size());
+    }
     const std::vector<std::string> lines = SplitLines(bytes);
     bool fortune = false;
     for (const std::string& line : lines) {

@@ -22,7 +22,8 @@ struct TextBytes {
 TextBytes WithoutEndOfFileMark(std::string_view bytes);
 
 // The texts of bytes: between lines that hold only "%" when there is such a line, else between runs of empty
-// lines. Any of CR LF, LF and CR ends a line; empty lines around a text and empty texts are dropped.
+// lines. Any of CR LF, LF and CR ends a line; empty lines around a text and empty texts are dropped, and so is a
+// UTF-8 mark in front of the first line.
 std::vector<Text> SplitTexts(std::string_view bytes);
 
 // Writes a settings file whose entries are texts, each in its own entry, with "Sigs=0" for the count to be set

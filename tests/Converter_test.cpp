@@ -439,6 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ImportCase{"LineStartingWithTheCommentMarkGetsABlank", "; not a comment\n%\nkept\n",
                                " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2},
                     ImportCase{"FinalCtrlZEndsTheFile", "One\r\n%\r\nTwo\r\n%\r\n\x1a", "One\r\n;\r\nTwo\r\n;\r\n", 2},
+                    ImportCase{"MarkBeforeTheFirstText", "\xEF\xBB\xBFOne\n%\nTwo\n", "One\r\n;\r\nTwo\r\n;\r\n", 2},
                     ImportCase{"FinalCtrlZAfterTheLastText", "One\n\nTwo\x1a", "One\r\n;\r\nTwo\r\n;\r\n", 2}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
