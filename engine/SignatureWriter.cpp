@@ -5,78 +5,15 @@
 #include <utility>
 
 #include "engine/DrawState.h"
-#include "engine/EntryList.h"
 #include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
+#include "engine/SectionScan.h"
+#include "engine/SettingsFile.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
-#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
-
-constexpr std::size_t kSectionView = 10;
-constexpr std::size_t kCopyLine = 81;
-
-// The bytes past the copy length that tell whether the cut falls inside a UTF-8 character: at most three more.
-constexpr std::size_t kUtf8Lookahead = 3;
-
-// One line of a signature text, at most the copy length, cut between two UTF-8 characters where the cut would
-// fall inside one: a mail client that meets half a character may take the whole signature file for another
-// encoding. Only bytes after the cut that finish the character as UTF-8 count as such; in 8-bit text every byte is
-// a character of its own, and the line keeps the copy length.
-std::string ReadCopyLine(LineReader& input) {
-    std::string line = input.ReadLine(kCopyLine + kUtf8Lookahead);
-    if (line.size() <= kCopyLine) {
-        return line;
-    }
-    const std::size_t whole = platform::WholeCharactersLength(std::string_view(line).substr(0, kCopyLine));
-    bool cutInsideCharacter = false;
-    for (std::size_t end = kCopyLine + 1; whole < kCopyLine && end <= line.size(); ++end) {
-        cutInsideCharacter = cutInsideCharacter || platform::IsUtf8(std::string_view(line).substr(whole, end - whole));
-    }
-    line.resize(cutInsideCharacter ? whole : kCopyLine);
-    return line;
-}
-
-// Copies (or, with no output, passes over) one header text.
-void CopyHeaderTo(LineReader& input, LineWriter* output) {
-    while (!input.AtEnd()) {
-        std::string line = ReadCopyLine(input);
-        if (IsCommentLine(line)) {
-            return;
-        }
-        if (output) {
-            output->WriteLine(line);
-        }
-    }
-}
-
-// Walks from the first line to the [Body] section line, handing every header text on the way to output;
-// true when the [Body] section line was found.
-bool ScanSections(LineReader& input, LineWriter* output) {
-    while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kSectionView);
-        if (line.starts_with(kHeaderSection)) {
-            CopyHeaderTo(input, output);
-        } else if (line.starts_with(kBodySection)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Entries closed by their comment line, and a last one that holds text without its closing comment line.
-std::uint32_t CountEntries(LineReader& input) {
-    if (!ScanSections(input, nullptr)) {
-        return 0;
-    }
-    const CommentTally tally = input.CountCommentLines();
-    if (tally.commentLines == 0) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(tally.commentLines - 1 + (tally.textAfterLastComment ? 1 : 0));
-}
 
 SelectionSources WithSystemSources(SelectionSources sources) {
     if (!sources.seed) {
@@ -157,7 +94,7 @@ std::uint64_t SignatureWriter::EntryToCopy(LineReader& input, bool alternate) {
 }
 
 std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
-    EntryList list = ScanSections(input, nullptr) ? ReadEntryList(input, settings_.Sigs) : EntryList{};
+    const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
     return input.Rewind() ? selection_.Choose(list, alternate) : 0;
 }
 
@@ -179,8 +116,11 @@ bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
 }
 
 bool SignatureWriter::Pass(const std::string& target, bool alternate) {
-    std::optional<Failure> failure = WritePass(target, alternate);
-    return !failure || Report(*failure);
+    const std::optional<Failure> failure = WritePass(target, alternate);
+    if (failure) {
+        Report(*failure);
+    }
+    return !failure;
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alternate, platform::File& settingsFile) {
@@ -200,7 +140,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alter
         return Failure{platform::kNoError, Failed::kSettingsUtf16};
     }
     if (!settingsFile.Rewind()) {
-        return Failure{platform::kReadFault, Failed::kWrite};
+        return Failure{platform::kReadFault, Failed::kRead};
     }
     return std::nullopt;
 }
@@ -247,7 +187,10 @@ bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& make
     if (platform::ErrorNumber error = output.Close(); !failure && error != platform::kNoError) {
         failure = Failure{error, Failed::kWrite};
     }
-    return !failure || Report(*failure);
+    if (failure) {
+        Report(*failure);
+    }
+    return !failure;
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineReader& input, LineWriter& output,
@@ -276,7 +219,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
         }
     }
     if (header.ReadError() != platform::kNoError) {
-        return Failure{header.ReadError(), Failed::kWrite};
+        return Failure{header.ReadError(), Failed::kRead};
     }
     return ReadFailure(input);
 }
@@ -285,28 +228,26 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReadFailure(const LineR
     // A read that failed ended the settings early: what was written is no whole signature, and the target keeps
     // the one it has.
     if (input.ReadError() != platform::kNoError) {
-        return Failure{input.ReadError(), Failed::kWrite};
+        return Failure{input.ReadError(), Failed::kRead};
     }
     return std::nullopt;
 }
 
-bool SignatureWriter::Report(Failure failure) {
+void SignatureWriter::Report(Failure failure) {
     if (failure.failed == Failed::kSettingsUtf16) {
-        return Report(std::string(kSettingsUtf16));
+        Report(std::string(kSettingsUtf16));
+    } else if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
+        Report(std::string(kSettingsNotFound));
+    } else if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
+        Report(std::string(kCannotWriteSignature));
+    } else {
+        Report(IoErrorMessage(failure.error));
     }
-    if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
-        return Report(std::string(kSettingsNotFound));
-    }
-    if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
-        return Report(std::string(kCannotWriteSignature));
-    }
-    return Report(IoErrorMessage(failure.error));
 }
 
-bool SignatureWriter::Report(const std::string& message) {
+void SignatureWriter::Report(const std::string& message) {
     services_.showWarning(message);
     services_.endRequest();
-    return false;
 }
 
 }  // namespace engine

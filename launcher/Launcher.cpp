@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MailClient.h"
+#include "commands/MailClient.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
@@ -93,7 +93,7 @@ void Launch(const launcher::LauncherOptions& options) {
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
     writer.WriteNewSignatures();
-    if (!engine::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning)) {
+    if (!commands::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning)) {
         platform::EndProcess(kExitFailed);
     }
 }
@@ -102,7 +102,7 @@ void Launch(const launcher::LauncherOptions& options) {
 
 int main(int argc, char** argv) {
     const std::optional<launcher::LauncherOptions> options =
-        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv));
+        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument));
     if (!options) {
         platform::EndProcess(kExitWrongCommandLine);
     }

@@ -115,7 +115,7 @@ TEST_P(Conversion, WritesTheExpectedOrvoIniAndReportsCompletion) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.boxes, std::vector<Box>{kCompleted});
     EXPECT_EQ(ReadWhole(OutputPath()), GetParam().output);
-    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
 }
 
 const std::string k130 = std::string(100, 'x') + std::string(30, 'y');
@@ -425,7 +425,7 @@ TEST_P(Import, WritesEachTextAsAnEntryAndSetsSigs) {
     EXPECT_EQ(result.boxes, std::vector<Box>{kImported});
     EXPECT_EQ(ReadWhole(OutputPath()), "[Files]\r\nTime=30\r\nAuto=1\r\nSigs=" + std::to_string(GetParam().count) +
                                            "\r\n \r\n[Header]\r\n-- \r\n;\r\n\r\n[Body]\r\n;\r\n" + GetParam().entries);
-    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,7 +437,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ImportCase{"TextsBetweenEmptyLines", "\nOne\r\n  \r\n\r\nTwo\rtwo b\r\rThree 100%\n",
                                "One\r\n;\r\nTwo\r\ntwo b\r\n;\r\nThree 100%\r\n;\r\n", 3},
                     ImportCase{"LineStartingWithTheCommentMarkGetsABlank", "; not a comment\n%\nkept\n",
-                               " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2}),
+                               " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2},
+                    ImportCase{"FinalCtrlZEndsTheFile", "One\r\n%\r\nTwo\r\n%\r\n\x1a", "One\r\n;\r\nTwo\r\n;\r\n", 2},
+                    ImportCase{"MarkBeforeTheFirstText", "\xEF\xBB\xBFOne\n%\nTwo\n", "One\r\n;\r\nTwo\r\n;\r\n", 2},
+                    ImportCase{"FinalCtrlZAfterTheLastText", "One\n\nTwo\x1a", "One\r\n;\r\nTwo\r\n;\r\n", 2}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 // A file that cannot be read, or one without a single text, would leave the user's Orvo.ini replaced by one with no
@@ -454,6 +457,26 @@ TEST_F(Import, AMissingOrEmptyFileIsReportedAndAnOldOrvoIniKept) {
         result = ImportTexts({"--from-fortune", "texts"});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.boxes, Warning("No texts were found in texts!\rNothing was converted."));
+        EXPECT_EQ(ReadWhole(OutputPath()), "old");
+        EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
+    }
+}
+
+// A Ctrl-Z before the last byte hides every later text from a reader that stops there: the file is reported with
+// the line of the mark, and the old Orvo.ini stays.
+TEST_F(Import, ACtrlZBeforeTheEndIsReportedAndAnOldOrvoIniKept) {
+    const struct {
+        std::string texts;
+        int line;
+    } cases[] = {{"One\r\n%\r\n\x1aTwo\r\n%\r\n", 3}, {"\x1a\x1a", 1}, {"One\rTwo\n\nThree\x1a\r\n", 4}};
+    for (const auto& marked : cases) {
+        std::ofstream(OutputPath(), std::ios::binary) << "old";
+        work_.Write("texts", marked.texts);
+        ProgramResult result = ImportTexts({"--from-fortune", "texts"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.boxes,
+                  Warning("texts holds an end-of-file mark (Ctrl-Z) on line " + std::to_string(marked.line) +
+                          ", before its end!\rRemove it, or cut the file there.\rNothing was converted."));
         EXPECT_EQ(ReadWhole(OutputPath()), "old");
         EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
     }

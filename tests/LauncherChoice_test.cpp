@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/Settings.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
+#include "support/WrittenLines.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -103,6 +105,80 @@ TEST(LauncherCheck, ListsEachFindingWithItsLineAndEndsWithOne) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(dir.Exists("sig.txt"));
 }
+
+// The signatures that launchers started one after another wrote to sig.txt; the mail client is not there, which
+// each reports after its pass.
+std::set<std::string> SignaturesWritten(const TempDir& dir, int launchers) {
+    std::set<std::string> written;
+    for (int i = 0; i < launchers; ++i) {
+        testing_support::RunProgram(ORVO_LAUNCHER, dir.Path());
+        written.insert(dir.Read("sig.txt"));
+    }
+    return written;
+}
+
+// What the check says of a file is what the programs then do with it: each finding (or its absence) next to the
+// signatures that real launchers write from the same file.
+struct TrueCheckCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> findings;  // "line: text" after the path
+    std::set<std::string> signatures;   // every one written over a whole round of the shuffle
+};
+
+class LauncherCheckIsTrue : public testing::TestWithParam<TrueCheckCase> {};
+
+TEST_P(LauncherCheckIsTrue, OfTheSignaturesTheLauncherWrites) {
+    TempDir dir;
+    dir.Write("Orvo.ini", GetParam().file);
+    const std::string path = dir.Path("Orvo.ini");
+    std::string expected;
+    for (const std::string& finding : GetParam().findings) {
+        expected += (expected.empty() ? "" : "\r") + path + ":" + finding;
+    }
+    EXPECT_EQ(RunCheck(dir).report, expected);
+    std::set<std::string> signatures;
+    for (const std::string& signature : GetParam().signatures) signatures.insert(testing_support::Written(signature));
+    EXPECT_EQ(SignaturesWritten(dir, 2 * static_cast<int>(signatures.size())), signatures);
+}
+
+const std::string kMissingClient = "MailClient=missing-mail-client.exe";
+const std::string kNoClient = "MailClient names no file that is there: missing-mail-client.exe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, LauncherCheckIsTrue,
+    testing::Values(
+        // The draw keeps to the entries there are, however large Sigs is.
+        TrueCheckCase{"SigsAboveTheEntriesWithADrawKey",
+                      "[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\nSigs=5\r\n"
+                          "[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\nTwo\r\n;\r\n",
+                      {"2: " + kNoClient, "5: Sigs=5 but the body holds 2 entries: the draw keeps to those"},
+                      {"-- \r\nOne\r\n", "-- \r\nTwo\r\n"}},
+        // The settings of a [Files] section after [Body] are used, and its lines go out with the entry they are in.
+        TrueCheckCase{
+            "FilesAfterTheBody",
+            "[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\n[Files]\r\n" + kMissingClient +
+                "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n",
+            {"8: the [Files] section stands in entry 2: its settings are used, and a signature of that "
+             "entry carries its lines",
+             "9: " + kNoClient},
+            {"-- \r\nOne\r\n", "-- \r\n[Files]\r\n" + kMissingClient + "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"}},
+        // A mark saved in front of the first line takes no section away.
+        TrueCheckCase{"MarkBeforeTheHeader",
+                      "\xEF\xBB\xBF[Header]\r\n-- \r\nAnn\r\n;\r\n[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n[Body]\r\n;\r\nOne\r\n;\r\n",
+                      {"6: " + kNoClient},
+                      {"-- \r\nAnn\r\nOne\r\n"}},
+        TrueCheckCase{"MarkBeforeTheBody",
+                      "\xEF\xBB\xBF[Body]\r\n;\r\nOne\r\n;\r\n[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n",
+                      {" no [Header] section line: signatures carry no header text",
+                       "5: the [Files] section stands in entry 2: its settings are used, and a signature of that "
+                       "entry carries its lines",
+                       "6: " + kNoClient},
+                      {"One\r\n", "[Files]\r\n" + kMissingClient + "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"}}),
+    [](const testing::TestParamInfo<TrueCheckCase>& info) { return std::string(info.param.name); });
 
 // The round in the state file: how often each entry came in it.
 std::map<int, int> DrawnInRound(const std::string& state) {

@@ -23,9 +23,9 @@ File Duplicate(DWORD standardHandle, ErrorNumber& error) {
 
 }  // namespace
 
-// Windows' programs answer one command line, "--check" alone; any other is ignored, as it always was.
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == kCheckArgument) {
+// Windows' programs answer one command line, their one argument alone; any other is ignored, as it always was.
+std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view windowsArgument) {
+    if (argc == 2 && std::string_view(argv[1]) == windowsArgument) {
         return {argv[1]};
     }
     return {};
