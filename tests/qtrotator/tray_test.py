@@ -359,7 +359,7 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
                                  f'{desktop.rotator_program()} [options]'], arguments)
             else:
-                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}'\n")
+                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}': No such file or directory\n")
 
 
 if __name__ == '__main__':
