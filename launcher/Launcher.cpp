@@ -14,6 +14,7 @@
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
 #include "platform/Console.h"
+#include "platform/ErrorText.h"
 #include "platform/System.h"
 
 namespace {
@@ -67,7 +68,7 @@ void Launch(const launcher::LauncherOptions& options) {
     if (!options.directory.empty()) {
         if (platform::ErrorNumber error = platform::ChangeDirectory(options.directory); error != platform::kNoError) {
             platform::WriteStandardError(std::string(launcher::kNoFolderStart) + "'" + options.directory +
-                                         "': Windows error " + std::to_string(error) + "\n");
+                                         "': " + platform::ErrorText(error) + "\n");
             platform::EndProcess(kExitWrongCommandLine);
         }
     }

@@ -34,8 +34,8 @@ UserSettingsFolder PrepareUserSettingsFolder(const QString& programDirectory) {
         return folder;
     }
     // A copy of a read-only installed file would stay read-only, and the user could not save the edits.
-    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                        QFileDevice::ReadOther);
+    QFile::setPermissions(
+        settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     folder.madeFromExample = true;
     return folder;
 }
