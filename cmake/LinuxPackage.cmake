@@ -26,23 +26,20 @@ string(REGEX REPLACE "MailClient=[^\r\n]*" "MailClient=/usr/bin/thunderbird" exa
 file(WRITE "${generated}/Orvo.example.ini" "${example}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/examples/Orvo.ini")
 
-# help2man names a page after the program it runs: links under the installed names give the installed names.
 set(manual_name_rotator "tray signature rotator for desktop mail clients")
 set(manual_name_launcher "write a fresh signature, then start the mail client")
 set(manual_pages)
 foreach(program rotator launcher)
-    set(page "${generated}/man/orvo95-${program}.1")
+    set(page "${generated}/man/orvo95-${program}.1.gz")
     add_custom_command(
-        OUTPUT "${page}.gz"
+        OUTPUT "${page}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${generated}/man"
-        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${program}> "${generated}/man/orvo95-${program}"
-        COMMAND env -u DISPLAY -u WAYLAND_DISPLAY "${ORVO_HELP2MAN}" --no-info --no-discard-stderr
-                "--name=${manual_name_${program}}" --output=${page}
-                "${generated}/man/orvo95-${program}"
-        COMMAND gzip -9nf "${page}"
-        DEPENDS ${program}
+        COMMAND ${CMAKE_COMMAND} "-DHELP2MAN=${ORVO_HELP2MAN}" "-DPROGRAM=$<TARGET_FILE:${program}>"
+                "-DINSTALLED=orvo95-${program}" "-DSUMMARY=${manual_name_${program}}" "-DOUTPUT=${page}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake"
+        DEPENDS ${program} "${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake"
         COMMENT "Making the manual page of orvo95-${program}")
-    list(APPEND manual_pages "${page}.gz")
+    list(APPEND manual_pages "${page}")
 endforeach()
 add_custom_command(
     OUTPUT "${generated}/man/orvo95-converter.1.gz"
