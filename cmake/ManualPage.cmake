@@ -9,6 +9,7 @@ file(READ "${page}" text)
 # The programs speak of themselves by the name they were built under; the page is of the installed command.
 string(TOUPPER "${INSTALLED}" title)
 string(REGEX REPLACE "\n\\.TH [^ ]+ " "\n.TH ${title} " text "${text}")
+string(REGEX REPLACE "\"${program_name} ([0-9.]+)\"" "\"Orvo95 \\1\"" text "${text}")
 string(REGEX REPLACE "\n\\.B ${program_name}\n" "\n.B ${INSTALLED}\n" text "${text}")
 string(REGEX REPLACE "\n${program_name} \\\\-" "\n${INSTALLED} \\\\-" text "${text}")
 file(WRITE "${page}" "${text}")

@@ -12,6 +12,7 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -36,12 +37,17 @@ PACKAGE = ''
 
 def sh_blocks(path):
     """(heading, commands) of every ```sh block of a page, in page order."""
-    text = open(path, encoding='utf-8').read()
+    text = contents(path).decode('utf-8')
     blocks = []
     for section in re.split(r'^## ', text, flags=re.M)[1:]:
         heading = section.split('\n', 1)[0]
         blocks += [(heading, block) for block in re.findall(r'^```sh\n(.*?)^```', section, re.M | re.S)]
     return blocks
+
+
+def contents(path):
+    with open(path, 'rb') as f:
+        return f.read()
 
 
 def installed():
@@ -112,18 +118,17 @@ class DebianPackageTest(unittest.TestCase):
     @classmethod
     def run_block(cls, commands, timeout=120):
         """A block as a user pastes it into bash, in the home folder; programs it leaves running are ended later."""
-        reader, writer = os.pipe()
-        script = 'set -e\n' + commands + f'\njobs -p >&{writer}\n'
+        jobs = os.path.join(cls.desk.folder, 'jobs')
+        script = 'set -e\n' + commands + f'\njobs -p > {shlex.quote(jobs)}\n'
         # Into a file, not a pipe: a program left running holds its output open.
         with tempfile.TemporaryFile() as output:
             done = subprocess.run(['bash', '-c', script], cwd=cls.home, env=cls.env, stdout=output,
-                                  stderr=subprocess.STDOUT, timeout=timeout, pass_fds=(writer,),
-                                  stdin=subprocess.DEVNULL)
-            os.close(writer)
-            with os.fdopen(reader) as jobs:
-                cls.started += [int(pid) for pid in jobs.read().split()]
+                                  stderr=subprocess.STDOUT, timeout=timeout, stdin=subprocess.DEVNULL)
             output.seek(0)
             said = output.read().decode('utf-8', 'replace')
+        if os.path.exists(jobs):
+            cls.started += [int(pid) for pid in contents(jobs).split()]
+            os.remove(jobs)
         if done.returncode != 0:
             raise AssertionError(f'{commands!r} ended with {done.returncode}:\n{said}')
         return said
@@ -133,8 +138,8 @@ class DebianPackageTest(unittest.TestCase):
             path = shutil.which(program, path='/usr/bin')
             self.assertIsNotNone(path, program)
             sections = subprocess.run(['readelf', '-S', '-W', path], capture_output=True, text=True).stdout
-            self.assertNotIn('.symtab', sections, f'{program} is not stripped')
-            self.assertNotIn('.debug_', sections, f'{program} carries debug sections')
+            self.assertFalse('.symtab' in sections, f'{program} is not stripped')
+            self.assertFalse('.debug_' in sections, f'{program} carries debug sections')
             with gzip.open(f'/usr/share/man/man1/{program}.1.gz', 'rt') as page:
                 self.assertRegex(page.read(), rf'(?m)^\.TH {program.upper()} ')
         entry = configparser.ConfigParser(interpolation=None)
@@ -151,7 +156,7 @@ class DebianPackageTest(unittest.TestCase):
         self.assertIn(os.path.join(HTML, 'linux-rotator.html'), pages)
         for page in pages:
             links = LocalLinks()
-            links.feed(open(page, encoding='utf-8').read())
+            links.feed(contents(page).decode('utf-8'))
             for target in links.targets:
                 self.assertTrue(os.path.exists(os.path.join(os.path.dirname(page), target)), f'{page}: {target}')
 
@@ -168,7 +173,7 @@ class DebianPackageTest(unittest.TestCase):
                 self.assertEqual(ended.returncode, code, ended.stderr)
                 self.assertIn(out, ended.stdout)
         entry = os.path.join(env['XDG_CONFIG_HOME'], 'autostart', 'orvo95-rotator.desktop')
-        self.assertIn('\nExec="/usr/bin/orvo95-rotator" --user-settings\n', open(entry).read())
+        self.assertIn(b'\nExec="/usr/bin/orvo95-rotator" --user-settings\n', contents(entry))
         missing = subprocess.run(['orvo95-rotator', '-C', '/nonexistent'], env=env, capture_output=True, text=True)
         self.assertEqual((missing.returncode, missing.stderr),
                          (2, "orvo95-rotator: cannot use the folder '/nonexistent': No such file or directory\n"))
@@ -188,8 +193,8 @@ class DebianPackageTest(unittest.TestCase):
             self.assertTrue(signature.startswith('-- \n'), signature)
         finally:
             rotator.terminate()
-            rotator.wait(timeout=10)
-        self.assertEqual(rotator.stderr.read(), b'')
+            errors = rotator.communicate(timeout=10)[1]
+        self.assertEqual(errors, b'')
 
     def test_2_the_first_start_writes_a_signature_also_without_automatic_rotation(self):
         # The installed program in a prefix of its own, whose example says Auto=0.
@@ -197,7 +202,7 @@ class DebianPackageTest(unittest.TestCase):
         os.makedirs(os.path.join(prefix, 'bin'))
         os.makedirs(os.path.join(prefix, 'share', 'orvo95'))
         shutil.copy('/usr/bin/orvo95-rotator', os.path.join(prefix, 'bin'))
-        example = re.sub(r'(?m)^Auto=1', 'Auto=0', open(EXAMPLE, encoding='latin-1').read())
+        example = re.sub(r'(?m)^Auto=1', 'Auto=0', contents(EXAMPLE).decode('latin-1'))
         with open(os.path.join(prefix, 'share', 'orvo95', 'Orvo.example.ini'), 'w', encoding='latin-1') as out:
             out.write(example)
         config = self.desk.path('auto-off-config')
@@ -207,13 +212,13 @@ class DebianPackageTest(unittest.TestCase):
                                    stderr=subprocess.PIPE)
         try:
             self.next_registration()
-            self.assertIn(b'Auto=0', open(os.path.join(config, 'orvo95', 'Orvo.ini'), 'rb').read())
-            signature = open(os.path.join(config, 'orvo95', 'signature.txt'), 'rb').read()
+            self.assertIn(b'Auto=0', contents(os.path.join(config, 'orvo95', 'Orvo.ini')))
+            signature = contents(os.path.join(config, 'orvo95', 'signature.txt'))
             self.assertTrue(signature.startswith(b'-- \n'), signature)
         finally:
             rotator.terminate()
-            rotator.wait(timeout=10)
-        self.assertEqual(rotator.stderr.read(), b'')
+            errors = rotator.communicate(timeout=10)[1]
+        self.assertEqual(errors, b'')
 
     def next_registration(self):
         """The next icon the stand-in panel takes up, past the removals of the icons of rotators ended before."""
@@ -221,10 +226,8 @@ class DebianPackageTest(unittest.TestCase):
             pass
 
     def read_signature(self):
-        try:
-            return open(os.path.join(self.settings_folder, 'signature.txt'), encoding='utf-8').read()
-        except FileNotFoundError:
-            return None
+        path = os.path.join(self.settings_folder, 'signature.txt')
+        return contents(path).decode('utf-8') if os.path.exists(path) else None
 
     def test_3_every_command_of_the_linux_pages_works_as_written(self):
         for heading, commands in self.others:
@@ -236,7 +239,7 @@ class DebianPackageTest(unittest.TestCase):
         self.assertTrue(os.path.exists(edited))
         with open(edited, 'ab') as out:
             out.write(b'My own text\r\n;\r\n')
-        before = open(edited, 'rb').read()
+        before = contents(edited)
         self.end_started()
         for commands in self.removal:
             self.run_block(commands)
@@ -244,10 +247,16 @@ class DebianPackageTest(unittest.TestCase):
         for path in PROGRAMS:
             self.assertIsNone(shutil.which(path, path='/usr/bin'))
         self.assertFalse(os.path.exists(MENU_ENTRY))
-        self.assertEqual(open(edited, 'rb').read(), before)
+        self.assertEqual(contents(edited), before)
         self.assertFalse(os.path.exists(os.path.join(self.home, '.config', 'autostart', 'orvo95-rotator.desktop')))
 
 
+def end_on_sigterm(number, frame):
+    # A test run ended from outside (a time-out) still removes the package: the cleanups run on the way out.
+    raise KeyboardInterrupt
+
+
 if __name__ == '__main__':
+    signal.signal(signal.SIGTERM, end_on_sigterm)
     PACKAGE = os.path.abspath(sys.argv.pop(1))
     unittest.main()
