@@ -56,9 +56,18 @@ def installed():
 
 
 def remove_package():
+    # Not to be cut short by an end from outside: apt-get ended half-way would leave the package in place.
+    blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGINT})
+    try:
+        remove_package_now()
+    finally:
+        signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+
+
+def remove_package_now():
     if installed():
-        subprocess.run(['apt-get', 'remove', '-y', '-q', 'orvo95'], stdout=subprocess.DEVNULL, check=False,
-                       env=dict(os.environ, DEBIAN_FRONTEND='noninteractive'))
+        subprocess.run(['apt-get', 'remove', '-y', '-q', '-o', 'DPkg::Lock::Timeout=300', 'orvo95'],
+                       stdout=subprocess.DEVNULL, check=False, env=dict(os.environ, DEBIAN_FRONTEND='noninteractive'))
 
 
 class LocalLinks(html.parser.HTMLParser):
@@ -78,14 +87,14 @@ class DebianPackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desk = desktop.Desktop(settings=None)
-        cls.addClassCleanup(cls.desk.close)
         cls.home = os.path.join(cls.desk.folder, 'home')
         os.mkdir(cls.home)
         shutil.copy(PACKAGE, os.path.join(cls.home, os.path.basename(PACKAGE)))
         # The pages' sudo is root's own command here; apt-get takes yes for every question, as a user types it.
         apt_config = os.path.join(cls.desk.folder, 'apt.conf')
         with open(apt_config, 'w') as out:
-            out.write('APT::Get::Assume-Yes "true";\nquiet "1";\n')
+            # On a machine shared with other builds apt waits for dpkg's lock instead of failing at once.
+            out.write('APT::Get::Assume-Yes "true";\nquiet "1";\nDPkg::Lock::Timeout "300";\n')
         with open(os.path.join(cls.desk.bin, 'sudo'), 'w') as out:
             out.write('#!/bin/sh\nexec "$@"\n')
         os.chmod(os.path.join(cls.desk.bin, 'sudo'), 0o755)
@@ -93,8 +102,6 @@ class DebianPackageTest(unittest.TestCase):
         cls.env.pop('XDG_CONFIG_HOME')  # the default, ~/.config, as most sessions leave it
         cls.settings_folder = os.path.join(cls.home, '.config', 'orvo95')
         cls.started = []
-        cls.addClassCleanup(remove_package)
-        cls.addClassCleanup(cls.end_started)
         cls.desk.start_watcher()
         blocks = [block for page in PAGES for block in sh_blocks(page)]
         cls.install = [commands for heading, commands in blocks if heading == INSTALL_HEADING]
@@ -108,12 +115,22 @@ class DebianPackageTest(unittest.TestCase):
         assert installed(), 'the install block did not install the package'
 
     @classmethod
+    def clean_up(cls):
+        """What the tests started and installed, gone again: run once after the tests, however they ended."""
+        if hasattr(cls, 'started'):
+            cls.end_started()
+        remove_package()
+        if hasattr(cls, 'desk'):
+            cls.desk.close()
+
+    @classmethod
     def end_started(cls):
         for pid in cls.started:
             try:
                 os.kill(pid, 15)
             except ProcessLookupError:
                 pass
+        cls.started = []
 
     @classmethod
     def run_block(cls, commands, timeout=120):
@@ -252,11 +269,18 @@ class DebianPackageTest(unittest.TestCase):
 
 
 def end_on_sigterm(number, frame):
-    # A test run ended from outside (a time-out) still removes the package: the cleanups run on the way out.
+    # A test run ended from outside (a time-out) still removes the package: the cleanups run on the way out, and
+    # a second end request does not cut them short.
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
     raise KeyboardInterrupt
 
 
 if __name__ == '__main__':
     signal.signal(signal.SIGTERM, end_on_sigterm)
     PACKAGE = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    # Not in the class's cleanups: unittest skips those when an end request interrupts setUpClass.
+    try:
+        passed = unittest.main(exit=False).result.wasSuccessful()
+    finally:
+        DebianPackageTest.clean_up()
+    sys.exit(0 if passed else 1)
