@@ -15,6 +15,7 @@
 #include "launcher/LauncherTexts.h"
 #include "mailcheck/MailCheck.h"
 #include "platform/Console.h"
+#include "platform/ErrorText.h"
 #include "platform/System.h"
 
 namespace {
@@ -70,7 +71,7 @@ void Launch(const launcher::LauncherOptions& options) {
     if (!options.directory.empty()) {
         if (platform::ErrorNumber error = platform::ChangeDirectory(options.directory); error != platform::kNoError) {
             platform::WriteStandardError(std::string(launcher::kNoFolderStart) + "'" + options.directory +
-                                         "': Windows error " + std::to_string(error) + "\n");
+                                         "': " + platform::ErrorText(error) + "\n");
             platform::EndProcess(kExitWrongCommandLine);
         }
     }

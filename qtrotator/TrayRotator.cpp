@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 #include <cerrno>
@@ -47,7 +49,11 @@ void EndAfterFailure() {
         QCoreApplication::instance(), [] { QCoreApplication::exit(kFailed); }, Qt::QueuedConnection);
 }
 
-void Tell(const QString& text) { platform::WriteStandardError(text.toLocal8Bit().toStdString()); }
+// "<the name the program was started under>: text" on standard error, as the rotator's other messages.
+void Tell(const QString& text) {
+    const QString name = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    platform::WriteStandardError((name + QStringLiteral(": ") + text + QLatin1Char('\n')).toLocal8Bit().toStdString());
+}
 
 // Starts this program afresh in its own process, with its own command line: Qt takes the tray's kind only once.
 void StartAfresh() {
@@ -63,7 +69,7 @@ void StartAfresh() {
     argv.push_back(nullptr);
     const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
     ::execv(program.constData(), argv.data());
-    Tell(Text(kCannotStartAfresh) + QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("\n"));
+    Tell(Text(kCannotStartAfresh) + QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 QString HelpPage() {

@@ -596,6 +596,7 @@ class CommandLineTest(unittest.TestCase):
         self.addCleanup(desktop.close)
         for arguments, complaint in ((['--bogus'], "Unknown option 'bogus'."), (['extra'], 'wrong command line'),
                                      (['--tray-wait', 'soon'], 'wrong command line'),
+                                     (['--user-settings', '-C', desktop.folder], 'wrong command line'),
                                      (['-C', desktop.path('missing')], None)):
             ended = subprocess.run([desktop.rotator_program(), *arguments], env=desktop.env, capture_output=True,
                                    text=True, timeout=20, cwd=desktop.folder)
@@ -604,7 +605,8 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
                                  f'{desktop.rotator_program()} [options]'], arguments)
             else:
-                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}'\n")
+                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}': "
+                                               "No such file or directory\n")
 
 
 if __name__ == '__main__':
