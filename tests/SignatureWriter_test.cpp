@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -391,6 +393,39 @@ TEST_F(SignatureWriterTest, ATargetPathTooLongIsRefused) {
         EXPECT_EQ(entry.path().filename().string().rfind("sx", 0), std::string::npos) << entry.path();
     }
 }
+
+// Non-ASCII letters: 256 of them are too many on every system.
+TEST_F(SignatureWriterTest, ANonAsciiTargetPathOf256CharactersIsRefused) {
+    settings_.Sigs = 1;
+    settings_.SigFile = "sig.txt";
+    std::string name;
+    for (int letter = 0; letter < 256; ++letter) {
+        name += "\xc3\xbc";  // ü
+    }
+    settings_.Sig2File = name;
+    Rotate(kHeader + kFiveEntries);
+    ExpectOneWarning("Sig2File is longer than 255 characters!\rIt was not used.");
+    EXPECT_FALSE(dir_.Exists("sig.txt"));
+}
+
+#ifdef _WIN32
+// Windows counts a name's characters in UTF-16 units: 142 Cyrillic letters (284 bytes in UTF-8) are well within the
+// limit. They are spread over a folder and a name, so that no one name is longer than the Linux side under Wine keeps.
+TEST_F(SignatureWriterTest, ATargetPathOf142CyrillicLettersIsWritten) {
+    settings_.Sigs = 1;
+    std::string half;
+    for (int letter = 0; letter < 71; ++letter) {
+        half += "\xd0\x96";  // Ж
+    }
+    const std::filesystem::path folder = std::filesystem::path(dir_.Path()) / std::filesystem::u8path(half);
+    std::filesystem::create_directory(folder);
+    settings_.SigFile = half + "\\" + half;
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    std::ifstream written(folder / std::filesystem::u8path(half), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), kHeaderText + Written("Entry 1\r\n"));
+}
+#endif
 
 // The new signature goes to a file beside the target, which then takes the target's place: the file a user may
 // have left there by a killed run is gone, and nothing is left beside the target after a failed pass either.

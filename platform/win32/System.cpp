@@ -26,6 +26,8 @@ std::string WindowsDirectory() {
     return Narrow(buffer);
 }
 
+std::size_t TextLength(const std::string& text) { return Widen(text).size(); }
+
 bool FileExists(const std::string& path) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(Widen(path).c_str(), &found);
