@@ -302,6 +302,29 @@ TEST_F(Rotator, HelpWithoutTheHelpFileOpensTheHtmlDocumentationBesideTheProgram)
     EXPECT_TRUE(rotator_->Running());
 }
 
+// A fresh profile has no program for web pages (the test prefix has none either): Help says where the pages are.
+TEST_F(Rotator, HelpWhereNoProgramOpensWebPagesSaysWhereTheDocumentationIs) {
+    std::filesystem::create_directories(dir_.Path("program\\docs"));
+    std::filesystem::copy_file(ORVO_ROTATOR, dir_.Path("program\\rotator.exe"));
+    dir_.Write("program\\docs\\index.html", "<html></html>");
+    dir_.Write("Orvo.ini", SettingsFile(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    char association[256] = {};
+    LONG size = sizeof association;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, ".html", association, &size) == ERROR_SUCCESS) {
+        GTEST_SKIP() << "this machine opens web pages with " << association;
+    }
+    rotator_.emplace(dir_.Path("program\\rotator.exe"), dir_.Path());
+    ASSERT_NE(rotator_->WaitForIcon(), nullptr);
+    ASSERT_TRUE(rotator_->WaitForInputIdle());
+    ASSERT_TRUE(Choose(*rotator_, kHelp));
+    EXPECT_EQ(rotator_->AnswerBox(),
+              (Box{kTitle,
+                   "No program is set to open web pages. The documentation is in " + dir_.Path("program\\docs") +
+                       ":\ropen index.html there with a web browser.",
+                   "information"}));
+    EXPECT_TRUE(rotator_->Running());
+}
+
 TEST_F(Rotator, ASecondStartInTheSameFolderEndsQuietlyAndOneInAnotherFolderRuns) {
     ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
     const std::size_t icons = testing_support::TrayIcons().size();
