@@ -104,6 +104,7 @@ programs_menu, startup = start_menu / 'Orvo95', start_menu / 'StartUp'
 # A fresh user: nothing of an earlier run left in the prefix.
 wine(str(install_dir / 'uninstall.exe'), '/S') if (install_dir / 'uninstall.exe').exists() else None
 wait_for(lambda: not install_dir.exists(), 30)
+wine('reg', 'delete', UNINSTALL_KEY, '/f')
 shutil.rmtree(settings, ignore_errors=True)
 
 # The first install.
@@ -233,7 +234,8 @@ check(result.returncode == 0, f'the install into a folder of the user\'s ended w
 check((own / 'docs' / 'my-notes.txt').read_bytes() == b'mine', 'the install keeps the user\'s docs files')
 check((own / 'rotator.exe').is_file(), 'the install into a folder of the user\'s puts the programs there')
 setup(str(own / 'uninstall.exe'), '/S')
-check(wait_for(lambda: not (own / 'uninstall.exe').exists(), 30), 'the uninstall of that folder ends')
+check(wait_for(lambda: not (own / 'uninstall.exe').exists() and registry_values() is None, 30),
+      'the uninstall of that folder ends')
 check((own / 'docs' / 'my-notes.txt').read_bytes() == b'mine', 'the uninstall keeps the user\'s docs files')
 check(not (own / 'docs' / 'mail-clients').exists(), 'the uninstall removes the documentation it put there')
 shutil.rmtree(own, ignore_errors=True)

@@ -4,6 +4,7 @@
 #include <windows.h>
 // After windows.h, whose types these use.
 #include <ntsecapi.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstring>
@@ -197,9 +198,16 @@ void ShowReport(const std::string& text, const std::string& caption) {
 }
 
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
+    // Windows asks for COM on the calling thread before ShellExecute: a shell extension that handles the start
+    // (a document's handler, a program on a network share) may use it. The thread's own COM, where it has one,
+    // is kept as it is.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // A result of 32 or below is the reason of a failure; a few of them are no Windows error numbers.
     auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, nullptr, Widen(file).c_str(), Widen(parameters).c_str(), L"", SW_SHOWNORMAL));
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
     if (result > 32) {
         return kNoError;
     }
