@@ -27,6 +27,11 @@ std::string Described(const Account& account) {
             return std::string(kFromFile) + account.value;
         case Source::kCommand:
             return std::string(kFromCommand) + account.value;
+        case Source::kOutlookSet: {
+            const std::size_t cut = account.value.find_last_of("\\/");
+            return std::string(kFromOutlookSet) + account.value.substr(cut + 1) + std::string(kOutlookSetFiles) +
+                   account.value.substr(0, cut) + std::string(kOutlookSetFilesEnd);
+        }
         case Source::kNothing:
             break;
     }
@@ -46,14 +51,20 @@ Verdict Judge(const Targets& targets, Source source, const std::string& value) {
         verdict.text = verdict.right            ? std::string(kIsPrint)
                        : verdict.printElsewhere ? std::string(kPrintElsewhere)
                                                 : std::string(kNotTarget);
+    } else if (source == Source::kOutlookSet) {
+        const std::size_t cut = value.find_last_of("\\/");
+        verdict.target =
+            cut == std::string::npos ? nullptr : targets.OutlookTarget(value.substr(0, cut), value.substr(cut + 1));
+        verdict.right = verdict.target != nullptr;
+        verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
     } else {
         verdict.text = std::string(kNotTarget);
     }
     return verdict;
 }
 
-std::string WantedFile(const Targets& targets) {
-    const Target* preferred = targets.Preferred();
+std::string WantedFile(const Targets& targets, TargetKind kind) {
+    const Target* preferred = targets.Preferred(kind);
     return preferred ? preferred->path : "";
 }
 

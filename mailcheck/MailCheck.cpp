@@ -20,6 +20,7 @@ ClientPlaces CurrentClientPlaces() {
         places.configHome = engine::PathInFolder(places.home, ".config");
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
+    places.systemConfig = platform::PathSeparator() == '/' ? "/etc" : "";
     places.thunderbirdRoot = platform::PathSeparator() == '\\' ? engine::PathInFolder(places.appData, "Thunderbird")
                                                                : engine::PathInFolder(places.home, ".thunderbird");
     return places;

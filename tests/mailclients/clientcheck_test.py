@@ -198,11 +198,18 @@ class Mutt(Machine):
         self.put(".mutt/extra.rc", EXTRA_RC.format(name=name))
         return os.path.join(self.home, rc)
 
-    def queried(self, program, rc):
-        run = subprocess.run([program, "-n", "-F", rc, "-Q", "signature"], env=dict(os.environ, HOME=self.home),
+    def queried(self, program, rc, folder=None):
+        """The signature as mutt shows it, made whole again: -Q shows a path under $folder (folder) as "=", one under
+        the home as "~"."""
+        # Without -n: the system's file too, as the check reads it.
+        run = subprocess.run([program, "-F", rc, "-Q", "signature"], env=dict(os.environ, HOME=self.home),
                              cwd=self.root, capture_output=True, text=True, timeout=30)
         # mutt names a file under its working folder relatively, neomutt puts blanks around "=".
         value = run.stdout.strip().split("=", 1)[1].strip().strip('"')
+        if folder and value[:1] in ("=", "+"):
+            value = os.path.join(folder, value[1:])
+        elif value.startswith("~/"):
+            value = os.path.join(self.home, value[2:])
         return os.path.normpath(os.path.join(self.root, value))
 
     def test_mutt_and_neomutt_agree_with_the_check(self):
@@ -221,6 +228,21 @@ class Mutt(Machine):
                     if verdict.startswith("none"):
                         self.assertIn('change: in %s: set signature="%s"; set sig_dashes=no'
                                       % (os.path.join(self.home, ".mutt/extra.rc"), self.sig), part)
+                    os.remove(path)
+
+    def test_mailbox_shortcuts_and_own_variables(self):
+        """"=" and "+" stand for $folder as it is when the signature is set; $my_ names the user's own variable."""
+        mail = os.path.join(self.root, "folder")
+        for program, rc in (("mutt", ".muttrc"), ("neomutt", ".neomuttrc")):
+            for text, verdict in (("set folder=%s\nset signature=+sig.txt\n" % mail, "this folder's SigFile"),
+                                  ("set folder=%s\nset signature==sig2.txt\n" % mail, "this folder's Sig2File"),
+                                  ("set signature=+sig.txt\nset folder=%s\n" % mail, "none of this folder's"),
+                                  ("set my_sig='%s'\nset signature=$my_sig\n" % self.sig, "this folder's SigFile")):
+                with self.subTest(program=program, text=text):
+                    path = self.put(rc, text)
+                    part = self.client(self.check(), program)
+                    shown = self.queried(program, path, mail)
+                    self.assertIn("  signature: the file %s: %s" % (shown, verdict), part)
                     os.remove(path)
 
     def test_each_reads_the_file_the_client_reads_first(self):
