@@ -14,6 +14,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/Readers.h"
 #include "mailcheck/Targets.h"
+#include "platform/System.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
@@ -261,6 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The system's file comes first, as mutt reads it: what it sets holds until the user's file sets another, its
 // command sources are the system's own and go unreported, and a change still goes into the user's file.
 TEST_F(MailCheck, MuttReadsTheSystemsFileFirst) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt's files are read where mutt runs, and a backslash there is an escape";
+    }
     std::filesystem::create_directories(dir.Path("etc"));
     std::filesystem::create_directories(dir.Path("home"));
     dir.Write("etc/Muttrc", "set folder=" + dir.Path("mail") + "\nset signature=+sig.txt\nsource /usr/lib/x.d|\n");
