@@ -2,16 +2,21 @@
 #include "mailcheck/ClientReport.h"
 
 #include "mailcheck/MailCheckTexts.h"
+#include "platform/System.h"
 
 namespace mailcheck {
 
 namespace {
 
-std::string Freshness(Source source, const engine::TRotatorSettings& settings) {
+std::string Freshness(Source source, const engine::TRotatorSettings& settings, bool rotatorRuns) {
     if (source == Source::kCommand) {
         return std::string(kFreshCommand);
     }
-    if (settings.RotateAfterRead > 0) {
+    if (!rotatorRuns) {
+        return std::string(kFreshNoRotator);
+    }
+    // Only the Linux rotator watches the signature files for reads.
+    if (settings.RotateAfterRead > 0 && platform::PathSeparator() == '/') {
         return std::string(kFreshAfterRead) + std::to_string(settings.RotateAfterRead) +
                std::string(kFreshAfterReadEnd);
     }
@@ -73,7 +78,7 @@ std::string CannotRead(const std::string& path, unsigned long error) {
 }
 
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
-                        const engine::TRotatorSettings& settings) {
+                        const engine::TRotatorSettings& settings, bool rotatorRuns) {
     std::string report(kHeading);
     auto line = [&report](const std::string& indent, const std::string& text) { report += "\r" + indent + text; };
     if (targets.Files().empty()) {
@@ -101,7 +106,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
                 line("    ", std::string(kChange) + account.change);
             }
             if (verdict.right) {
-                line("    ", Freshness(account.source, settings));
+                line("    ", Freshness(account.source, settings, rotatorRuns));
             }
         }
     }

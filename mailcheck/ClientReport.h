@@ -48,9 +48,10 @@ Verdict Judge(const Targets& targets, Source source, const std::string& value);
 std::string WantedFile(const Targets& targets, TargetKind kind = TargetKind::kPlainText);
 
 // The report: a heading, then per client its place and per account its source, verdict, notes, change and how
-// fresh its signature will be; lines separated by '\r' as the other reports have them.
+// fresh its signature will be, with a rotator running for this folder or without; lines separated by '\r' as the
+// other reports have them.
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
-                        const engine::TRotatorSettings& settings);
+                        const engine::TRotatorSettings& settings, bool rotatorRuns);
 
 // The text of a file that could not be read, with its Windows error number.
 std::string CannotRead(const std::string& path, unsigned long error);

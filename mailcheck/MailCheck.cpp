@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Environment.h"
+#include "platform/RotatorLock.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -41,7 +42,7 @@ std::string MailClientsReport(const ClientPlaces& places, const std::string& set
     } else {
         clients.push_back(ReadOutlook(places.appData, targets));
     }
-    return BuildReport(clients, targets, settings);
+    return BuildReport(clients, targets, settings, platform::RotatorRuns(FolderOf(settingsPath)));
 }
 
 std::string MailClientsReport(const std::string& settingsPath) {

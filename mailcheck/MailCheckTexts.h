@@ -26,15 +26,18 @@ constexpr std::string_view kPrintElsewhere =
 constexpr std::string_view kChange = "change: ";
 constexpr std::string_view kNoTargets = "this folder names no signature file (SigFile to Sig9File)";
 
-// Freshness, from the rotator's settings: the launcher cannot tell whether a rotator is running.
+// Freshness, from whether a rotator holds this folder's lock and what the rotator's settings make it do.
 constexpr std::string_view kFreshCommand = "a new signature for every message (the command runs each time)";
-constexpr std::string_view kFreshAfterRead = "a new signature after each read while the rotator runs (RotateAfterRead=";
-constexpr std::string_view kFreshAfterReadEnd = " s); without it, one per start of the launcher";
-constexpr std::string_view kFreshAuto = "a new signature every ";
-constexpr std::string_view kFreshAutoEnd =
-    " minutes while the rotator runs with Auto on; without it, one per start of the launcher";
+constexpr std::string_view kFreshAfterRead =
+    "a rotator runs for this folder: a new signature after each read (RotateAfterRead=";
+constexpr std::string_view kFreshAfterReadEnd = " s)";
+constexpr std::string_view kFreshAuto = "a rotator runs for this folder: a new signature every ";
+constexpr std::string_view kFreshAutoEnd = " minutes (Auto on)";
 constexpr std::string_view kFreshManual =
-    "Auto=0 and no RotateAfterRead: a new signature only at a start of the launcher or on a click in the rotator";
+    "a rotator runs for this folder with Auto off and no read trigger: a new signature only on a click in the "
+    "rotator or at a start of the launcher";
+constexpr std::string_view kFreshNoRotator =
+    "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
 
 // Thunderbird.
 constexpr std::string_view kThunderbird = "Thunderbird";

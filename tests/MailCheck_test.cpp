@@ -19,6 +19,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cctype>
+
+#include "platform/RotatorLock.h"
+#include "toolkit/SingleInstance.h"
 #endif
 
 namespace {
@@ -306,11 +311,54 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
     one.accounts.push_back(account);
     engine::TRotatorSettings rotator;
     rotator.Auto = false;
-    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator);
+    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator, true);
     EXPECT_EQ(report, "Mail clients:\raerc: no settings found\rClaws Mail (y):\r  ann: the file " +
                           dir.Path("sig.txt") +
-                          ": this folder's SigFile\r    Auto=0 and no RotateAfterRead: a new signature only at a start "
-                          "of the launcher or on a click in the rotator");
+                          ": this folder's SigFile\r    a rotator runs for this folder with Auto off and no read "
+                          "trigger: a new signature only on a click in the rotator or at a start of the launcher");
+}
+
+struct FreshnessCase {
+    bool rotatorRuns;
+    bool automatic;
+    int afterRead;
+    mailcheck::Source source;
+    std::string said;
+};
+
+// How fresh a file's signature is follows from a running rotator first, then from what its settings make it do.
+TEST_F(MailCheck, FreshnessFromTheRunningRotatorAndItsSettings) {
+    // Only the Linux rotator has the read trigger; the Windows one goes by Auto.
+    const std::string afterRead = platform::PathSeparator() == '/'
+                                      ? "a rotator runs for this folder: a new signature after each read "
+                                        "(RotateAfterRead=5 s)"
+                                      : "a rotator runs for this folder: a new signature every 30 minutes (Auto on)";
+    const std::string none =
+        "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
+    const FreshnessCase cases[] = {
+        {false, true, 0, mailcheck::Source::kFile, none},
+        {false, false, 5, mailcheck::Source::kFile, none},
+        {true, true, 0, mailcheck::Source::kFile, "a rotator runs for this folder: a new signature every 30 minutes"},
+        {true, true, 5, mailcheck::Source::kFile, afterRead},
+        {true, false, 0, mailcheck::Source::kFile, "a rotator runs for this folder with Auto off and no read trigger"},
+        {false, false, 0, mailcheck::Source::kCommand, "a new signature for every message"},
+    };
+    dir.Write("launcher", "");
+    const mailcheck::Targets targets = MakeTargets();
+    for (const FreshnessCase& c : cases) {
+        mailcheck::ClientFindings client("mutt", "rc");
+        client.found = true;
+        mailcheck::Account account;
+        account.name = "signature";
+        account.source = c.source;
+        account.value = c.source == mailcheck::Source::kFile ? dir.Path("sig.txt") : targets.PrintCommand();
+        client.accounts.push_back(account);
+        engine::TRotatorSettings rotator;
+        rotator.Auto = c.automatic;
+        rotator.RotateAfterRead = c.afterRead;
+        const std::string report = mailcheck::BuildReport({client}, targets, rotator, c.rotatorRuns);
+        EXPECT_NE(report.find("\r    " + c.said), std::string::npos) << report;
+    }
 }
 
 #ifdef _WIN32
@@ -341,9 +389,28 @@ protected:
         RegCloseKey(open);
     }
     std::string Report() const {
-        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {});
+        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {}, false);
     }
 };
+
+// The Windows rotator's lock, taken through the rotator's own class: held while it lives, for its folder only
+// (in any letter case, with a trailing separator or without).
+TEST_F(MailCheck, ARotatorRunsWhileItsLockIsHeld) {
+    std::filesystem::create_directories(dir.Path("other"));
+    EXPECT_FALSE(platform::RotatorRuns(dir.Path()));
+    {
+        const toolkit::TSingleInstance rotator(dir.Path());
+        ASSERT_TRUE(rotator.First());
+        EXPECT_TRUE(platform::RotatorRuns(dir.Path()));
+        std::string upper = dir.Path() + "\\";
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        EXPECT_TRUE(platform::RotatorRuns(upper));
+        EXPECT_FALSE(platform::RotatorRuns(dir.Path("other")));
+    }
+    EXPECT_FALSE(platform::RotatorRuns(dir.Path()));
+}
 
 TEST_F(OutlookRegistry, NewMailAndRepliesEachHeldAgainstTheTargets) {
     const std::string report = Report();

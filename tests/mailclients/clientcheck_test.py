@@ -6,12 +6,14 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 LAUNCHER = os.environ["ORVO_LAUNCHER"]
 FAILING_READS = os.environ.get("ORVO_FAILING_READS", "")
+ROTATOR = os.environ.get("ORVO_ROTATOR", "")
 SETTINGS = "[Files]\r\nSigFile=sig.txt\r\nSig2File=sig2.txt\r\nSigs=1\r\nAuto={auto}\r\n{extra}[Header]\r\n{header};\r\n" \
            "[Body]\r\nA line\r\n;\r\n"
 
@@ -23,8 +25,10 @@ class Machine(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="orvo-clientcheck-")
         self.home = os.path.join(self.root, "home")
         self.folder = os.path.join(self.root, "folder")
+        self.runtime = os.path.join(self.root, "runtime")
         os.makedirs(self.home)
         os.makedirs(self.folder)
+        os.makedirs(self.runtime, 0o700)
         self.settings()
         self.sig = os.path.join(self.folder, "sig.txt")
         self.sig2 = os.path.join(self.folder, "sig2.txt")
@@ -52,7 +56,8 @@ class Machine(unittest.TestCase):
             return f.read()
 
     def check(self, env=None, timeout=60):
-        environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config")}
+        environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                       "XDG_RUNTIME_DIR": self.runtime}
         environment.update(env or {})
         run = subprocess.run([LAUNCHER, "--check"], cwd=self.folder, env=environment, capture_output=True, text=True,
                              errors="replace", timeout=timeout)
@@ -368,11 +373,58 @@ class OtherClients(Machine):
             self.assertIn("\n%s: no settings found" % client if client != "Thunderbird" else
                           "Thunderbird: no settings found", report)
         self.put(".muttrc", "set signature=%s\n" % self.sig)
-        for auto, extra, fresh in ((1, "Time=7\r\n", "every 7 minutes"), (0, "", "only at a start of the launcher"),
-                                   (0, "RotateAfterRead=3\r\n", "after each read while the rotator runs")):
-            with self.subTest(auto=auto, extra=extra):
-                self.settings(auto=auto, extra=extra)
-                self.assertIn(fresh, self.client(self.check(), "mutt"))
+        self.assertIn("no rotator runs for this folder: one signature per session", self.client(self.check(), "mutt"))
+
+
+class RunningRotator(Machine):
+    """The Linux rotator, running under Xvfb with a stand-in panel, holds its folder's lock: the check says so, and
+    what the rotator's settings make of the signature; for another folder, and once the rotator is gone (also
+    killed, its lock file left behind), no rotator runs."""
+
+    def desktop(self, keys):
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qtrotator"))
+        import desktop
+        if not os.access(ROTATOR, os.X_OK):
+            self.fail("no native rotator at '%s'" % ROTATOR)
+        desktop.ROTATOR = ROTATOR
+        running = desktop.Desktop("[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n" + keys + desktop.HEADER + desktop.BODY)
+        self.addCleanup(running.close)
+        self.runtime = running.runtime
+        self.folder = running.folder
+        self.put(".muttrc", "set signature=%s\n" % running.path("sig.txt"))
+        return running
+
+    def fresh(self):
+        return self.client(self.check(), "mutt").splitlines()[-1].strip()
+
+    def test_freshness_with_the_rotator_running_and_without(self):
+        for keys, running in (("Auto=0\r\n", "a rotator runs for this folder with Auto off and no read trigger: "
+                                                 "a new signature only on a click in the rotator or at a start of the "
+                                                 "launcher"),
+                              ("Auto=1\r\nTime=7\r\n", "a rotator runs for this folder: a new signature every 7 "
+                                                         "minutes (Auto on)"),
+                              ("Auto=0\r\nRotateAfterRead=3\r\n", "a rotator runs for this folder: a new signature "
+                                                                    "after each read (RotateAfterRead=3 s)")):
+            for end in (signal.SIGTERM, signal.SIGKILL):
+                with self.subTest(keys=keys, end=end):
+                    desktop = self.desktop(keys)
+                    gone = "no rotator runs for this folder: one signature per session, a new one only at the next " \
+                           "start of the launcher"
+                    self.assertEqual(self.fresh(), gone)
+                    desktop.start_watcher()
+                    rotator = desktop.start_rotator()
+                    desktop.registered_item()
+                    self.assertEqual(self.fresh(), running)
+                    own = self.folder
+                    self.folder = os.path.join(self.root, "folder")
+                    self.put(".muttrc", "set signature=%s\n" % self.sig)
+                    self.assertEqual(self.fresh(), gone)
+                    self.folder = own
+                    self.put(".muttrc", "set signature=%s\n" % desktop.path("sig.txt"))
+                    rotator.send_signal(end)
+                    rotator.wait(timeout=10)
+                    self.assertEqual(self.fresh(), gone)
+                    desktop.close()
 
 
 if __name__ == "__main__":
