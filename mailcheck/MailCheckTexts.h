@@ -98,8 +98,8 @@ constexpr std::string_view kOutlookReply = " (replies and forwards)";
 constexpr std::string_view kOutlookForced = "MailSettings forces this signature for every account (";
 constexpr std::string_view kOutlookForcedEnd = "): the account's own choice is not used";
 constexpr std::string_view kOutlookOtherKinds =
-    "HTML and rich-text mail take NAME.htm and NAME.rtf beside it, which this folder does not write; an outlook: "
-    "target (Sig3File=outlook:NAME) writes all three";
+    "HTML and rich-text mail take NAME.htm and NAME.rtf beside it, which this folder does not write; a target "
+    "outlook:NAME writes all three";
 constexpr std::string_view kOutlookSetMissing = "not written yet, so Outlook does not offer it: ";
 constexpr std::string_view kOutlookRoaming =
     "roaming signatures are on: Outlook may put the mailbox's signatures over the local files; "

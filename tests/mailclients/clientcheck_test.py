@@ -159,6 +159,24 @@ class Thunderbird(Machine):
         self.assertIn("    sig_bottom is off: in replies", part)
         self.assertEqual(part.count("sig_bottom"), 1)
 
+    def test_html_target_against_the_compose_mode(self):
+        """An HTML target beside the text one: an identity that composes HTML (Thunderbird's default) is shown the
+        HTML one, and pointed at it; one that composes plain text and takes the HTML one is told what it loses."""
+        self.settings(extra="Sig3File=sig.html\r\n")
+        html = os.path.join(self.folder, "sig.html")
+        part = self.client(self.check(), "Thunderbird")
+        self.assertIn("(id1): the file %s: this folder's SigFile\n    composes HTML (compose_html true) with a "
+                      "plain-text signature, which it shows as preformatted text; this folder's HTML signature is "
+                      "Sig3File (%s)" % (self.sig, html), part)
+        self.assertIn('user_pref("mail.identity.id2.sig_file", "%s");' % html, part)
+        with open(os.path.join(self.profile, "prefs.js"), "w") as f:
+            f.write(self.prefs.replace(self.sig, html) + 'user_pref("mail.identity.id1.compose_html", false);\n'
+                    'user_pref("mail.identity.id2.compose_html", false);\n')
+        part = self.client(self.check(), "Thunderbird")
+        self.assertIn("(id1): the file %s: this folder's Sig3File\n    composes plain text (compose_html false)" % html,
+                      part)
+        self.assertIn('user_pref("mail.identity.id2.sig_file", "%s");' % self.sig, part)
+
     def test_broken_prefs_are_named_and_the_rest_read(self):
         with open(os.path.join(self.profile, "prefs.js"), "a") as f:
             f.write('user_pref("mail.identity.id1.sig_file", \n}}} not javascript\n\x00\xff\n')
