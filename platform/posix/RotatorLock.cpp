@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
+#include "platform/Environment.h"
 #include "platform/System.h"
 
 namespace platform {
@@ -17,7 +17,7 @@ namespace {
 
 std::string RunTimeFolder() {
     for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+        if (std::string value = EnvironmentValue(name); !value.empty()) {
             return value;
         }
     }
