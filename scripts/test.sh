@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything for Linux and for 32-bit Windows and runs every test, the Windows ones under Wine and Xvfb, then
-# each benchmark once at its smallest size. The three parts (the Linux build and tests, the sanitizer build with its
-# tests and fuzz run, the Windows builds and their tests under Wine) share nothing but the source tree, so on a
-# machine with cores to spare they run side by side; each writes its own log in build/logs, shown whole when the
+# each benchmark once at its smallest size. The parts (the Linux build and tests, the sanitizer build with its tests
+# and fuzz run, the Windows build and its tests under Wine, the Windows Debug build) share nothing but the source
+# tree, so on a machine with cores to spare they run side by side; each writes its own log in build/logs, shown whole when the
 # part fails and from ctest's closing lines on when it passes. ORVO_JOBS caps the cores used (a machine shared
 # with other builds); ORVO_PARTS=serial runs the parts one after another.
 set -euo pipefail
@@ -49,8 +49,6 @@ part_asan() {
 part_win32() {
     echo "== Windows build, tests under Wine"
     build win32
-    # Built, not run: a Debug build links what the optimiser of the Release build may have inlined away.
-    build win32-debug
     trap orvo_stop_display EXIT
     orvo_start_display
     orvo_make_wineprefix
@@ -65,6 +63,12 @@ part_win32() {
     sed 's/^[0-9]*:/  /' "$failed"
     cp "$failed" "$logs/win32-retried.txt"
     ctest --preset win32 --rerun-failed
+}
+
+# Built, not run: a Debug build links what the optimiser of the Release build may have inlined away.
+part_win32_debug() {
+    echo "== Windows Debug build"
+    build win32-debug
 }
 
 # Every benchmark once at its smallest size, so that none can break unseen; their figures mean nothing here.
@@ -91,7 +95,7 @@ show() {
 }
 
 rm -f "$logs"/*.log "$logs/win32-retried.txt"
-parts=(linux asan win32)
+parts=(linux asan win32 win32_debug)
 failed=()
 if [ "$together" = yes ]; then
     echo "== ${parts[*]} side by side on $cores cores; logs in $logs"
