@@ -52,7 +52,8 @@ class StatusNotifierItemTest(RotatorTest):
         properties = item.properties()
         self.assertEqual(properties['Id'], 'orvo95-rotator')
         self.assertEqual(properties['Title'], 'orvo95-rotator')
-        self.assertEqual(properties['ToolTip'][2], 'Orvo95+')
+        # The program's name, and the folder whose settings it rotates.
+        self.assertEqual(properties['ToolTip'][2], f'Orvo95+\n{desktop.folder}')
         self.assertFalse(properties['ItemIsMenu'])
         pixmaps = {(width, height): bytes(data) for width, height, data in properties['IconPixmap']}
         self.assertIn((32, 32), pixmaps)
@@ -117,6 +118,31 @@ class StatusNotifierItemTest(RotatorTest):
         item.click('Run Editor')
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
         self.assertIn(f'file://{desktop.path("Orvo.ini")}', desktop.read('xdg-open.log').decode())
+
+    def test_help_with_nothing_to_open_it_names_the_page_in_a_box(self):
+        desktop = self.desktop()
+        desktop.start_watcher()
+        # Neither xdg-open nor a browser for the rotator to find.
+        path = desktop.env['PATH']
+        desktop.env['PATH'] = desktop.path('empty')
+        os.mkdir(desktop.env['PATH'])
+        desktop.start_rotator()
+        desktop.env['PATH'] = path
+        item = Item(desktop.bus, desktop.registered_item())
+        item.click('Help')
+        caption = WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.')
+        box = desktop.visible_window(caption)
+        # The box's own text, copied as a user copies the path: a click into the text, then select all and copy.
+        desktop.press(box)
+        desktop.xdotool('mousemove', '--window', box, '80', '30', 'click', '1')
+        desktop.press(box, 'ctrl+a', 'ctrl+c')
+        copied = wait_for(desktop.clipboard, what='the text of the box')
+        page = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), 'docs',
+                            'linux-rotator.md')
+        self.assertEqual(copied, f'No program could be started to show the help. Open this page in a browser:\n{page}')
+        desktop.press(box, 'Return')
+        wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', f'^{caption}$'), what='the box to go')
+        self.assertIsNone(desktop.rotator.poll())
 
     def test_about_shows_the_about_window_and_ok_puts_it_away(self):
         desktop = self.desktop()
@@ -197,7 +223,9 @@ class StatusNotifierItemTest(RotatorTest):
         os.mkdir(desktop.path('other'))
         desktop.write('other/Orvo.ini', settings('Auto=0\r\n'))
         third = desktop.start_rotator('-C', desktop.path('other'))
-        desktop.registered_item()
+        # Its tooltip tells the two icons apart.
+        self.assertEqual(Item(desktop.bus, desktop.registered_item()).properties()['ToolTip'][2],
+                         f'Orvo95+\n{desktop.path("other")}')
         self.assertIsNone(third.poll())
 
     def test_end_of_session_sigterm_removes_the_item_and_frees_the_folder(self):
@@ -221,7 +249,7 @@ class StatusNotifierItemTest(RotatorTest):
         time.sleep(1)
         desktop.start_watcher()
         item = Item(desktop.bus, desktop.registered_item(timeout=5))
-        self.assertEqual(item.properties()['ToolTip'][2], 'Orvo95+')
+        self.assertEqual(item.properties()['ToolTip'][2], f'Orvo95+\n{desktop.folder}')
 
     def test_fresh_signature_after_each_read_once_the_reader_is_quiet(self):
         desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\nSig2File=sig2.txt\r\n')
@@ -426,7 +454,8 @@ class WaylandTest(RotatorTest):
                     desktop.start_watcher()
                 item = Item(desktop.bus, desktop.registered_item())
                 properties = item.properties()
-                self.assertEqual((properties['Id'], properties['ToolTip'][2]), ('orvo95-rotator', 'Orvo95+'))
+                self.assertEqual((properties['Id'], properties['ToolTip'][2]),
+                                 ('orvo95-rotator', f'Orvo95+\n{desktop.folder}'))
                 self.assertEqual([p.get('label') for _, p in item.menu()],
                                  ['Help', 'About', 'Exit', None, 'View Sigs', 'Change Sig', 'Run Mail Client',
                                   'Run Editor', 'Auto'])
