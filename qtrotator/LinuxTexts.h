@@ -53,7 +53,6 @@ constexpr std::string_view kInstalledHelp = "/../share/doc/orvo95/html/linux-rot
 constexpr std::string_view kSourceTreeHelp = "/../../docs/linux-rotator.md";
 // Help's box where no browser or xdg-open could be started, followed by the page's path.
 constexpr std::string_view kHelpNotOpened =
-    "No program could be started to show the help. Open this page in a "
-    "browser:\n";
+    "No program could be started to show the help. Open this page in a browser:\n";
 
 }  // namespace qtrotator
