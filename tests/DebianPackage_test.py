@@ -1,6 +1,7 @@
 """The Debian package as a user meets it: every `sh` block of the Linux pages run as written (install first,
 removal last) in a throw-away home folder on a headless desktop, the rotator started from its menu entry as a
-desktop starts it, its first-run settings folder, options without a display, and what the package holds.
+desktop starts it, its first-run settings folder, options without a display, what the package holds, and the
+mail-client pages' recipes run by their own tests with the installed programs.
 
 Usage: DebianPackage_test.py PACKAGE.deb. It installs the package on this machine (as root) and removes it again,
 also when a test fails."""
@@ -22,7 +23,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'qtr
 import desktop  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PAGES = [os.path.join(SOURCE, 'docs', name) for name in ('getting-started-linux.md', 'linux-rotator.md')]
+PAGES = [os.path.join(SOURCE, 'docs', name) for name in ('getting-started-linux.md', 'linux-rotator.md',
+                                                          'troubleshooting.md')]
+# The mail-client pages' recipes, each run by its own test with the real client, here with the installed programs.
+MAIL_CLIENT_TESTS = [('mutt_test.py', 'mutt'), ('mutt_test.py', 'neomutt'), ('aerc_test.py',),
+                     ('thunderbird_test.py',)]
 INSTALL_HEADING = '1. Install'
 REMOVAL_HEADING = '9. Removing Orvo95'
 PROGRAMS = ['orvo95-rotator', 'orvo95-launcher', 'orvo95-converter']
@@ -250,6 +255,17 @@ class DebianPackageTest(unittest.TestCase):
         for heading, commands in self.others:
             with self.subTest(heading=heading, commands=commands):
                 self.run_block(commands)
+
+    def test_3_the_mail_client_recipes_work_with_the_installed_programs(self):
+        env = dict(os.environ, ORVO_SOURCE_DIR=SOURCE)
+        for name in ('ORVO_LAUNCHER', 'ORVO_ROTATOR'):
+            env.pop(name, None)  # none built: the tests take the installed ones
+        for script, *arguments in MAIL_CLIENT_TESTS:
+            with self.subTest(script=script, arguments=arguments):
+                ran = subprocess.run(['/usr/bin/python3', os.path.join(SOURCE, 'tests', 'mailclients', script),
+                                      *arguments], env=env, capture_output=True, text=True, timeout=300,
+                                     stdin=subprocess.DEVNULL)
+                self.assertEqual(ran.returncode, 0, ran.stderr[-3000:])
 
     def test_4_removal_leaves_the_users_settings(self):
         edited = os.path.join(self.settings_folder, 'Orvo.ini')

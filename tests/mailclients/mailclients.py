@@ -15,7 +15,8 @@ import time
 import unittest
 
 SOURCE_DIR = os.environ["ORVO_SOURCE_DIR"]
-LAUNCHER = os.environ["ORVO_LAUNCHER"]
+# The build's launcher; unset, the installed package's own is tested.
+LAUNCHER = os.environ.get("ORVO_LAUNCHER", "")
 
 HEADER = ["-- ", "Ann Example, Example Street 1, Exampletown"]
 # Enough texts that three messages in a row drawing the same one would be a fault, not bad luck (1 in 1600).
@@ -66,7 +67,7 @@ def settings_file(files_section, header=HEADER, entries=ENTRIES, encoding="utf-8
 
 class Home:
     """A private HOME in a temporary folder: ~/.config/orvo95 is the settings folder, the launcher is on the PATH
-    under its installed name, orvo95-launcher, a stand-in sendmail keeps every message it is handed in ~/sent, a stand-in editor keeps a copy of
+    under its installed name, orvo95-launcher (see program()), a stand-in sendmail keeps every message it is handed in ~/sent, a stand-in editor keeps a copy of
     every text it is shown in ~/edited."""
 
     def __init__(self, test):
@@ -81,9 +82,7 @@ class Home:
                        os.path.join(self.root, "tmp"), os.path.join(self.root, "run")):
             os.makedirs(folder)
         os.chmod(os.path.join(self.root, "run"), 0o700)
-        # The programs go by the names the package installs them under.
-        self.programs = self.bin
-        self.launcher = shutil.copy(LAUNCHER, os.path.join(self.programs, "orvo95-launcher"))
+        self.launcher = self.program(LAUNCHER, "orvo95-launcher")
         self.sendmail = self.script("sendmail", f"""
             n=$(ls "{self.sent}" | grep -c '\\.eml$')
             printf '%s\\n' "$@" > "{self.sent}/$n.args"
@@ -93,6 +92,13 @@ class Home:
             n=$(ls "{self.edited}" | wc -l)
             cp "$1" "{self.edited}/$n.txt"
         """)
+
+    def program(self, built, name):
+        """A program as the pages call it, by the name the package installs it under: the build's one, copied onto
+        this home's PATH under that name, or with no built one the installed package's own."""
+        if not built:
+            return shutil.which(name, path="/usr/bin") or fail_with(f"{name} is not installed")
+        return shutil.copy(built, os.path.join(self.bin, name))
 
     def script(self, name, body):
         path = os.path.join(self.bin, name)

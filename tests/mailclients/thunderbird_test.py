@@ -4,7 +4,6 @@ as drafts, and the drafts read back from the profile's mail store as their recip
 
 import mailbox
 import os
-import shutil
 import signal
 import subprocess
 import time
@@ -13,6 +12,7 @@ import unittest
 import mailclients as mc
 
 PAGE = mc.page("thunderbird.md", __file__)
+# The build's rotator; unset, the installed package's own is tested.
 ROTATOR = os.environ.get("ORVO_ROTATOR", "")
 START_TIMEOUT = 60
 
@@ -216,9 +216,7 @@ class Thunderbird(mc.MailClientTest):
                        start_new_session=True)
 
     def start_rotator(self):
-        if not os.access(ROTATOR, os.X_OK):
-            mc.fail_with(f"no native rotator at '{ROTATOR}'")
-        shutil.copy(ROTATOR, os.path.join(self.home.programs, "orvo95-rotator"))
+        self.home.program(ROTATOR, "orvo95-rotator")
         self.start(["sh", "-c", mc.recipe(PAGE, "A new signature for every compose window", "sh")],
                    cwd=self.home.path)
 
