@@ -243,9 +243,34 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(errors, b'')
 
     def next_registration(self):
-        """The next icon the stand-in panel takes up, past the removals of the icons of rotators ended before."""
-        while not self.desk.next_watcher_line(timeout=20).startswith('registered'):
+        """The bus name of the next icon the stand-in panel takes up, past the removals of the icons of rotators
+        ended before."""
+        while not (line := self.desk.next_watcher_line(timeout=20)).startswith('registered'):
             pass
+        return line.split()[2]
+
+    def test_2_help_with_nothing_to_open_it_names_the_installed_page(self):
+        # No xdg-open and no browser on the PATH, as on a system without xdg-utils.
+        empty = self.desk.path('empty-path')
+        os.makedirs(empty, exist_ok=True)
+        folder = self.desk.path('help-folder')
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(EXAMPLE, os.path.join(folder, 'Orvo.ini'))
+        rotator = subprocess.Popen(['/usr/bin/orvo95-rotator', '-C', folder], env=dict(self.env, PATH=empty),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            item = desktop.Item(self.desk.bus, self.next_registration())
+            self.assertEqual(item.properties()['ToolTip'][2], f'Orvo95+\n{folder}')
+            item.click('Help')
+            # The box itself is read back by the build's tests; here its copy for the session's log names the page.
+            box = self.desk.visible_window(desktop.WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)')
+                                           .replace('.', '\\.'))
+            self.desk.press(box, 'Return')
+        finally:
+            rotator.terminate()
+            errors = rotator.communicate(timeout=10)[1].decode()
+        self.assertIn('orvo95-rotator: No program could be started to show the help. Open this page in a browser:\n'
+                      f'{HTML}/linux-rotator.html\n', errors)
 
     def read_signature(self):
         path = os.path.join(self.settings_folder, 'signature.txt')
