@@ -20,8 +20,8 @@ def settings(keys, line_end='\r\n'):
 
 
 class RotatorTest(unittest.TestCase):
-    def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n'):
-        desktop = Desktop(settings(keys, line_end), bus=bus)
+    def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n', sway=False):
+        desktop = Desktop(settings(keys, line_end), bus=bus, sway=sway)
         self.addCleanup(desktop.close)
         return desktop
 
@@ -393,10 +393,10 @@ class PanelTest(RotatorTest):
 
     ORDERS = ('panel first', 'rotator first', 'panel 5 s late')
 
-    def each_order(self, panel, use):
+    def each_order(self, panel, use, sway=False):
         for order in self.ORDERS:
             with self.subTest(order=order):
-                desktop = self.desktop()
+                desktop = self.desktop(sway=sway)
                 if order == 'panel first':
                     desktop.start_panel(panel)
                 # A wait shorter than the late panel's: the user hears of it, and the icon still comes.
@@ -424,6 +424,10 @@ class PanelTest(RotatorTest):
     def test_lxqt_panel_statusnotifier(self):
         self.each_order('lxqt-panel', self.use_item)
 
+    def test_waybar_tray_on_sway(self):
+        # Wayland with a real StatusNotifier host: waybar's tray needs wlroots' layer shell, which sway has.
+        self.each_order('waybar', self.use_item, sway=True)
+
     def test_trayer(self):
         def use(desktop):
             icon = wait_for(desktop.xembed_icon, timeout=20, what='the tray icon')
@@ -437,9 +441,8 @@ class PanelTest(RotatorTest):
 
 
 class WaylandTest(RotatorTest):
-    """The rotator as a Wayland program, on a headless compositor: StatusNotifier is the only way to a panel, with
-    the stand-in panel (Debian's Wayland panels need a compositor with wlroots' layer shell; its sway will not run
-    as root, and Weston has none)."""
+    """The rotator as a Wayland program, on a headless Weston: StatusNotifier is the only way to a panel, here the
+    stand-in one (the real one, waybar on sway, is among the panels' tests)."""
 
     def test_the_item_reaches_a_panel_before_or_after_it_and_takes_the_same_steps(self):
         for panel_first in (True, False):
