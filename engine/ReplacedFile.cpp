@@ -51,19 +51,9 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
         committed_ = true;
         return output_.Close();
     }
-    platform::ErrorNumber error = platform::kNoError;
-    if (platform::kMovesOverHeldFile) {
-        // A write that fails only at the close (a network file system) must leave the target as it was, so the
-        // close comes before the move; the target stays held meanwhile, so no other pass makes its file beside it.
-        error = output_.Close();
-        if (error != platform::kNoError) {
-            return error;
-        }
-    } else {
-        // Windows moves nothing over a file that is open, so the target is let go first; the file beside it stays
-        // open and unshared for writing up to the move, so that no other pass can empty it in between, and its
-        // close is checked after the move.
-        held_.Close();
+    platform::ErrorNumber error = output_.ReadyToMoveOver(held_);
+    if (error != platform::kNoError) {
+        return error;
     }
     error = platform::PrepareReplacement(target_, replacement_);
     if (error == platform::kNoError) {

@@ -12,11 +12,24 @@
 namespace engine {
 namespace {
 
-// At most 255 bytes, and never half a UTF-8 character.
+// At most 255 characters as the system counts them (on Windows a letter beyond the first 65536 counts two), and
+// never part of a letter: the cut falls at the end of the last whole one that fits.
 std::string Cut(std::string text) {
-    if (text.size() > kMaxTextLength) {
-        text.resize(platform::WholeCharactersLength(std::string_view(text).substr(0, kMaxTextLength)));
+    if (!IsTooLong(text)) {
+        return text;
     }
+    std::size_t fits = 0;
+    for (std::size_t end = 1; end <= text.size(); ++end) {
+        const std::string_view head = std::string_view(text).substr(0, end);
+        if (platform::WholeCharactersLength(head) != end) {
+            continue;
+        }
+        if (IsTooLong(std::string(head))) {
+            break;
+        }
+        fits = end;
+    }
+    text.resize(fits);
     return text;
 }
 

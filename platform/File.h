@@ -10,14 +10,6 @@
 
 namespace platform {
 
-// Whether a file can be moved over another that is held open. Windows moves nothing over a file open without
-// delete sharing, so there the holder lets go first; elsewhere the holder keeps other writers out over the move.
-#ifdef _WIN32
-inline constexpr bool kMovesOverHeldFile = false;
-#else
-inline constexpr bool kMovesOverHeldFile = true;
-#endif
-
 // Owns one open file of the operating system; closed on every way out.
 class File {
 public:
@@ -62,6 +54,10 @@ public:
     // Moves back to the first byte and drops every byte of the file.
     ErrorNumber Empty();
     ErrorNumber Close();
+    // Readies this file, made by CreateReplacement and written, to be moved over target, which has been held open
+    // for writing meanwhile: 0, or the error number of a write that the system reports only now, with the target
+    // still as it was. Each platform lets go here of the one of the two it cannot keep open over the move.
+    ErrorNumber ReadyToMoveOver(File& target);
 
 private:
     static constexpr std::intptr_t kClosed = -1;

@@ -130,6 +130,15 @@ void TTrayIcon::TrayMessage(toolkit::TMessage& message) {
         OnIconMouse(static_cast<std::uint32_t>(message.LParam));
     } else if (message.Msg == taskbarCreated_) {
         toolkit::ShellNotifyIcon(TNotifyIconMessage::kAdd, iconData_);
+    } else if (message.Msg == toolkit::kWmDpiChanged) {
+        // A program aware of each screen's dpi gets this on its top-level windows, hidden ones as this among them,
+        // when the scale of their screen changes; this window lies at the primary screen's origin, the screen of
+        // the taskbar's notification area, so its dpi is the one the icon is drawn at. Wine neither changes a
+        // screen's dpi while programs run nor sends this, so there it is seen only as a test sends it.
+        dpi_ = static_cast<int>((message.WParam >> 16) & 0xFFFF);
+        if (OnDpiChanged) {
+            OnDpiChanged(this);
+        }
     }
 }
 

@@ -50,6 +50,11 @@ public:
     toolkit::TMouseEvent OnMouseDown;
     toolkit::TMouseEvent OnMouseUp;
     toolkit::TNotifyEvent OnRestore;
+    // Called when the dpi of the screen with the icon's window changes, the dpi the notification area is then
+    // drawn at, which Dpi gives; the icon is to be changed for one drawn for it.
+    toolkit::TNotifyEvent OnDpiChanged;
+    // The dpi the system last told of, or 0 (the system's own) before any change.
+    int Dpi() const { return dpi_; }
 
 protected:
     virtual void PopupAtCursor();
@@ -77,6 +82,7 @@ private:
 
     toolkit::TNotifyIconData iconData_{};
     toolkit::TIcon icon_;
+    int dpi_ = 0;
     std::string hint_;
     bool LeftPressed = false;
     toolkit::TMessageWindow window_;

@@ -72,13 +72,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, MainDescription()) {
     TrayIcon1 = new TTrayIcon(this);
     TrayIcon1->SetName("TrayIcon1");
     TrayIcon1->ChangeHint(std::string(kTrayHint));
-    // The image drawn for the notification area's size, so that the icon there is not a shrunken large one.
-    TIcon smallIcon;
-    if (smallIcon.LoadProgramIcon(TIconSize::kSmall)) {
-        TrayIcon1->ChangeIcon(smallIcon);
-    } else {
-        TrayIcon1->ChangeIcon(Application->Icon());
-    }
+    ShowTrayIconFor(0);
+    TrayIcon1->OnDpiChanged = TNotifyEvent(this, &TForm1::TrayIcon1DpiChanged);
     TrayIcon1->PopupMenu = PopupMenu1;
     TrayIcon1->OnClick = TNotifyEvent(this, &TForm1::ChangeSig1Click);
     TrayIcon1->OnDblClick = TNotifyEvent(this, &TForm1::RunMail1Click);
@@ -96,6 +91,19 @@ TMenuItem* TForm1::AddItem(std::string_view caption, void (TForm1::*handler)(TCo
     }
     return item;
 }
+
+// The image drawn for the notification area's size at dpi (0: the system's), so that the icon there is not a shrunken
+// large one, nor after a change of the scale one drawn for another.
+void TForm1::ShowTrayIconFor(int dpi) {
+    TIcon smallIcon;
+    if (smallIcon.LoadProgramIcon(TIconSize::kSmall, dpi)) {
+        TrayIcon1->ChangeIcon(smallIcon);
+    } else {
+        TrayIcon1->ChangeIcon(Application->Icon());
+    }
+}
+
+void TForm1::TrayIcon1DpiChanged(TComponent* /*Sender*/) { ShowTrayIconFor(TrayIcon1->Dpi()); }
 
 void TForm1::WriteNewSignatures() {
     if (writer_) {

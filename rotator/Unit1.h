@@ -57,10 +57,12 @@ public:
     void Randomize1Click(toolkit::TComponent* Sender);
     void Timer1Timer(toolkit::TComponent* Sender);
     void Button1Click(toolkit::TComponent* Sender);
+    void TrayIcon1DpiChanged(toolkit::TComponent* Sender);
 
 private:
     toolkit::TMenuItem* AddItem(std::string_view caption, void (TForm1::*handler)(toolkit::TComponent*));
     void WriteNewSignatures();
+    void ShowTrayIconFor(int dpi);
 
     // Made by FormCreate, once the settings are known.
     std::unique_ptr<engine::SignatureWriter> writer_;

@@ -1,11 +1,9 @@
 #!/usr/bin/env python3
-"""Turns the text pictures of the program icon (one character a pixel, the 16 standard Windows colours, one
-picture drawn for each size) into one .ico file with 32-bit colour images at 16, 20, 24, 32, 48 and 256 pixels.
+"""Draws the program icon from its one scalable description (shapes on a 32 x 32 canvas in the 16 standard Windows
+colours) into one .ico file with a 32-bit colour image at every size Windows asks for: 16, 20, 24, 32, 40, 48, 64,
+128 and 256 pixels, each drawn at its own size (the 256-pixel one as a PNG, as Windows takes it there).
 
-The 256-pixel image, which Windows shows only in large views, is the 32-pixel drawing enlarged eight times.
-With --png SIZE it writes one SIZE x SIZE PNG with transparency for Linux menus and trays: the picture drawn for
-that size where there is one, otherwise the nearest larger drawing (or the largest) with its pixels repeated or
-dropped, never blurred.
+With --png SIZE it writes one SIZE x SIZE PNG with transparency for Linux menus and trays, drawn the same way.
 """
 import struct
 import sys
@@ -17,80 +15,98 @@ PALETTE = {  # the 16 standard Windows colours as (red, green, blue)
     'd': (128, 128, 128), 'r': (255, 0, 0), 'l': (0, 255, 0), 'y': (255, 255, 0),
     'b': (0, 0, 255), 'f': (255, 0, 255), 'c': (0, 255, 255), 'w': (255, 255, 255),
 }
-SIZE = 32  # the drawing the 256-pixel image is enlarged from
-DRAWN_SIZES = (16, 20, 24, 32, 48)
-LARGE_SIZE = 256
+CANVAS = 32  # the side of the canvas the shapes are given on
+SIZES = (16, 20, 24, 32, 40, 48, 64, 128, 256)
+PNG_FROM = 256  # the images this large go in as PNG
+ARGUMENTS = {'rect': 4, 'circle': 3, 'line': 5}
 
 
-def read_pictures(path):
-    """Every picture of the file by its size: square blocks of rows, each block after a comment line (";")."""
-    pictures, rows = {}, []
+def rect_covers(left, top, right, bottom):
+    return lambda x, y: left <= x < right and top <= y < bottom
 
-    def close_block():
-        if not rows:
-            return
-        size = len(rows)
-        if any(len(row) != size for row in rows):
-            sys.exit(f"{path}: a picture of {size} rows must have {size} characters in each")
-        if size in pictures:
-            sys.exit(f"{path}: two pictures of {size} x {size}")
-        pictures[size] = list(rows)
-        rows.clear()
 
-    for line in open(path, encoding='ascii'):
-        line = line.rstrip('\n')
-        if line.startswith(';'):
-            close_block()
+def circle_covers(cx, cy, radius):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+
+def line_covers(width, x1, y1, x2, y2):
+    """The points within half the width of the segment."""
+    dx, dy = x2 - x1, y2 - y1
+    length2 = dx * dx + dy * dy
+
+    def covers(x, y):
+        t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / length2))
+        return (x - x1 - t * dx) ** 2 + (y - y1 - t * dy) ** 2 <= width * width / 4
+    return covers
+
+
+COVERS = {'rect': rect_covers, 'circle': circle_covers, 'line': line_covers}
+
+
+def read_shapes(path):
+    """The shapes of the file in drawing order, each as (colour, test of a canvas point); ";" starts a comment."""
+    shapes = []
+    for number, line in enumerate(open(path, encoding='ascii'), 1):
+        words = line.split(';', 1)[0].split()
+        if not words:
             continue
-        for pixel in line:
-            if pixel != '.' and pixel not in PALETTE:
-                sys.exit(f"{path}: unknown colour character {pixel!r}")
-        rows.append(line)
-    close_block()
-    missing = [size for size in DRAWN_SIZES if size not in pictures]
-    if missing:
-        sys.exit(f"{path}: no picture of {', '.join(map(str, missing))} pixels")
-    return pictures
+        kind, colour, values = words[0], words[1] if len(words) > 1 else '', words[2:]
+        if kind not in ARGUMENTS or colour not in PALETTE or len(values) != ARGUMENTS[kind]:
+            sys.exit(f"{path}:{number}: not a shape: {line.strip()!r}")
+        shapes.append((PALETTE[colour], COVERS[kind](*map(float, values))))
+    if not shapes:
+        sys.exit(f"{path}: no shapes")
+    return shapes
 
 
-def enlarged(rows, factor):
-    return [''.join(p * factor for p in row) for row in rows for _ in range(factor)]
+def drawn(shapes, size):
+    """size x size pixels (red, green, blue, alpha), top row first: each pixel the mean of samples spread over it,
+    each sample the colour of the last shape that covers it, so that edges are smoothed at every size."""
+    samples = max(2, 96 // size)
+    scale = CANVAS / size
+    pixels = []
+    for row in range(size):
+        line = []
+        for column in range(size):
+            red = green = blue = hits = 0
+            for sy in range(samples):
+                y = (row + (sy + 0.5) / samples) * scale
+                for sx in range(samples):
+                    x = (column + (sx + 0.5) / samples) * scale
+                    colour = None
+                    for shape_colour, covers in shapes:
+                        if covers(x, y):
+                            colour = shape_colour
+                    if colour:
+                        red, green, blue, hits = red + colour[0], green + colour[1], blue + colour[2], hits + 1
+            if hits == 0:
+                line.append((0, 0, 0, 0))
+            else:
+                line.append((round(red / hits), round(green / hits), round(blue / hits),
+                             round(255 * hits / (samples * samples))))
+        pixels.append(line)
+    return pixels
 
 
-def rgba(pixel):
-    return (0, 0, 0, 0) if pixel == '.' else PALETTE[pixel] + (255,)
-
-
-def bitmap_image(rows):
-    """A 32-bit image as icons hold it: the header, blue-green-red-alpha rows bottom-up, then the AND mask."""
-    size = len(rows)
+def bitmap_image(pixels):
+    """A 32-bit image as icons hold it: the header, blue-green-red-alpha rows bottom-up, then the AND mask (set
+    where the pixel is mostly transparent, for the programs that draw icons without their alpha)."""
+    size = len(pixels)
     colours = bytearray()
     mask = bytearray()
     mask_stride = (size + 31) // 32 * 4
-    for row in reversed(rows):
-        for pixel in row:
-            r, g, b, a = rgba(pixel)
+    for row in reversed(pixels):
+        for r, g, b, a in row:
             colours += bytes((b, g, r, a))
-        bits = ''.join('1' if p == '.' else '0' for p in row).ljust(mask_stride * 8, '0')
+        bits = ''.join('1' if a < 128 else '0' for _, _, _, a in row).ljust(mask_stride * 8, '0')
         mask += int(bits, 2).to_bytes(mask_stride, 'big')
     header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
     return header + bytes(colours) + bytes(mask)
 
 
-def scaled(pictures, size):
-    """The picture for size: its own drawing, or the nearest larger one (or the largest) resampled."""
-    if size in pictures:
-        return pictures[size]
-    larger = [drawn for drawn in sorted(pictures) if drawn >= size]
-    rows = pictures[larger[0] if larger else max(pictures)]
-    drawn = len(rows)
-    return [''.join(rows[y * drawn // size][x * drawn // size] for x in range(size)) for y in range(size)]
-
-
-def png_image(rows):
-    """A PNG of the picture, the form icons use for their 256-pixel image."""
-    size = len(rows)
-    raw = b''.join(b'\0' + b''.join(bytes(rgba(p)) for p in row) for row in rows)
+def png_image(pixels):
+    size = len(pixels)
+    raw = b''.join(b'\0' + b''.join(bytes(p) for p in row) for row in pixels)
 
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -100,9 +116,8 @@ def png_image(rows):
             chunk(b'IEND', b''))
 
 
-def icon_bytes(pictures):
-    images = [(size, bitmap_image(pictures[size])) for size in DRAWN_SIZES]
-    images.append((LARGE_SIZE, png_image(enlarged(pictures[SIZE], LARGE_SIZE // SIZE))))
+def icon_bytes(shapes):
+    images = [(size, (png_image if size >= PNG_FROM else bitmap_image)(drawn(shapes, size))) for size in SIZES]
     directory = struct.pack('<HHH', 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
     entries, data = b'', b''
@@ -115,12 +130,12 @@ def icon_bytes(pictures):
 
 if __name__ == '__main__':
     if len(sys.argv) == 5 and sys.argv[1] == '--png' and sys.argv[2].isdigit() and int(sys.argv[2]) > 0:
-        data = png_image(scaled(read_pictures(sys.argv[3]), int(sys.argv[2])))
+        data = png_image(drawn(read_shapes(sys.argv[3]), int(sys.argv[2])))
         output = sys.argv[4]
     elif len(sys.argv) == 3:
-        data = icon_bytes(read_pictures(sys.argv[1]))
+        data = icon_bytes(read_shapes(sys.argv[1]))
         output = sys.argv[2]
     else:
-        sys.exit("usage: make-icon.py PICTURES.txt OUTPUT.ico\n       make-icon.py --png SIZE PICTURES.txt OUTPUT.png")
+        sys.exit("usage: make-icon.py SHAPES.txt OUTPUT.ico\n       make-icon.py --png SIZE SHAPES.txt OUTPUT.png")
     with open(output, 'wb') as out:
         out.write(data)

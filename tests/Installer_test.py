@@ -24,6 +24,11 @@ UNINSTALL_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvo9
 failures = []
 
 
+def bytes_of(path):
+    """What the file holds, or None where it is gone: a check that fails, not a test that stops."""
+    return path.read_bytes() if path.is_file() else None
+
+
 def check(condition, what):
     if not condition:
         failures.append(what)
@@ -233,12 +238,12 @@ shutil.rmtree(own, ignore_errors=True)
 (own / 'docs' / 'index.html').write_bytes(b'my page')
 result = setup(installer, '/S', '/D=' + own_windows)
 check(result.returncode == 0, f'the install into a folder of the user\'s ended with {result.returncode}')
-check((own / 'docs' / 'my-notes.txt').read_bytes() == b'mine', 'the install keeps the user\'s docs files')
+check(bytes_of(own / 'docs' / 'my-notes.txt') == b'mine', 'the install keeps the user\'s docs files')
 check((own / 'rotator.exe').is_file(), 'the install into a folder of the user\'s puts the programs there')
 setup(str(own / 'uninstall.exe'), '/S')
 check(wait_for(lambda: not (own / 'uninstall.exe').exists() and registry_values() is None, 30),
       'the uninstall of that folder ends')
-check((own / 'docs' / 'my-notes.txt').read_bytes() == b'mine', 'the uninstall keeps the user\'s docs files')
+check(bytes_of(own / 'docs' / 'my-notes.txt') == b'mine', 'the uninstall keeps the user\'s docs files')
 check(not (own / 'docs' / 'mail-clients').exists(), 'the uninstall removes the documentation it put there')
 shutil.rmtree(own, ignore_errors=True)
 shutil.rmtree(settings, ignore_errors=True)

@@ -52,7 +52,7 @@ for program in rotator launcher converter; do
     grep -qF 'PerMonitorV2' "$work/$program.exe" || fail "$program.exe is not aware of each screen's dpi"
 done
 
-# The program icon: an image drawn for each size up to 48 and a large one, each in 32-bit colour.
+# The program icon: an image for each size Windows asks for, each in 32-bit colour.
 sizes="$(python3 - "$icon" <<'PYTHON'
 import struct, sys
 data = open(sys.argv[1], 'rb').read()
@@ -67,7 +67,7 @@ for i in range(count):
     print(f"{width or 256}:{bits}", end=' ')
 PYTHON
 )"
-[ "$sizes" = "16:32 20:32 24:32 32:32 48:32 256:32 " ] || fail "the icon holds (size:bits) $sizes"
+[ "$sizes" = "16:32 20:32 24:32 32:32 40:32 48:32 64:32 128:32 256:32 " ] || fail "the icon holds (size:bits) $sizes"
 
 echo "package checks: $failures failed"
 [ "$failures" -eq 0 ]

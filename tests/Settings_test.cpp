@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/System.h"
@@ -103,6 +104,35 @@ TEST(LoadSettings, PathsAreKeptWholeAndTheParametersCutTo255Characters) {
     EXPECT_TRUE(engine::IsTooLong(settings.SigFile));
     EXPECT_FALSE(engine::IsTooLong(longName.substr(0, 255)));
 }
+
+// The parameters of letters beyond ASCII are cut at 255 characters as the system counts them (UTF-16 units on
+// Windows, bytes elsewhere), at the end of a whole letter: a letter of two units is never split in two either.
+struct LetterCut {
+    const char* name;
+    std::string letter;
+    int count;
+};
+
+class CmdLineOfLetters : public testing::TestWithParam<LetterCut> {};
+
+TEST_P(CmdLineOfLetters, IsCutAtTheEndOfTheLastWholeLetterThatFits) {
+    std::string letters;
+    for (int i = 0; i < GetParam().count; ++i) {
+        letters += GetParam().letter;
+    }
+    const std::string cmdLine = LoadFrom("[Files]\r\nCmdLine=" + letters + "\r\n").CmdLine;
+    const std::size_t unitsALetter = platform::TextLength(GetParam().letter);
+    const std::size_t whole = std::min<std::size_t>(GetParam().count, 255 / unitsALetter);
+    EXPECT_EQ(cmdLine.size(), whole * GetParam().letter.size()) << platform::TextLength(cmdLine) << " units";
+    EXPECT_EQ(cmdLine, letters.substr(0, cmdLine.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, CmdLineOfLetters,
+                         testing::Values(LetterCut{"TwoBytes", "\xC3\xA9", 300},
+                                         LetterCut{"ThreeBytes", "\xE2\x82\xAC", 300},
+                                         LetterCut{"FourBytesTwoUnits", "\xF0\x9F\x98\x80", 150},
+                                         LetterCut{"TwoBytesFewerThan255", "\xD0\x96", 200}),
+                         [](const testing::TestParamInfo<LetterCut>& info) { return info.param.name; });
 
 TEST(SettingsPath, JoinsWithOneSeparator) {
     const std::string s(1, platform::PathSeparator());

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -190,6 +191,20 @@ TEST(TrayIconMessages, SessionEndTaskbarRestartAndAnyOtherMessage) {
     EXPECT_EQ(host.SendToTray(record.hWnd, WM_CLOSE, 0, 0), 0);
     EXPECT_TRUE(IsWindow(TrayHostRun::Window(record.hWnd)));
     EXPECT_EQ(host.TakeLines(), std::vector<std::string>{});
+}
+
+// A change of the screen's dpi is told to the icon's window as Windows tells it; each time the program's small icon
+// is then loaded in the image drawn for the new dpi's size, not in the first one loaded. Wine changes no dpi while
+// programs run and sends no such message itself, so here the test sends it.
+TEST(TrayIconMessages, ADpiChangeIsToldAndTheSmallIconLoadedForIt) {
+    TrayHostRun host(ORVO_TRAY_HOST);
+    Record record = host.Create("Tray");
+    for (const auto& [dpi, side] : {std::pair{192, 32}, std::pair{120, 20}, std::pair{144, 24}, std::pair{96, 16}}) {
+        // The suggested frame of a window in view stays out: the icon's window is never in view.
+        EXPECT_EQ(host.SendToTray(record.hWnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0), 0);
+        EXPECT_EQ(host.TakeLines(),
+                  std::vector<std::string>{"Tray DpiChanged " + std::to_string(dpi) + " " + std::to_string(side)});
+    }
 }
 
 struct PopupCase {

@@ -25,8 +25,8 @@ public:
     // Takes over an icon handle of the system, which this icon then destroys with its image.
     void SetHandle(THandle handle);
     // The program file's own icon, the first icon among its resources, in the image drawn for that size (the
-    // nearest one), which the system keeps and shares; false when it has none.
-    bool LoadProgramIcon(TIconSize size = TIconSize::kLarge);
+    // nearest one) at dpi (0: the system's), which this icon then destroys with its image; false when it has none.
+    bool LoadProgramIcon(TIconSize size = TIconSize::kLarge, int dpi = 0);
     // The system's plain application icon.
     void LoadDefault();
 

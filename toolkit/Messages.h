@@ -21,6 +21,7 @@ constexpr std::uint32_t kWmRButtonDblClk = 0x0206;
 constexpr std::uint32_t kWmMButtonDown = 0x0207;
 constexpr std::uint32_t kWmMButtonUp = 0x0208;
 constexpr std::uint32_t kWmMButtonDblClk = 0x0209;
+constexpr std::uint32_t kWmDpiChanged = 0x02E0;
 constexpr std::uint32_t kWmUser = 0x0400;
 constexpr std::uint32_t kWmApp = 0x8000;
 

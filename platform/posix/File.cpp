@@ -179,4 +179,8 @@ ErrorNumber File::Close() {
     return close(fd) == 0 ? kNoError : ErrnoToErrorNumber(errno, std::string());
 }
 
+// A write that fails only at the close (a network file system) must leave the target as it was, so the close comes
+// before the move; the target stays held meanwhile, so that no other pass makes its file beside it.
+ErrorNumber File::ReadyToMoveOver(File& /*target*/) { return Close(); }
+
 }  // namespace platform

@@ -114,4 +114,15 @@ ErrorNumber File::Close() {
     return closed ? kNoError : GetLastError();
 }
 
+// Windows moves nothing over a file open without delete sharing, so the target is let go first; this file stays open
+// and unshared for writing up to the move, so that no other pass can empty it in between. Its close therefore comes
+// only after the move; the flush before it is what makes the system report a write it could not make (a full disk
+// or a network share that writes behind) while the target still holds its old contents.
+ErrorNumber File::ReadyToMoveOver(File& target) {
+    if (!FlushFileBuffers(AsHandle(handle_))) {
+        return GetLastError();
+    }
+    return target.Close();
+}
+
 }  // namespace platform

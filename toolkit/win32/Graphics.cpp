@@ -13,11 +13,22 @@ struct IconSearch {
     HICON found;
 };
 
-// Names come in the order of the resource directory, the order in which the shell picks a file's icon.
+// Names come in the order of the resource directory, the order in which the shell picks a file's icon. Not shared:
+// a shared load hands back the first image the system cached under the name, whatever size is asked for, so the
+// small icon, or one for another dpi, would be the large one shrunk.
 BOOL CALLBACK TakeFirstIcon(HMODULE module, LPCSTR, LPSTR name, LONG_PTR search) {
     auto* wanted = reinterpret_cast<IconSearch*>(search);
-    wanted->found = static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, wanted->width, wanted->height, LR_SHARED));
+    wanted->found = static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, wanted->width, wanted->height, 0));
     return FALSE;
+}
+
+// A system metric at dpi: GetSystemMetricsForDpi, which Windows has since 10 1607 and is looked up by name so that
+// the program still starts without it; the metric at the system's dpi for dpi 0 and on older systems.
+int MetricAt(int index, int dpi) {
+    using MetricForDpi = int(WINAPI*)(int, UINT);
+    auto metricForDpi = reinterpret_cast<MetricForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    return dpi > 0 && metricForDpi ? metricForDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
 }
 
 }  // namespace
@@ -45,17 +56,16 @@ void TIcon::SetHandle(THandle handle) {
     image_ = handle == 0 ? nullptr : std::make_shared<const Image>(reinterpret_cast<HICON>(handle), true);
 }
 
-bool TIcon::LoadProgramIcon(TIconSize size) {
+bool TIcon::LoadProgramIcon(TIconSize size, int dpi) {
     const bool small = size == TIconSize::kSmall;
-    IconSearch search{GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON),
-                      GetSystemMetrics(small ? SM_CYSMICON : SM_CYICON), nullptr};
+    IconSearch search{MetricAt(small ? SM_CXSMICON : SM_CXICON, dpi), MetricAt(small ? SM_CYSMICON : SM_CYICON, dpi),
+                      nullptr};
     EnumResourceNamesA(nullptr, reinterpret_cast<LPCSTR>(RT_GROUP_ICON), TakeFirstIcon,
                        reinterpret_cast<LONG_PTR>(&search));
     if (search.found == nullptr) {
         return false;
     }
-    // A shared icon, as LoadIcon gives out, belongs to the system.
-    image_ = std::make_shared<const Image>(search.found, false);
+    image_ = std::make_shared<const Image>(search.found, true);
     return true;
 }
 

@@ -1,10 +1,13 @@
-// Programs started with CreateProcessA, with an environment block built from this process's own.
+// Programs started with CreateProcessW, with an environment block built from this process's own: wide, so that a
+// folder or a variable's value of letters outside the ANSI code page reaches the program as it is.
 #include "support/win32/ProcessStart.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
+#include <cwchar>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/win32/WideText.h"
 
 namespace testing_support {
 namespace {
@@ -14,30 +17,30 @@ constexpr DWORD kEndTimeoutMilliseconds = 5000;
 // The exit code of a program that a test left running.
 constexpr UINT kLeftRunningExitCode = 99;
 
-bool SameName(const std::string& entry, const std::string& name) {
-    if (entry.size() <= name.size() || entry[name.size()] != '=') {
-        return false;
-    }
-    return std::equal(name.begin(), name.end(), entry.begin(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
+bool SameName(const std::wstring& entry, const std::wstring& name) {
+    return entry.size() > name.size() && entry[name.size()] == L'=' &&
+           CompareStringOrdinal(entry.data(), static_cast<int>(name.size()), name.data(), static_cast<int>(name.size()),
+                                TRUE) == CSTR_EQUAL;
 }
 
-std::string EnvironmentBlock(const Environment& extra) {
-    std::string block;
-    LPCH current = GetEnvironmentStringsA();
-    for (LPCH entry = current; *entry; entry += std::strlen(entry) + 1) {
-        bool replaced = std::any_of(extra.begin(), extra.end(),
-                                    [&](const auto& variable) { return SameName(entry, variable.first); });
-        if (!replaced) {
-            block.append(entry).push_back('\0');
+std::wstring EnvironmentBlock(const Environment& extra) {
+    std::vector<std::wstring> names;
+    for (const auto& variable : extra) {
+        names.push_back(platform::Widen(variable.first));
+    }
+    std::wstring block;
+    LPWCH current = GetEnvironmentStringsW();
+    for (LPWCH entry = current; *entry; entry += std::wcslen(entry) + 1) {
+        const std::wstring text(entry);
+        if (std::none_of(names.begin(), names.end(), [&](const std::wstring& name) { return SameName(text, name); })) {
+            block.append(text).push_back(L'\0');
         }
     }
-    FreeEnvironmentStringsA(current);
+    FreeEnvironmentStringsW(current);
     for (const auto& [name, value] : extra) {
-        block.append(name + "=" + value).push_back('\0');
+        block.append(platform::Widen(name + "=" + value)).push_back(L'\0');
     }
-    block.push_back('\0');
+    block.push_back(L'\0');
     return block;
 }
 
@@ -45,17 +48,20 @@ std::string EnvironmentBlock(const Environment& extra) {
 
 ChildProcess::ChildProcess(const std::string& program, const std::string& arguments, const std::string& workingDir,
                            const Environment& environment) {
-    std::string commandLine = "\"" + ProgramPath(program) + "\"";
+    std::string quoted = "\"";
+    quoted.append(ProgramPath(program)).append("\"");
     if (!arguments.empty()) {
-        commandLine.append(" ").append(arguments);
+        quoted.append(" ").append(arguments);
     }
-    std::string block = environment.empty() ? std::string() : EnvironmentBlock(environment);
-    const std::string folder = ProgramPath(workingDir);
-    STARTUPINFOA startup{};
+    std::wstring commandLine = platform::Widen(quoted);
+    std::wstring block = environment.empty() ? std::wstring() : EnvironmentBlock(environment);
+    const std::wstring folder = platform::Widen(ProgramPath(workingDir));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, block.empty() ? nullptr : block.data(),
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        block.empty() ? nullptr : block.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
+                        &started)) {
         throw std::runtime_error("cannot start " + program + ": error " + std::to_string(GetLastError()));
     }
     toolkit::KernelHandle thread(started.hThread);

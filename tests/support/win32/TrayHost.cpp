@@ -13,6 +13,7 @@
 #include "support/win32/TrayHostCommands.h"
 #include "toolkit/Application.h"
 #include "toolkit/Errors.h"
+#include "toolkit/Graphics.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Window.h"
 
@@ -48,6 +49,18 @@ std::string MouseText(toolkit::TShiftState shift, std::int32_t x, std::int32_t y
     return std::to_string(shift.Bits()) + " " + std::to_string(x) + " " + std::to_string(y);
 }
 
+int IconSide(const toolkit::TIcon& icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(reinterpret_cast<HICON>(icon.Handle()), &info)) {
+        return 0;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 // A tray icon whose every event, and every call to the shell after its construction, goes into the log.
 class LoggedTray : public rotator::TTrayIcon {
 public:
@@ -57,6 +70,13 @@ public:
         OnDblClick = {this, [this](TComponent* sender) { Write(sender, "DblClick"); }};
         OnMinimize = {this, [this](TComponent* sender) { Write(sender, "Minimize"); }};
         OnRestore = {this, [this](TComponent* sender) { Write(sender, "Restore"); }};
+        // The program's small icon as the rotator loads it for the new dpi, with the side of its image.
+        OnDpiChanged = {this, [this](TComponent* sender) {
+                            toolkit::TIcon small;
+                            const bool loaded = small.LoadProgramIcon(toolkit::TIconSize::kSmall, Dpi());
+                            Write(sender, "DpiChanged " + std::to_string(Dpi()) + " " +
+                                              (loaded ? std::to_string(IconSide(small)) : std::string("none")));
+                        }};
         OnMouseMove = {this, [this](TComponent* sender, toolkit::TShiftState shift, std::int32_t x, std::int32_t y) {
                            Write(sender, "MouseMove " + MouseText(shift, x, y));
                        }};
