@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "LineModel.h"
+#include "converter/SigsWriter.h"
 #include "converter/TextImport.h"
 #include "engine/CheckMessages.h"
 #include "engine/DrawState.h"
@@ -19,6 +20,7 @@
 #include "engine/SettingsCheck.h"
 #include "engine/SettingsFile.h"
 #include "engine/SignatureWriter.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -127,6 +129,46 @@ bool HasFinding(const std::vector<engine::Finding>& findings, std::string_view t
     return false;
 }
 
+// The model's [Files] keys are the profile reader's: a key it has with a value reads as that value, any other as
+// absent.
+void CheckFilesKeys(const std::string& path, const engine::FilesSection& files) {
+    constexpr const char* kAbsent =
+        "\x01"
+        "absent";
+    for (const char* key : {"Sigs", "SigFile", "Time", "Draw"}) {
+        const engine::FilesKey* line = engine::FindFilesKey(files, key);
+        const std::string read = platform::ProfileString("Files", key, kAbsent, path);
+        if (line == nullptr || !line->hasValue) {
+            Require(read == kAbsent, "a key the model does not have reads as absent");
+        } else if (line->value.size() < 1000 && line->value.find_first_of("\"'") == std::string::npos) {
+            Require(read == line->value, "a key the model has reads as its value");
+        }
+    }
+}
+
+// The Sigs update through the model: the profile reader then reads the count, and the bytes around the value stay.
+void CheckSigsUpdate(const testing_support::TempDir& folder, std::string_view bytes) {
+    std::remove(folder.Path("Sigs.ini").c_str());
+    platform::File file = fuzzing::CreateNew(folder.Path("Sigs.ini"));
+    Require(file.Write(bytes.data(), bytes.size()) == platform::kNoError, "the copy is written");
+    Require(converter::SetSigs(file, 42) == platform::kNoError, "the Sigs update succeeds");
+    file.Close();
+    const std::string updated = folder.Read("Sigs.ini");
+    Require(platform::ProfileString("Files", "Sigs", "none", folder.Path("Sigs.ini")) == "42",
+            "the profile reader reads the updated Sigs");
+    std::size_t same = 0;
+    while (same < bytes.size() && same < updated.size() && bytes[same] == updated[same]) ++same;
+    std::size_t sameEnd = 0;
+    while (sameEnd < bytes.size() - same && sameEnd < updated.size() - same &&
+           bytes[bytes.size() - 1 - sameEnd] == updated[updated.size() - 1 - sameEnd]) {
+        ++sameEnd;
+    }
+    const engine::FilesSection files = engine::ReadFilesSection(bytes);
+    const engine::FilesKey* before = engine::FindFilesKey(files, "Sigs");
+    const std::size_t replaced = before != nullptr ? before->valueEnd - before->valueStart : 0;
+    Require(same + sameEnd + replaced >= bytes.size(), "the Sigs update changes no byte but the value");
+}
+
 // The fortune import writes a settings file whose entries are the texts, as the model reads it back.
 void CheckImport(const testing_support::TempDir& folder, std::string_view bytes) {
     const converter::TextBytes texts = converter::WithoutEndOfFileMark(bytes);
@@ -143,7 +185,8 @@ void CheckImport(const testing_support::TempDir& folder, std::string_view bytes)
     for (platform::LineRules rules : kBothRules) {
         const engine::SettingsFile model = ReadModel(folder.Path("Imported.ini"), rules, -1);
         const std::vector<std::string> lines = fuzzing::ModelLines(folder.Read("Imported.ini"), rules);
-        Require(model.headers.size() == 1 && model.filesLine == 1, "an import has its header and its settings");
+        Require(model.headers.size() == 1 && engine::ReadFilesSection(folder.Read("Imported.ini")).editorLine == 1,
+                "an import has its header and its settings");
         std::size_t k = 0;
         for (const converter::Text& text : split) {
             if (text.empty()) continue;
@@ -193,13 +236,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSignature(folder, model, lines, settings);
     }
 
+    const engine::FilesSection files = engine::ReadFilesSection(bytes);
     const std::vector<engine::Finding> findings = engine::CheckSettingsFile(path);
     if (bytes.substr(0, 2) != "\xFF\xFE" && bytes.substr(0, 2) != "\xFE\xFF") {
         Require(HasFinding(findings, engine::kCheckNoHeader) == model.headers.empty(),
                 "the check finds no header exactly where the model has none");
-        Require(!HasFinding(findings, engine::kCheckNoFiles) || model.filesLine == 0,
-                "the check finds no [Files] only where the model has none");
+        Require(HasFinding(findings, engine::kCheckNoFiles) == (files.editorLine == 0),
+                "the check finds no [Files] exactly where the model has none");
     }
+
+    CheckFilesKeys(path, files);
+    CheckSigsUpdate(folder, bytes);
 
     CheckImport(folder, bytes);
     return 0;
