@@ -164,6 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
              "entry carries its lines",
              "9: " + kNoClient},
             {"-- \r\nOne\r\n", "-- \r\n[Files]\r\n" + kMissingClient + "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"}},
+        // The profile reader reads past a Ctrl-Z, the writer stops there.
+        TrueCheckCase{"FilesAfterTheEndOfFileMark",
+                      "[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\nTwo\r\n\x1a\r\n[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n",
+                      {"10: the [Files] section stands after the end-of-file mark (Ctrl-Z): its settings are used, "
+                       "though the signatures end at the mark",
+                       "11: " + kNoClient},
+                      {"-- \r\nOne\r\n", "-- \r\nTwo\r\n"}},
         // A mark saved in front of the first line takes no section away.
         TrueCheckCase{"MarkBeforeTheHeader",
                       "\xEF\xBB\xBF[Header]\r\n-- \r\nAnn\r\n;\r\n[Files]\r\n" + kMissingClient +
