@@ -19,21 +19,23 @@ constexpr std::string_view kLineEnd = "\r\n";
 // change.
 std::string WithSigs(const std::string& contents, std::string_view value) {
     const engine::FilesSection files = engine::ReadFilesSection(contents);
+    const std::string_view all = contents;
+    std::string updated;
     if (const engine::FilesKey* sigs = engine::FindFilesKey(files, kEntryCountKey)) {
-        const std::string replaced = sigs->hasValue ? std::string(value) : "=" + std::string(value);
-        return contents.substr(0, sigs->valueStart) + replaced + contents.substr(sigs->valueEnd);
+        updated.append(all.substr(0, sigs->valueStart)).append(sigs->hasValue ? "" : "=").append(value);
+        return updated.append(all.substr(sigs->valueEnd));
     }
-    const std::size_t at = files.editorLine != 0 ? files.end : contents.size();
-    std::string updated = contents.substr(0, at);
-    if (files.editorLine != 0 ? !files.endsLine
-                              : !contents.empty() && !contents.ends_with('\n') && !contents.ends_with('\r')) {
-        updated += kLineEnd;
+    const bool hasSection = files.editorLine != 0;
+    const std::size_t at = hasSection ? files.end : contents.size();
+    updated.append(all.substr(0, at));
+    if (hasSection ? !files.endsLine : !all.empty() && !all.ends_with('\n') && !all.ends_with('\r')) {
+        updated.append(kLineEnd);
     }
-    if (files.editorLine == 0) {
+    if (!hasSection) {
         updated.append(engine::kFilesSection).append(kLineEnd);
     }
     updated.append(kEntryCountKey).append("=").append(value).append(kLineEnd);
-    return updated + contents.substr(at);
+    return updated.append(all.substr(at));
 }
 
 }  // namespace

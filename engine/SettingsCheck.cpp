@@ -76,7 +76,8 @@ private:
         std::optional<LineEnd> firstEnd;
         bool loneLineFeedReported = false, mixReported = false;
         for (const TextLine& line : lines) {
-            lines_.push_back({bytes_.substr(line.place.offset, line.place.length), line.editorLine});
+            lines_.push_back(
+                {bytes_.substr(line.place.offset, line.place.length), static_cast<std::size_t>(line.editorLine)});
             if (line.place.lineFeeds > 0 && !loneLineFeedReported) {
                 Add(line.editorLine, std::string(kCheckLoneLineFeed));
                 loneLineFeedReported = true;
