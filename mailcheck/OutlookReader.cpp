@@ -2,11 +2,12 @@
 // they take for new mail and for replies, a signature MailSettings forces on every account, and whether roaming
 // signatures may replace the local files. A signature NAME is the set NAME.txt, NAME.htm and NAME.rtf in the
 // folder; this folder's plain-text targets can be the first of them.
+#include "engine/Letters.h"
 #include "engine/Settings.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
-#include "mailcheck/Utf8Text.h"
 #include "platform/Registry.h"
+#include "platform/SignaturesFolder.h"
 
 namespace mailcheck {
 
@@ -37,7 +38,7 @@ std::string TextOf(const std::optional<platform::RegistryValue>& value) {
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        AppendUtf8(text, unit);
+        engine::AppendUtf8(text, unit);
     }
     return text;
 }
@@ -92,11 +93,9 @@ ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
             continue;
         }
         findings.found = true;
-        std::string folderName = TextOf(platform::UserRegistryValue(office + "\\Common\\General", "Signatures"));
-        if (folderName.empty()) {
-            folderName = "Signatures";
-        }
-        const std::string folder = engine::PathInFolder(engine::PathInFolder(appData, "Microsoft"), folderName);
+        const std::string folderName = TextOf(platform::UserRegistryValue(office + "\\Common\\General", "Signatures"));
+        const std::string folder =
+            platform::SignaturesFolderOf(folderName.empty() ? "Signatures" : folderName, appData);
         const std::string mailSettings = office + "\\Common\\MailSettings";
         const std::string forcedNew = TextOf(platform::UserRegistryValue(mailSettings, "NewSignature"));
         const std::string forcedReply = TextOf(platform::UserRegistryValue(mailSettings, "ReplySignature"));

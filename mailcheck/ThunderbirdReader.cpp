@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 
+#include "engine/Letters.h"
 #include "engine/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
-#include "mailcheck/Utf8Text.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -46,7 +46,7 @@ std::size_t StringLiteral(std::string_view text, std::size_t at, std::string& va
             if (std::from_chars(first, first + digits, code, 16).ptr != first + digits) {
                 return std::string_view::npos;
             }
-            AppendUtf8(value, code);
+            engine::AppendUtf8(value, code);
             i += digits;
         } else {
             value += e;
