@@ -30,9 +30,39 @@ constexpr platform::LineRules kBothRules[] = {platform::kWindowsLineRules, platf
 constexpr engine::line_scan::Kind kScans[] = {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kSse2,
                                               engine::line_scan::Kind::kAvx2};
 
-engine::SettingsFile ReadModel(const std::string& path, platform::LineRules rules, std::int32_t sigs) {
+engine::SettingsFile ReadModel(const std::string& path, platform::LineRules rules, std::int32_t sigs,
+                               std::vector<engine::TextLine>* lines = nullptr) {
     engine::LineReader input(fuzzing::OpenExisting(path), rules, engine::line_scan::Kind::kPlain);
-    return engine::ReadSettingsFile(input, sigs);
+    return engine::ReadSettingsFile(input, sigs, lines);
+}
+
+// The editor's number of the line that holds the byte at offset: one more than the line ends before it, each of
+// CR LF, CR alone and LF alone one.
+std::uint64_t EditorLineAt(std::string_view bytes, std::uint64_t offset) {
+    std::uint64_t line = 1;
+    for (std::uint64_t i = 0; i < offset; ++i) {
+        line += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) ? 1 : 0;
+    }
+    return line;
+}
+
+// The model's lines, which the check reports by, against the plainest reading: the same bytes, the editor's number
+// and the line end that follows.
+void CheckLineTable(const std::vector<engine::TextLine>& table, std::string_view bytes,
+                    const std::vector<std::string>& lines) {
+    Require(table.size() == lines.size(), "the model's line table has every line");
+    for (std::size_t n = 0; n < table.size() && n < lines.size(); ++n) {
+        const engine::LinePlace& place = table[n].place;
+        Require(place.offset + place.length <= bytes.size() && bytes.substr(place.offset, place.length) == lines[n],
+                "a line of the table stands where its bytes are");
+        Require(table[n].editorLine == EditorLineAt(bytes, place.offset), "a line has the editor's number");
+        const std::string_view after = bytes.substr(place.offset + place.length, 2);
+        const engine::LineEnd end = after.starts_with("\r\n") ? engine::LineEnd::kCrLf
+                                    : after.starts_with('\r') ? engine::LineEnd::kCr
+                                    : after.starts_with('\n') ? engine::LineEnd::kLf
+                                                              : engine::LineEnd::kNone;
+        Require(place.end == end, "a line has the line end that follows it");
+    }
 }
 
 // The structure of the model against the lines as the plainest reading has them.
@@ -131,7 +161,12 @@ bool HasFinding(const std::vector<engine::Finding>& findings, std::string_view t
 
 // The model's [Files] keys are the profile reader's: a key it has with a value reads as that value, any other as
 // absent.
-void CheckFilesKeys(const std::string& path, const engine::FilesSection& files) {
+void CheckFilesKeys(const std::string& path, std::string_view bytes, const engine::FilesSection& files) {
+    Require(files.editorLine == 0 || files.editorLine == EditorLineAt(bytes, files.offset),
+            "the [Files] section line has the editor's number");
+    for (const engine::FilesKey& key : files.keys) {
+        Require(key.editorLine == EditorLineAt(bytes, key.valueStart), "a [Files] key has the editor's number");
+    }
     constexpr const char* kAbsent =
         "\x01"
         "absent";
@@ -211,8 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = folder.Path("Orvo.ini");
 
     for (platform::LineRules rules : kBothRules) {
-        const engine::SettingsFile model = ReadModel(path, rules, -1);
-        CheckStructure(model, fuzzing::ModelLines(bytes, rules));
+        std::vector<engine::TextLine> table;
+        const engine::SettingsFile model = ReadModel(path, rules, -1, &table);
+        const std::vector<std::string> plainLines = fuzzing::ModelLines(bytes, rules);
+        CheckStructure(model, plainLines);
+        CheckLineTable(table, bytes, plainLines);
         for (engine::line_scan::Kind scan : kScans) {
             if (!engine::line_scan::Supported(scan)) continue;
             engine::LineReader input(fuzzing::OpenExisting(path), rules, scan);
@@ -245,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the check finds no [Files] exactly where the model has none");
     }
 
-    CheckFilesKeys(path, files);
+    CheckFilesKeys(path, bytes, files);
     CheckSigsUpdate(folder, bytes);
 
     CheckImport(folder, bytes);
