@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/System.h"
+#include "support/Links.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/WrittenLines.h"
@@ -276,6 +277,20 @@ TEST_F(ConverterTest, NoRoomBesideTheOutputLeavesItAsItWas) {
     EXPECT_TRUE(std::filesystem::is_directory(OutputPath() + ".orvo-new"));
 }
 
+// An Orvo.ini that is a link: the file it points to gets the converted settings, and the link stays.
+TEST_F(ConverterTest, ALinkedOutputReplacesThePointedToFile) {
+    TempDir real;
+    std::ofstream(real.Path("Orvo.ini"), std::ios::binary) << "old";
+    testing_support::SymbolicLink link(real.Path("Orvo.ini"), OutputPath());
+    ASSERT_TRUE(link.Made());
+    ASSERT_EQ(Convert(kLegacyFiles + kBody).exitCode, 0);
+#ifndef _WIN32
+    // Wine reports a Linux link as the file it points to; there the old text in that file tells a replaced link.
+    EXPECT_TRUE(std::filesystem::is_symlink(OutputPath()));
+#endif
+    EXPECT_EQ(real.Read("Orvo.ini"), EudoraFiles("2") + kBody);
+}
+
 #ifndef _WIN32
 // Natively the output can lie anywhere: on a full file system, through a link, at a path too long to keep.
 TEST_F(ConverterTest, AFullDiskIsReportedAndLeavesNoOutput) {
@@ -292,15 +307,6 @@ TEST_F(ConverterTest, AFullDiskIsReportedAndLeavesNoOutput) {
     EXPECT_EQ(result.boxes, Warning("Could not write " + output + "!\rError#: 112\rNothing was converted."));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     std::filesystem::remove_all(folder);
-}
-
-TEST_F(ConverterTest, ALinkedOutputReplacesThePointedToFile) {
-    TempDir real;
-    std::ofstream(real.Path("Orvo.ini"), std::ios::binary) << "old";
-    std::filesystem::create_symlink(real.Path("Orvo.ini"), OutputPath());
-    ASSERT_EQ(Convert(kLegacyFiles + kBody).exitCode, 0);
-    EXPECT_TRUE(std::filesystem::is_symlink(OutputPath()));
-    EXPECT_EQ(real.Read("Orvo.ini"), EudoraFiles("2") + kBody);
 }
 
 TEST_F(ConverterTest, AnOutputPathTooLongIsRefused) {

@@ -468,12 +468,18 @@ std::string OneEntrySettings(const std::string& mailClient, const std::string& h
            ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n";
 }
 
+// The mail client of the launchers that the tests kill: none is started, so that no kill lands while one is being
+// created: under Wine a process whose parent is killed at that moment stays suspended for good.
+const std::string kMissingMailClient = "missing-mail-client.exe";
+const std::vector<Box> kMailClientNotStarted{
+    Warning("Could not start missing-mail-client.exe!\rCheck MailClient in Orvo.ini.")};
+
 // A launcher killed while its signature is on its way leaves the previous signature in place and no message:
 // nothing is left to show one. The next run writes a whole one and takes away what the killed one left.
 TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
     TempDir dir;
     const std::string headerText = LongHeaderText(300000);
-    dir.Write("Orvo.ini", OneEntrySettings(ProgramPath(ORVO_FAKE_MAIL_CLIENT), headerText));
+    dir.Write("Orvo.ini", OneEntrySettings(kMissingMailClient, headerText));
     dir.Write("sig.txt", kOldSignature);
     const std::string whole = testing_support::Written(headerText + "Entry\r\n");
     {
@@ -492,7 +498,7 @@ TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
     EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
 
     ProgramResult next = RunProgram(ORVO_LAUNCHER, dir.Path());
-    EXPECT_TRUE(next.boxes.empty());
+    EXPECT_EQ(next.boxes, kMailClientNotStarted);
     EXPECT_EQ(dir.Read("sig.txt"), whole);
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
@@ -502,15 +508,11 @@ TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
 TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
     TempDir dir;
     const std::string headerText = LongHeaderText(100000);
-    // No mail client is started, so that no kill lands while one is being created: under Wine a process whose
-    // parent is killed at that moment stays suspended for good.
-    dir.Write("Orvo.ini", OneEntrySettings("missing-mail-client.exe", headerText));
+    dir.Write("Orvo.ini", OneEntrySettings(kMissingMailClient, headerText));
     dir.Write("sig.txt", kOldSignature);
     const std::string whole = testing_support::Written(headerText + "Entry\r\n");
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<Box> notStarted{
-        Warning("Could not start missing-mail-client.exe!\rCheck MailClient in Orvo.ini.")};
-    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, kMailClientNotStarted);
     const auto runTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     dir.Write("sig.txt", kOldSignature);
@@ -526,7 +528,7 @@ TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
         EXPECT_TRUE(signature == kOldSignature || signature == whole)
             << "kill " << kill << ": " << signature.size() << " bytes, ends " << Tail(signature);
     }
-    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
+    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, kMailClientNotStarted);
     EXPECT_EQ(dir.Read("sig.txt"), whole);
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }

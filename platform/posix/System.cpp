@@ -199,6 +199,8 @@ std::string WindowsDirectory() {
     return named && *named ? named : kDefaultWindowsDirectory;
 }
 
+std::size_t TextLength(const std::string& text) { return text.size(); }
+
 bool FileExists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
