@@ -220,13 +220,9 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
 ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) {
     ClientFindings findings(std::string(kThunderbird), root);
     const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
-    if (!platform::FileExists(profilesPath)) {
+    const IniFile profiles = ReadClientIniFile(profilesPath, findings);
+    if (!findings.found) {
         return findings;
-    }
-    findings.found = true;
-    const IniFile profiles = ReadIniFile(profilesPath);
-    if (profiles.read.error != platform::kNoError) {
-        findings.problems.push_back(CannotRead(profilesPath, profiles.read.error));
     }
     for (const IniSection& section : profiles.sections) {
         if (section.name.rfind("Profile", 0) != 0 || section.Value("Path").empty()) {
