@@ -61,16 +61,16 @@ constexpr int kExitWrongCommandLine = 2;
     platform::EndProcess(written ? kExitDone : kExitFailed);
 }
 
-void Launch(const launcher::LauncherOptions& options) {
+void Launch(const launcher::LauncherOptions& options, const std::string& programName) {
     if (options.help) {
-        Tell(std::string(launcher::kUsage) + std::string(launcher::kHelp));
+        Tell(launcher::UsageLine(programName) + std::string(launcher::kHelp));
     }
     if (options.version) {
-        Tell(std::string(launcher::kVersionStart) + ORVO_VERSION + "\n");
+        Tell(programName + std::string(launcher::kVersionMiddle) + ORVO_VERSION + "\n");
     }
     if (!options.directory.empty()) {
         if (platform::ErrorNumber error = platform::ChangeDirectory(options.directory); error != platform::kNoError) {
-            platform::WriteStandardError(std::string(launcher::kNoFolderStart) + "'" + options.directory +
+            platform::WriteStandardError(programName + std::string(launcher::kNoFolder) + "'" + options.directory +
                                          "': " + platform::ErrorText(error) + "\n");
             platform::EndProcess(kExitWrongCommandLine);
         }
@@ -102,13 +102,14 @@ void Launch(const launcher::LauncherOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string programName = launcher::ProgramName(argc, argv);
     const std::optional<launcher::LauncherOptions> options =
-        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument));
+        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument), programName);
     if (!options) {
         platform::EndProcess(kExitWrongCommandLine);
     }
     try {
-        Launch(*options);
+        Launch(*options, programName);
     } catch (const std::bad_alloc&) {
         Fail(engine::IoErrorMessage(platform::kNotEnoughMemory));
     }
