@@ -26,6 +26,9 @@ constexpr std::string_view kCheckFilesInHeader =
 constexpr std::string_view kCheckFilesInEntry = "the [Files] section stands in entry ";
 constexpr std::string_view kCheckFilesInEntryEnd =
     ": its settings are used, and a signature of that entry carries its lines";
+constexpr std::string_view kCheckFilesAfterEnd =
+    "the [Files] section stands after the end-of-file mark (Ctrl-Z): its settings are used, though the signatures "
+    "end at the mark";
 constexpr std::string_view kCheckLongLine =
     " characters long: mail readers expect at most 80, and a signature keeps 81";
 constexpr std::string_view kCheckLongEntry = " lines long: a signature should keep to 4 lines";

@@ -89,12 +89,6 @@ void LineReader::SkipByteOrderMark() {
 
 bool LineReader::AtEnd() { return position_ == length_ && !Fill(); }
 
-void LineReader::SkipLineFeed() {
-    if (!AtEnd() && buffer_[position_] == kLineFeed) {
-        ++position_;
-    }
-}
-
 std::size_t LineReader::FindLineEnd() const {
     const char* start = buffer_.get() + position_;
     const std::size_t available = length_ - position_;
@@ -108,18 +102,32 @@ std::size_t LineReader::FindLineEnd() const {
 }
 
 std::string LineReader::ReadLine(std::size_t keep) {
+    LinePlace place;
+    return ReadLine(keep, place);
+}
+
+std::string LineReader::ReadLine(std::size_t keep, LinePlace& place) {
     std::string line;
+    place = LinePlace{};
+    place.offset = AtEnd() ? bufferOffset_ + length_ : bufferOffset_ + position_;
     while (!AtEnd()) {
         const std::size_t end = FindLineEnd();
         const std::size_t count = end - position_;
         if (line.size() < keep) {
             line.append(buffer_.get() + position_, std::min(count, keep - line.size()));
         }
+        place.length += count;
+        if (!rules_.lineFeedEndsLine) {
+            place.lineFeeds +=
+                static_cast<std::uint64_t>(std::count(buffer_.get() + position_, buffer_.get() + end, kLineFeed));
+        }
         position_ = end;
         if (end < length_) {
             ++position_;
-            if (buffer_[end] == kCarriageReturn) {
-                SkipLineFeed();
+            place.end = buffer_[end] == kLineFeed ? LineEnd::kLf : LineEnd::kCr;
+            if (buffer_[end] == kCarriageReturn && !AtEnd() && buffer_[position_] == kLineFeed) {
+                ++position_;
+                place.end = LineEnd::kCrLf;
             }
             break;
         }

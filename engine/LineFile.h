@@ -50,6 +50,16 @@ Result Scan(const char* data, std::size_t from, std::size_t size, const char (&b
 
 }  // namespace line_scan
 
+enum class LineEnd { kNone, kCrLf, kCr, kLf };
+
+// What ReadLine passed of a line beside the characters it keeps.
+struct LinePlace {
+    std::uint64_t offset = 0;     // of its first byte in the file
+    std::uint64_t length = 0;     // all of its bytes, without its line end
+    std::uint64_t lineFeeds = 0;  // line feeds in it, which these rules end no line at
+    LineEnd end = LineEnd::kNone;
+};
+
 // Streams the lines of an open file through a fixed buffer, so memory stays flat for any file size. A UTF-8
 // byte-order mark at the start of the file is no part of its first line: editors save one in front of any line.
 class LineReader {
@@ -61,6 +71,8 @@ public:
     bool AtEnd();
     // The next line, at most keep characters of it; the rest of the line is skipped. At the end: an empty line.
     std::string ReadLine(std::size_t keep);
+    // The same, and what it passed goes to place.
+    std::string ReadLine(std::size_t keep, LinePlace& place);
     // Passes over the lines up to and including the count-th comment line; false when the end came first.
     // The lines in between cost no call each: whole buffers are passed by the line-start scan, and a skip from
     // where the last count started goes straight to the last place that count marked before its target.
@@ -92,7 +104,6 @@ private:
 
     bool Fill();
     void SkipByteOrderMark();
-    void SkipLineFeed();
     void MarkBuffer(std::uint64_t commentsBefore, std::uint64_t& buffers);
     // Moves to the last mark before the count-th comment line when the skip starts where the count did.
     void JumpToMark(std::uint64_t& count);

@@ -1,4 +1,4 @@
-// The settings check: the file read by the line rules (numbered as an editor shows it), its sections, entries,
+// The settings check: the file read through its model (numbered as an editor shows it), its sections, entries,
 // attributes and [Files] values, and the bytes of its encoding.
 #include "engine/SettingsCheck.h"
 
@@ -16,7 +16,6 @@
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
 #include "platform/File.h"
-#include "platform/LineEnds.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 #include "platform/Utf8.h"
@@ -26,7 +25,6 @@ namespace {
 
 constexpr std::size_t kLongestLine = 80;
 constexpr std::size_t kLongestEntry = 4;
-constexpr char kEndOfFile = '\x1a';
 
 struct Line {
     std::string text;
@@ -53,14 +51,14 @@ bool HasMultiByteUtf8(std::string_view text) {
 class Checker {
 public:
     Checker(std::string path, std::string bytes, SettingsFile file)
-        : path_(std::move(path)), bytes_(std::move(bytes)), file_(std::move(file)) {}
+        : path_(std::move(path)), bytes_(std::move(bytes)), file_(std::move(file)), files_(ReadFilesSection(bytes_)) {}
 
-    std::vector<Finding> Run() {
+    std::vector<Finding> Run(const std::vector<TextLine>& lines) {
         if (StartsWith(bytes_, "\xFF\xFE") || StartsWith(bytes_, "\xFE\xFF")) {
             Add(0, std::string(kCheckUtf16));
             return findings_;
         }
-        SplitLines();
+        TakeLines(lines);
         CheckEncoding();
         TakeDrawKey();
         CheckSections();
@@ -73,47 +71,34 @@ public:
 private:
     void Add(std::size_t line, std::string text) { findings_.push_back({line, std::move(text)}); }
 
-    // The lines as the line reader has them, each with the number an editor shows it under.
-    void SplitLines() {
-        const bool lineFeedEndsLine = platform::TextLineRules().lineFeedEndsLine;
-        std::string_view bytes = bytes_;
-        bytes = bytes.substr(0, bytes.find(kEndOfFile));
-        // The profile reader passes over the mark of a UTF-8 file, and so do the section tests here.
-        if (StartsWith(bytes, platform::kUtf8ByteOrderMark)) {
-            bytes.remove_prefix(platform::kUtf8ByteOrderMark.size());
-        }
-        std::size_t editorLine = 1;
-        std::optional<std::string_view> firstEnd;
+    // The lines as the model has them, each with the number an editor shows it under, and their line ends.
+    void TakeLines(const std::vector<TextLine>& lines) {
+        std::optional<LineEnd> firstEnd;
         bool loneLineFeedReported = false, mixReported = false;
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            Line line{"", editorLine};
-            while (at < bytes.size() && bytes[at] != '\r' && !(lineFeedEndsLine && bytes[at] == '\n')) {
-                if (bytes[at] == '\n') {
-                    if (!loneLineFeedReported) {
-                        Add(editorLine, std::string(kCheckLoneLineFeed));
-                        loneLineFeedReported = true;
-                    }
-                    ++editorLine;
-                }
-                line.text.push_back(bytes[at++]);
+        for (const TextLine& line : lines) {
+            lines_.push_back(
+                {bytes_.substr(line.place.offset, line.place.length), static_cast<std::size_t>(line.editorLine)});
+            if (line.place.lineFeeds > 0 && !loneLineFeedReported) {
+                Add(line.editorLine, std::string(kCheckLoneLineFeed));
+                loneLineFeedReported = true;
             }
-            if (at < bytes.size()) {
-                const bool lineFeedAlone = bytes[at] == '\n';
-                const bool withLineFeed = !lineFeedAlone && at + 1 < bytes.size() && bytes[at + 1] == '\n';
-                const std::string_view end = lineFeedAlone ? "LF alone" : withLineFeed ? "CR LF" : "CR alone";
-                at += withLineFeed ? 2 : 1;
-                if (!firstEnd) {
-                    firstEnd = end;
-                } else if (*firstEnd != end && !mixReported) {
-                    Add(editorLine, std::string(kCheckMixedEnds) + std::string(end) +
-                                        std::string(kCheckMixedEndsMiddle) + std::string(*firstEnd));
-                    mixReported = true;
-                }
-                ++editorLine;
+            if (line.place.end == LineEnd::kNone) {
+                continue;
             }
-            lines_.push_back(std::move(line));
+            if (!firstEnd) {
+                firstEnd = line.place.end;
+            } else if (*firstEnd != line.place.end && !mixReported) {
+                Add(line.editorLine + line.place.lineFeeds, std::string(kCheckMixedEnds) + EndName(line.place.end) +
+                                                                std::string(kCheckMixedEndsMiddle) +
+                                                                EndName(*firstEnd));
+                mixReported = true;
+            }
         }
+        filesModelLine_ = files_.editorLine != 0 ? ModelLineAt(files_.offset, lines) : 0;
+    }
+
+    static std::string EndName(LineEnd end) {
+        return end == LineEnd::kLf ? "LF alone" : end == LineEnd::kCrLf ? "CR LF" : "CR alone";
     }
 
     void CheckEncoding() {
@@ -226,14 +211,30 @@ private:
         }
     }
 
-    // The profile reader takes the first [Files] section wherever it stands, while the writer copies its lines where
-    // they fall in a header text or an entry.
+    // The model's line that holds the byte at offset; 0 past the end of the lines, after a Ctrl-Z.
+    std::uint64_t ModelLineAt(std::uint64_t offset, const std::vector<TextLine>& lines) const {
+        const auto after =
+            std::upper_bound(lines.begin(), lines.end(), offset,
+                             [](std::uint64_t at, const TextLine& line) { return at < line.place.offset; });
+        if (after == lines.begin()) {
+            return 0;
+        }
+        const LinePlace& place = std::prev(after)->place;
+        return offset < place.offset + place.length ? static_cast<std::uint64_t>(after - lines.begin()) : 0;
+    }
+
+    // The profile reader takes the first [Files] section wherever it stands, even past a Ctrl-Z, while the writer
+    // copies its lines where they fall in a header text or an entry.
     void CheckFilesPlace(const std::vector<bool>& inHeader) {
-        const std::uint64_t files = file_.filesLine;
-        if (files == 0) {
+        if (files_.editorLine == 0) {
             return;
         }
-        const std::size_t line = ModelLine(files).number;
+        const std::size_t line = files_.editorLine;
+        const std::uint64_t files = filesModelLine_;
+        if (files == 0) {
+            Add(line, std::string(kCheckFilesAfterEnd));
+            return;
+        }
         if (inHeader[files]) {
             Add(line, std::string(kCheckFilesInHeader));
             return;
@@ -270,8 +271,8 @@ private:
 
     // The line of a key in the first [Files] section, or 0 where it is not there (its default applies).
     std::size_t KeyLine(std::string_view key) const {
-        const std::uint64_t n = FilesKeyLine(file_, key);
-        return n != 0 ? ModelLine(n).number : 0;
+        const FilesKey* line = FindFilesKey(files_, key);
+        return line != nullptr ? line->editorLine : 0;
     }
 
     void CheckTarget(const char* key, const std::string& target) {
@@ -287,7 +288,7 @@ private:
     }
 
     void CheckSettings() {
-        if (file_.filesLine == 0) {
+        if (files_.editorLine == 0) {
             Add(0, std::string(kCheckNoFiles));
         }
         const TSettings settings = LoadSettings(path_);
@@ -324,6 +325,8 @@ private:
     std::vector<Line> lines_;
     std::vector<Finding> findings_;
     SettingsFile file_;
+    FilesSection files_;
+    std::uint64_t filesModelLine_ = 0;  // the model's line that holds the [Files] section line; 0: none
     bool drawActive_ = false;
 };
 
@@ -338,15 +341,16 @@ std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
     std::string bytes = ReadToEnd(file).value_or("");
     // The structure as every program reads it; Sigs counts only in the fingerprint, which the check does not use.
     SettingsFile model;
+    std::vector<TextLine> lines;
     if (file.Rewind()) {
         LineReader input(std::move(file));
-        model = ReadSettingsFile(input, 0);
+        model = ReadSettingsFile(input, 0, &lines);
         input.Close();
     }
     // Windows' profile reader cannot open a file that is open for reading like this.
     file.Close();
     Checker checker(settingsPath, std::move(bytes), std::move(model));
-    return checker.Run();
+    return checker.Run(lines);
 }
 
 std::string CheckReport(const std::string& settingsPath, const std::vector<Finding>& findings) {

@@ -22,7 +22,7 @@ void Mix(std::uint64_t& hash, std::string_view bytes) {
 
 class Walk {
 public:
-    Walk(LineReader& input, std::int32_t sigs) : input_(input) {
+    Walk(LineReader& input, std::int32_t sigs, std::vector<TextLine>* lines) : input_(input), lines_(lines) {
         file_.fingerprint = kFnvOffset;
         Mix(file_.fingerprint, std::to_string(sigs));
     }
@@ -48,9 +48,13 @@ public:
 
 private:
     std::string Next() {
-        std::string line = input_.ReadLine(kLineKeep);
+        LinePlace place;
+        std::string line = input_.ReadLine(kLineKeep, place);
         ++file_.lines;
-        FilesLine(line);
+        if (lines_ != nullptr) {
+            lines_->push_back({place, editorLine_});
+        }
+        editorLine_ += place.lineFeeds + (place.end == LineEnd::kNone ? 0 : 1);
         if (inBody_) {
             Mix(file_.fingerprint, line);
             Mix(file_.fingerprint, "\r");
@@ -81,28 +85,69 @@ private:
         }
     }
 
-    // The first [Files] section, read by the profile syntax wherever it stands.
-    void FilesLine(const std::string& line) {
-        if (std::optional<std::string_view> name = platform::SectionName(line)) {
-            inFiles_ = file_.filesLine == 0 && platform::SameName(*name, kFilesSectionName);
-            file_.filesLine = inFiles_ ? file_.lines : file_.filesLine;
-        } else if (!inFiles_) {
-            return;
-        } else if (std::optional<platform::KeyLine> keyLine = platform::SplitKeyLine(line)) {
-            file_.files.push_back({std::string(keyLine->key), std::string(keyLine->value), file_.lines});
-        }
-    }
-
     LineReader& input_;
+    std::vector<TextLine>* lines_;
+    std::uint64_t editorLine_ = 1;
     SettingsFile file_;
     bool inBody_ = false;
-    bool inFiles_ = false;
     bool textAfterLastComment_ = false;
+};
+
+// The key lines of the first [Files] section, and where the section's lines that are not blank end.
+class FilesWalk {
+public:
+    bool Feed(const platform::ProfileLine& line) {
+        const platform::FirstSection::Place place = section_.Feed(line.text);
+        if (place == platform::FirstSection::Place::kSectionLine) {
+            files_.editorLine = line.editorLine;
+            files_.offset = line.textStart;
+            Ends(line);
+        } else if (place == platform::FirstSection::Place::kInside && !line.text.empty()) {
+            const platform::KeyLine keyLine = platform::SectionKey(line.text);
+            FilesKey key{std::string(keyLine.key), std::string(keyLine.value), keyLine.hasValue, line.editorLine};
+            if (!keyLine.hasValue) {
+                key.valueStart = key.valueEnd = line.textEnd;
+            } else if (keyLine.value.empty()) {
+                key.valueStart = key.valueEnd = line.OffsetOf(line.text.find('=')) + 1;
+            } else {
+                key.valueStart = line.OffsetOf(static_cast<std::size_t>(keyLine.value.data() - line.text.data()));
+                key.valueEnd = line.textEnd;
+            }
+            files_.keys.push_back(std::move(key));
+            Ends(line);
+        }
+        return place != platform::FirstSection::Place::kAfter;
+    }
+
+    FilesSection Take() { return std::move(files_); }
+
+private:
+    void Ends(const platform::ProfileLine& line) {
+        files_.end = line.next;
+        files_.endsLine = line.ended;
+    }
+
+    platform::FirstSection section_{kFilesSectionName};
+    FilesSection files_;
 };
 
 }  // namespace
 
-SettingsFile ReadSettingsFile(LineReader& input, std::int32_t sigs) { return Walk(input, sigs).Run(); }
+SettingsFile ReadSettingsFile(LineReader& input, std::int32_t sigs, std::vector<TextLine>* lines) {
+    return Walk(input, sigs, lines).Run();
+}
+
+FilesSection ReadFilesSection(std::string_view contents) {
+    FilesWalk walk;
+    platform::ReadProfileLines(contents, [&walk](const platform::ProfileLine& line) { return walk.Feed(line); });
+    FilesSection files = walk.Take();
+    // The profile reader has an empty line between the two bytes of a CR LF; an editor has one line end.
+    if (files.end > 0 && files.end < contents.size() && contents[files.end - 1] == '\r' &&
+        contents[files.end] == '\n') {
+        ++files.end;
+    }
+    return files;
+}
 
 EntryList EntriesToDraw(const SettingsFile& file, std::int32_t sigs) {
     EntryList list;
@@ -120,13 +165,13 @@ std::uint64_t ClassicDrawRange(const SettingsFile& file, std::int32_t sigs) {
     return sigs >= 0 ? static_cast<std::uint64_t>(sigs) : file.entries.size();
 }
 
-std::uint64_t FilesKeyLine(const SettingsFile& file, std::string_view key) {
-    for (const FilesKey& files : file.files) {
-        if (platform::SameName(files.key, key)) {
-            return files.line;
+const FilesKey* FindFilesKey(const FilesSection& files, std::string_view key) {
+    for (const FilesKey& line : files.keys) {
+        if (platform::SameName(line.key, key)) {
+            return &line;
         }
     }
-    return 0;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 // The one reading of "Orvo.ini" that every part goes through: its sections, header texts, entries with their
-// lines and attributes, the keys of its [Files] section, and what Sigs makes of the entries, all by the line rules
-// of LineReader (8-bit lines, a Ctrl-Z as the end, a UTF-8 mark before the first line passed over).
+// lines and attributes and what Sigs makes of the entries, by the line rules of LineReader (8-bit lines, a Ctrl-Z as
+// the end, a UTF-8 mark before the first line passed over); and the keys of its [Files] section, by the rules of the
+// profile reader that the settings come from.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EntryAttributes.h"
@@ -35,13 +37,32 @@ struct BodyEntry {
     EntryAttributes attributes;
 };
 
-// A key line of the first [Files] section, wherever that section stands; in the body its lines are entry text too.
-// Read by the line rules, which end the file at a Ctrl-Z: the values the programs use come from the profile reader
-// (LoadSettings), which reads past one and, on Windows, also ends a line at a line feed alone.
+// A line as the line reader splits it, with where it stands in the file and how an editor shows it.
+struct TextLine {
+    LinePlace place;
+    std::uint64_t editorLine = 0;  // where it starts; its line feeds that end no line here end an editor's line
+};
+
+// A key line of the first [Files] section as the profile reader reads it, which is where LoadSettings takes the
+// values from: wherever the section stands, past a Ctrl-Z, and on Windows also after a line feed alone, which the
+// line rules do not end a line at.
 struct FilesKey {
     std::string key;
-    std::string value;
-    std::uint64_t line = 0;
+    std::string value;     // trimmed, quotes kept
+    bool hasValue = true;  // false: a line without "=", where the key reads as absent
+    std::uint64_t editorLine = 0;
+    // Offsets of the value in the file; of a line without "=", both just past the key.
+    std::uint64_t valueStart = 0;
+    std::uint64_t valueEnd = 0;
+};
+
+struct FilesSection {
+    std::uint64_t editorLine = 0;  // of the section line; 0: there is no [Files] section
+    std::uint64_t offset = 0;      // of the section line's "["
+    // Just past the section's last line that is not blank, line end included where it has one: where a key goes.
+    std::uint64_t end = 0;
+    bool endsLine = true;  // that last line has its line end
+    std::vector<FilesKey> keys;
 };
 
 struct SettingsFile {
@@ -49,8 +70,6 @@ struct SettingsFile {
     std::uint64_t bodyLine = 0;  // the [Body] section line; 0: none, and no entry
     std::vector<BodyEntry> entries;
     std::uint64_t lastCommentLine = 0;  // of the body; it opens no entry unless it is the last entry's
-    std::uint64_t filesLine = 0;        // the first [Files] section line; 0: none
-    std::vector<FilesKey> files;
     std::uint64_t lines = 0;
     // Of Sigs and every body line: any edit of the entries, or of Sigs, changes it.
     std::uint64_t fingerprint = 0;
@@ -61,8 +80,12 @@ constexpr std::size_t kSectionView = 10;
 // A line of a signature keeps at most this many characters.
 constexpr std::size_t kCopyLine = 81;
 
-// Reads the whole file from its first line. Memory grows with the entries, never with their text.
-SettingsFile ReadSettingsFile(LineReader& input, std::int32_t sigs);
+// Reads the whole file from its first line. Memory grows with the entries, never with their text; with lines, which
+// then gets every line, with the lines.
+SettingsFile ReadSettingsFile(LineReader& input, std::int32_t sigs, std::vector<TextLine>* lines = nullptr);
+
+// The first [Files] section of the whole file in contents, by the profile reader's line rules.
+FilesSection ReadFilesSection(std::string_view contents);
 
 // The entries a draw with a Draw key chooses among: 1 to Sigs of those the file holds (every one with a negative
 // Sigs, entry 1 with Sigs 0).
@@ -72,7 +95,7 @@ EntryList EntriesToDraw(const SettingsFile& file, std::int32_t sigs);
 // alone), or with a negative Sigs every entry the file holds.
 std::uint64_t ClassicDrawRange(const SettingsFile& file, std::int32_t sigs);
 
-// The key line of key in the first [Files] section, or 0 where it is not there.
-std::uint64_t FilesKeyLine(const SettingsFile& file, std::string_view key);
+// The first key line of key in the [Files] section, the one the profile reader stops at; none where it is not there.
+const FilesKey* FindFilesKey(const FilesSection& files, std::string_view key);
 
 }  // namespace engine

@@ -3,20 +3,15 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
-#include "platform/System.h"
 
 namespace mailcheck {
 
 ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const Targets& targets) {
     const std::string path = engine::PathInFolder(engine::PathInFolder(configHome, "aerc"), "accounts.conf");
     ClientFindings findings(std::string(kAerc), path);
-    if (!platform::FileExists(path)) {
+    const IniFile file = ReadClientIniFile(path, findings);
+    if (!findings.found) {
         return findings;
-    }
-    findings.found = true;
-    const IniFile file = ReadIniFile(path);
-    if (file.read.error != platform::kNoError) {
-        findings.problems.push_back(CannotRead(path, file.read.error));
     }
     for (const IniSection& section : file.sections) {
         Account account;

@@ -3,20 +3,15 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
-#include "platform/System.h"
 
 namespace mailcheck {
 
 ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
     const std::string path = engine::PathInFolder(engine::PathInFolder(home, ".claws-mail"), "accountrc");
     ClientFindings findings(std::string(kClaws), path);
-    if (!platform::FileExists(path)) {
+    const IniFile file = ReadClientIniFile(path, findings);
+    if (!findings.found) {
         return findings;
-    }
-    findings.found = true;
-    const IniFile file = ReadIniFile(path);
-    if (file.read.error != platform::kNoError) {
-        findings.problems.push_back(CannotRead(path, file.read.error));
     }
     for (const IniSection& section : file.sections) {
         if (section.name.rfind("Account:", 0) != 0) {

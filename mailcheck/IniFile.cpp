@@ -2,6 +2,7 @@
 #include "mailcheck/IniFile.h"
 
 #include "platform/ProfileSyntax.h"
+#include "platform/System.h"
 
 namespace mailcheck {
 
@@ -37,6 +38,18 @@ IniFile ReadIniFile(const std::string& path) {
             file.sections.back().keys.emplace_back(std::string(key->key), std::string(key->value));
         }
     });
+    return file;
+}
+
+IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings) {
+    if (!platform::FileExists(path)) {
+        return {};
+    }
+    findings.found = true;
+    IniFile file = ReadIniFile(path);
+    if (file.read.error != platform::kNoError) {
+        findings.problems.push_back(CannotRead(path, file.read.error));
+    }
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mailcheck/ClientFile.h"
+#include "mailcheck/ClientReport.h"
 
 namespace mailcheck {
 
@@ -26,5 +27,9 @@ struct IniFile {
 
 // Reads path; lines before the first section line and lines without "=" belong to no key.
 IniFile ReadIniFile(const std::string& path);
+
+// The key file at path that a client keeps its settings in: the client is found where the file is there, and a read
+// that failed is one of its problems. No sections where there is no file.
+IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings);
 
 }  // namespace mailcheck

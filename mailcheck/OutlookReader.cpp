@@ -2,11 +2,11 @@
 // they take for new mail and for replies, a signature MailSettings forces on every account, and whether roaming
 // signatures may replace the local files. A signature NAME is the set NAME.txt, NAME.htm and NAME.rtf in the
 // folder: this folder's outlook: targets write the whole set, a plain-text target only the first.
+#include "engine/Letters.h"
 #include "engine/Settings.h"
 #include "engine/SignatureTarget.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
-#include "mailcheck/Utf8Text.h"
 #include "platform/Registry.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
@@ -40,7 +40,7 @@ std::string TextOf(const std::optional<platform::RegistryValue>& value) {
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        AppendUtf8(text, unit);
+        engine::AppendUtf8(text, unit);
     }
     return text;
 }

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/LineFile.h"
+#include "engine/ReadToEnd.h"
 #include "engine/SettingsFile.h"
 #include "mailcheck/ClientFile.h"
 #include "platform/File.h"
@@ -43,13 +43,9 @@ std::string Quoted(const std::string& word) {
 }
 
 // The value of key in the model's [Files] section, the first line of it as the profile reader takes it.
-std::string FilesValue(const engine::SettingsFile& model, const std::string& key) {
-    for (const engine::FilesKey& files : model.files) {
-        if (platform::SameName(files.key, key)) {
-            return files.value;
-        }
-    }
-    return "";
+std::string FilesValue(const engine::FilesSection& files, const std::string& key) {
+    const engine::FilesKey* line = engine::FindFilesKey(files, key);
+    return line != nullptr && line->hasValue ? line->value : "";
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -123,20 +119,18 @@ bool Targets::IsPrintCommand(const std::string& command, bool& elsewhere) const 
 std::string Targets::PrintCommand() const { return Quoted(launcherFile_) + " --print -C " + Quoted(folder_); }
 
 std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath) {
-    engine::SettingsFile model;
+    engine::FilesSection files;
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForReading(settingsPath, error);
     if (error == platform::kNoError) {
-        engine::LineReader input(std::move(file));
-        model = engine::ReadSettingsFile(input, 0);
-        input.Close();
+        files = engine::ReadFilesSection(engine::ReadToEnd(file).value_or(""));
     }
     std::vector<NamedTarget> named;
     for (int number = 1; number <= engine::kTargetCount; ++number) {
         const std::string key = engine::TargetKey(number);
         const std::string value = number == 1   ? settings.SigFile
                                   : number == 2 ? settings.Sig2File
-                                                : FilesValue(model, key);
+                                                : FilesValue(files, key);
         if (std::optional<engine::TargetDescription> description = engine::TargetOf(number, value)) {
             named.push_back({number, key, std::move(*description)});
         }

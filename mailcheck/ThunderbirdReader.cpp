@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 
+#include "engine/Letters.h"
 #include "engine/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
-#include "mailcheck/Utf8Text.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -46,7 +46,7 @@ std::size_t StringLiteral(std::string_view text, std::size_t at, std::string& va
             if (std::from_chars(first, first + digits, code, 16).ptr != first + digits) {
                 return std::string_view::npos;
             }
-            AppendUtf8(value, code);
+            engine::AppendUtf8(value, code);
             i += digits;
         } else {
             value += e;
@@ -227,13 +227,9 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
 ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) {
     ClientFindings findings(std::string(kThunderbird), root);
     const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
-    if (!platform::FileExists(profilesPath)) {
+    const IniFile profiles = ReadClientIniFile(profilesPath, findings);
+    if (!findings.found) {
         return findings;
-    }
-    findings.found = true;
-    const IniFile profiles = ReadIniFile(profilesPath);
-    if (profiles.read.error != platform::kNoError) {
-        findings.problems.push_back(CannotRead(profilesPath, profiles.read.error));
     }
     for (const IniSection& section : profiles.sections) {
         if (section.name.rfind("Profile", 0) != 0 || section.Value("Path").empty()) {

@@ -12,7 +12,7 @@ namespace platform {
 struct RegistryValue {
     enum class Kind { kText, kBinary, kNumber };
     Kind kind = Kind::kText;
-    std::string text;  // kText as UTF-8; kBinary: the bytes as stored
+    std::string text;  // kText as UTF-8, environment variables put in where the value asks for it; kBinary: the bytes
     std::uint32_t number = 0;
 };
 

@@ -64,7 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"MissingSectionGoesAtTheEnd", "[Body]\r\n;\r\nA\r\n;\r\n", 1,
                    "[Body]\r\n;\r\nA\r\n;\r\n[Files]\r\nSigs=1\r\n"},
         UpdateCase{"MissingSectionAfterAnUnendedLastLine", "[Body]", 0, "[Body]\r\n[Files]\r\nSigs=0\r\n"},
-        UpdateCase{"EmptyFile", "", 0, "[Files]\r\nSigs=0\r\n"}),
+        UpdateCase{"EmptyFile", "", 0, "[Files]\r\nSigs=0\r\n"},
+        // The profile reader passes over a UTF-8 mark, and reads past a Ctrl-Z.
+        UpdateCase{"MarkBeforeTheSection", "\xEF\xBB\xBF[Files]\r\nSigs=0\r\n[Body]\r\n", 3,
+                   "\xEF\xBB\xBF[Files]\r\nSigs=3\r\n[Body]\r\n"},
+        UpdateCase{"MarkBeforeTheSectionWithoutTheKey", "\xEF\xBB\xBF[Files]\r\n[Body]\r\n", 3,
+                   "\xEF\xBB\xBF[Files]\r\nSigs=3\r\n[Body]\r\n"},
+        UpdateCase{"SectionAfterAnEndOfFileMark", "[Body]\r\n;\r\nA\r\n\x1a\r\n[Files]\r\nSigs=0\r\n", 4,
+                   "[Body]\r\n;\r\nA\r\n\x1a\r\n[Files]\r\nSigs=4\r\n"},
+        UpdateCase{"LongValueBeyondTheLineRoom", "[Files]\r\nSigs=" + std::string(5000, ' ') + "9\r\n", 2,
+                   "[Files]\r\nSigs=" + std::string(5000, ' ') + "2\r\n"}),
     [](const testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
 
 // A file that cannot be read back is reported and left as it is, not emptied.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Settings.h"
+#include "platform/LineEnds.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/WrittenLines.h"
@@ -144,6 +145,8 @@ TEST_P(LauncherCheckIsTrue, OfTheSignaturesTheLauncherWrites) {
 
 const std::string kMissingClient = "MailClient=missing-mail-client.exe";
 const std::string kNoClient = "MailClient names no file that is there: missing-mail-client.exe";
+// Windows' line rules end no line at a line feed alone; its profile reader does, everywhere.
+const bool kWindowsLineEnds = !platform::TextLineRules().lineFeedEndsLine;
 
 INSTANTIATE_TEST_SUITE_P(
     Findings, LauncherCheckIsTrue,
@@ -164,6 +167,26 @@ INSTANTIATE_TEST_SUITE_P(
              "entry carries its lines",
              "9: " + kNoClient},
             {"-- \r\nOne\r\n", "-- \r\n[Files]\r\n" + kMissingClient + "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"}},
+        // The profile reader reads past a Ctrl-Z, the writer stops there.
+        TrueCheckCase{"FilesAfterTheEndOfFileMark",
+                      "[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\nTwo\r\n\x1a\r\n[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n",
+                      {"10: the [Files] section stands after the end-of-file mark (Ctrl-Z): its settings are used, "
+                       "though the signatures end at the mark",
+                       "11: " + kNoClient},
+                      {"-- \r\nOne\r\n", "-- \r\nTwo\r\n"}},
+        // A file saved with Unix line ends: on Windows its settings are used while the rest is one line of text.
+        TrueCheckCase{
+            "UnixLineEnds",
+            "[Files]\n" + kMissingClient + "\nSigFile=sig.txt\nDraw=Shuffle\n[Header]\n-- \n;\n[Body]\n;\nOne\n;\n",
+            kWindowsLineEnds ? std::vector<std::string>{" no [Header] section line: signatures carry no header "
+                                                        "text",
+                                                        " no [Body] section line: signatures carry no entry",
+                                                        "1: a line feed without a carriage return does not "
+                                                        "end a line (Unix line ends?)",
+                                                        "2: " + kNoClient}
+                             : std::vector<std::string>{"2: " + kNoClient},
+            kWindowsLineEnds ? std::set<std::string>{""} : std::set<std::string>{"-- \r\nOne\r\n"}},
         // A mark saved in front of the first line takes no section away.
         TrueCheckCase{"MarkBeforeTheHeader",
                       "\xEF\xBB\xBF[Header]\r\n-- \r\nAnn\r\n;\r\n[Files]\r\n" + kMissingClient +

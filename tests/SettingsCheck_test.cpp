@@ -141,12 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AttributesOnTheLastLine",
                   Lines(Join({kFiles, kHeader, Replaced(kBody, 5, "; weight=2")})),
                   {{14, "belong to no entry"}}},
-        CheckCase{// On Windows a line feed alone is text, and the whole file one line; natively it ends a line.
+        CheckCase{// On Windows a line feed alone is text, and the whole file one line, to the writer; natively it ends
+                  // a line. The profile reader ends a line at it everywhere, so the settings are used.
                   "UnixLineEnds", "[Files]\nMailClient=Orvo.ini\nSigFile=sig.txt\n[Header]\n-- \n;\n[Body]\n;\nA\n;\n",
                   kWindowsLineEnds ? std::vector<Expected>{{1, "line feed without a carriage return"},
                                                            {0, "no [Header]"},
-                                                           {0, "no [Body]"},
-                                                           {0, "no [Files]"}}
+                                                           {0, "no [Body]"}}
                                    : std::vector<Expected>{}},
         CheckCase{
             "LineFeedAloneAmongCrLf",

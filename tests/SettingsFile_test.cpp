@@ -118,13 +118,37 @@ TEST(SettingsFile, HoldsTheSectionsTextsAndKeysWithTheirLines) {
     EXPECT_EQ(file.entries[2].commentLine, 14u);
     EXPECT_EQ(file.entries[2].text.count, 3u);
     EXPECT_EQ(file.lastCommentLine, 14u);
-    EXPECT_EQ(file.filesLine, 15u);
-    ASSERT_EQ(file.files.size(), 1u);
-    EXPECT_EQ(file.files[0].key, "Sigs");
-    EXPECT_EQ(file.files[0].value, "7");
-    EXPECT_EQ(engine::FilesKeyLine(file, "SIGS"), 16u);
-    EXPECT_EQ(engine::FilesKeyLine(file, "SigFile"), 0u);
     EXPECT_EQ(file.lines, 17u);
+}
+
+// The [Files] keys as the profile reader reads them, with the editor's line and the value's place in the file.
+TEST(SettingsFile, HoldsTheFilesKeysWhereTheProfileReaderSeesThem) {
+    const std::string bytes =
+        kMark + "[Body]\r\n;\r\nOne\r\n;\x1a\r\n [ files ]\r\nSigs = 7 \r\nbare\nSigFile=\r\n\r\n[Header]\r\n";
+    const engine::FilesSection files = engine::ReadFilesSection(bytes);
+    EXPECT_EQ(files.editorLine, 5u);
+    EXPECT_EQ(bytes.substr(files.offset, 3), "[ f");
+    ASSERT_EQ(files.keys.size(), 3u);
+    const engine::FilesKey* sigs = engine::FindFilesKey(files, "SIGS");
+    ASSERT_NE(sigs, nullptr);
+    EXPECT_EQ(sigs->value, "7");
+    EXPECT_EQ(sigs->editorLine, 6u);
+    EXPECT_EQ(bytes.substr(sigs->valueStart, sigs->valueEnd - sigs->valueStart), "7");
+    const engine::FilesKey* bare = engine::FindFilesKey(files, "bare");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->hasValue);
+    EXPECT_EQ(bare->editorLine, 7u);
+    EXPECT_EQ(bytes.substr(bare->valueStart - 4, 4), "bare");
+    const engine::FilesKey* sigFile = engine::FindFilesKey(files, "SigFile");
+    ASSERT_NE(sigFile, nullptr);
+    EXPECT_EQ(sigFile->editorLine, 8u);
+    EXPECT_EQ(bytes.substr(sigFile->valueStart - 8, 8), "SigFile=");
+    EXPECT_EQ(sigFile->valueEnd, sigFile->valueStart);
+    EXPECT_EQ(engine::FindFilesKey(files, "Time"), nullptr);
+    // A key goes after the section's last line that is not blank, its CR LF included.
+    EXPECT_EQ(bytes.substr(files.end), "\r\n[Header]\r\n");
+    EXPECT_TRUE(files.endsLine);
+    EXPECT_EQ(engine::ReadFilesSection("[Body]\r\n;\r\n").editorLine, 0u);
 }
 
 TEST(SettingsFile, AnOpenHeaderRunsOverTheBody) {

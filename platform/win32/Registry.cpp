@@ -30,6 +30,18 @@ private:
     HKEY key_ = nullptr;
 };
 
+// A text with its environment variables put in, as the programs that write such values mean it.
+std::wstring Expanded(const std::wstring& text) {
+    if (text.empty()) {
+        return text;
+    }
+    const DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    std::wstring expanded(size, L'\0');
+    ExpandEnvironmentStringsW(text.c_str(), expanded.data(), size);
+    expanded.resize(wcsnlen(expanded.c_str(), expanded.size()));
+    return expanded;
+}
+
 // The longest value the check reads; registry values are limited in practice far below it.
 constexpr DWORD kMostValueBytes = 1u << 16;
 
@@ -80,7 +92,7 @@ std::optional<RegistryValue> UserRegistryValue(const std::string& key, const std
     } else if (type == REG_SZ || type == REG_EXPAND_SZ) {
         std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), size / sizeof(wchar_t));
         text.resize(wcsnlen(text.c_str(), text.size()));
-        value.text = Narrow(text);
+        value.text = Narrow(type == REG_EXPAND_SZ ? Expanded(text) : text);
     } else {
         value.kind = RegistryValue::Kind::kBinary;
         value.text = bytes;

@@ -1,4 +1,5 @@
-// Fuzzes the POSIX [Files] reader over arbitrary settings files, and the number conversion over arbitrary texts.
+// Fuzzes the POSIX [Files] reader over arbitrary settings files, its line splitter fed in pieces of any size, and
+// the number conversion over arbitrary texts.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,10 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "engine/NumberText.h"
 #include "engine/Settings.h"
+#include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
 namespace {
@@ -68,6 +71,37 @@ void CheckNumber(std::string_view text) {
     }
 }
 
+struct SplitLine {
+    std::string text;
+    std::uint64_t editorLine, start, textStart, textEnd, next;
+    bool ended;
+    bool operator==(const SplitLine&) const = default;
+};
+
+std::vector<SplitLine> LinesInPieces(std::string_view file, std::size_t piece) {
+    std::vector<SplitLine> lines;
+    const platform::ProfileLineSplitter::Visit visit = [&lines](const platform::ProfileLine& line) {
+        lines.push_back(
+            {std::string(line.text), line.editorLine, line.start, line.textStart, line.textEnd, line.next, line.ended});
+        return true;
+    };
+    platform::ProfileLineSplitter splitter;
+    // The first piece holds the mark, as any read of a file does.
+    std::size_t first = std::max<std::size_t>(piece, 3);
+    for (std::size_t at = 0; at < file.size(); at += at == 0 ? first : piece) {
+        splitter.Feed(file.substr(at, at == 0 ? first : piece), visit);
+    }
+    splitter.Finish(visit);
+    return lines;
+}
+
+// The profile reader gets the file in pieces of its buffer's size: where a piece ends changes no line.
+void CheckPieces(std::string_view file) {
+    const std::vector<SplitLine> whole = LinesInPieces(file, file.size() + 1);
+    Require(LinesInPieces(file, 1) == whole && LinesInPieces(file, 7) == whole,
+            "the lines are the same in pieces of any size");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view file = fuzzing::AsText(data + 1, size - 1);
     CheckNumber(file.substr(0, 64));
+    CheckPieces(file);
     const std::string path = fuzzing::Folder().Path("Orvo.ini");
     fuzzing::Folder().Write("Orvo.ini", std::string(file));
 

@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "LineModel.h"
+#include "converter/SigsWriter.h"
 #include "converter/TextImport.h"
 #include "engine/CheckMessages.h"
 #include "engine/DrawState.h"
@@ -19,6 +20,7 @@
 #include "engine/SettingsCheck.h"
 #include "engine/SettingsFile.h"
 #include "engine/SignatureWriter.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -28,9 +30,39 @@ constexpr platform::LineRules kBothRules[] = {platform::kWindowsLineRules, platf
 constexpr engine::line_scan::Kind kScans[] = {engine::line_scan::Kind::kPlain, engine::line_scan::Kind::kSse2,
                                               engine::line_scan::Kind::kAvx2};
 
-engine::SettingsFile ReadModel(const std::string& path, platform::LineRules rules, std::int32_t sigs) {
+engine::SettingsFile ReadModel(const std::string& path, platform::LineRules rules, std::int32_t sigs,
+                               std::vector<engine::TextLine>* lines = nullptr) {
     engine::LineReader input(fuzzing::OpenExisting(path), rules, engine::line_scan::Kind::kPlain);
-    return engine::ReadSettingsFile(input, sigs);
+    return engine::ReadSettingsFile(input, sigs, lines);
+}
+
+// The editor's number of the line that holds the byte at offset: one more than the line ends before it, each of
+// CR LF, CR alone and LF alone one.
+std::uint64_t EditorLineAt(std::string_view bytes, std::uint64_t offset) {
+    std::uint64_t line = 1;
+    for (std::uint64_t i = 0; i < offset; ++i) {
+        line += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) ? 1 : 0;
+    }
+    return line;
+}
+
+// The model's lines, which the check reports by, against the plainest reading: the same bytes, the editor's number
+// and the line end that follows.
+void CheckLineTable(const std::vector<engine::TextLine>& table, std::string_view bytes,
+                    const std::vector<std::string>& lines) {
+    Require(table.size() == lines.size(), "the model's line table has every line");
+    for (std::size_t n = 0; n < table.size() && n < lines.size(); ++n) {
+        const engine::LinePlace& place = table[n].place;
+        Require(place.offset + place.length <= bytes.size() && bytes.substr(place.offset, place.length) == lines[n],
+                "a line of the table stands where its bytes are");
+        Require(table[n].editorLine == EditorLineAt(bytes, place.offset), "a line has the editor's number");
+        const std::string_view after = bytes.substr(place.offset + place.length, 2);
+        const engine::LineEnd end = after.starts_with("\r\n") ? engine::LineEnd::kCrLf
+                                    : after.starts_with('\r') ? engine::LineEnd::kCr
+                                    : after.starts_with('\n') ? engine::LineEnd::kLf
+                                                              : engine::LineEnd::kNone;
+        Require(place.end == end, "a line has the line end that follows it");
+    }
 }
 
 // The structure of the model against the lines as the plainest reading has them.
@@ -127,6 +159,51 @@ bool HasFinding(const std::vector<engine::Finding>& findings, std::string_view t
     return false;
 }
 
+// The model's [Files] keys are the profile reader's: a key it has with a value reads as that value, any other as
+// absent.
+void CheckFilesKeys(const std::string& path, std::string_view bytes, const engine::FilesSection& files) {
+    Require(files.editorLine == 0 || files.editorLine == EditorLineAt(bytes, files.offset),
+            "the [Files] section line has the editor's number");
+    for (const engine::FilesKey& key : files.keys) {
+        Require(key.editorLine == EditorLineAt(bytes, key.valueStart), "a [Files] key has the editor's number");
+    }
+    constexpr const char* kAbsent =
+        "\x01"
+        "absent";
+    for (const char* key : {"Sigs", "SigFile", "Time", "Draw"}) {
+        const engine::FilesKey* line = engine::FindFilesKey(files, key);
+        const std::string read = platform::ProfileString("Files", key, kAbsent, path);
+        if (line == nullptr || !line->hasValue) {
+            Require(read == kAbsent, "a key the model does not have reads as absent");
+        } else if (line->value.size() < 1000 && line->value.find_first_of("\"'") == std::string::npos) {
+            Require(read == line->value, "a key the model has reads as its value");
+        }
+    }
+}
+
+// The Sigs update through the model: the profile reader then reads the count, and the bytes around the value stay.
+void CheckSigsUpdate(const testing_support::TempDir& folder, std::string_view bytes) {
+    std::remove(folder.Path("Sigs.ini").c_str());
+    platform::File file = fuzzing::CreateNew(folder.Path("Sigs.ini"));
+    Require(file.Write(bytes.data(), bytes.size()) == platform::kNoError, "the copy is written");
+    Require(converter::SetSigs(file, 42) == platform::kNoError, "the Sigs update succeeds");
+    file.Close();
+    const std::string updated = folder.Read("Sigs.ini");
+    Require(platform::ProfileString("Files", "Sigs", "none", folder.Path("Sigs.ini")) == "42",
+            "the profile reader reads the updated Sigs");
+    std::size_t same = 0;
+    while (same < bytes.size() && same < updated.size() && bytes[same] == updated[same]) ++same;
+    std::size_t sameEnd = 0;
+    while (sameEnd < bytes.size() - same && sameEnd < updated.size() - same &&
+           bytes[bytes.size() - 1 - sameEnd] == updated[updated.size() - 1 - sameEnd]) {
+        ++sameEnd;
+    }
+    const engine::FilesSection files = engine::ReadFilesSection(bytes);
+    const engine::FilesKey* before = engine::FindFilesKey(files, "Sigs");
+    const std::size_t replaced = before != nullptr ? before->valueEnd - before->valueStart : 0;
+    Require(same + sameEnd + replaced >= bytes.size(), "the Sigs update changes no byte but the value");
+}
+
 // The fortune import writes a settings file whose entries are the texts, as the model reads it back.
 void CheckImport(const testing_support::TempDir& folder, std::string_view bytes) {
     const converter::TextBytes texts = converter::WithoutEndOfFileMark(bytes);
@@ -143,7 +220,8 @@ void CheckImport(const testing_support::TempDir& folder, std::string_view bytes)
     for (platform::LineRules rules : kBothRules) {
         const engine::SettingsFile model = ReadModel(folder.Path("Imported.ini"), rules, -1);
         const std::vector<std::string> lines = fuzzing::ModelLines(folder.Read("Imported.ini"), rules);
-        Require(model.headers.size() == 1 && model.filesLine == 1, "an import has its header and its settings");
+        Require(model.headers.size() == 1 && engine::ReadFilesSection(folder.Read("Imported.ini")).editorLine == 1,
+                "an import has its header and its settings");
         std::size_t k = 0;
         for (const converter::Text& text : split) {
             if (text.empty()) continue;
@@ -168,8 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = folder.Path("Orvo.ini");
 
     for (platform::LineRules rules : kBothRules) {
-        const engine::SettingsFile model = ReadModel(path, rules, -1);
-        CheckStructure(model, fuzzing::ModelLines(bytes, rules));
+        std::vector<engine::TextLine> table;
+        const engine::SettingsFile model = ReadModel(path, rules, -1, &table);
+        const std::vector<std::string> plainLines = fuzzing::ModelLines(bytes, rules);
+        CheckStructure(model, plainLines);
+        CheckLineTable(table, bytes, plainLines);
         for (engine::line_scan::Kind scan : kScans) {
             if (!engine::line_scan::Supported(scan)) continue;
             engine::LineReader input(fuzzing::OpenExisting(path), rules, scan);
@@ -193,13 +274,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSignature(folder, model, lines, settings);
     }
 
+    const engine::FilesSection files = engine::ReadFilesSection(bytes);
     const std::vector<engine::Finding> findings = engine::CheckSettingsFile(path);
     if (bytes.substr(0, 2) != "\xFF\xFE" && bytes.substr(0, 2) != "\xFE\xFF") {
         Require(HasFinding(findings, engine::kCheckNoHeader) == model.headers.empty(),
                 "the check finds no header exactly where the model has none");
-        Require(!HasFinding(findings, engine::kCheckNoFiles) || model.filesLine == 0,
-                "the check finds no [Files] only where the model has none");
+        Require(HasFinding(findings, engine::kCheckNoFiles) == (files.editorLine == 0),
+                "the check finds no [Files] exactly where the model has none");
     }
+
+    CheckFilesKeys(path, bytes, files);
+    CheckSigsUpdate(folder, bytes);
 
     CheckImport(folder, bytes);
     return 0;
