@@ -1,82 +1,18 @@
 // The two passes of a rotation over "Orvo.ini", and the failure reports that end them.
 #include "engine/SignatureWriter.h"
 
-#include <string_view>
 #include <utility>
 
 #include "engine/DrawState.h"
 #include "engine/EntryList.h"
 #include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
+#include "engine/SignatureText.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
-#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
-
-constexpr std::size_t kSectionView = 10;
-constexpr std::size_t kCopyLine = 81;
-
-// The bytes past the copy length that tell whether the cut falls inside a UTF-8 character: at most three more.
-constexpr std::size_t kUtf8Lookahead = 3;
-
-// One line of a signature text, at most the copy length, cut between two UTF-8 characters where the cut would
-// fall inside one: a mail client that meets half a character may take the whole signature file for another
-// encoding. Only bytes after the cut that finish the character as UTF-8 count as such; in 8-bit text every byte is
-// a character of its own, and the line keeps the copy length.
-std::string ReadCopyLine(LineReader& input) {
-    std::string line = input.ReadLine(kCopyLine + kUtf8Lookahead);
-    if (line.size() <= kCopyLine) {
-        return line;
-    }
-    const std::size_t whole = platform::WholeCharactersLength(std::string_view(line).substr(0, kCopyLine));
-    bool cutInsideCharacter = false;
-    for (std::size_t end = kCopyLine + 1; whole < kCopyLine && end <= line.size(); ++end) {
-        cutInsideCharacter = cutInsideCharacter || platform::IsUtf8(std::string_view(line).substr(whole, end - whole));
-    }
-    line.resize(cutInsideCharacter ? whole : kCopyLine);
-    return line;
-}
-
-// Copies (or, with no output, passes over) one header text.
-void CopyHeaderTo(LineReader& input, LineWriter* output) {
-    while (!input.AtEnd()) {
-        std::string line = ReadCopyLine(input);
-        if (IsCommentLine(line)) {
-            return;
-        }
-        if (output) {
-            output->WriteLine(line);
-        }
-    }
-}
-
-// Walks from the first line to the [Body] section line, handing every header text on the way to output;
-// true when the [Body] section line was found.
-bool ScanSections(LineReader& input, LineWriter* output) {
-    while (!input.AtEnd()) {
-        std::string line = input.ReadLine(kSectionView);
-        if (line.starts_with(kHeaderSection)) {
-            CopyHeaderTo(input, output);
-        } else if (line.starts_with(kBodySection)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Entries closed by their comment line, and a last one that holds text without its closing comment line.
-std::uint32_t CountEntries(LineReader& input) {
-    if (!ScanSections(input, nullptr)) {
-        return 0;
-    }
-    const CommentTally tally = input.CountCommentLines();
-    if (tally.commentLines == 0) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(tally.commentLines - 1 + (tally.textAfterLastComment ? 1 : 0));
-}
 
 SelectionSources WithSystemSources(SelectionSources sources) {
     if (!sources.seed) {
@@ -99,7 +35,8 @@ SignatureWriter::SignatureWriter(const TSettings& settings, std::string settings
     : settings_(settings),
       settingsPath_(std::move(settingsPath)),
       services_(std::move(services)),
-      selection_(settings.Draw, DrawStatePath(settingsPath_), WithSystemSources(std::move(sources))) {}
+      selection_(settings.Draw, DrawStatePath(settingsPath_), WithSystemSources(std::move(sources))),
+      targets_(LoadTargetSettings(settingsPath_, settings)) {}
 
 void SignatureWriter::WriteNewSignatures() {
     if (running_) {
@@ -110,6 +47,10 @@ void SignatureWriter::WriteNewSignatures() {
         bool& running;
         ~Done() { running = false; }
     } done{running_};
+    if (targets_.newer) {
+        WriteAllTargets();
+        return;
+    }
     if (Refuse(settings_.SigFile, "SigFile") || Refuse(settings_.Sig2File, "Sig2File")) {
         return;
     }
@@ -130,13 +71,7 @@ void SignatureWriter::CopyEntry(LineReader& input, LineWriter& output, std::uint
     if (k == 0 || !input.SkipCommentLines(k)) {
         return;
     }
-    while (!input.AtEnd()) {
-        std::string line = ReadCopyLine(input);
-        if (IsCommentLine(line)) {
-            return;
-        }
-        output.WriteLine(line);
-    }
+    CopyEntryLines(input, [&output](const std::string& line) { output.WriteLine(line); });
 }
 
 std::uint32_t SignatureWriter::EntryCount(LineReader& input) {
@@ -158,7 +93,7 @@ std::uint64_t SignatureWriter::EntryToCopy(LineReader& input, bool alternate) {
 
 std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
     EntryList list = ScanSections(input, nullptr) ? ReadEntryList(input, settings_.Sigs) : EntryList{};
-    return input.Rewind() ? selection_.Choose(list, alternate) : 0;
+    return input.Rewind() ? selection_.Choose(list, alternate ? 2 : 1) : 0;
 }
 
 bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
@@ -254,7 +189,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
                                                                         const FileMaker& makeHolder, bool alternate) {
     const std::uint64_t entry = EntryToCopy(input, alternate);
     if (!settings_.Rev) {
-        ScanSections(input, &output);
+        ScanSections(input, [&output](const std::string& line) { output.WriteLine(line); });
         CopyEntry(input, output, entry);
         return ReadFailure(input);
     }
@@ -263,7 +198,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
     if (error != platform::kNoError) {
         return Failure{error, Failed::kOutputOpen};
     }
-    ScanSections(input, &headerOutput);
+    ScanSections(input, [&headerOutput](const std::string& line) { headerOutput.WriteLine(line); });
     LineReader header(headerOutput.TakeFile(error));
     if (error != platform::kNoError) {
         return Failure{error, Failed::kWrite};

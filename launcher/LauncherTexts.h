@@ -6,13 +6,17 @@
 namespace launcher {
 
 constexpr std::string_view kProgramName = "launcher";
-constexpr std::string_view kUsage = "Usage: launcher [--print] [--check] [-C DIR] [--help] [--version]\n";
+constexpr std::string_view kUsage =
+    "Usage: launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n";
 constexpr std::string_view kTryHelp = "Try 'launcher --help' for more information.\n";
 constexpr std::string_view kHelp =
     "Writes a fresh signature from Orvo.ini into the signature files it names, then starts the mail client.\n"
     "\n"
     "  -p, --print          write one fresh signature to standard output instead: no file is written and\n"
     "                       nothing is started (for a mail client's signature command)\n"
+    "  -t, --target=N       with --print: a signature of target N (1 for SigFile, 2 for Sig2File, 3 to 9 for\n"
+    "                       Sig3File to Sig9File): drawn from its entries, in its kind and charset\n"
+    "  -H, --html           with --print: the signature as HTML, in UTF-8 (for Evolution's signature script)\n"
     "  -c, --check          read Orvo.ini and list what in it would surprise you, each with its line number;\n"
     "                       exit status 0 when nothing is found, 1 otherwise\n"
     "  -C, --directory=DIR  use the Orvo.ini of DIR, as if started there\n"
@@ -22,5 +26,6 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when the signature was written, 1 after a reported failure, 2 for a wrong command line.\n";
 constexpr std::string_view kVersionStart = "launcher (Orvo95) ";
 constexpr std::string_view kNoFolderStart = "launcher: cannot use the folder ";
+constexpr std::string_view kNoTargetStart = "launcher: Orvo.ini names no target ";
 
 }  // namespace launcher

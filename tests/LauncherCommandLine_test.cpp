@@ -157,7 +157,10 @@ TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
     Streams help = RunLauncher({"--help"}, dir.Path());
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: launcher [--print] [--check] [-C DIR] [--help] [--version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(
+        help.out.rfind("Usage: launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n", 0),
+        0u)
+        << help.out;
     EXPECT_NE(help.out.find("--print"), std::string::npos);
     Streams version = RunLauncher({"--version"}, dir.Path());
     EXPECT_EQ(version.exitCode, 0);
