@@ -12,6 +12,7 @@
 #include "engine/LineFile.h"
 #include "engine/Selection.h"
 #include "engine/Settings.h"
+#include "engine/TargetCheck.h"
 #include "engine/WholeFile.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
@@ -213,6 +214,7 @@ private:
         for (; i < lines_.size() && !IsCommentLine(lines_[i].text); ++i) {
             const Line& line = lines_[i];
             CheckLength(line);
+            (texts_ += line.text) += '\n';
             headerRanOverBody_ = headerRanOverBody_ || StartsWith(line.text, kBodySection);
             if (line.text == "-- ") {
                 separator = line.number;
@@ -242,6 +244,7 @@ private:
                 textAfterLastComment = false;
             } else if (!comments.empty()) {
                 CheckLength(lines_[i]);
+                (texts_ += lines_[i].text) += '\n';
                 textAfterLastComment = textAfterLastComment || !lines_[i].text.empty();
             }
         }
@@ -260,6 +263,9 @@ private:
 
     void CheckAttributes(const Line& comment, bool opensEntry) {
         const ParsedAttributes parsed = ParseAttributes(comment.text);
+        if (opensEntry) {
+            entryTargets_.push_back({comment.number, parsed.attributes.target});
+        }
         if (!opensEntry) {
             if (!parsed.known.empty()) {
                 Add(comment.number, std::string(kCheckAttributeNoEntry));
@@ -315,6 +321,17 @@ private:
         const TSettings settings = LoadSettings(path_);
         CheckTarget("SigFile", settings.SigFile);
         CheckTarget("Sig2File", settings.Sig2File);
+        const TargetCheckInput targets{
+            path_,
+            settings,
+            drawActive_,
+            entryTargets_,
+            texts_,
+            [this](std::string_view key) { return KeyLine(key); },
+            [this](const std::string& key, const std::string& path) { CheckTarget(key.c_str(), path); }};
+        for (Finding& finding : CheckTargets(targets)) {
+            findings_.push_back(std::move(finding));
+        }
         if (!platform::FileExists(settings.MailClient)) {
             Add(KeyLine("MailClient"), std::string(kCheckNoMailClient) + settings.MailClient);
         }
@@ -345,6 +362,8 @@ private:
     std::string bytes_;
     std::vector<Line> lines_;
     std::vector<Finding> findings_;
+    std::vector<EntryTarget> entryTargets_;
+    std::string texts_;  // of the header and the entries, for the check of the charsets
     std::size_t filesLine_ = 0;
     std::size_t entries_ = 0;
     bool headerRanOverBody_ = false;
