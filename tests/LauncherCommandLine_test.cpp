@@ -232,7 +232,8 @@ std::string Lines(const std::string& first, const std::string& second) {
 TEST(NewerTargets, ReadBackByTheirReadersGiveTheTextsLetterForLetter) {
     TempDir dir;
     ASSERT_EQ(mkdir(dir.Path("sigs").c_str(), 0755), 0);
-    dir.Write("Orvo.ini", NewerSettings("SigFile=\r\nSig3File=sig.htm\r\nSig4File=outlook:" + dir.Path("sigs") + "/Mine\r\n"));
+    dir.Write("Orvo.ini",
+              NewerSettings("SigFile=\r\nSig3File=sig.htm\r\nSig4File=outlook:" + dir.Path("sigs") + "/Mine\r\n"));
     ASSERT_EQ(RunLauncher({}, dir.Path()).exitCode, 0);
     using testing_support::ReadSignature;
     EXPECT_EQ(ReadSignature("html", dir.Path("sig.htm")),
