@@ -2,7 +2,10 @@
 // with a draw of its own, in the kind its value names, and whole sets or nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +17,10 @@
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/WrittenLines.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -65,9 +72,10 @@ TEST_P(NineTargets, GetNineDifferentEntriesFromOneWrite) {
     for (int write = 0; write < 3; ++write) {
         ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
         std::set<std::string> entries;
-        for (int n = 1; n <= 9; ++n) {
-            const std::string entry = EntryOf(dir.Read("t" + std::to_string(n) + ".txt"));
-            EXPECT_FALSE(entry.empty()) << "t" << n << ".txt";
+        for (const char* target :
+             {"t1.txt", "t2.txt", "t3.txt", "t4.txt", "t5.txt", "t6.txt", "t7.txt", "t8.txt", "t9.txt"}) {
+            const std::string entry = EntryOf(dir.Read(target));
+            EXPECT_FALSE(entry.empty()) << target;
             entries.insert(entry);
         }
         EXPECT_EQ(entries.size(), 9u) << "write " << write;
@@ -170,5 +178,85 @@ INSTANTIATE_TEST_SUITE_P(
                     TemplateCase{"NotText", true, std::string("\xFF\xFE<\0p\0>\0{\0{\0e\0n\0t\0r\0y\0}\0}\0", 24),
                                  engine::TemplateProblem::kNotText}),
     [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+// The "Signatures" value a localized Office writes under Common\General, removed again when it goes.
+class LocalizedSignaturesFolder {
+public:
+    explicit LocalizedSignaturesFolder(const std::wstring& name) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"Signatures", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                       static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    LocalizedSignaturesFolder(const LocalizedSignaturesFolder&) = delete;
+    LocalizedSignaturesFolder& operator=(const LocalizedSignaturesFolder&) = delete;
+    ~LocalizedSignaturesFolder() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Signatures"); }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Office\\16.0\\Common\\General";
+};
+
+// Outlook's folder of the prefix, made for the test and removed with what the launcher wrote there.
+struct SignaturesFolder {
+    explicit SignaturesFolder(const std::string& name)
+        : path(std::filesystem::path(std::getenv("APPDATA")) / "Microsoft" / name) {
+        std::filesystem::create_directories(path);
+    }
+    ~SignaturesFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(OutlookTarget, LandsInTheSignaturesFolderTheRegistryNamesElseTheEnglishOne) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=outlook:Orvo Test\r\n") + Texts());
+    {
+        const SignaturesFolder english("Signatures");
+        ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+        EXPECT_FALSE(EntryOf(ReadAll(english.path / "Orvo Test.txt")).empty());
+        EXPECT_NE(ReadAll(english.path / "Orvo Test.htm").find("charset=windows-1252"), std::string::npos);
+        EXPECT_EQ(ReadAll(english.path / "Orvo Test.rtf").rfind("{\\rtf1", 0), 0u);
+    }
+    const LocalizedSignaturesFolder localized(L"Signaturen");
+    const SignaturesFolder german("Signaturen");
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    EXPECT_FALSE(EntryOf(ReadAll(german.path / "Orvo Test.txt")).empty());
+    EXPECT_TRUE(std::filesystem::exists(german.path / "Orvo Test.htm"));
+}
+
+// A template as Word saves a signature: windows-1252 declared, the marker split over runs, an image in NAME_files.
+TEST(OutlookTarget, FramesTheSignatureInAWordStyleTemplate) {
+    TempDir dir;
+    const SignaturesFolder folder("Signatures");
+    std::filesystem::create_directories(folder.path / "Mine_files");
+    std::ofstream(folder.path / "Mine_files" / "image001.png") << "png";
+    std::ofstream(folder.path / "Word.htm", std::ios::binary)
+        << "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><head><meta http-equiv=Content-Type "
+           "content=\"text/html; charset=windows-1252\"><style><!-- p.MsoNormal {margin:0cm;} --></style></head>"
+           "<body lang=DE><div class=WordSection1><p class=MsoNormal><span style='color:#1F3864'>Gr\xFC\xDF"
+           "e, {{en</span><span style='color:#1F3864'>try}}</span><o:p></o:p></p>"
+           "<p class=MsoNormal><img width=96 height=32 src=\"Mine_files/image001.png\"></p></div></body></html>";
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=outlook:Mine\r\nSig3Template=" +
+                                (folder.path / "Word.htm").string() + "\r\n") +
+                              Texts());
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    const std::string html = ReadAll(folder.path / "Mine.htm");
+    const std::string entry = EntryOf(ReadAll(folder.path / "Mine.txt"));
+    EXPECT_NE(html.find("Gr\xFC\xDF"
+                        "e, " +
+                        entry),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("src=\"Mine_files/image001.png\""), std::string::npos) << html;
+    EXPECT_EQ(html.find("{{"), std::string::npos) << html;
+}
+#endif
 
 }  // namespace
