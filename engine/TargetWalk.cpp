@@ -64,10 +64,19 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     const std::string_view lineEnd = platform::TextLineRules().lineEnd;
     std::string header;
     const bool hasBody = ScanSections(input, [&](const std::string& line) { (header += line) += lineEnd; });
-    // The drawn entries in the order the file holds them: one walk from the body's start to the last of them.
+    // The drawn entries in the order the file holds them. After a count of the entries each is reached from the
+    // body's start, where the skip goes straight to the count's last mark before it; else one walk from the
+    // body's start to the last of them.
+    const bool counted = !selection_.Active() && settings_.Sigs < 0;
     std::map<std::uint64_t, std::string> texts;
     std::uint64_t passed = 0;  // comment lines of the body passed
     for (const std::uint64_t number : Distinct(entries, UINT64_MAX)) {
+        if (counted && passed > 0) {
+            passed = 0;
+            if (!input.Rewind() || !ScanSections(input, nullptr)) {
+                break;
+            }
+        }
         if (!hasBody || !input.SkipCommentLines(number - passed)) {
             break;
         }
