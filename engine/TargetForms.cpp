@@ -98,8 +98,7 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         return forms;
     }
     // Outlook reads a .txt signature without a byte-order mark in the ANSI code page.
-    const TextCharset textCharset =
-        target.charset == TextCharset::kUnchanged ? TextCharset::kWindows1252 : target.charset;
+    const TextCharset textCharset = target.charset == TextCharset::kUnchanged ? TextCharset::kAnsi : target.charset;
     forms.files = {{files.html, std::move(html)},
                    {files.rtf, RtfDocument(drawn.entryFirst ? drawn.entry : drawn.header,
                                            drawn.entryFirst ? drawn.header : drawn.entry)},
