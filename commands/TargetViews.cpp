@@ -14,14 +14,18 @@ namespace {
 constexpr std::string_view kNotWritten = "(not written yet)\n";
 constexpr std::size_t kLargestShown = 1024 * 1024;
 
-std::optional<std::string> Contents(const std::string& path) {
+using BeforeRead = std::function<void(const std::string& file)>;
+
+std::string Shown(const std::string& path, std::string (*reader)(std::string_view), const BeforeRead& beforeRead) {
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForReading(path, error);
-    return error == platform::kNoError ? engine::ReadToEnd(file, kLargestShown) : std::nullopt;
-}
-
-std::string Shown(const std::string& path, std::string (*reader)(std::string_view)) {
-    const std::optional<std::string> bytes = Contents(path);
+    if (error != platform::kNoError) {
+        return std::string(kNotWritten);
+    }
+    if (beforeRead) {
+        beforeRead(path);
+    }
+    const std::optional<std::string> bytes = engine::ReadToEnd(file, kLargestShown);
     return bytes ? reader(*bytes) : std::string(kNotWritten);
 }
 
@@ -32,7 +36,8 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const engine::TSettings& settings) {
+std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const engine::TSettings& settings,
+                                         const BeforeRead& beforeRead) {
     std::vector<TargetView> views;
     for (const engine::Target& target : engine::LoadTargetSettings(settingsPath, settings).targets) {
         if (target.number <= 2) {
@@ -40,18 +45,20 @@ std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const 
         }
         const engine::TargetDescription& description = target.description;
         if (description.kind == engine::TargetKind::kText) {
-            views.push_back({target.key + ", text: " + description.path, Shown(description.path, ShownPlainText)});
+            views.push_back(
+                {target.key + ", text: " + description.path, Shown(description.path, ShownPlainText, beforeRead)});
         } else if (description.kind == engine::TargetKind::kHtml) {
-            views.push_back({target.key + ", HTML: " + description.path, Shown(description.path, ShownHtmlText)});
+            views.push_back(
+                {target.key + ", HTML: " + description.path, Shown(description.path, ShownHtmlText, beforeRead)});
         } else {
             const std::string folder = engine::OutlookFolderOf(target);
             const engine::OutlookFiles files =
                 engine::OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
             TargetView view{target.key + ", Outlook signature " + description.outlookName + ": " + folder, ""};
             if (!folder.empty() && !description.outlookName.empty()) {
-                view.text = NameOf(files.html) + ":\n" + Shown(files.html, ShownHtmlText) + NameOf(files.rtf) + ":\n" +
-                            Shown(files.rtf, ShownRtfText) + NameOf(files.text) + ":\n" +
-                            Shown(files.text, ShownPlainText);
+                view.text = NameOf(files.html) + ":\n" + Shown(files.html, ShownHtmlText, beforeRead) +
+                            NameOf(files.rtf) + ":\n" + Shown(files.rtf, ShownRtfText, beforeRead) +
+                            NameOf(files.text) + ":\n" + Shown(files.text, ShownPlainText, beforeRead);
             }
             views.push_back(std::move(view));
         }

@@ -2,6 +2,7 @@
 // reader sees it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ struct TargetView {
 };
 
 // The targets Sig3File to Sig9File of the settings file, each with its files' texts; a file not (yet) written is
-// shown as such. None for a settings file that names none of them.
-std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const engine::TSettings& settings);
+// shown as such. None for a settings file that names none of them. beforeRead is told of each file opened, before
+// it is read.
+std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const engine::TSettings& settings,
+                                         const std::function<void(const std::string& file)>& beforeRead = {});
 
 // The views one after the other, each caption on a line of its own and a blank line between two.
 std::string ViewsText(const std::vector<TargetView>& views);

@@ -72,6 +72,18 @@ std::string OutlookFolderOf(const Target& target) {
     return platform::OutlookSignaturesFolder().value_or(std::string());
 }
 
+std::vector<std::string> FilesOf(const Target& target) {
+    if (target.description.kind != TargetKind::kOutlook) {
+        return {target.description.path};
+    }
+    const std::string folder = OutlookFolderOf(target);
+    if (folder.empty() || target.description.outlookName.empty()) {
+        return {};
+    }
+    const OutlookFiles files = OutlookFilesOf(folder, target.description.outlookName, platform::PathSeparator());
+    return {files.html, files.rtf, files.text};
+}
+
 TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
     TargetForms forms;
     const TargetDescription& description = target.description;

@@ -34,6 +34,10 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn);
 // HTML in UTF-8 (with its template); asHtml: HTML whatever the kind. warning as FormsOf gives it.
 TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool asHtml);
 
+// The files a target is written to: its one file, or an Outlook target's three; none for an Outlook target without
+// a name or a folder.
+std::vector<std::string> FilesOf(const Target& target);
+
 // The folder an Outlook target's files go to: the one its value names, else Outlook's own; empty where none is
 // known.
 std::string OutlookFolderOf(const Target& target);
