@@ -7,39 +7,57 @@
 namespace engine {
 namespace {
 
-// The keys of one read, in this order: the newer target keys, the charset keys, the template keys, each list
-// from number 1 with a general key in front.
 constexpr int kFirstNewerTarget = 3;
 
-std::vector<platform::ProfileKey> NewerKeys() {
+// The newer keys of one read, where each is found in the values.
+struct NewerKeys {
     std::vector<platform::ProfileKey> keys;
-    for (int number = 1; number <= kTargetCount; ++number) {
-        keys.push_back({TargetKey(number), ""});
+    // Of target number: its own key, its charset key, its template key; each -1 where it has none.
+    int Value(int number) const { return number >= kFirstNewerTarget ? number - kFirstNewerTarget : -1; }
+    int Charset(int number) const { return charsets + number; }
+    int Template(int number) const { return number >= kFirstNewerTarget ? templates + Value(number) + 1 : -1; }
+    int charsets = 0;   // the general charset key; target number's own follows it at charsets + number
+    int templates = 0;  // the general template key; those of the newer targets follow it
+};
+
+NewerKeys KeysToRead() {
+    NewerKeys read;
+    for (int number = kFirstNewerTarget; number <= kTargetCount; ++number) {
+        read.keys.push_back({TargetKey(number), ""});
     }
-    keys.push_back({std::string(kAllTextCharsetKey), ""});
+    read.charsets = static_cast<int>(read.keys.size());
+    read.keys.push_back({std::string(kAllTextCharsetKey), ""});
     for (int number = 1; number <= kTargetCount; ++number) {
-        keys.push_back({TargetCharsetKey(number), ""});
+        read.keys.push_back({TargetCharsetKey(number), ""});
     }
-    keys.push_back({std::string(kAllHtmlTemplateKey), ""});
-    for (int number = 1; number <= kTargetCount; ++number) {
-        keys.push_back({TargetTemplateKey(number), ""});
+    read.templates = static_cast<int>(read.keys.size());
+    read.keys.push_back({std::string(kAllHtmlTemplateKey), ""});
+    for (int number = kFirstNewerTarget; number <= kTargetCount; ++number) {
+        read.keys.push_back({TargetTemplateKey(number), ""});
     }
-    return keys;
+    return read;
+}
+
+// The own key's name and value where it is set, else the general key's.
+std::pair<std::string, std::string> Chosen(const NewerKeys& read, const std::vector<std::string>& values, int own,
+                                           int general) {
+    const std::size_t at = values[static_cast<std::size_t>(own)].empty() ? static_cast<std::size_t>(general)
+                                                                         : static_cast<std::size_t>(own);
+    return {read.keys[at].name, values[at]};
 }
 
 }  // namespace
 
 TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings) {
-    const std::vector<platform::ProfileKey> keys = NewerKeys();
+    const NewerKeys read = KeysToRead();
     const std::vector<std::string> values =
-        platform::ProfileStrings(std::string(kFilesSectionName), keys, settingsPath);
-    const auto value = [&](std::size_t at) -> const std::string& { return values[at]; };
-    const std::size_t charsets = kTargetCount;
-    const std::size_t templates = charsets + 1 + kTargetCount;
-    TargetSettings read;
+        platform::ProfileStrings(std::string(kFilesSectionName), read.keys, settingsPath);
+    TargetSettings targets;
     for (int number = 1; number <= kTargetCount; ++number) {
         // SigFile and Sig2File as the settings record has them, with its default.
-        const std::string& named = number == 1 ? settings.SigFile : number == 2 ? settings.Sig2File : value(number - 1);
+        const std::string& named = number == 1   ? settings.SigFile
+                                   : number == 2 ? settings.Sig2File
+                                                 : values[static_cast<std::size_t>(read.Value(number))];
         std::optional<TargetDescription> description = TargetOf(number, named);
         if (!description) {
             continue;
@@ -48,22 +66,23 @@ TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettin
         target.number = number;
         target.key = TargetKey(number);
         target.description = std::move(*description);
-        const std::size_t own = charsets + static_cast<std::size_t>(number);
-        if (!value(own).empty() || !value(charsets).empty()) {
-            target.charsetKey = value(own).empty() ? keys[charsets].name : keys[own].name;
-            target.charsetValue = ChosenValue(value(own), value(charsets));
+        auto [charsetKey, charsetValue] = Chosen(read, values, read.Charset(number), read.charsets);
+        if (!charsetValue.empty()) {
+            target.charsetKey = std::move(charsetKey);
+            target.charsetValue = std::move(charsetValue);
             target.charset = TextCharsetNamed(target.charsetValue).value_or(TextCharset::kUnchanged);
         }
-        const std::size_t ownTemplate = templates + static_cast<std::size_t>(number);
-        if (target.description.kind != TargetKind::kText &&
-            (!value(ownTemplate).empty() || !value(templates).empty())) {
-            target.templateKey = value(ownTemplate).empty() ? keys[templates].name : keys[ownTemplate].name;
-            target.templatePath = ChosenValue(value(ownTemplate), value(templates));
+        if (target.description.kind != TargetKind::kText) {
+            auto [templateKey, templatePath] = Chosen(read, values, read.Template(number), read.templates);
+            if (!templatePath.empty()) {
+                target.templateKey = std::move(templateKey);
+                target.templatePath = std::move(templatePath);
+            }
         }
-        read.newer = read.newer || number >= kFirstNewerTarget || target.charset != TextCharset::kUnchanged;
-        read.targets.push_back(std::move(target));
+        targets.newer = targets.newer || number >= kFirstNewerTarget || target.charset != TextCharset::kUnchanged;
+        targets.targets.push_back(std::move(target));
     }
-    return read;
+    return targets;
 }
 
 std::optional<Target> TargetNumbered(const TargetSettings& targets, int number) {
