@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "BenchConstants.h"
 #include "ProcessBench.h"
@@ -16,8 +17,8 @@ const char* Verdict(double ratio, double goal) { return ratio <= goal ? "met" : 
 void PrintRotation(const bench::RotationFigures& f) {
     const double ofFull = f.rotationMs / f.fullReadMs;
     const double ofPassed = f.rotationMs / f.passedReadMs;
-    std::printf("Settings file: %u entries, %llu bytes; %d rotations with a different clock each\n",
-                bench::kRotationEntries, static_cast<unsigned long long>(f.fileBytes), f.repetitions);
+    std::printf("Settings file: %u entries, %llu bytes; %d rotations with a different clock each\n", f.entries,
+                static_cast<unsigned long long>(f.fileBytes), f.repetitions);
     std::printf("  one full read (%zu KiB chunks)      %8.3f ms\n", bench::kReadChunk / 1024, f.fullReadMs);
     std::printf("  one rotation (WriteNewSignatures)  %8.3f ms\n", f.rotationMs);
     std::printf("  read of the bytes it passed        %8.3f ms  (%.0f bytes on average)\n", f.passedReadMs,
@@ -38,15 +39,24 @@ void PrintProcesses(const bench::ProcessFigures& f) {
 
 }  // namespace
 
-// An argument names another launcher to time in place of the one built beside the benchmarks.
+// "--smallest" runs each measurement at its smallest size, to see that it runs; an argument names another launcher
+// to time in place of the one built beside the benchmarks.
 int main(int argc, char** argv) {
     try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        const bool smallest = !args.empty() && args.front() == "--smallest";
+        if (smallest) args.erase(args.begin());
+        if (args.size() > 1) {
+            std::fprintf(stderr, "usage: orvo_bench [--smallest] [LAUNCHER]\n");
+            return 2;
+        }
+        const bench::BenchSize& size = smallest ? bench::kSmallestSize : bench::kFullSize;
         // The launcher starts in a folder of its own, so a relative path is taken from here first.
-        const std::string launcher = std::filesystem::absolute(argc > 1 ? argv[1] : ORVO_BENCH_LAUNCHER).string();
+        const std::string launcher = std::filesystem::absolute(args.empty() ? ORVO_BENCH_LAUNCHER : args[0]).string();
         testing_support::TempDir rotationFolder;
-        PrintRotation(bench::MeasureRotation(rotationFolder.Path()));
+        PrintRotation(bench::MeasureRotation(rotationFolder.Path(), size));
         testing_support::TempDir launcherFolder;
-        PrintProcesses(bench::MeasureProcesses(launcher, launcherFolder.Path()));
+        PrintProcesses(bench::MeasureProcesses(launcher, launcherFolder.Path(), size.processRuns));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvo_bench: %s\n", error.what());
         return 1;

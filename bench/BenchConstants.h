@@ -7,10 +7,16 @@
 
 namespace bench {
 
-constexpr std::uint32_t kRotationEntries = 100000;
+// How much the benchmarks measure: the full size for the figures, the smallest to see them run at all.
+struct BenchSize {
+    std::uint32_t rotationEntries;
+    int rotationRepetitions;
+    int processRuns;
+};
+constexpr BenchSize kFullSize{100000, 200, 50};
+constexpr BenchSize kSmallestSize{100, 3, 2};
+
 constexpr std::uint32_t kLauncherEntries = 12;
-constexpr int kRotationRepetitions = 200;
-constexpr int kProcessRuns = 50;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 // A rotation may cost this many times a plain read of the bytes it passes.

@@ -202,7 +202,23 @@ std::vector<std::string> Keys(const std::string& mailClient, std::uint32_t entri
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
-int Native(const std::string& launcher) {
+// The sizes of one curve and the runs at each: every size, or the smallest alone with a few runs.
+struct Plan {
+    std::vector<std::uint32_t> entries;
+    int runs = 0;
+    int runsLarge = 0;
+
+    int RunsAt(std::uint32_t size) const { return size >= kLargeEntries ? runsLarge : runs; }
+};
+
+Plan PlanFor(bool smallest) {
+    if (smallest) {
+        return {{kCurveEntries.front()}, kCurveRunsSmallest, kCurveRunsSmallest};
+    }
+    return {{kCurveEntries.begin(), kCurveEntries.end()}, kCurveRuns, kCurveRunsLarge};
+}
+
+int Native(const Plan& plan, const std::string& launcher) {
     std::printf("Native launcher against fortune over the same entries and a plain read (cat) of the file.\n");
     std::printf("Times in ms: median (first-third quartile) of paired runs; ratio = launcher / other, run by run.\n");
     std::printf(
@@ -210,7 +226,7 @@ int Native(const std::string& launcher) {
         "| peak KiB launcher / fortune / read |\n|---|---|---|---|---|---|---|---|---|\n");
     bool faster = true;
     long smallestPeak = 0, largestPeak = 0;
-    for (std::uint32_t entries : kCurveEntries) {
+    for (std::uint32_t entries : plan.entries) {
         testing_support::TempDir folder;
         const std::string settings = engine::SettingsPath(folder.Path());
         std::string fortunes;
@@ -224,10 +240,10 @@ int Native(const std::string& launcher) {
                     {Program({std::string(kFortune), fortunes}), Program({"/bin/cat", settings})}};
             const std::string here = folder.Path();
             if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot enter " + here);
-            Measure(row, entries >= kLargeEntries ? kCurveRunsLarge : kCurveRuns);
+            Measure(row, plan.RunsAt(entries));
             PrintRow(row);
             if (entries <= kFasterThanFortuneUpTo) faster = faster && SpreadOf(row.others[0].launcherShare).median < 1;
-            if (entries == kCurveEntries.front() && sigs) smallestPeak = row.launcher.peakKiB;
+            if (entries == plan.entries.front() && sigs) smallestPeak = row.launcher.peakKiB;
             largestPeak = std::max(largestPeak, row.launcher.peakKiB);
         }
         if (chdir("/") != 0) throw std::runtime_error("cannot leave the folder");
@@ -235,13 +251,14 @@ int Native(const std::string& launcher) {
     std::printf("Goal: faster than fortune at every size up to %u entries, with and without Sigs: %s\n",
                 kFasterThanFortuneUpTo, Verdict(faster));
     std::printf("Goal: peak memory flat in the file's size: %ld KiB at %u entries, at most %ld KiB at any size: %s\n",
-                smallestPeak, kCurveEntries.front(), largestPeak,
-                Verdict(largestPeak - smallestPeak <= kFlatMemoryKiB));
+                smallestPeak, plan.entries.front(), largestPeak, Verdict(largestPeak - smallestPeak <= kFlatMemoryKiB));
     return 0;
 }
 
-int Wine(const std::string& wine, const std::string& launcher, const std::string& baseline,
-         const std::string& example) {
+// The mail client of every row, and the program the baseline starts, is one that ends at once: each run pays the
+// shell's start of it and nothing else.
+int Wine(const Plan& plan, const std::string& wine, const std::string& launcher, const std::string& baseline,
+         const std::string& mailClient, const std::string& example) {
     std::printf("launcher.exe under Wine against a program that only calls ShellExecuteA.\n");
     std::printf(
         "Times in ms: median (first-third quartile) of paired runs; ratio = launcher / baseline, run by run.\n");
@@ -250,32 +267,32 @@ int Wine(const std::string& wine, const std::string& launcher, const std::string
         "| peak KiB launcher / baseline |\n|---|---|---|---|---|---|---|\n");
     long examplePeak = 0, largestPeak = 0;
     {
-        // The 12-entry example, with the missing mail client of the other rows.
+        // The 12-entry example, with the mail client of the other rows.
         testing_support::TempDir folder;
         std::ifstream in(example, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string::size_type at = text.find("MailClient=");
         if (at == std::string::npos) throw std::runtime_error(example + " names no MailClient");
-        text.replace(at, text.find_first_of("\r\n", at) - at, "MailClient=" + std::string(kMissingMailClient));
+        text.replace(at, text.find_first_of("\r\n", at) - at, "MailClient=" + mailClient);
         folder.Write("Orvo.ini", text);
-        Row row{12, true, text.size(), Program({wine, launcher}), {Program({wine, baseline})}};
+        Row row{12, true, text.size(), Program({wine, launcher}), {Program({wine, baseline, mailClient})}};
         const std::string here = folder.Path();
         if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot enter " + here);
-        Measure(row, kCurveRuns);
+        Measure(row, plan.runs);
         std::printf("(the 12-entry example)\n");
         PrintRow(row);
         examplePeak = row.launcher.peakKiB;
         if (chdir("/") != 0) throw std::runtime_error("cannot leave the folder");
     }
-    for (std::uint32_t entries : kCurveEntries) {
+    for (std::uint32_t entries : plan.entries) {
         testing_support::TempDir folder;
         const std::string settings = engine::SettingsPath(folder.Path());
         for (bool sigs : {true, false}) {
-            const std::uint64_t bytes = GenerateApart(settings, Keys(kMissingMailClient, entries, sigs), entries);
-            Row row{entries, sigs, bytes, Program({wine, launcher}), {Program({wine, baseline})}};
+            const std::uint64_t bytes = GenerateApart(settings, Keys(mailClient, entries, sigs), entries);
+            Row row{entries, sigs, bytes, Program({wine, launcher}), {Program({wine, baseline, mailClient})}};
             const std::string here = folder.Path();
             if (chdir(here.c_str()) != 0) throw std::runtime_error("cannot enter " + here);
-            Measure(row, entries >= kLargeEntries ? kCurveRunsLarge : kCurveRuns);
+            Measure(row, plan.RunsAt(entries));
             PrintRow(row);
             largestPeak = std::max(largestPeak, row.launcher.peakKiB);
         }
@@ -290,17 +307,22 @@ int Wine(const std::string& wine, const std::string& launcher, const std::string
 }  // namespace
 }  // namespace bench
 
+// "--smallest" first measures the smallest size alone, with a few runs, only to see that the curve runs.
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
+        std::vector<std::string> args(argv + 1, argv + argc);
+        const bool smallest = !args.empty() && args.front() == "--smallest";
+        if (smallest) args.erase(args.begin());
+        const bench::Plan plan = bench::PlanFor(smallest);
         if (args.size() == 2 && args[0] == "native") {
-            return bench::Native(args[1]);
+            return bench::Native(plan, args[1]);
         }
-        if (args.size() == 5 && args[0] == "wine") {
-            return bench::Wine(args[1], args[2], args[3], args[4]);
+        if (args.size() == 6 && args[0] == "wine") {
+            return bench::Wine(plan, args[1], args[2], args[3], args[4], args[5]);
         }
-        std::fprintf(
-            stderr, "usage: orvo_curve native LAUNCHER | orvo_curve wine WINE LAUNCHER.EXE BASELINE.EXE EXAMPLE.INI\n");
+        std::fprintf(stderr,
+                     "usage: orvo_curve [--smallest] native LAUNCHER\n"
+                     "       orvo_curve [--smallest] wine WINE LAUNCHER.EXE BASELINE.EXE MAILCLIENT.EXE EXAMPLE.INI\n");
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvo_curve: %s\n", error.what());

@@ -48,7 +48,7 @@ void CollectOrphans() {
 
 }  // namespace
 
-ProcessFigures MeasureProcesses(const std::string& launcher, const std::string& folder) {
+ProcessFigures MeasureProcesses(const std::string& launcher, const std::string& folder, int runs) {
     const std::string signaturePath = folder + "/" + std::string(kSignatureFileName);
     WriteSettingsFile(engine::SettingsPath(folder),
                       {"MailClient=" + std::string(kMailClient), "SigFile=" + std::string(kSignatureFileName),
@@ -60,7 +60,7 @@ ProcessFigures MeasureProcesses(const std::string& launcher, const std::string& 
 
     double launcherMs = 0, fortuneMs = 0;
     const std::string fortune(kFortune);
-    for (int i = 0; i < kProcessRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         std::filesystem::remove(signaturePath);
         launcherMs += RunOnce(launcher, folder);
         CollectOrphans();
@@ -69,7 +69,7 @@ ProcessFigures MeasureProcesses(const std::string& launcher, const std::string& 
         }
         fortuneMs += RunOnce(fortune, folder);
     }
-    return {kProcessRuns, launcherMs / kProcessRuns, fortuneMs / kProcessRuns};
+    return {runs, launcherMs / runs, fortuneMs / runs};
 }
 
 }  // namespace bench

@@ -11,7 +11,7 @@ struct ProcessFigures {
     double fortuneMs = 0;
 };
 
-// Runs launcher in folder (with a modest Orvo.ini of its own there) and fortune alternately.
-ProcessFigures MeasureProcesses(const std::string& launcher, const std::string& folder);
+// Runs launcher in folder (with a modest Orvo.ini of its own there) and fortune alternately, runs times each.
+ProcessFigures MeasureProcesses(const std::string& launcher, const std::string& folder, int runs);
 
 }  // namespace bench

@@ -56,14 +56,16 @@ std::string Contents(const std::string& path) {
 
 }  // namespace
 
-RotationFigures MeasureRotation(const std::string& folder) {
+RotationFigures MeasureRotation(const std::string& folder, const BenchSize& size) {
+    const std::uint32_t entries = size.rotationEntries;
+    const int repetitions = size.rotationRepetitions;
     const std::string settingsPath = engine::SettingsPath(folder);
     const std::string signaturePath = folder + "/" + std::string(kSignatureFileName);
-    const GeneratedFile generated = WriteSettingsFile(
-        settingsPath, {"SigFile=" + signaturePath, "Sigs=" + std::to_string(kRotationEntries)}, kRotationEntries);
+    const GeneratedFile generated =
+        WriteSettingsFile(settingsPath, {"SigFile=" + signaturePath, "Sigs=" + std::to_string(entries)}, entries);
 
     const engine::TSettings settings = engine::LoadSettings(settingsPath);
-    if (settings.SigFile != signaturePath || settings.Sigs != static_cast<std::int32_t>(kRotationEntries)) {
+    if (settings.SigFile != signaturePath || settings.Sigs != static_cast<std::int32_t>(entries)) {
         throw std::runtime_error("the generated [Files] section does not read back");
     }
     std::uint32_t clockValue = 0;
@@ -81,8 +83,8 @@ RotationFigures MeasureRotation(const std::string& folder) {
 
     Clock::duration fullRead{}, rotation{}, passedRead{};
     double passedBytes = 0;
-    for (int i = 0; i < kRotationRepetitions; ++i) {
-        clockValue = static_cast<std::uint32_t>(std::uint64_t{kMillisecondsPerDay} * i / kRotationRepetitions + i);
+    for (int i = 0; i < repetitions; ++i) {
+        clockValue = static_cast<std::uint32_t>(std::uint64_t{kMillisecondsPerDay} * i / repetitions + i);
 
         Clock::time_point start = Clock::now();
         std::uint64_t read = ReadBytes(settingsPath, generated.size, chunk.get());
@@ -96,7 +98,7 @@ RotationFigures MeasureRotation(const std::string& folder) {
         rotation += Clock::now() - start;
 
         std::uint32_t k = EntryNumberIn(Contents(signaturePath));
-        if (k == 0 || k > kRotationEntries) {
+        if (k == 0 || k > entries) {
             throw std::runtime_error("the signature file holds no entry");
         }
         const std::uint64_t passed = generated.entryEnd[k - 1];
@@ -110,12 +112,13 @@ RotationFigures MeasureRotation(const std::string& folder) {
     }
 
     RotationFigures figures;
+    figures.entries = entries;
     figures.fileBytes = generated.size;
-    figures.repetitions = kRotationRepetitions;
-    figures.fullReadMs = Milliseconds(fullRead) / kRotationRepetitions;
-    figures.rotationMs = Milliseconds(rotation) / kRotationRepetitions;
-    figures.passedReadMs = Milliseconds(passedRead) / kRotationRepetitions;
-    figures.meanPassedBytes = passedBytes / kRotationRepetitions;
+    figures.repetitions = repetitions;
+    figures.fullReadMs = Milliseconds(fullRead) / repetitions;
+    figures.rotationMs = Milliseconds(rotation) / repetitions;
+    figures.passedReadMs = Milliseconds(passedRead) / repetitions;
+    figures.meanPassedBytes = passedBytes / repetitions;
     return figures;
 }
 

@@ -1,11 +1,14 @@
-// A program that only asks the shell to start a program that is not there: what any launcher pays under Wine.
+// A program that only asks the shell to start the program it is given: what any launcher pays under Wine.
 #include <windows.h>
 // shellapi.h needs the types of windows.h first.
 #include <shellapi.h>
 
-#include "CurveConstants.h"
+#include <cstdlib>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    ShellExecuteA(nullptr, nullptr, bench::kMissingMailClient, "", "", SW_SHOWNORMAL);
+    if (__argc != 2) {
+        return 2;
+    }
+    ShellExecuteA(nullptr, nullptr, __argv[1], "", "", SW_SHOWNORMAL);
     return 0;
 }

@@ -2,10 +2,16 @@
 # The size curve of the launcher: builds the linux and win32 presets (or the builds in ORVO_BENCH_BUILD and
 # ORVO_BENCH_WIN32_BUILD) and prints two tables, natively against fortune and a plain read, and under Wine against
 # a program that only calls ShellExecuteA; each ends with its goals, met or missed. A missed goal does not fail it.
-# "native" or "wine" as the argument runs one of the two.
+#   bash bench/curve.sh [--smallest] [native|wine]    one of the two tables; --smallest: the smallest size alone,
+#                                                     with a few runs, only to see that the curve runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+size=()
+if [ "${1:-}" = --smallest ]; then
+    size=(--smallest)
+    shift
+fi
 which="${1:-both}"
 build="${ORVO_BENCH_BUILD:-build/linux}"
 win32="${ORVO_BENCH_WIN32_BUILD:-build/win32}"
@@ -18,12 +24,12 @@ if [ "$which" != wine ]; then
         echo "curve: /usr/games/fortune gives no fortune; it needs Debian's fortune-mod and fortunes-min" >&2
         exit 1
     fi
-    "$build/bench/orvo_curve" native "$(realpath "$launcher")"
+    "$build/bench/orvo_curve" "${size[@]}" native "$(realpath "$launcher")"
 fi
 
 if [ "$which" != native ]; then
     [ -f "$win32/CMakeCache.txt" ] || cmake --preset win32 -B "$win32" -DORVO_OUT_DIR="$PWD/$win32/out" >/dev/null
-    cmake --build "$win32" --target launcher shell_execute_only >/dev/null
+    cmake --build "$win32" --target launcher shell_execute_only quick_mail_client >/dev/null
     export ORVO_WINEPREFIX="$PWD/$win32/wineprefix"
     source scripts/wine-env.sh
     trap orvo_stop_display EXIT
@@ -31,6 +37,7 @@ if [ "$which" != native ]; then
     orvo_make_wineprefix
     orvo_start_wine
     exe="$(find "$win32" "out/win32" -maxdepth 2 -type f -name launcher.exe 2>/dev/null | head -n 1)"
-    "$build/bench/orvo_curve" wine "$(command -v wine)" "$(realpath "$exe")" \
-        "$(realpath "$win32/bench/shell_execute_only.exe")" "$PWD/examples/Orvo.ini"
+    mail_client="Z:$(realpath "$win32/bench/quick_mail_client.exe")"
+    "$build/bench/orvo_curve" "${size[@]}" wine "$(command -v wine)" "$(realpath "$exe")" \
+        "$(realpath "$win32/bench/shell_execute_only.exe")" "${mail_client//\//\\}" "$PWD/examples/Orvo.ini"
 fi

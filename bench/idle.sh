@@ -2,13 +2,20 @@
 # Measures the Windows rotator under Wine: its idle cost beside a program that only waits for messages, and its
 # memory across rotations driven through the tray icon. Builds the win32 preset (or the build in ORVO_BENCH_BUILD),
 # then prints the figures and whether each goal is met; a missed goal is reported, not failed.
-#   bash bench/idle.sh [seconds]    the idle window, 600 seconds unless given
+#   bash bench/idle.sh [seconds]      the idle window, 600 seconds unless given
+#   bash bench/idle.sh --smallest     a window of one second and two batches of ten clicks, only to see it run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-window="${1:-600}"
-rotations=10000
-batch=1000
+if [ "${1:-}" = --smallest ]; then
+    window=1
+    rotations=20
+    batch=10
+else
+    window="${1:-600}"
+    rotations=10000
+    batch=1000
+fi
 # Time 30: after the first signature the next tick is 30 minutes away, so a shorter window lies between ticks.
 tick_seconds=1800
 # Start-up traffic (the tray icon, the first tick) settles before the window opens.
@@ -17,7 +24,7 @@ settle_seconds=2
 growth_goal_kib=64
 
 if ! [[ "$window" =~ ^[0-9]+$ ]] || [ "$window" -lt 1 ]; then
-    echo "usage: bash bench/idle.sh [seconds]" >&2
+    echo "usage: bash bench/idle.sh [seconds | --smallest]" >&2
     exit 2
 fi
 if [ "$window" -ge $((tick_seconds - settle_seconds - 5)) ]; then

@@ -5,6 +5,8 @@ get_filename_component(ORVO_INSTALLER_FILE "${ORVO_OUT_DIR}/../Orvo95-${PROJECT_
 # The example goes out under a name of its own, so that unpacking a new version never replaces the user's Orvo.ini.
 set(ORVO_PACKAGED_EXAMPLE "Orvo.example.ini")
 set(stage "${CMAKE_BINARY_DIR}/package")
+# Beside the stage, not in it: the installer's list of the documentation it installs.
+set(docs_list "${CMAKE_BINARY_DIR}/package-docs.nsh")
 set(readme "${PROJECT_SOURCE_DIR}/resources/package-README.txt")
 set(settings "${PROJECT_SOURCE_DIR}/examples/Orvo.ini")
 set(installer_script "${PROJECT_SOURCE_DIR}/packaging/Orvo95.nsi")
@@ -25,8 +27,10 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -DINPUT=${readme} -DOUTPUT=${stage}/README.txt -P "${PROJECT_SOURCE_DIR}/cmake/CrLf.cmake"
     COMMAND "${ORVO_SYSTEM_PYTHON}" "${PROJECT_SOURCE_DIR}/scripts/make-docs.py" "${PROJECT_SOURCE_DIR}/docs"
             "${stage}/docs"
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUTPUT=${docs_list} -P "${PROJECT_SOURCE_DIR}/cmake/DocsList.cmake"
     COMMAND ${CMAKE_COMMAND} -E touch "${stage}/stamp"
     DEPENDS rotator launcher converter "${readme}" "${settings}" "${PROJECT_SOURCE_DIR}/cmake/CrLf.cmake"
+            "${PROJECT_SOURCE_DIR}/cmake/DocsList.cmake"
             "${PROJECT_SOURCE_DIR}/scripts/make-docs.py" ${documentation}
     COMMENT "Staging the Windows package")
 
@@ -41,7 +45,7 @@ add_custom_command(
 add_custom_command(
     OUTPUT "${ORVO_INSTALLER_FILE}"
     COMMAND "${ORVO_MAKENSIS}" -V2 -DVERSION=${PROJECT_VERSION} -DCOPYRIGHT_YEAR=${ORVO_COPYRIGHT_YEAR}
-            "-DSTAGE=${stage}" "-DICON=${ORVO_ICON_FILE}" "-DOUTFILE=${ORVO_INSTALLER_FILE}" "${installer_script}"
+            "-DSTAGE=${stage}" "-DDOCS_LIST=${docs_list}" "-DICON=${ORVO_ICON_FILE}" "-DOUTFILE=${ORVO_INSTALLER_FILE}" "${installer_script}"
     DEPENDS "${stage}/stamp" "${installer_script}" "${ORVO_ICON_FILE}"
     COMMENT "Building ${ORVO_INSTALLER_FILE}")
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/MailClient.h"
+#include "commands/MailClient.h"
 
 namespace commands {
 namespace {
@@ -45,7 +45,7 @@ void MailClientCommand::Run(const engine::TSettings& settings, const std::functi
     CopyToBuffer(settings.MailClient, mailClientPath_);
     CopyToBuffer(settings.CmdLine, mailClientParameters_);
     writeNewSignatures();
-    engine::StartMailClient(mailClientPath_.data(), mailClientParameters_.data(), showWarning);
+    StartMailClient(mailClientPath_.data(), mailClientParameters_.data(), showWarning);
 }
 
 std::string UniformLineBreaks(const std::string& text, std::string_view lineBreak) {

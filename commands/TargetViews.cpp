@@ -2,10 +2,10 @@
 #include "commands/TargetViews.h"
 
 #include "commands/ShownText.h"
+#include "engine/ReadToEnd.h"
 #include "engine/SignatureTarget.h"
 #include "engine/TargetForms.h"
 #include "engine/TargetSettings.h"
-#include "engine/WholeFile.h"
 #include "platform/System.h"
 
 namespace commands {

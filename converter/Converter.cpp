@@ -15,9 +15,9 @@
 #include "converter/TextImport.h"
 #include "engine/LineFile.h"
 #include "engine/Messages.h"
+#include "engine/ReadToEnd.h"
 #include "engine/ReplacedFile.h"
 #include "engine/Settings.h"
-#include "engine/WholeFile.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
 #include "platform/System.h"
@@ -50,12 +50,13 @@ int FailUnhandled(std::string_view kind, const std::string& message) {
     return kExitFailed;
 }
 
-// What a source gave: how many entries it wrote, whether it held anything to convert, and the error of a read
-// that ended it early (0 for none).
+// What a source gave: how many entries it wrote, whether it held anything to convert, the error of a read
+// that ended it early (0 for none), and the box of a source that must not be converted (empty for none).
 struct Written {
     std::int32_t entryCount = 0;
     bool foundAnything = false;
     platform::ErrorNumber readError = platform::kNoError;
+    std::string refusal;
 };
 
 // What a run converts: the box for a source that cannot be opened or read, the lines it writes, the box for a
@@ -96,6 +97,9 @@ int Convert(const Source& source) {
     if (written.readError != platform::kNoError) {
         return Fail(source.cannotRead(written.readError));
     }
+    if (!written.refusal.empty()) {
+        return Fail(written.refusal);
+    }
     if (!written.foundAnything) {
         return Fail(source.nothingFound);
     }
@@ -126,7 +130,7 @@ Source LegacyData() {
             [](platform::File file, engine::LineWriter& output) {
                 engine::LineReader legacy(std::move(file), platform::kWindowsLineRules);
                 const converter::LegacyConversion conversion = converter::ConvertLegacyData(legacy, output);
-                return Written{conversion.entryCount, conversion.foundAnything, legacy.ReadError()};
+                return Written{conversion.entryCount, conversion.foundAnything, legacy.ReadError(), {}};
             },
             std::string(converter::kNotLegacyData), converter::kConversionComplete};
 }
@@ -136,14 +140,21 @@ Source ForeignTexts(const std::string& path) {
             [path](platform::ErrorNumber error) {
                 return WithErrorNumber(converter::kTextsNotReadableStart, path, error, converter::kNothingConverted);
             },
-            [](platform::File file, engine::LineWriter& output) {
+            [path](platform::File file, engine::LineWriter& output) {
                 // A read that fails ends the bytes early: the error, not their end, decides.
                 const std::string bytes = engine::ReadToEnd(file).value_or("");
                 if (file.ReadError() != platform::kNoError) {
-                    return Written{0, false, file.ReadError()};
+                    return Written{0, false, file.ReadError(), {}};
                 }
-                const std::int32_t count = converter::WriteImportedTexts(converter::SplitTexts(bytes), output);
-                return Written{count, count > 0, platform::kNoError};
+                const converter::TextBytes texts = converter::WithoutEndOfFileMark(bytes);
+                if (texts.markLine != 0) {
+                    return Written{0, false, platform::kNoError,
+                                   path + std::string(converter::kEndOfFileMarkStart) + std::to_string(texts.markLine) +
+                                       std::string(converter::kEndOfFileMarkEnd) +
+                                       std::string(converter::kNothingConverted)};
+                }
+                const std::int32_t count = converter::WriteImportedTexts(converter::SplitTexts(texts.texts), output);
+                return Written{count, count > 0, platform::kNoError, {}};
             },
             std::string(converter::kNoTextsStart) + path + std::string(converter::kNoTextsEnd),
             converter::kImportComplete};

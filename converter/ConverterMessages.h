@@ -33,6 +33,9 @@ constexpr std::string_view kNoTextsStart = "No texts were found in ";
 constexpr std::string_view kNoTextsEnd = "!\rNothing was converted.";
 constexpr std::string_view kImportComplete =
     "Import complete!\rEach text is an entry of the new Orvo.ini.\rPut your name under the \"-- \" of its header.";
+// A Ctrl-Z before the end of a file of texts hides every text after it from the editors that stop there.
+constexpr std::string_view kEndOfFileMarkStart = " holds an end-of-file mark (Ctrl-Z) on line ";
+constexpr std::string_view kEndOfFileMarkEnd = ", before its end!\rRemove it, or cut the file there.";
 constexpr std::string_view kUsage = "Usage: converter [--from-fortune FILE]";
 constexpr std::string_view kCannotCreateStart = "Could not create ";
 constexpr std::string_view kCannotWriteStart = "Could not write ";

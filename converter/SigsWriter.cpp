@@ -6,7 +6,7 @@
 
 #include "converter/ConverterMessages.h"
 #include "engine/Messages.h"
-#include "engine/WholeFile.h"
+#include "engine/ReadToEnd.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 

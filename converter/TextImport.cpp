@@ -3,11 +3,13 @@
 
 #include "converter/ConverterMessages.h"
 #include "engine/Messages.h"
+#include "platform/Utf8.h"
 
 namespace converter {
 namespace {
 
 constexpr std::string_view kFortuneSeparator = "%";
+constexpr char kEndOfFile = '\x1a';
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
     std::vector<std::string> lines;
@@ -42,7 +44,23 @@ void Keep(Text text, std::vector<Text>& texts) {
 
 }  // namespace
 
+TextBytes WithoutEndOfFileMark(std::string_view bytes) {
+    const std::size_t mark = bytes.find(kEndOfFile);
+    if (mark == std::string_view::npos) {
+        return {bytes, 0};
+    }
+    if (mark + 1 == bytes.size()) {
+        return {bytes.substr(0, mark), 0};
+    }
+    // Counted by the line ends of SplitLines, so that the number is the line an editor shows.
+    return {bytes.substr(0, mark), SplitLines(bytes.substr(0, mark + 1)).size()};
+}
+
 std::vector<Text> SplitTexts(std::string_view bytes) {
+    // A mark that an editor saved in front of the first line is no text.
+    if (bytes.starts_with(platform::kUtf8ByteOrderMark)) {
+        bytes.remove_prefix(platform::kUtf8ByteOrderMark.size());
+    }
     const std::vector<std::string> lines = SplitLines(bytes);
     bool fortune = false;
     for (const std::string& line : lines) {

@@ -17,8 +17,15 @@ constexpr std::string_view kCheckHeaderOpen =
 constexpr std::string_view kCheckNoSeparator = "the header text has no \"-- \" separator line";
 constexpr std::string_view kCheckSeparatorBlank = "\"--\" without its trailing blank is no signature separator";
 constexpr std::string_view kCheckSigsLarger = " entries: draws beyond them give the header alone";
+constexpr std::string_view kCheckSigsLargerDrawn = " entries: the draw keeps to those";
 constexpr std::string_view kCheckSigsSmaller = " entries: the entries after the first ";
 constexpr std::string_view kCheckSigsSmallerEnd = " are never drawn";
+// The programs take the settings of a [Files] section wherever it stands; the writer copies its lines where they are.
+constexpr std::string_view kCheckFilesInHeader =
+    "the [Files] section stands in a header text: its settings are used, and every signature carries its lines";
+constexpr std::string_view kCheckFilesInEntry = "the [Files] section stands in entry ";
+constexpr std::string_view kCheckFilesInEntryEnd =
+    ": its settings are used, and a signature of that entry carries its lines";
 constexpr std::string_view kCheckLongLine =
     " characters long: mail readers expect at most 80, and a signature keeps 81";
 constexpr std::string_view kCheckLongEntry = " lines long: a signature should keep to 4 lines";
@@ -50,14 +57,5 @@ constexpr std::string_view kCheckMissingImage = " names an image that is not the
 constexpr std::string_view kCheckUnknownCharset =
     " names no charset (utf-8, utf-8-bom, utf-16 or ansi): the settings file's own bytes are written";
 constexpr std::string_view kCheckCharsetLoses = " cannot hold these letters of the texts, which are written as ?: ";
-constexpr std::string_view kCheckRoaming =
-    "Outlook may replace its local signature files with the ones kept in the mailbox (roaming signatures): set "
-    "the DWORD DisableRoamingSignaturesTemporaryToggle to 1 under "
-    "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Outlook\\Setup";
-constexpr std::string_view kCheckOutlookNew = "Outlook takes signature ";
-constexpr std::string_view kCheckOutlookForNew = " for new messages";
-constexpr std::string_view kCheckOutlookForReplies = " for replies and forwards";
-constexpr std::string_view kCheckOutlookAccount = " of account ";
-constexpr std::string_view kCheckOutlookNotWritten = ", which no outlook: target writes";
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/Messages.h"
-#include "engine/WholeFile.h"
+#include "engine/ReadToEnd.h"
 #include "platform/File.h"
 #include "platform/System.h"
 

@@ -19,7 +19,7 @@ struct CommentTally {
     bool textAfterLastComment = false;  // a line that is not empty follows the last comment line
 };
 
-// Finding the line starts of a buffer in one pass, a block of bytes at a time where the processor has vector
+// Finding the line starts of a buffer in one scan, a block of bytes at a time where the processor has vector
 // instructions: a comment line starts with ";", and what starts a line depends only on the two bytes before it.
 namespace line_scan {
 
@@ -34,7 +34,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 struct Result {
     std::uint64_t commentStarts = 0;       // the comment lines that start in the part passed
-    std::size_t end = 0;                   // where the pass stopped: past the limit-th ";", or the end of the range
+    std::size_t end = 0;                   // where the scan stopped: past the limit-th ";", or the end of the range
     std::size_t lastCommentStart = kNone;  // positions in data, of the part passed
     std::size_t lastTextStart = kNone;     // the start of the last line that is not empty
 };
@@ -50,7 +50,8 @@ Result Scan(const char* data, std::size_t from, std::size_t size, const char (&b
 
 }  // namespace line_scan
 
-// Streams the lines of an open file through a fixed buffer, so memory stays flat for any file size.
+// Streams the lines of an open file through a fixed buffer, so memory stays flat for any file size. A UTF-8
+// byte-order mark at the start of the file is no part of its first line: editors save one in front of any line.
 class LineReader {
 public:
     explicit LineReader(platform::File file, platform::LineRules rules = platform::TextLineRules(),
@@ -90,6 +91,7 @@ private:
     };
 
     bool Fill();
+    void SkipByteOrderMark();
     void SkipLineFeed();
     void MarkBuffer(std::uint64_t commentsBefore, std::uint64_t& buffers);
     // Moves to the last mark before the count-th comment line when the skip starts where the count did.

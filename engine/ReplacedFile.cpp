@@ -33,11 +33,13 @@ ReplacedFile::~ReplacedFile() {
     if (committed_) {
         return;
     }
-    output_.Close();
-    held_.Close();
+    // The file beside the target goes by name while it is still ours: once let go, the name may be another
+    // pass's fresh file.
     if (!replacement_.empty()) {
         platform::RemoveFile(replacement_);
     }
+    output_.Close();
+    held_.Close();
     if (created_) {
         platform::RemoveFile(target_);
     }
@@ -49,31 +51,50 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
         committed_ = true;
         return output_.Close();
     }
-    // The target is let go just before the move: Windows moves nothing over a file that is open. The file beside
-    // it stays open and unshared for writing up to the move, so no other pass can empty it in between.
-    held_.Close();
-    platform::ErrorNumber error = platform::PrepareReplacement(target_, replacement_);
+    platform::ErrorNumber error = platform::kNoError;
+    if (platform::kMovesOverHeldFile) {
+        // A write that fails only at the close (a network file system) must leave the target as it was, so the
+        // close comes before the move; the target stays held meanwhile, so no other pass makes its file beside it.
+        error = output_.Close();
+        if (error != platform::kNoError) {
+            return error;
+        }
+    } else {
+        // Windows moves nothing over a file that is open, so the target is let go first; the file beside it stays
+        // open and unshared for writing up to the move, so that no other pass can empty it in between, and its
+        // close is checked after the move.
+        held_.Close();
+    }
+    error = platform::PrepareReplacement(target_, replacement_);
     if (error == platform::kNoError) {
         error = platform::MoveReplacing(replacement_, target_);
     }
     if (error == platform::kNoError) {
         committed_ = true;
-        output_.Close();
-        return platform::kNoError;
+        held_.Close();
+        return output_.Close();
     }
     return inPlace_ == InPlace::kAllowed ? WriteInPlace() : error;
 }
 
-// Copies the new contents from the file beside the target into the target, which is opened anew and emptied.
+// Copies the new contents from the file beside the target into the target, which is opened anew and emptied. The
+// file beside it is read through its own handle where that is still open, or else opened again by name while the
+// target is still held.
 platform::ErrorNumber ReplacedFile::WriteInPlace() {
     platform::ErrorNumber error = platform::kNoError;
+    if (!output_.IsOpen()) {
+        output_ = platform::File::OpenForReading(replacement_, error);
+    } else if (!output_.Rewind()) {
+        error = platform::kReadFault;
+    }
+    if (error != platform::kNoError) {
+        return error;
+    }
+    held_.Close();
     bool created = false;
     platform::File target = platform::File::OpenForWritingInPlace(target_, error, created);
     if (error == platform::kNoError) {
         error = target.Empty();
-    }
-    if (error == platform::kNoError && !output_.Rewind()) {
-        error = platform::kReadFault;
     }
     char buffer[16 * 1024];
     while (error == platform::kNoError) {

@@ -24,13 +24,14 @@ public:
     ReplacedFile(const std::string& target, InPlace inPlace, platform::ErrorNumber& error);
     ReplacedFile(const ReplacedFile&) = delete;
     ReplacedFile& operator=(const ReplacedFile&) = delete;
-    // Contents that were never committed go, with the file beside the target and a target this made.
+    // Contents that were never committed go, with the file beside the target (removed by name while it is still
+    // held, so that the name cannot be another pass's by then) and a target this made.
     ~ReplacedFile();
 
     // Where the new contents are to be written; given back to Commit.
     platform::File TakeOutput() { return std::move(output_); }
-    // Puts what was written to output in the target's place; 0, or the error number of the step that failed,
-    // which leaves the target as it was where the contents were not written in place.
+    // Puts what was written to output in the target's place; 0, or the error number of the step that failed (the
+    // close of output among them), which leaves the target as it was where the contents were not written in place.
     platform::ErrorNumber Commit(platform::File output);
 
 private:

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/System.h"
+
 namespace engine {
 
 struct TSettings {
@@ -21,8 +23,9 @@ struct TSettings {
 
 constexpr std::size_t kMaxTextLength = 255;
 
-// A path longer than the settings keep; it is refused, never cut into the name of another file.
-inline bool IsTooLong(const std::string& path) { return path.size() > kMaxTextLength; }
+// A path longer than the settings keep, counted as the system counts characters; it is refused, never cut into the
+// name of another file.
+inline bool IsTooLong(const std::string& path) { return platform::TextLength(path) > kMaxTextLength; }
 
 // The working directory at the program's start; empty where it cannot be read (removed, or too long).
 std::string TakeStartDirectory();

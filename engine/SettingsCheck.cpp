@@ -10,21 +10,21 @@
 #include "engine/CheckMessages.h"
 #include "engine/EntryAttributes.h"
 #include "engine/LineFile.h"
+#include "engine/Messages.h"
+#include "engine/ReadToEnd.h"
 #include "engine/Selection.h"
 #include "engine/Settings.h"
+#include "engine/SettingsFile.h"
 #include "engine/TargetCheck.h"
-#include "engine/WholeFile.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kHeaderSection = "[Header]";
-constexpr std::string_view kBodySection = "[Body]";
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::size_t kLongestLine = 80;
 constexpr std::size_t kLongestEntry = 4;
 constexpr char kEndOfFile = '\x1a';
@@ -36,48 +36,16 @@ struct Line {
 
 bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
-// The length of the UTF-8 sequence at text[at], or 0 where none starts.
-std::size_t Utf8Sequence(std::string_view text, std::size_t at) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    // Overlong forms, surrogates and values beyond U+10FFFF.
-    const unsigned char second = static_cast<unsigned char>(text[at + 1 < text.size() ? at + 1 : at]);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second >= 0x90)) {
-        return 0;
-    }
-    return length;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = Utf8Sequence(text, at);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
+// Whether a character of two to four bytes, as UTF-8 has them, stands anywhere in text.
 bool HasMultiByteUtf8(std::string_view text) {
+    constexpr std::size_t kLongest = 4;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (Utf8Sequence(text, at) > 1) {
-            return true;
+        for (std::size_t length = 2; static_cast<unsigned char>(text[at]) >= 0x80 && length <= kLongest; ++length) {
+            if (at + length <= text.size() && platform::IsUtf8(text.substr(at, length))) {
+                return true;
+            }
         }
     }
     return false;
@@ -85,7 +53,8 @@ bool HasMultiByteUtf8(std::string_view text) {
 
 class Checker {
 public:
-    Checker(std::string path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {}
+    Checker(std::string path, std::string bytes, SettingsFile file)
+        : path_(std::move(path)), bytes_(std::move(bytes)), file_(std::move(file)) {}
 
     std::vector<Finding> Run() {
         if (StartsWith(bytes_, "\xFF\xFE") || StartsWith(bytes_, "\xFE\xFF")) {
@@ -111,8 +80,8 @@ private:
         std::string_view bytes = bytes_;
         bytes = bytes.substr(0, bytes.find(kEndOfFile));
         // The profile reader passes over the mark of a UTF-8 file, and so do the section tests here.
-        if (StartsWith(bytes, kUtf8Mark)) {
-            bytes.remove_prefix(kUtf8Mark.size());
+        if (StartsWith(bytes, platform::kUtf8ByteOrderMark)) {
+            bytes.remove_prefix(platform::kUtf8ByteOrderMark.size());
         }
         std::size_t editorLine = 1;
         std::optional<std::string_view> firstEnd;
@@ -150,12 +119,12 @@ private:
 
     void CheckEncoding() {
         std::string_view text = bytes_;
-        const bool marked = StartsWith(text, kUtf8Mark);
+        const bool marked = StartsWith(text, platform::kUtf8ByteOrderMark);
         const bool utf8 = marked || HasMultiByteUtf8(text);
         for (const Line& line : lines_) {
             std::string_view bytes = line.text;
             if (utf8) {
-                if (!IsValidUtf8(bytes)) {
+                if (!platform::IsUtf8(bytes)) {
                     Add(line.number, std::string(kCheckInvalidUtf8));
                 }
                 continue;
@@ -177,95 +146,137 @@ private:
         }
     }
 
-    // The section scan of the writer: header texts up to their comment line, then the body.
+    // Line n of the model, as the line reader splits them; the check splits the same way.
+    const Line& ModelLine(std::uint64_t n) const { return lines_[static_cast<std::size_t>(n - 1)]; }
+
+    // The sections as the model has them, which is what the writer copies.
     void CheckSections() {
-        bool sawHeader = false;
-        std::size_t i = 0;
-        for (; i < lines_.size() && !StartsWith(lines_[i].text, kBodySection); ++i) {
-            const Line& line = lines_[i];
-            if (StartsWith(line.text, kHeaderSection)) {
-                sawHeader = true;
-                i = CheckHeader(i);
-            } else if (std::optional<std::string_view> name = platform::SectionName(line.text)) {
-                if (platform::SameName(*name, "Files")) {
-                    filesLine_ = filesLine_ ? filesLine_ : line.number;
-                } else if (platform::SameName(*name, "Header") || platform::SameName(*name, "Body")) {
-                    Add(line.number, Quoted(platform::TrimBlanks(line.text)) + std::string(kCheckNotASection));
-                }
-            }
-            if (i >= lines_.size()) {
-                break;
+        std::vector<bool> inHeader(lines_.size() + 1, false);
+        bool headerRanOverBody = false;
+        for (const HeaderText& header : file_.headers) {
+            headerRanOverBody = CheckHeader(header) || headerRanOverBody;
+            for (std::uint64_t n = header.sectionLine; n <= header.text.first + header.text.count && n <= lines_.size();
+                 ++n) {
+                inHeader[n] = true;
             }
         }
-        if (!sawHeader) {
+        if (file_.headers.empty()) {
             Add(0, std::string(kCheckNoHeader));
         }
-        if (i < lines_.size()) {
-            CheckBody(i + 1);
-        } else if (!headerRanOverBody_) {
+        const std::uint64_t beforeBody = file_.bodyLine != 0 ? file_.bodyLine : lines_.size() + 1;
+        for (std::uint64_t n = 1; n < beforeBody && n <= lines_.size(); ++n) {
+            const Line& line = ModelLine(n);
+            std::optional<std::string_view> name = platform::SectionName(line.text);
+            if (!inHeader[n] && name && (platform::SameName(*name, "Header") || platform::SameName(*name, "Body"))) {
+                Add(line.number, Quoted(platform::TrimBlanks(line.text)) + std::string(kCheckNotASection));
+            }
+        }
+        if (file_.bodyLine != 0) {
+            CheckBody();
+        } else if (!headerRanOverBody) {
             Add(0, std::string(kCheckNoBody));
         }
+        CheckFilesPlace(inHeader);
     }
 
-    // The header text after lines_[section]; gives the index of its closing comment line (or the end).
-    std::size_t CheckHeader(std::size_t section) {
+    // A header text: its lines, its separator and its end; true when it runs on over a [Body] line.
+    bool CheckHeader(const HeaderText& header) {
         std::optional<std::size_t> separator, blankless;
-        std::size_t i = section + 1;
-        for (; i < lines_.size() && !IsCommentLine(lines_[i].text); ++i) {
-            const Line& line = lines_[i];
+        bool ranOverBody = false;
+        for (std::uint64_t n = header.text.first; n < header.text.first + header.text.count; ++n) {
+            const Line& line = ModelLine(n);
             CheckLength(line);
-            (texts_ += line.text) += '\n';
-            headerRanOverBody_ = headerRanOverBody_ || StartsWith(line.text, kBodySection);
+            ranOverBody = ranOverBody || StartsWith(line.text, kBodySection);
             if (line.text == "-- ") {
                 separator = line.number;
             } else if (line.text == "--") {
                 blankless = blankless ? blankless : line.number;
             }
         }
-        if (i >= lines_.size() || headerRanOverBody_) {
-            Add(lines_[section].number, std::string(kCheckHeaderOpen));
+        const std::size_t sectionLine = ModelLine(header.sectionLine).number;
+        if (!header.closed || ranOverBody) {
+            Add(sectionLine, std::string(kCheckHeaderOpen));
         }
         if (!separator) {
             if (blankless) {
                 Add(*blankless, std::string(kCheckSeparatorBlank));
             } else {
-                Add(lines_[section].number, std::string(kCheckNoSeparator));
+                Add(sectionLine, std::string(kCheckNoSeparator));
             }
         }
-        return i;
+        return ranOverBody;
     }
 
-    void CheckBody(std::size_t first) {
-        std::vector<std::size_t> comments;
-        bool textAfterLastComment = false;
-        for (std::size_t i = first; i < lines_.size(); ++i) {
-            if (IsCommentLine(lines_[i].text)) {
-                comments.push_back(i);
-                textAfterLastComment = false;
-            } else if (!comments.empty()) {
-                CheckLength(lines_[i]);
-                (texts_ += lines_[i].text) += '\n';
-                textAfterLastComment = textAfterLastComment || !lines_[i].text.empty();
+    void CheckBody() {
+        for (const BodyEntry& entry : file_.entries) {
+            CheckAttributes(ModelLine(entry.commentLine), true);
+            for (std::uint64_t n = entry.text.first; n < entry.text.first + entry.text.count; ++n) {
+                CheckLength(ModelLine(n));
+            }
+            if (entry.text.count > kLongestEntry) {
+                const std::size_t k = static_cast<std::size_t>(&entry - file_.entries.data()) + 1;
+                Add(ModelLine(entry.commentLine).number, "entry " + std::to_string(k) + " is " +
+                                                             std::to_string(entry.text.count) +
+                                                             std::string(kCheckLongEntry));
             }
         }
-        for (std::size_t k = 0; k < comments.size(); ++k) {
-            const std::size_t end = k + 1 < comments.size() ? comments[k + 1] : lines_.size();
-            const bool opensEntry = k + 1 < comments.size() || textAfterLastComment;
-            CheckAttributes(lines_[comments[k]], opensEntry);
-            if (opensEntry && end - comments[k] - 1 > kLongestEntry) {
-                Add(lines_[comments[k]].number, "entry " + std::to_string(k + 1) + " is " +
-                                                    std::to_string(end - comments[k] - 1) +
-                                                    std::string(kCheckLongEntry));
+        if (file_.lastCommentLine != 0 &&
+            (file_.entries.empty() || file_.entries.back().commentLine != file_.lastCommentLine)) {
+            CheckAttributes(ModelLine(file_.lastCommentLine), false);
+            // Lines after a last comment line that opens no entry are empty, so no length to check.
+        }
+    }
+
+    // The profile reader takes the first [Files] section wherever it stands, while the writer copies its lines where
+    // they fall in a header text or an entry.
+    void CheckFilesPlace(const std::vector<bool>& inHeader) {
+        const std::uint64_t files = file_.filesLine;
+        if (files == 0) {
+            return;
+        }
+        const std::size_t line = ModelLine(files).number;
+        if (inHeader[files]) {
+            Add(line, std::string(kCheckFilesInHeader));
+            return;
+        }
+        for (std::size_t k = 0; file_.bodyLine != 0 && files > file_.bodyLine && k < file_.entries.size(); ++k) {
+            const BodyEntry& entry = file_.entries[k];
+            if (files > entry.commentLine && files < entry.text.first + entry.text.count) {
+                Add(line, std::string(kCheckFilesInEntry) + std::to_string(k + 1) + std::string(kCheckFilesInEntryEnd));
+                return;
             }
         }
-        entries_ = comments.empty() ? 0 : comments.size() - 1 + (textAfterLastComment ? 1 : 0);
+    }
+
+    // The targets' sets, kinds, templates and charsets, from the model's entries and texts.
+    void CheckNewerTargets(const TSettings& settings) {
+        TargetCheckInput targets{
+            path_,
+            settings,
+            drawActive_,
+            {},
+            {},
+            [this](std::string_view key) { return KeyLine(key); },
+            [this](const std::string& key, const std::string& path) { CheckTarget(key.c_str(), path); }};
+        const auto addTexts = [&](const LineSpan& span) {
+            for (std::uint64_t n = span.first; n < span.first + span.count; ++n) {
+                (targets.texts += ModelLine(n).text) += '\n';
+            }
+        };
+        for (const HeaderText& header : file_.headers) {
+            addTexts(header.text);
+        }
+        for (const BodyEntry& entry : file_.entries) {
+            targets.entries.push_back({ModelLine(entry.commentLine).number, entry.attributes.target});
+            addTexts(entry.text);
+        }
+        for (Finding& finding : CheckTargets(targets)) {
+            findings_.push_back(std::move(finding));
+        }
     }
 
     void CheckAttributes(const Line& comment, bool opensEntry) {
         const ParsedAttributes parsed = ParseAttributes(comment.text);
-        if (opensEntry) {
-            entryTargets_.push_back({comment.number, parsed.attributes.target});
-        }
         if (!opensEntry) {
             if (!parsed.known.empty()) {
                 Add(comment.number, std::string(kCheckAttributeNoEntry));
@@ -287,19 +298,8 @@ private:
 
     // The line of a key in the first [Files] section, or 0 where it is not there (its default applies).
     std::size_t KeyLine(std::string_view key) const {
-        bool inFiles = false;
-        for (const Line& line : lines_) {
-            if (std::optional<std::string_view> name = platform::SectionName(line.text)) {
-                if (inFiles) {
-                    return 0;
-                }
-                inFiles = platform::SameName(*name, "Files");
-            } else if (std::optional<platform::KeyLine> keyLine = platform::SplitKeyLine(line.text);
-                       inFiles && keyLine && platform::SameName(keyLine->key, key)) {
-                return line.number;
-            }
-        }
-        return 0;
+        const std::uint64_t n = FilesKeyLine(file_, key);
+        return n != 0 ? ModelLine(n).number : 0;
     }
 
     void CheckTarget(const char* key, const std::string& target) {
@@ -315,33 +315,23 @@ private:
     }
 
     void CheckSettings() {
-        if (!filesLine_) {
+        if (file_.filesLine == 0) {
             Add(0, std::string(kCheckNoFiles));
         }
         const TSettings settings = LoadSettings(path_);
         CheckTarget("SigFile", settings.SigFile);
         CheckTarget("Sig2File", settings.Sig2File);
-        const TargetCheckInput targets{
-            path_,
-            settings,
-            drawActive_,
-            entryTargets_,
-            texts_,
-            [this](std::string_view key) { return KeyLine(key); },
-            [this](const std::string& key, const std::string& path) { CheckTarget(key.c_str(), path); }};
-        for (Finding& finding : CheckTargets(targets)) {
-            findings_.push_back(std::move(finding));
-        }
+        CheckNewerTargets(settings);
         if (!platform::FileExists(settings.MailClient)) {
             Add(KeyLine("MailClient"), std::string(kCheckNoMailClient) + settings.MailClient);
         }
         if (settings.Sigs >= 0) {
             const std::size_t drawn = std::max<std::size_t>(settings.Sigs, 1);
             const std::string start =
-                "Sigs=" + std::to_string(settings.Sigs) + " but the body holds " + std::to_string(entries_);
-            if (static_cast<std::size_t>(settings.Sigs) > entries_) {
-                Add(KeyLine("Sigs"), start + std::string(kCheckSigsLarger));
-            } else if (drawn < entries_) {
+                "Sigs=" + std::to_string(settings.Sigs) + " but the body holds " + std::to_string(file_.entries.size());
+            if (static_cast<std::size_t>(settings.Sigs) > file_.entries.size()) {
+                Add(KeyLine("Sigs"), start + std::string(drawActive_ ? kCheckSigsLargerDrawn : kCheckSigsLarger));
+            } else if (drawn < file_.entries.size()) {
                 Add(KeyLine("Sigs"),
                     start + std::string(kCheckSigsSmaller) + std::to_string(drawn) + std::string(kCheckSigsSmallerEnd));
             }
@@ -362,11 +352,7 @@ private:
     std::string bytes_;
     std::vector<Line> lines_;
     std::vector<Finding> findings_;
-    std::vector<EntryTarget> entryTargets_;
-    std::string texts_;  // of the header and the entries, for the check of the charsets
-    std::size_t filesLine_ = 0;
-    std::size_t entries_ = 0;
-    bool headerRanOverBody_ = false;
+    SettingsFile file_;
     bool drawActive_ = false;
 };
 
@@ -379,9 +365,16 @@ std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
         return {{0, std::string(kCheckNoFile) + std::to_string(error) + ")"}};
     }
     std::string bytes = ReadToEnd(file).value_or("");
+    // The structure as every program reads it; Sigs counts only in the fingerprint, which the check does not use.
+    SettingsFile model;
+    if (file.Rewind()) {
+        LineReader input(std::move(file));
+        model = ReadSettingsFile(input, 0);
+        input.Close();
+    }
     // Windows' profile reader cannot open a file that is open for reading like this.
     file.Close();
-    Checker checker(settingsPath, std::move(bytes));
+    Checker checker(settingsPath, std::move(bytes), std::move(model));
     return checker.Run();
 }
 
@@ -391,8 +384,11 @@ std::string CheckReport(const std::string& settingsPath, const std::vector<Findi
     }
     std::string report;
     for (const Finding& finding : findings) {
-        report += (report.empty() ? "" : "\r") + settingsPath +
-                  (finding.line ? ":" + std::to_string(finding.line) : std::string()) + ": " + finding.text;
+        report.append(report.empty() ? "" : "\r").append(settingsPath);
+        if (finding.line) {
+            report.append(":").append(std::to_string(finding.line));
+        }
+        report.append(": ").append(finding.text);
     }
     return report;
 }

@@ -1,13 +1,15 @@
-// The two passes of a rotation over "Orvo.ini", and the failure reports that end them.
+// The two passes of a rotation over "Orvo.ini", and the failure reports that end them; the newer targets' one
+// walk is in TargetWalk.cpp.
 #include "engine/SignatureWriter.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/DrawState.h"
-#include "engine/EntryList.h"
 #include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
-#include "engine/SignatureText.h"
+#include "engine/SectionScan.h"
+#include "engine/SettingsFile.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
 
@@ -92,7 +94,7 @@ std::uint64_t SignatureWriter::EntryToCopy(LineReader& input, bool alternate) {
 }
 
 std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
-    EntryList list = ScanSections(input, nullptr) ? ReadEntryList(input, settings_.Sigs) : EntryList{};
+    const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
     return input.Rewind() ? selection_.Choose(list, alternate ? 2 : 1) : 0;
 }
 
@@ -114,8 +116,11 @@ bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
 }
 
 bool SignatureWriter::Pass(const std::string& target, bool alternate) {
-    std::optional<Failure> failure = WritePass(target, alternate);
-    return !failure || Report(*failure);
+    const std::optional<Failure> failure = WritePass(target, alternate);
+    if (failure) {
+        Report(*failure);
+    }
+    return !failure;
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alternate, platform::File& settingsFile) {
@@ -135,7 +140,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alter
         return Failure{platform::kNoError, Failed::kSettingsUtf16};
     }
     if (!settingsFile.Rewind()) {
-        return Failure{platform::kReadFault, Failed::kWrite};
+        return Failure{platform::kReadFault, Failed::kRead};
     }
     return std::nullopt;
 }
@@ -182,14 +187,17 @@ bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& make
     if (platform::ErrorNumber error = output.Close(); !failure && error != platform::kNoError) {
         failure = Failure{error, Failed::kWrite};
     }
-    return !failure || Report(*failure);
+    if (failure) {
+        Report(*failure);
+    }
+    return !failure;
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineReader& input, LineWriter& output,
                                                                         const FileMaker& makeHolder, bool alternate) {
     const std::uint64_t entry = EntryToCopy(input, alternate);
     if (!settings_.Rev) {
-        ScanSections(input, [&output](const std::string& line) { output.WriteLine(line); });
+        ScanSections(input, &output);
         CopyEntry(input, output, entry);
         return ReadFailure(input);
     }
@@ -198,7 +206,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
     if (error != platform::kNoError) {
         return Failure{error, Failed::kOutputOpen};
     }
-    ScanSections(input, [&headerOutput](const std::string& line) { headerOutput.WriteLine(line); });
+    ScanSections(input, &headerOutput);
     LineReader header(headerOutput.TakeFile(error));
     if (error != platform::kNoError) {
         return Failure{error, Failed::kWrite};
@@ -211,7 +219,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WriteSignature(LineRead
         }
     }
     if (header.ReadError() != platform::kNoError) {
-        return Failure{header.ReadError(), Failed::kWrite};
+        return Failure{header.ReadError(), Failed::kRead};
     }
     return ReadFailure(input);
 }
@@ -220,28 +228,26 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReadFailure(const LineR
     // A read that failed ended the settings early: what was written is no whole signature, and the target keeps
     // the one it has.
     if (input.ReadError() != platform::kNoError) {
-        return Failure{input.ReadError(), Failed::kWrite};
+        return Failure{input.ReadError(), Failed::kRead};
     }
     return std::nullopt;
 }
 
-bool SignatureWriter::Report(Failure failure) {
+void SignatureWriter::Report(Failure failure) {
     if (failure.failed == Failed::kSettingsUtf16) {
-        return Report(std::string(kSettingsUtf16));
+        Report(std::string(kSettingsUtf16));
+    } else if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
+        Report(std::string(kSettingsNotFound));
+    } else if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
+        Report(std::string(kCannotWriteSignature));
+    } else {
+        Report(IoErrorMessage(failure.error));
     }
-    if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
-        return Report(std::string(kSettingsNotFound));
-    }
-    if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
-        return Report(std::string(kCannotWriteSignature));
-    }
-    return Report(IoErrorMessage(failure.error));
 }
 
-bool SignatureWriter::Report(const std::string& message) {
+void SignatureWriter::Report(const std::string& message) {
     services_.showWarning(message);
     services_.endRequest();
-    return false;
 }
 
 }  // namespace engine

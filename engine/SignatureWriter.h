@@ -57,7 +57,7 @@ public:
     const TargetSettings& Targets() const { return targets_; }
 
 private:
-    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kWrite };
+    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite };
     struct Failure {
         platform::ErrorNumber error;
         Failed failed;
@@ -78,9 +78,9 @@ private:
     bool Pass(const std::string& target, bool alternate);
     // The pass up to its report, so that every file it made is gone before the report ends the program.
     std::optional<Failure> WritePass(const std::string& target, bool alternate);
-    // Shows the message for a failure, then makes the end request; always false.
-    bool Report(Failure failure);
-    bool Report(const std::string& message);
+    // Shows the message for a failure, then makes the end request.
+    void Report(Failure failure);
+    void Report(const std::string& message);
     std::uint32_t EntryCount(LineReader& input);
     // The entry this pass copies; the input is back at its first line after it.
     std::uint64_t EntryToCopy(LineReader& input, bool alternate);

@@ -1,4 +1,5 @@
 // Each finding names the key it is about, at that key's line; an entry's finding stands at its comment line.
+// What Outlook's own settings say of its signatures is the mail clients' check's.
 #include "engine/TargetCheck.h"
 
 #include <set>
@@ -7,11 +8,10 @@
 #include "engine/EntryAttributes.h"
 #include "engine/HtmlTemplate.h"
 #include "engine/Letters.h"
+#include "engine/ReadToEnd.h"
 #include "engine/TargetForms.h"
 #include "engine/TargetMessages.h"
 #include "engine/TargetSettings.h"
-#include "engine/WholeFile.h"
-#include "platform/OutlookRegistry.h"
 #include "platform/System.h"
 
 namespace engine {
@@ -43,7 +43,6 @@ public:
 
     std::vector<Finding> Run() {
         CheckSets();
-        bool outlook = false;
         std::set<std::string> templatesSeen, charsetsSeen;
         for (const Target& target : targets_.targets) {
             const TargetKind kind = target.description.kind;
@@ -51,7 +50,6 @@ public:
                 input_.checkFolder(target.key, target.description.path);
             }
             if (kind == TargetKind::kOutlook) {
-                outlook = true;
                 CheckOutlookTarget(target);
             }
             if (!target.templateKey.empty() && templatesSeen.insert(target.templateKey).second) {
@@ -60,9 +58,6 @@ public:
             if (!target.charsetKey.empty() && charsetsSeen.insert(target.charsetKey).second) {
                 CheckCharset(target);
             }
-        }
-        if (outlook) {
-            CheckOutlookSettings();
         }
         return findings_;
     }
@@ -142,37 +137,6 @@ private:
                 AppendUtf8(letters, letter);
             }
             AddAtKey(target.charsetKey, setting + std::string(kCheckCharsetLoses) + letters);
-        }
-    }
-
-    bool Written(const std::string& name) const {
-        for (const Target& target : targets_.targets) {
-            if (target.description.kind == TargetKind::kOutlook && target.description.outlookName == name) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void CheckOutlookSettings() {
-        const platform::OutlookRegistry registry = platform::ReadOutlookRegistry();
-        if (!registry.present) {
-            return;
-        }
-        if (!registry.roamingDisabled) {
-            Add(0, std::string(kCheckRoaming));
-        }
-        for (const platform::OutlookSignatureChoice& choice : registry.choices) {
-            const std::string account =
-                choice.account.empty() ? std::string() : std::string(kCheckOutlookAccount) + Quoted(choice.account);
-            if (!choice.newMessages.empty() && !Written(choice.newMessages)) {
-                Add(0, std::string(kCheckOutlookNew) + Quoted(choice.newMessages) + std::string(kCheckOutlookForNew) +
-                           account + std::string(kCheckOutlookNotWritten));
-            }
-            if (!choice.replies.empty() && !Written(choice.replies)) {
-                Add(0, std::string(kCheckOutlookNew) + Quoted(choice.replies) + std::string(kCheckOutlookForReplies) +
-                           account + std::string(kCheckOutlookNotWritten));
-            }
         }
     }
 

@@ -1,5 +1,5 @@
-// The check of the targets a settings file names: their sets of entries, Outlook's folder and settings, their
-// templates and their charsets.
+// The check of the targets a settings file names: their sets of entries, Outlook's folder, their templates and
+// their charsets.
 #pragma once
 
 #include <cstddef>

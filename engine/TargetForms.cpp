@@ -4,9 +4,9 @@
 
 #include "engine/HtmlSignature.h"
 #include "engine/HtmlTemplate.h"
+#include "engine/ReadToEnd.h"
 #include "engine/RtfSignature.h"
 #include "engine/TargetMessages.h"
-#include "engine/WholeFile.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 

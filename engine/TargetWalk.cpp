@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 
-#include "engine/EntryList.h"
 #include "engine/ReplacedFile.h"
-#include "engine/SignatureText.h"
+#include "engine/SectionScan.h"
+#include "engine/SettingsFile.h"
 #include "engine/SignatureWriter.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ std::vector<std::uint64_t> Distinct(std::vector<std::uint64_t> numbers, std::uin
 std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const std::vector<const Target*>& targets) {
     std::vector<std::uint64_t> entries;
     if (selection_.Active()) {
-        EntryList list = ScanSections(input, nullptr) ? ReadEntryList(input, settings_.Sigs) : EntryList{};
+        const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
         const bool rewound = input.Rewind();
         for (const Target* target : targets) {
             entries.push_back(rewound ? selection_.Choose(list, target->number) : 0);
@@ -63,7 +63,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     const std::vector<std::uint64_t> entries = DrawEntries(input, targets);
     const std::string_view lineEnd = platform::TextLineRules().lineEnd;
     std::string header;
-    const bool hasBody = ScanSections(input, [&](const std::string& line) { (header += line) += lineEnd; });
+    const bool hasBody = ScanSections(input, LineSink([&](const std::string& line) { (header += line) += lineEnd; }));
     // The drawn entries in the order the file holds them. After a count of the entries each is reached from the
     // body's start, where the skip goes straight to the count's last mark before it; else one walk from the
     // body's start to the last of them.
@@ -73,7 +73,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     for (const std::uint64_t number : Distinct(entries, UINT64_MAX)) {
         if (counted && passed > 0) {
             passed = 0;
-            if (!input.Rewind() || !ScanSections(input, nullptr)) {
+            if (!input.Rewind() || !ScanSections(input, LineSink())) {
                 break;
             }
         }
@@ -81,7 +81,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
             break;
         }
         std::string& text = texts[number];
-        CopyEntryLines(input, [&](const std::string& line) { (text += line) += lineEnd; });
+        CopyEntryLines(input, [&text, lineEnd](const std::string& line) { (text += line) += lineEnd; });
         passed = number + 1;
     }
     if (std::optional<Failure> failure = ReadFailure(input)) {
@@ -127,7 +127,8 @@ bool SignatureWriter::WriteAllTargets() {
     selection_.BeginWrite();
     std::vector<DrawnSignature> drawn;
     if (std::optional<Failure> failure = DrawSignatures(targets, drawn)) {
-        return Report(*failure);
+        Report(*failure);
+        return false;
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const TargetForms forms = FormsOf(*targets[i], drawn[i]);
@@ -142,7 +143,8 @@ bool SignatureWriter::WriteAllTargets() {
             }
         }
         if (std::optional<Failure> failure = ReplaceAll(forms.files)) {
-            return Report(*failure);
+            Report(*failure);
+            return false;
         }
     }
     return true;
@@ -152,15 +154,18 @@ bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::F
     selection_.BeginWrite();
     std::vector<DrawnSignature> drawn;
     if (std::optional<Failure> failure = DrawSignatures({&target}, drawn)) {
-        return Report(*failure);
+        Report(*failure);
+        return false;
     }
     const TargetForms forms = PrintedForm(target, drawn.front(), asHtml);
     if (!forms.warning.empty()) {
-        return Report(forms.warning);
+        Report(forms.warning);
+        return false;
     }
     if (platform::ErrorNumber error = output.Write(forms.files.front().bytes.data(), forms.files.front().bytes.size());
         error != platform::kNoError) {
-        return Report(Failure{error, Failed::kWrite});
+        Report(Failure{error, Failed::kWrite});
+        return false;
     }
     return true;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MailClient.h"
+#include "commands/MailClient.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
@@ -14,7 +14,9 @@
 #include "engine/Warning.h"
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
+#include "mailcheck/MailCheck.h"
 #include "platform/Console.h"
+#include "platform/ErrorText.h"
 #include "platform/System.h"
 
 namespace {
@@ -60,7 +62,9 @@ constexpr int kExitWrongCommandLine = 2;
 // The check's findings: a box on Windows, standard output natively; exit status 1 when there are any.
 [[noreturn]] void Check(const std::string& settingsPath) {
     const std::vector<engine::Finding> findings = engine::CheckSettingsFile(settingsPath);
-    platform::ShowReport(engine::CheckReport(settingsPath, findings), engine::WarningCaption());
+    platform::ShowReport(
+        engine::CheckReport(settingsPath, findings) + "\r\r" + mailcheck::MailClientsReport(settingsPath),
+        engine::WarningCaption());
     platform::EndProcess(findings.empty() ? kExitDone : kExitFailed);
 }
 
@@ -82,7 +86,7 @@ void Launch(const launcher::LauncherOptions& options) {
     if (!options.directory.empty()) {
         if (platform::ErrorNumber error = platform::ChangeDirectory(options.directory); error != platform::kNoError) {
             platform::WriteStandardError(std::string(launcher::kNoFolderStart) + "'" + options.directory +
-                                         "': Windows error " + std::to_string(error) + "\n");
+                                         "': " + platform::ErrorText(error) + "\n");
             platform::EndProcess(kExitWrongCommandLine);
         }
     }
@@ -105,7 +109,7 @@ void Launch(const launcher::LauncherOptions& options) {
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
     writer.WriteNewSignatures();
-    if (!engine::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning)) {
+    if (!commands::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning)) {
         platform::EndProcess(kExitFailed);
     }
 }
@@ -114,7 +118,7 @@ void Launch(const launcher::LauncherOptions& options) {
 
 int main(int argc, char** argv) {
     const std::optional<launcher::LauncherOptions> options =
-        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv));
+        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument));
     if (!options) {
         platform::EndProcess(kExitWrongCommandLine);
     }

@@ -6,6 +6,8 @@
 namespace launcher {
 
 constexpr std::string_view kProgramName = "launcher";
+// The one command line that the Windows launcher answers: its check of the settings file.
+constexpr std::string_view kCheckArgument = "--check";
 constexpr std::string_view kUsage =
     "Usage: launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n";
 constexpr std::string_view kTryHelp = "Try 'launcher --help' for more information.\n";

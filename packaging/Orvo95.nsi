@@ -1,6 +1,7 @@
 ; The per-user installer: the three programs and the documentation in the user's own program folder, the
 ; settings in the user's application-data folder, Start menu shortcuts, an optional start at log-on.
-; makensis is given VERSION, COPYRIGHT_YEAR, STAGE (the package's files), ICON and OUTFILE.
+; makensis is given VERSION, COPYRIGHT_YEAR, STAGE (the package's files), DOCS_LIST (the lines that remove the
+; documentation it installs, and nothing else of a docs folder in a folder of the user's choice), ICON and OUTFILE.
 Unicode true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
@@ -9,13 +10,16 @@ SetCompressor /SOLID lzma
 !include "LogicLib.nsh"
 !include "Sections.nsh"
 !include "WinMessages.nsh"
+!include "FileFunc.nsh"
 
 !define NAME "Orvo95"
 !define PUBLISHER "Orvo Software"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
-; The rotator's main window, as its toolkit registers it, and its title.
+; The rotator's main window, as its toolkit registers it, and the part of its title that no version changes: a
+; rotator of any version is found, and no other program's window of that common class name.
 !define ROTATOR_CLASS "TForm1"
-!define ROTATOR_TITLE "Orvo95+ v${VERSION}"
+!define ROTATOR_TITLE_START "Orvo95+ v"
+!define ROTATOR_TITLE_START_LENGTH 9
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -37,6 +41,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "(c) ${COPYRIGHT_YEAR} ${PUBLISHER}"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartRotator
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\docs\getting-started-windows.html"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Read how to set up Orvo95"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION ShowGettingStarted
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Orvo95 will be removed from the folder below. Your settings and signature files in $APPDATA\${NAME} stay."
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -46,17 +52,36 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "(c) ${COPYRIGHT_YEAR} ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "English"
 
 Var Settings
+Var RotatorWasRunning
+
+; The first rotator window of any version in $0, or 0 when none runs.
+!macro FindRotator
+    StrCpy $0 0
+    ${Do}
+        FindWindow $0 "${ROTATOR_CLASS}" "" 0 $0
+        ${If} $0 = 0
+            ${Break}
+        ${EndIf}
+        System::Call 'user32::GetWindowTextW(p r0, w .r2, i ${NSIS_MAX_STRLEN})'
+        StrCpy $2 $2 ${ROTATOR_TITLE_START_LENGTH}
+        ${If} $2 == "${ROTATOR_TITLE_START}"
+            ${Break}
+        ${EndIf}
+    ${Loop}
+!macroend
 
 ; Asks every running rotator to end as its Exit command would, and waits until none is left (5 seconds at most),
-; so that no program file is in use while it is replaced or removed.
+; so that no program file is in use while it is replaced or removed. $RotatorWasRunning tells whether one ran.
 !macro CloseRotators
     StrCpy $1 0
+    StrCpy $RotatorWasRunning 0
     ${Do}
-        FindWindow $0 "${ROTATOR_CLASS}" "${ROTATOR_TITLE}"
+        !insertmacro FindRotator
         ${If} $0 = 0
         ${OrIf} $1 >= 50
             ${Break}
         ${EndIf}
+        StrCpy $RotatorWasRunning 1
         SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
         Sleep 100
         IntOp $1 $1 + 1
@@ -65,8 +90,26 @@ Var Settings
     Sleep 300
 !macroend
 
-Function .onInit
-    StrCpy $Settings "$APPDATA\${NAME}"
+; A program file that cannot be replaced (a program that would not end holds it) fails the install, with a
+; message and a non-zero exit code, also when silent: the old files and the old uninstall entry stay as they were.
+!macro InstallFile FILE
+    ClearErrors
+    File "${STAGE}\${FILE}"
+    ${If} ${Errors}
+        MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${FILE} could not be replaced: a program still uses it. Close it and run the setup again." /SD IDOK
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
+!macroend
+
+; Where no program opens web pages (a fresh profile, a locked-down machine), the page cannot be shown: the user is
+; told where the documentation is instead.
+Function ShowGettingStarted
+    ClearErrors
+    ExecShell "open" "$INSTDIR\docs\getting-started-windows.html"
+    ${If} ${Errors}
+        MessageBox MB_OK|MB_ICONINFORMATION "No program is set to open web pages. The documentation is in $INSTDIR\docs: open getting-started-windows.html there with a web browser." /SD IDOK
+    ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -78,17 +121,16 @@ Function StartRotator
     Exec '"$INSTDIR\rotator.exe"'
 FunctionEnd
 
-Section "Orvo95 programs and documentation" SecPrograms
+Section "Programs and docs" SecPrograms
     SectionIn RO
     !insertmacro CloseRotators
     SetOutPath "$INSTDIR"
-    File "${STAGE}\rotator.exe"
-    File "${STAGE}\launcher.exe"
-    File "${STAGE}\converter.exe"
-    File "${STAGE}\Orvo.example.ini"
-    File "${STAGE}\README.txt"
+    !insertmacro InstallFile rotator.exe
+    !insertmacro InstallFile launcher.exe
+    !insertmacro InstallFile converter.exe
+    !insertmacro InstallFile Orvo.example.ini
+    !insertmacro InstallFile README.txt
     WriteUninstaller "$INSTDIR\uninstall.exe"
-    RMDir /r "$INSTDIR\docs"
     SetOutPath "$INSTDIR\docs"
     File /r "${STAGE}\docs\*"
 
@@ -117,6 +159,8 @@ Section "Orvo95 programs and documentation" SecPrograms
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Start the rotator at log-on" SecStartup
@@ -132,6 +176,26 @@ Section "-Log-on start not chosen"
     ${EndIf}
 SectionEnd
 
+; A rotator that ran before the update runs again after it, in the folder its shortcuts start it in.
+Section "-Rotator started again"
+    ${If} $RotatorWasRunning = 1
+        SetOutPath $Settings
+        Exec '"$INSTDIR\rotator.exe"'
+        SetOutPath "$INSTDIR"
+    ${EndIf}
+SectionEnd
+
+Function .onInit
+    StrCpy $Settings "$APPDATA\${NAME}"
+    ; An update keeps the user's choice of the log-on start: where an earlier install is and its log-on shortcut is
+    ; not, the start was declined or taken away, and stays so.
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIfNot} ${FileExists} "$SMSTARTUP\Orvo95 Rotator.lnk"
+        !insertmacro UnselectSection ${SecStartup}
+    ${EndIf}
+FunctionEnd
+
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SecPrograms} "The rotator, the launcher, the converter and the documentation."
     !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Start the rotator each time you log on."
@@ -139,6 +203,16 @@ SectionEnd
 
 Section "Uninstall"
     !insertmacro CloseRotators
+    ${If} ${FileExists} "$INSTDIR\rotator.exe"
+        ; A rotator that would not end keeps its file: the entry stays, so that the program can still be removed.
+        ClearErrors
+        Delete "$INSTDIR\rotator.exe"
+        ${If} ${Errors}
+            MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\rotator.exe could not be removed: the rotator still runs. End it and run the uninstall again." /SD IDOK
+            SetErrorLevel 2
+            Abort
+        ${EndIf}
+    ${EndIf}
     Delete "$SMSTARTUP\Orvo95 Rotator.lnk"
     RMDir /r "$SMPROGRAMS\${NAME}"
     Delete "$INSTDIR\rotator.exe"
@@ -146,7 +220,8 @@ Section "Uninstall"
     Delete "$INSTDIR\converter.exe"
     Delete "$INSTDIR\Orvo.example.ini"
     Delete "$INSTDIR\README.txt"
-    RMDir /r "$INSTDIR\docs"
+    !include "${DOCS_LIST}"
+    RMDir "$INSTDIR\docs"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -10,12 +10,9 @@
 
 namespace platform {
 
-// The one command line that Windows' programs answer: the launcher's check of the settings file.
-constexpr std::string_view kCheckArgument = "--check";
-
-// The arguments after the program's name; on Windows, whose programs read no other command line, kCheckArgument
+// The arguments after the program's name; on Windows, whose programs read no other command line, windowsArgument
 // when it stands alone, and none otherwise.
-std::vector<std::string> ProgramArguments(int argc, char** argv);
+std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view windowsArgument);
 
 // Makes path the working directory.
 ErrorNumber ChangeDirectory(const std::string& path);

@@ -10,6 +10,14 @@
 
 namespace platform {
 
+// Whether a file can be moved over another that is held open. Windows moves nothing over a file open without
+// delete sharing, so there the holder lets go first; elsewhere the holder keeps other writers out over the move.
+#ifdef _WIN32
+inline constexpr bool kMovesOverHeldFile = false;
+#else
+inline constexpr bool kMovesOverHeldFile = true;
+#endif
+
 // Owns one open file of the operating system; closed on every way out.
 class File {
 public:

@@ -1,6 +1,7 @@
 // The operating-system services the programs use beyond files: directories, profile strings, time, boxes, starting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ std::string CurrentDirectory();
 
 // The folder where the converter puts its output: the Windows directory, or on POSIX the one ORVO_WINDIR names.
 std::string WindowsDirectory();
+
+// The length of text as the system counts a name's or a value's characters: UTF-16 units on Windows (where an
+// 8-bit text that is not UTF-8 counts one unit a byte, as its code page reads it), bytes elsewhere.
+std::size_t TextLength(const std::string& text);
 
 // True when path names an existing file; a directory of that name does not count.
 bool FileExists(const std::string& path);

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The byte-order mark that editors save in front of a UTF-8 file; no part of its text.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // True when text is well-formed UTF-8 (shortest forms, no surrogates, nothing above U+10FFFF); plain ASCII is.
 bool IsUtf8(std::string_view text);
 

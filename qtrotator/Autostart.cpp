@@ -37,14 +37,14 @@ QString DesktopExecArgument(const QString& argument) {
     return quoted + QLatin1Char('"');
 }
 
-QString WriteAutostartEntry(const QString& program, const QString& settingsFolder) {
+QString WriteAutostartEntry(const QString& program, const QString& folderArguments) {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
     const QString path = folder + QLatin1Char('/') + Text(kDesktopName) + QStringLiteral(".desktop");
     if (!QDir().mkpath(folder)) {
         return QString();
     }
-    const QString exec = DesktopExecArgument(program) + QStringLiteral(" -C ") + DesktopExecArgument(settingsFolder);
+    const QString exec = DesktopExecArgument(program) + QLatin1Char(' ') + folderArguments;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + Text(kAutostartName) +
                           QStringLiteral("\nComment=") + Text(kAutostartComment) + QStringLiteral("\nIcon=") +
                           Text(kDesktopName) + QStringLiteral("\nExec=") + DesktopString(exec) +

@@ -13,18 +13,43 @@ constexpr std::string_view kAutostartName = "Orvo95+ signature rotator";
 constexpr std::string_view kAutostartComment = "Writes a fresh signature every few minutes and on a click";
 
 constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
+constexpr std::string_view kHelpOption = "Show this help and end.";
+constexpr std::string_view kVersionOption = "Show the version and end.";
 constexpr std::string_view kDirectoryOption = "Use the Orvo.ini of DIR, as if started there.";
+constexpr std::string_view kUserSettingsOption =
+    "Use the user's own settings folder, $XDG_CONFIG_HOME/orvo95 (~/.config/orvo95), made from the example on the "
+    "first start; the menu and autostart entries pass it.";
 constexpr std::string_view kTrayWaitOption =
-    "Wait at most SECONDS for a panel's StatusNotifierWatcher before docking in an XEmbed tray (default 10).";
+    "Wait at most SECONDS for a panel's StatusNotifierWatcher before docking in an XEmbed tray; with no tray at "
+    "all, say so after SECONDS and go on waiting (default 10).";
 constexpr std::string_view kAutostartOption =
     "Start this rotator, with this folder, at every log-on (an XDG autostart entry), then end.";
-constexpr std::string_view kAlreadyRunning = "rotator: a rotator already runs for the folder ";
-constexpr std::string_view kNoFolder = "rotator: cannot use the folder ";
-constexpr std::string_view kAutostartWritten = "rotator: autostart entry written: ";
-constexpr std::string_view kAutostartFailed = "rotator: cannot write the autostart entry\n";
+// The messages on standard error, after the program's name and ": ".
+constexpr std::string_view kAlreadyRunning = "a rotator already runs for the folder ";
+constexpr std::string_view kNoTrayYet =
+    "no tray has come up for the icon; the rotation goes on, and the icon comes with the first tray. On GNOME turn "
+    "on the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late give it more "
+    "time with --tray-wait SECONDS.";
+constexpr std::string_view kNoTrayTitle = "Orvo95+ runs without its tray icon";
+constexpr std::string_view kNoTrayAdvice =
+    "No tray has come up. The signatures still rotate, and the icon comes with the first tray. On GNOME turn on "
+    "the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late, start the "
+    "rotator with --tray-wait SECONDS.";
+constexpr std::string_view kCannotStartAfresh = "cannot start afresh for the new tray: ";
+constexpr std::string_view kNoFolder = "cannot use the folder ";
+constexpr std::string_view kAutostartWritten = "autostart entry written: ";
+constexpr std::string_view kAutostartFailed = "cannot write the autostart entry";
+constexpr std::string_view kCannotMakeFolder = "cannot make the settings folder ";
+constexpr std::string_view kCannotCopyExample = "cannot copy the example settings file ";
+
+// The user's settings folder in XDG_CONFIG_HOME, and the example it is made from, beside the installed program
+// and then in the source tree the program was built in.
+constexpr std::string_view kUserSettingsFolderName = "orvo95";
+constexpr std::string_view kInstalledExample = "/../share/orvo95/Orvo.example.ini";
+constexpr std::string_view kSourceTreeExample = "/../../examples/Orvo.ini";
 
 // The help page, looked for beside the installed program and then in the source tree the program was built in.
-constexpr std::string_view kInstalledHelp = "/../share/doc/orvo95/linux-rotator.md";
+constexpr std::string_view kInstalledHelp = "/../share/doc/orvo95/html/linux-rotator.html";
 constexpr std::string_view kSourceTreeHelp = "/../../docs/linux-rotator.md";
 
 }  // namespace qtrotator

@@ -1,17 +1,27 @@
-// The Linux tray program's entry: the application and its names, the command line, one rotator per folder.
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
-#include <QIcon>
-#include <chrono>
-#include <cstdio>
+// The Linux tray program's entry: the command line and the settings folder first, with no window system, then
+// the application and its names, one rotator per folder.
+#include <unistd.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "commands/RotatorCommands.h"
+#include "engine/SignatureWriter.h"
 #include "qtrotator/Autostart.h"
 #include "qtrotator/LinuxTexts.h"
+#include "qtrotator/RotatorOptions.h"
 #include "qtrotator/SingleInstance.h"
 #include "qtrotator/TerminationSignal.h"
 #include "qtrotator/Text.h"
 #include "qtrotator/TrayRotator.h"
+#include "qtrotator/UserSettings.h"
 #include "rotator/RotatorTexts.h"
 
 namespace {
@@ -20,20 +30,61 @@ using qtrotator::Text;
 
 constexpr int kWrongCommandLine = 2;
 constexpr int kFailed = 1;
-constexpr int kDefaultTrayWaitSeconds = 10;
 
-void Tell(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
+// Moves into folder, or says why not in the system's own words and ends.
+void EnterFolder(const qtrotator::RotatorOptions& options, const QString& folder, int exitCode) {
+    if (::chdir(QFile::encodeName(folder).constData()) != 0) {
+        const int error = errno;
+        Tell(options, Text(qtrotator::kNoFolder) + QLatin1Char('\'') + folder + QStringLiteral("': ") +
+                          QString::fromLocal8Bit(std::strerror(error)));
+        std::exit(exitCode);
+    }
+}
+
+// The settings folder the options name: the user's own (made on the first start), -C's, or the working folder.
+// True when the user's folder was made just now. An autostart entry for the user's folder leaves making it to
+// the first start, which then writes the first signature.
+bool TakeSettingsFolder(const qtrotator::RotatorOptions& options) {
+    if (options.userSettings && !options.autostart) {
+        const qtrotator::UserSettingsFolder folder =
+            qtrotator::PrepareUserSettingsFolder(QFileInfo(options.programPath).absolutePath());
+        if (!folder.failure.isEmpty()) {
+            Tell(options, folder.failure);
+            std::exit(kFailed);
+        }
+        EnterFolder(options, folder.path, kFailed);
+        return folder.madeFromExample;
+    }
+    if (!options.directory.isEmpty()) {
+        EnterFolder(options, options.directory, kWrongCommandLine);
+    }
+    return false;
+}
+
+// A signature file from the first minute, whatever Auto says, so that a mail client has a file to be pointed at.
+void WriteFirstSignature() {
+    const commands::StartSettings start = commands::LoadStartSettings();
+    engine::SignatureWriter writer(start.settings, start.settingsPath, engine::ProgramServices([] {}));
+    writer.WriteNewSignatures();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const qtrotator::RotatorOptions options = qtrotator::ParseRotatorOptions(argc, argv);
+    const bool firstStart = TakeSettingsFolder(options);
+    if (options.autostart) {
+        const QString folderArguments =
+            options.userSettings ? QStringLiteral("--user-settings")
+                                 : QStringLiteral("-C ") + qtrotator::DesktopExecArgument(QDir::currentPath());
+        const QString entry = qtrotator::WriteAutostartEntry(options.programPath, folderArguments);
+        Tell(options, entry.isEmpty() ? Text(qtrotator::kAutostartFailed) : Text(qtrotator::kAutostartWritten) + entry);
+        return entry.isEmpty() ? kFailed : 0;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(Text(qtrotator::kApplicationName));
-    QApplication::setApplicationDisplayName(Text(rotator::kApplicationTitle));
+    // No display name: Qt would add it to every window's title, the warning boxes' included.
     QApplication::setApplicationVersion(QStringLiteral(ORVO_VERSION));
     QApplication::setDesktopFileName(Text(qtrotator::kDesktopName));
     QIcon icon;
@@ -44,49 +95,20 @@ int main(int argc, char** argv) {
     // The about window and the viewer come and go; only Exit, Run Editor or a failure end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(Text(qtrotator::kDescription));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption directory({QStringLiteral("C"), QStringLiteral("directory")},
-                                       Text(qtrotator::kDirectoryOption), QStringLiteral("DIR"));
-    const QCommandLineOption trayWait(QStringLiteral("tray-wait"), Text(qtrotator::kTrayWaitOption),
-                                      QStringLiteral("SECONDS"), QString::number(kDefaultTrayWaitSeconds));
-    const QCommandLineOption autostart(QStringLiteral("autostart"), Text(qtrotator::kAutostartOption));
-    parser.addOptions({directory, trayWait, autostart});
-    const bool parsed = parser.parse(QApplication::arguments());
-    bool trayWaitIsNumber = false;
-    const unsigned trayWaitSeconds = parser.value(trayWait).toUInt(&trayWaitIsNumber);
-    if (!parsed || !parser.positionalArguments().isEmpty() || !trayWaitIsNumber) {
-        const QString complaint = parsed ? QStringLiteral("wrong command line") : parser.errorText();
-        const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
-        Tell(QStringLiteral("rotator: ") + complaint + QStringLiteral("\n") + usage + QStringLiteral("\n"));
-        return kWrongCommandLine;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        parser.showHelp(0);
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        parser.showVersion();
-    }
-    if (parser.isSet(directory) && !QDir::setCurrent(parser.value(directory))) {
-        Tell(Text(qtrotator::kNoFolder) + QStringLiteral("'") + parser.value(directory) + QStringLiteral("'\n"));
-        return kWrongCommandLine;
-    }
-    if (parser.isSet(autostart)) {
-        const QString entry = qtrotator::WriteAutostartEntry(QApplication::applicationFilePath(), QDir::currentPath());
-        Tell(entry.isEmpty() ? Text(qtrotator::kAutostartFailed)
-                             : Text(qtrotator::kAutostartWritten) + entry + QStringLiteral("\n"));
-        return entry.isEmpty() ? kFailed : 0;
-    }
-
-    const qtrotator::SingleInstance instance(QDir::currentPath());
+    qtrotator::SingleInstance instance(QDir::currentPath());
     if (!instance.isFirst()) {
-        Tell(Text(qtrotator::kAlreadyRunning) + QDir::currentPath() + QStringLiteral("\n"));
+        if (!instance.askFirstToShow()) {
+            Tell(options, Text(qtrotator::kAlreadyRunning) + QDir::currentPath());
+        }
         return 0;
+    }
+    if (firstStart) {
+        WriteFirstSignature();
     }
     qtrotator::TerminationSignal termination(nullptr);
     QObject::connect(&termination, &qtrotator::TerminationSignal::received, &application, &QApplication::quit);
-    qtrotator::TrayRotator rotator{std::chrono::seconds(trayWaitSeconds)};
+    qtrotator::TrayRotator rotator{std::chrono::seconds(options.trayWaitSeconds)};
+    QObject::connect(&instance, &qtrotator::SingleInstance::showRequested, &rotator,
+                     &qtrotator::TrayRotator::showYourself);
     return application.exec();
 }

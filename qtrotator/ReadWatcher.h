@@ -10,11 +10,15 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/posix/Descriptor.h"
+
 namespace qtrotator {
 
-// Watches the folders of the files (with inotify), so that a file replaced by a rename is still watched.
-// A close after reading starts the quiet time, and any further open or read close of a watched file starts it
-// again: a client that reads a file several times for one message gets the same text every time.
+// Watches the folders of the files (with inotify), so that a file replaced by a rename is still watched. A file
+// named through a link is watched where the link points, where the client's reads happen, and the link's own
+// folder is watched too, so that a link pointed elsewhere moves the watch along. A close after reading starts
+// the quiet time, and any further open or read close of a watched file starts it again: a client that reads a
+// file several times for one message gets the same text every time.
 class ReadWatcher : public QObject {
     Q_OBJECT
 
@@ -29,12 +33,15 @@ Q_SIGNALS:
     void readAndQuiet();
 
 private:
+    void watch();
     void takeEvents();
 
-    int inotify_ = -1;
+    QStringList files_;  // as the settings name them, absolute
+    platform::Descriptor inotify_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    QHash<int, QString> folders_;  // watch descriptor -> folder
-    QHash<QString, int> watched_;  // absolute path of a watched file -> own reads still to come
+    QHash<int, QString> folders_;   // watch descriptor -> folder
+    QHash<QString, QString> read_;  // absolute path of a watched file -> the file its reads happen in
+    QHash<QString, int> watched_;   // the file reads happen in -> own reads still to come
     QTimer quiet_;
 };
 

@@ -21,14 +21,15 @@ void OnSignal(int) {
 }  // namespace
 
 TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    pipe_ = platform::MakePipe(O_CLOEXEC | O_NONBLOCK);
+    if (!pipe_.readEnd.IsOpen()) {
         return;
     }
-    writeEnd = pipe_[1];
-    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+    writeEnd = pipe_.writeEnd.Get();
+    notifier_ = std::make_unique<QSocketNotifier>(pipe_.readEnd.Get(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
         char bytes[16];
-        while (read(pipe_[0], bytes, sizeof bytes) > 0) {
+        while (read(pipe_.readEnd.Get(), bytes, sizeof bytes) > 0) {
         }
         Q_EMIT received();
     });
@@ -45,11 +46,6 @@ TerminationSignal::~TerminationSignal() {
     std::signal(SIGINT, SIG_DFL);
     notifier_.reset();
     writeEnd = -1;
-    for (int fd : pipe_) {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
 }
 
 }  // namespace qtrotator

@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 #include <memory>
 
+#include "platform/posix/Descriptor.h"
+
 namespace qtrotator {
 
 // A signal handler may do almost nothing: it writes one byte into a pipe, whose other end the event loop reads.
@@ -20,7 +22,7 @@ Q_SIGNALS:
     void received();
 
 private:
-    int pipe_[2] = {-1, -1};
+    platform::Pipe pipe_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -1,11 +1,18 @@
 // The commands of the tray program, with the same rules and texts as the Windows rotator.
 #include "qtrotator/TrayRotator.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "commands/TargetViews.h"
 #include "engine/Messages.h"
@@ -13,7 +20,10 @@
 #include "engine/TargetForms.h"
 #include "engine/TargetSettings.h"
 #include "engine/Warning.h"
+#include "platform/Console.h"
 #include "platform/System.h"
+#include "platform/posix/MessageCopy.h"
+#include "qtrotator/DesktopNotice.h"
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/Text.h"
 #include "qtrotator/TrayAvailability.h"
@@ -28,11 +38,41 @@ QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
 
 // The warning box of the engine, with a copy on standard error for a terminal or the session's log.
 void ShowWarningBox(const std::string& message) {
-    engine::ShowWarning(message);
+    platform::CopyMessageToStandardError(message, engine::WarningCaption(), platform::BoxKind::kWarning);
     QString text = Local(message);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(QMessageBox::Warning, Local(engine::WarningCaption()), text, QMessageBox::Ok);
     box.exec();
+}
+
+// As the launcher does: a run that ended on a reported failure says so to whoever started it.
+void EndAfterFailure() {
+    constexpr int kFailed = 1;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(kFailed); }, Qt::QueuedConnection);
+}
+
+// "<the name the program was started under>: text" on standard error, as the rotator's other messages.
+void Tell(const QString& text) {
+    const QString name = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    platform::WriteStandardError((name + QStringLiteral(": ") + text + QLatin1Char('\n')).toLocal8Bit().toStdString());
+}
+
+// Starts this program afresh in its own process, with its own command line: Qt takes the tray's kind only once.
+void StartAfresh() {
+    const QStringList arguments = QCoreApplication::arguments();
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : arguments) {
+        bytes.push_back(QFile::encodeName(argument));
+    }
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    ::execv(program.constData(), argv.data());
+    Tell(Text(kCannotStartAfresh) + QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 QString HelpPage() {
@@ -47,12 +87,11 @@ TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::
     if (!start_.startDirectoryReadable) {
         // Never the settings of another folder, such as the root's: the rotator ends before it writes anything.
         ShowWarningBox(std::string(engine::kStartDirectoryUnreadable));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        EndAfterFailure();
         return;
     }
     // After a reported failure the event loop ends; the command in progress finishes first.
-    engine::WriterServices services = engine::ProgramServices(
-        [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
+    engine::WriterServices services = engine::ProgramServices(EndAfterFailure);
     services.showWarning = ShowWarningBox;
     writer_ = std::make_unique<engine::SignatureWriter>(start_.settings, start_.settingsPath, std::move(services));
 
@@ -90,10 +129,13 @@ TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::
     }
 
     auto* availability = new TrayAvailability(trayWait, this);
-    connect(availability, &TrayAvailability::ready, this, [this, availability] {
-        createTrayIcon();
-        availability->deleteLater();
+    connect(availability, &TrayAvailability::ready, this, &TrayRotator::createTrayIcon);
+    connect(availability, &TrayAvailability::noneYet, this, [] {
+        // The rotation and the read trigger go on meanwhile; the icon comes with the first tray that does.
+        Tell(Text(kNoTrayYet));
+        SendDesktopNotice(Text(kNoTrayTitle), Text(kNoTrayAdvice));
     });
+    connect(availability, &TrayAvailability::onlyTheOtherKind, this, &StartAfresh);
 }
 
 void TrayRotator::createTrayIcon() {
@@ -105,12 +147,23 @@ void TrayRotator::createTrayIcon() {
     tray_->show();
 }
 
+// StatusNotifier hosts send one activation for a double click: there the mail client starts from the menu, or with
+// a middle click where the host passes it on (SecondaryActivate).
 void TrayRotator::onActivated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger) {
         changeSig();
-    } else if (reason == QSystemTrayIcon::DoubleClick) {
+    } else if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::MiddleClick) {
         runMailClient();
     }
+}
+
+void TrayRotator::showYourself() {
+    if (viewer_) {
+        viewer_->raise();
+        viewer_->activateWindow();
+        return;
+    }
+    viewSigs();
 }
 
 void TrayRotator::writeNewSignatures() { writer_->WriteNewSignatures(); }
@@ -123,6 +176,7 @@ void TrayRotator::exit() { QCoreApplication::quit(); }
 
 void TrayRotator::viewSigs() {
     ViewerDialog viewer;
+    viewer_ = &viewer;
     const auto beforeRead = [this](const QString& file) {
         if (readWatcher_) {
             readWatcher_->expectOwnRead(file);
@@ -132,6 +186,7 @@ void TrayRotator::viewSigs() {
     viewer.showNewerTargets(QString::fromStdString(commands::ViewsText(commands::NewerTargetViews(
         start_.settingsPath, start_.settings, [&beforeRead](const std::string& file) { beforeRead(Local(file)); }))));
     viewer.exec();
+    viewer_ = nullptr;
 }
 
 void TrayRotator::changeSig() { writeNewSignatures(); }

@@ -23,6 +23,9 @@ public:
     // Reads the settings of the working directory; the icon comes once trayWait says a tray can take it.
     explicit TrayRotator(std::chrono::milliseconds trayWait);
 
+    // For a second start in the same folder: the viewer comes up, or to the front when it is open already.
+    void showYourself();
+
 private:
     void createTrayIcon();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
@@ -47,6 +50,8 @@ private:
     ReadWatcher* readWatcher_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     AboutDialog about_;
+    // While the viewer is open.
+    QDialog* viewer_ = nullptr;
 };
 
 }  // namespace qtrotator

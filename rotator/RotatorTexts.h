@@ -11,6 +11,10 @@ constexpr std::string_view kApplicationTitle = "Orvo95+ v" ORVO_VERSION;
 constexpr std::string_view kHelpFile = "Orvo.hlp";
 // The documentation as the packages carry it, in the program's folder; shown where the help file is missing.
 constexpr std::string_view kHtmlHelp = "docs\\index.html";
+// Where no program opens web pages (a fresh profile, a locked-down machine): the folder of the documentation goes
+// between the two.
+constexpr std::string_view kDocumentationIn = "No program is set to open web pages. The documentation is in ";
+constexpr std::string_view kDocumentationOpenWith = ":\ropen index.html there with a web browser.";
 constexpr std::string_view kEditor = "Editor.exe";
 constexpr std::string_view kTrayHint = "Orvo95+";
 constexpr std::string_view kAboutLabel = "Orvo95+ version " ORVO_VERSION;

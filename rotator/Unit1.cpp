@@ -133,7 +133,12 @@ void TForm1::Help1Click(TComponent* /*Sender*/) {
         ShowHelpContents(Handle(), helpFile);
         return;
     }
-    platform::StartProgram(engine::PathInFolder(programFolder, std::string(kHtmlHelp)), "");
+    const std::string pages = engine::PathInFolder(programFolder, std::string(kHtmlHelp));
+    if (platform::StartProgram(pages, "") != platform::kNoError) {
+        const std::string docs = pages.substr(0, pages.find_last_of(platform::PathSeparator()));
+        platform::ShowReport(std::string(kDocumentationIn) + docs + std::string(kDocumentationOpenWith),
+                             std::string(kApplicationTitle));
+    }
 }
 
 void TForm1::About1Click(TComponent* /*Sender*/) {

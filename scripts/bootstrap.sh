@@ -13,7 +13,8 @@ packages=(
     dbus-daemon python3-gi gir1.2-glib-2.0 trayer xdotool imagemagick
     nsis python3-markdown
     python3-html5lib unrtf claws-mail chromium
-    lintian help2man fakeroot xdg-utils libnotify-bin xfce4-panel lxqt-panel weston waybar
+    lintian help2man fakeroot dpkg-dev desktop-file-utils xdg-utils libnotify-bin xfce4-panel lxqt-panel weston waybar
+    qt6-wayland
 )
 
 # A fresh machine runs its own updates in its first minutes and holds the package manager's lock meanwhile.

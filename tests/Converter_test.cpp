@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/System.h"
+#include "support/Links.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/WrittenLines.h"
@@ -115,7 +116,7 @@ TEST_P(Conversion, WritesTheExpectedOrvoIniAndReportsCompletion) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.boxes, std::vector<Box>{kCompleted});
     EXPECT_EQ(ReadWhole(OutputPath()), GetParam().output);
-    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
 }
 
 const std::string k130 = std::string(100, 'x') + std::string(30, 'y');
@@ -276,6 +277,20 @@ TEST_F(ConverterTest, NoRoomBesideTheOutputLeavesItAsItWas) {
     EXPECT_TRUE(std::filesystem::is_directory(OutputPath() + ".orvo-new"));
 }
 
+// An Orvo.ini that is a link: the file it points to gets the converted settings, and the link stays.
+TEST_F(ConverterTest, ALinkedOutputReplacesThePointedToFile) {
+    TempDir real;
+    std::ofstream(real.Path("Orvo.ini"), std::ios::binary) << "old";
+    testing_support::SymbolicLink link(real.Path("Orvo.ini"), OutputPath());
+    ASSERT_TRUE(link.Made());
+    ASSERT_EQ(Convert(kLegacyFiles + kBody).exitCode, 0);
+#ifndef _WIN32
+    // Wine reports a Linux link as the file it points to; there the old text in that file tells a replaced link.
+    EXPECT_TRUE(std::filesystem::is_symlink(OutputPath()));
+#endif
+    EXPECT_EQ(real.Read("Orvo.ini"), EudoraFiles("2") + kBody);
+}
+
 #ifndef _WIN32
 // Natively the output can lie anywhere: on a full file system, through a link, at a path too long to keep.
 TEST_F(ConverterTest, AFullDiskIsReportedAndLeavesNoOutput) {
@@ -292,15 +307,6 @@ TEST_F(ConverterTest, AFullDiskIsReportedAndLeavesNoOutput) {
     EXPECT_EQ(result.boxes, Warning("Could not write " + output + "!\rError#: 112\rNothing was converted."));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     std::filesystem::remove_all(folder);
-}
-
-TEST_F(ConverterTest, ALinkedOutputReplacesThePointedToFile) {
-    TempDir real;
-    std::ofstream(real.Path("Orvo.ini"), std::ios::binary) << "old";
-    std::filesystem::create_symlink(real.Path("Orvo.ini"), OutputPath());
-    ASSERT_EQ(Convert(kLegacyFiles + kBody).exitCode, 0);
-    EXPECT_TRUE(std::filesystem::is_symlink(OutputPath()));
-    EXPECT_EQ(real.Read("Orvo.ini"), EudoraFiles("2") + kBody);
 }
 
 TEST_F(ConverterTest, AnOutputPathTooLongIsRefused) {
@@ -425,7 +431,7 @@ TEST_P(Import, WritesEachTextAsAnEntryAndSetsSigs) {
     EXPECT_EQ(result.boxes, std::vector<Box>{kImported});
     EXPECT_EQ(ReadWhole(OutputPath()), "[Files]\r\nTime=30\r\nAuto=1\r\nSigs=" + std::to_string(GetParam().count) +
                                            "\r\n \r\n[Header]\r\n-- \r\n;\r\n\r\n[Body]\r\n;\r\n" + GetParam().entries);
-    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,7 +443,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ImportCase{"TextsBetweenEmptyLines", "\nOne\r\n  \r\n\r\nTwo\rtwo b\r\rThree 100%\n",
                                "One\r\n;\r\nTwo\r\ntwo b\r\n;\r\nThree 100%\r\n;\r\n", 3},
                     ImportCase{"LineStartingWithTheCommentMarkGetsABlank", "; not a comment\n%\nkept\n",
-                               " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2}),
+                               " ; not a comment\r\n;\r\nkept\r\n;\r\n", 2},
+                    ImportCase{"FinalCtrlZEndsTheFile", "One\r\n%\r\nTwo\r\n%\r\n\x1a", "One\r\n;\r\nTwo\r\n;\r\n", 2},
+                    ImportCase{"MarkBeforeTheFirstText", "\xEF\xBB\xBFOne\n%\nTwo\n", "One\r\n;\r\nTwo\r\n;\r\n", 2},
+                    ImportCase{"FinalCtrlZAfterTheLastText", "One\n\nTwo\x1a", "One\r\n;\r\nTwo\r\n;\r\n", 2}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 // A file that cannot be read, or one without a single text, would leave the user's Orvo.ini replaced by one with no
@@ -454,6 +463,26 @@ TEST_F(Import, AMissingOrEmptyFileIsReportedAndAnOldOrvoIniKept) {
         result = ImportTexts({"--from-fortune", "texts"});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.boxes, Warning("No texts were found in texts!\rNothing was converted."));
+        EXPECT_EQ(ReadWhole(OutputPath()), "old");
+        EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
+    }
+}
+
+// A Ctrl-Z before the last byte hides every later text from a reader that stops there: the file is reported with
+// the line of the mark, and the old Orvo.ini stays.
+TEST_F(Import, ACtrlZBeforeTheEndIsReportedAndAnOldOrvoIniKept) {
+    const struct {
+        std::string texts;
+        int line;
+    } cases[] = {{"One\r\n%\r\n\x1aTwo\r\n%\r\n", 3}, {"\x1a\x1a", 1}, {"One\rTwo\n\nThree\x1a\r\n", 4}};
+    for (const auto& marked : cases) {
+        std::ofstream(OutputPath(), std::ios::binary) << "old";
+        work_.Write("texts", marked.texts);
+        ProgramResult result = ImportTexts({"--from-fortune", "texts"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.boxes,
+                  Warning("texts holds an end-of-file mark (Ctrl-Z) on line " + std::to_string(marked.line) +
+                          ", before its end!\rRemove it, or cut the file there.\rNothing was converted."));
         EXPECT_EQ(ReadWhole(OutputPath()), "old");
         EXPECT_FALSE(std::filesystem::exists(OutputPath() + ".orvo-new"));
     }

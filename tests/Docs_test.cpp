@@ -18,6 +18,7 @@
 #include "engine/TargetMessages.h"
 #include "engine/TemplateMessages.h"
 #include "orvo/Version.h"
+#include "rotator/RotatorTexts.h"
 #include "rotator/TrayIcon.h"
 #include "support/TempDir.h"
 #include "toolkit/Messages.h"
@@ -77,6 +78,7 @@ std::set<std::string> ProgramMessages() {
         S(toolkit::kCannotCreateThread) + " " + number + ".",
         S(toolkit::kLastResortStart) + "EOutOfResources" + S(toolkit::kLastResortModule) + "rotator.exe.\r" +
             S(rotator::kCannotCreateIcon) + ".",
+        S(rotator::kDocumentationIn) + path + S(rotator::kDocumentationOpenWith),
         S(converter::kConversionComplete),
         S(converter::kLegacyNotFound),
         S(converter::kLegacyNotReadable) + S(converter::kErrorNumberStart) + number,

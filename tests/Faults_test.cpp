@@ -3,12 +3,15 @@
 // killed while it writes. Each test says what the user gets, and that no signature file is ever left spoilt.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -215,23 +218,89 @@ std::string Tail(const std::string& signature) {
     return testing::PrintToString(signature.substr(signature.size() > 40 ? signature.size() - 40 : 0));
 }
 
+#ifndef _WIN32
+// The environment that puts a program under the file seam for the files of dir.
+testing_support::Environment UnderTheSeam(const TempDir& dir) {
+    return {{"LD_PRELOAD", ORVO_FILE_SEAM},
+            {"ORVO_SEAM_FOLDER", std::filesystem::canonical(dir.Path()).string()},
+            {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
+// A program of the walks below, started under the file seam and held before its k-th operation on the folder's
+// files until Go; signals is a folder of its own for the seam's two signal files, records the one where the seam
+// keeps what the program wrote.
+class PausedProgram {
+public:
+    PausedProgram(long k, const std::string& program, const TempDir& dir, const TempDir& signals,
+                  const TempDir& records)
+        : signals_(signals) {
+        testing_support::Environment environment = UnderTheSeam(dir);
+        environment.emplace_back("ORVO_RECORD_WRITES_TO", records.Path());
+        environment.insert(environment.end(), {{"ORVO_PAUSE_BEFORE", std::to_string(k)},
+                                               {"ORVO_PAUSE_MARK", signals.Path("paused")},
+                                               {"ORVO_PAUSE_GO", signals.Path("go")}});
+        std::filesystem::remove(signals.Path("paused"));
+        std::filesystem::remove(signals.Path("go"));
+        thread_ = std::thread([this, program, environment, path = dir.Path()] {
+            result_ = RunProgram(program, path, environment);
+            ended_ = true;
+        });
+    }
+    PausedProgram(const PausedProgram&) = delete;
+    PausedProgram& operator=(const PausedProgram&) = delete;
+    ~PausedProgram() { Finish(); }
+
+    // Waits until the program is held, true, or has ended without coming to its k-th operation, false.
+    bool Paused() {
+        while (!ended_ && !signals_.Exists("paused")) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return signals_.Exists("paused");
+    }
+
+    // Lets the program go on and waits for its end.
+    const ProgramResult& Finish() {
+        if (thread_.joinable()) {
+            signals_.Write("go", "");
+            thread_.join();
+        }
+        return result_;
+    }
+
+private:
+    const TempDir& signals_;
+    ProgramResult result_;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;
+};
+#endif
+
 // Many launchers at once on the same targets: a copy that finds a file in use by another says so (32) and ends;
 // every target always holds one whole signature. In the Rev order they share the temporary file too.
 class ManyCopies : public testing::TestWithParam<bool> {};
 
 TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
     const bool rev = GetParam();
+#ifdef _WIN32
     constexpr int kRounds = 8;
+#else
+    constexpr int kRounds = 16;
+#endif
     constexpr int kCopies = 4;
     TempDir dir;
     // A long header, so that the copies write long enough to meet, and entries of different lengths, so that one
     // written over another's shows.
-    std::string headerText;
+    // A mail client reads the primary target all the while: the header and the entries carry the marks of a whole
+    // signature's first and last lines for it.
+    std::string headerText = rev ? "" : "<<first>>\r\n";
     for (int i = 0; i < 4000; ++i) {
         headerText += "Header line " + std::to_string(i) + " of a long header, long enough to take a while\r\n";
     }
-    const std::string entries[] = {"Short\r\n", std::string(60, 'm') + "\r\n",
-                                   std::string(80, 'L') + "\r\n" + std::string(80, 'l') + "\r\n"};
+    headerText += rev ? "<<last>>\r\n" : "";
+    const std::string entryStart = rev ? "<<first>>\r\n" : "", entryEnd = rev ? "" : "<<last>>\r\n";
+    const std::string entries[] = {
+        entryStart + "Short\r\n" + entryEnd, entryStart + std::string(60, 'm') + "\r\n" + entryEnd,
+        entryStart + std::string(80, 'L') + "\r\n" + std::string(80, 'l') + "\r\n" + entryEnd};
     const std::string files = "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
                               "\r\nSigFile=sig.txt\r\n"
                               "Sig2File=sig2.txt\r\nSigs=3\r\n" +
@@ -242,12 +311,27 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
     for (const std::string& entry : entries) {
         whole.insert(testing_support::Written(rev ? entry + headerText : headerText + entry));
     }
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    ProgramResult reader;
+    std::thread reading([&] { reader = RunProgram(ORVO_SIGNATURE_READER, dir.Path()); });
     int quiet = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<ProgramResult> results(kCopies);
         std::vector<std::thread> copies;
-        for (ProgramResult& result : results) {
-            copies.emplace_back([&result, &dir] { result = RunProgram(ORVO_LAUNCHER, dir.Path()); });
+        for (int copy = 0; copy < kCopies; ++copy) {
+            // Natively the first copy is held for a while before one of its file operations, a later one each
+            // round; the others start a moment later, and are held again for longer at the operations about the
+            // making of the file beside the target, so that they come in at each window of the first's pass.
+            testing_support::Environment environment;
+#ifndef _WIN32
+            environment = UnderTheSeam(dir);
+            const std::string held = copy == 0 ? std::to_string(round % 16 + 1) : "1," + std::to_string(copy + 6);
+            environment.insert(environment.end(),
+                               {{"ORVO_PAUSE_BEFORE", held}, {"ORVO_PAUSE_MS", copy == 0 ? "40" : "25"}});
+#endif
+            copies.emplace_back([&result = results[copy], &dir, environment] {
+                result = RunProgram(ORVO_LAUNCHER, dir.Path(), environment);
+            });
         }
         for (std::thread& copy : copies) {
             copy.join();
@@ -280,6 +364,14 @@ TEST_P(ManyCopies, AtOnceLeaveOneWholeSignatureInEachTarget) {
             EXPECT_EQ(whole.count(signature), 1u) << target << " in round " << round << " ends " << Tail(signature);
         }
     }
+    dir.Write("stop", "");
+    reading.join();
+    std::istringstream counts(dir.Read("reads.txt"));
+    long reads = -1, empty = -1, partial = -1;
+    counts >> reads >> empty >> partial;
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(empty, 0) << "of " << reads << " reads";
+    EXPECT_EQ(partial, 0) << "of " << reads << " reads";
     EXPECT_GT(quiet, 0) << "no copy ever ran through";
 }
 
@@ -301,11 +393,30 @@ TEST(LauncherFaults, AReaderAtAnyMomentSeesOnlyWholeSignatures) {
     ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
     ProgramResult reader;
     std::thread reading([&] { reader = RunProgram(ORVO_SIGNATURE_READER, dir.Path()); });
-    int written = 0;
+    // Two launchers each round. On Windows they start at once; natively the second is held before its j-th file
+    // operation while the first runs up to its k-th, for every j and k up to kOperations, so that the first comes
+    // in at every window between two of the second's.
+    std::atomic<int> written{0};
+#ifdef _WIN32
     for (int round = 0; round < kRounds; ++round) {
-        ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-        written += result.boxes.empty() ? 1 : 0;
+        std::thread other([&] { written += RunProgram(ORVO_LAUNCHER, dir.Path()).boxes.empty() ? 1 : 0; });
+        written += RunProgram(ORVO_LAUNCHER, dir.Path()).boxes.empty() ? 1 : 0;
+        other.join();
     }
+#else
+    constexpr int kOperations = 16;
+    TempDir firstSignals, secondSignals, records;
+    for (int j = 1; j <= kOperations; ++j) {
+        for (int k = 1; k <= kOperations; ++k) {
+            PausedProgram second(j, ORVO_LAUNCHER, dir, secondSignals, records);
+            second.Paused();
+            PausedProgram first(k, ORVO_LAUNCHER, dir, firstSignals, records);
+            first.Paused();
+            written += second.Finish().boxes.empty() ? 1 : 0;
+            written += first.Finish().boxes.empty() ? 1 : 0;
+        }
+    }
+#endif
     dir.Write("stop", "");
     reading.join();
     std::istringstream counts(dir.Read("reads.txt"));
@@ -317,13 +428,17 @@ TEST(LauncherFaults, AReaderAtAnyMomentSeesOnlyWholeSignatures) {
     EXPECT_EQ(partial, 0) << "of " << reads << " reads";
 }
 
-// A mail client that keeps its signature file open for reading, not letting it be deleted: Windows refuses every
-// move over it, so after trying for a while the launcher writes the signature in place, as it always did.
-// Natively nothing refuses the move.
-TEST(LauncherFaults, ATargetAReaderKeepsOpenIsWrittenInPlace) {
+// A target that cannot be moved over while a mail client keeps it open for reading is written in place, as it
+// always was. On Windows the reader refuses the move, not letting the file be deleted, and the launcher writes in
+// place after trying for a while; natively nothing a reader does refuses it, so there the target has a second
+// name (a hard link) that a move would part from it, and that name shows the new signature too.
+TEST(LauncherFaults, ATargetThatCannotBeMovedOverIsWrittenInPlaceWhileAReaderKeepsItOpen) {
     TempDir dir;
     dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
     dir.Write("sig.txt", kOldSignature);
+#ifndef _WIN32
+    std::filesystem::create_hard_link(dir.Path("sig.txt"), dir.Path("second-name.txt"));
+#endif
     ProgramResult result;
     {
         HeldFile reader(dir.Path("sig.txt"), HeldFile::Holder::kReader);
@@ -332,6 +447,9 @@ TEST(LauncherFaults, ATargetAReaderKeepsOpenIsWrittenInPlace) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.boxes.empty());
     EXPECT_EQ(kSignatures.count(dir.Read("sig.txt")), 1u) << dir.Read("sig.txt");
+#ifndef _WIN32
+    EXPECT_EQ(dir.Read("second-name.txt"), dir.Read("sig.txt"));
+#endif
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
 
@@ -350,12 +468,18 @@ std::string OneEntrySettings(const std::string& mailClient, const std::string& h
            ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n";
 }
 
+// The mail client of the launchers that the tests kill: none is started, so that no kill lands while one is being
+// created: under Wine a process whose parent is killed at that moment stays suspended for good.
+const std::string kMissingMailClient = "missing-mail-client.exe";
+const std::vector<Box> kMailClientNotStarted{
+    Warning("Could not start missing-mail-client.exe!\rCheck MailClient in Orvo.ini.")};
+
 // A launcher killed while its signature is on its way leaves the previous signature in place and no message:
 // nothing is left to show one. The next run writes a whole one and takes away what the killed one left.
 TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
     TempDir dir;
     const std::string headerText = LongHeaderText(300000);
-    dir.Write("Orvo.ini", OneEntrySettings(ProgramPath(ORVO_FAKE_MAIL_CLIENT), headerText));
+    dir.Write("Orvo.ini", OneEntrySettings(kMissingMailClient, headerText));
     dir.Write("sig.txt", kOldSignature);
     const std::string whole = testing_support::Written(headerText + "Entry\r\n");
     {
@@ -374,7 +498,7 @@ TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
     EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
 
     ProgramResult next = RunProgram(ORVO_LAUNCHER, dir.Path());
-    EXPECT_TRUE(next.boxes.empty());
+    EXPECT_EQ(next.boxes, kMailClientNotStarted);
     EXPECT_EQ(dir.Read("sig.txt"), whole);
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
@@ -384,15 +508,11 @@ TEST(LauncherFaults, KilledWhileWritingLeavesThePreviousSignature) {
 TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
     TempDir dir;
     const std::string headerText = LongHeaderText(100000);
-    // No mail client is started, so that no kill lands while one is being created: under Wine a process whose
-    // parent is killed at that moment stays suspended for good.
-    dir.Write("Orvo.ini", OneEntrySettings("missing-mail-client.exe", headerText));
+    dir.Write("Orvo.ini", OneEntrySettings(kMissingMailClient, headerText));
     dir.Write("sig.txt", kOldSignature);
     const std::string whole = testing_support::Written(headerText + "Entry\r\n");
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<Box> notStarted{
-        Warning("Could not start missing-mail-client.exe!\rCheck MailClient in Orvo.ini.")};
-    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, kMailClientNotStarted);
     const auto runTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     dir.Write("sig.txt", kOldSignature);
@@ -408,7 +528,7 @@ TEST(LauncherFaults, KilledAtAnyMomentLeavesAWholeSignature) {
         EXPECT_TRUE(signature == kOldSignature || signature == whole)
             << "kill " << kill << ": " << signature.size() << " bytes, ends " << Tail(signature);
     }
-    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, notStarted);
+    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, kMailClientNotStarted);
     EXPECT_EQ(dir.Read("sig.txt"), whole);
     EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
 }
@@ -441,6 +561,177 @@ TEST_P(FailingReads, OfTheSettingsFileAreReportedAndKeepTheSignature) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, FailingReads, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Rev" : "Normal"; });
+
+// A write that fails only when the file beside the target is closed (as a network file system reports it) is
+// reported, and the target keeps its previous signature.
+TEST_P(FailingReads, AFailingCloseOfTheNewSignatureIsReportedAndKeepsTheOldOne) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n" + std::string(GetParam() ? "Rev=1\r\n" : "")));
+    dir.Write("sig.txt", kOldSignature);
+    testing_support::Environment environment = UnderTheSeam(dir);
+    environment.emplace_back("ORVO_FAIL_CLOSE_OF", Beside("sig.txt"));
+    ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path(), environment);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<Box>{Warning(engine::IoErrorMessage(29))});
+    EXPECT_EQ(dir.Read("sig.txt"), kOldSignature);
+    EXPECT_FALSE(dir.Exists(Beside("sig.txt")));
+}
+
+// A signature only its owner may read is never readable by others on its way: the file beside it is held up at
+// every file operation of a launcher in turn and looked at. A new signature in a folder only its owner may enter
+// is his alone too.
+TEST(LauncherFaults, APrivateSignatureIsNeverReadableByOthersWhileItIsWritten) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    dir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
+    dir.Write("sig.txt", kOldSignature);
+    fs::permissions(dir.Path("sig.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    TempDir signals;
+    TempDir records;
+    int seen = 0;
+    for (long k = 1;; ++k) {
+        PausedProgram launcher(k, ORVO_LAUNCHER, dir, signals, records);
+        if (!launcher.Paused()) {
+            break;
+        }
+        std::error_code missing;
+        const fs::perms mode = fs::status(dir.Path(Beside("sig.txt")), missing).permissions();
+        if (!missing && fs::exists(dir.Path(Beside("sig.txt")))) {
+            ++seen;
+            EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+                << "before operation " << k;
+        }
+        EXPECT_EQ(launcher.Finish().exitCode, 0);
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(fs::status(dir.Path("sig.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    TempDir privateDir;
+    fs::permissions(privateDir.Path(), fs::perms::owner_all);
+    privateDir.Write("Orvo.ini", Settings("SigFile=sig.txt\r\n"));
+    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, privateDir.Path()).exitCode, 0);
+    EXPECT_EQ(fs::status(privateDir.Path("sig.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The interleavings of two programs' file operations at one folder (two launchers, or a launcher and the
+// rotator's write) that pauses before them can give: the second is held before its j-th operation while the
+// first runs up to its k-th, for every j and k; then the second runs to its end, and then the first. After each,
+// the target holds one whole signature (the previous one only where both reported a failure), the round in
+// "Orvo.drw" never holds an entry twice and holds the one the target shows, nothing is left beside the files one
+// program alone leaves, and a program that did not write says so.
+struct Pairing {
+    const char* name;
+    std::string keys;
+    const char* second = ORVO_LAUNCHER;  // the program held at its j-th operation; the first is a launcher
+};
+
+class Interleavings : public testing::TestWithParam<Pairing> {};
+
+TEST_P(Interleavings, OfTwoProgramsLeaveOneWholeSignatureAndAConsistentRound) {
+    constexpr int kEntries = 6;
+    std::string body = "[Body]\r\n";
+    std::set<std::string> whole{kOldSignature};
+    std::map<std::string, int> entryOf;
+    const bool rev = GetParam().keys.find("Rev=1") != std::string::npos;
+    for (int i = 1; i <= kEntries; ++i) {
+        body += ";\r\nEntry " + std::to_string(i) + "\r\n";
+    }
+    const std::string settings = "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) +
+                                 "\r\nSigFile=sig.txt\r\n" + GetParam().keys + "[Header]\r\n-- \r\nHeader\r\n;\r\n" +
+                                 body + ";\r\n";
+    for (int i = 1; i <= kEntries; ++i) {
+        const std::string entry = "Entry " + std::to_string(i) + "\r\n";
+        const std::string signature =
+            testing_support::Written(rev ? entry + "-- \r\nHeader\r\n" : "-- \r\nHeader\r\n" + entry);
+        whole.insert(signature);
+        entryOf[signature] = i;
+    }
+    // What one launcher alone leaves in the folder (in the Rev order the temporary file, with a draw the round and
+    // its lock file) is all that two may leave, with the log of the mail client they start.
+    std::set<std::string> kept{"mailclient.log"};
+    {
+        TempDir alone;
+        alone.Write("Orvo.ini", settings);
+        for (const char* program : {ORVO_LAUNCHER, GetParam().second}) {
+            ASSERT_EQ(RunProgram(program, alone.Path()).exitCode, 0);
+            for (const auto& entry : std::filesystem::directory_iterator(alone.Path())) {
+                kept.insert(entry.path().filename().string());
+            }
+        }
+    }
+    TempDir firstSignals;
+    TempDir secondSignals;
+    long schedules = 0;
+    bool secondPaused = true;
+    for (long j = 1; secondPaused; ++j) {
+        bool firstPaused = true;
+        for (long k = 1; firstPaused; ++k) {
+            TempDir dir;
+            dir.Write("Orvo.ini", settings);
+            dir.Write("sig.txt", kOldSignature);
+            TempDir records;
+            PausedProgram second(j, GetParam().second, dir, secondSignals, records);
+            secondPaused = second.Paused();
+            PausedProgram first(k, ORVO_LAUNCHER, dir, firstSignals, records);
+            firstPaused = first.Paused();
+            const ProgramResult secondResult = second.Finish();
+            const ProgramResult firstResult = first.Finish();
+            ++schedules;
+            const std::string schedule = std::string(GetParam().name) + ", the second held before operation " +
+                                         std::to_string(j) + ", the first before " + std::to_string(k);
+            int succeeded = 0;
+            for (const ProgramResult* result : {&firstResult, &secondResult}) {
+                if (result->exitCode == 0 && result->boxes.empty()) {
+                    ++succeeded;
+                } else {
+                    EXPECT_EQ(result->exitCode, 1) << schedule;
+                    EXPECT_EQ(result->boxes, std::vector<Box>{Warning(engine::IoErrorMessage(32))}) << schedule;
+                }
+            }
+            // Nothing here refuses a move: a signature written into the target by its name is one written into
+            // the live file, under a reader's eyes.
+            for (const auto& record : std::filesystem::directory_iterator(records.Path())) {
+                const std::string name = record.path().filename().string();
+                EXPECT_NE(name.substr(name.find('.') + 1), "sig.txt") << schedule << ": written in place";
+            }
+            const std::string signature = dir.Read("sig.txt");
+            EXPECT_EQ(whole.count(signature), 1u)
+                << schedule << ": " << signature.size() << " bytes, ends " << Tail(signature);
+            EXPECT_EQ(signature == kOldSignature, succeeded == 0) << schedule << ": " << succeeded << " wrote";
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+                EXPECT_EQ(kept.count(entry.path().filename().string()), 1u) << schedule << " left " << entry.path();
+            }
+            if (GetParam().keys.find("Draw=") != std::string::npos && succeeded > 0) {
+                std::istringstream state(dir.Read("Orvo.drw"));
+                std::string line;
+                while (std::getline(state, line) && line.rfind("last=", 0) != 0) {
+                }
+                std::map<int, int> drawn;
+                int number = 0, count = 0;
+                while (state >> number >> count) drawn[number] = count;
+                for (const auto& [number, times] : drawn) {
+                    EXPECT_EQ(times, 1) << schedule << ": entry " << number << "\n" << dir.Read("Orvo.drw");
+                }
+                EXPECT_LE(drawn.size(), static_cast<std::size_t>(succeeded + 1)) << schedule;
+                if (entryOf.count(signature)) {
+                    EXPECT_EQ(drawn.count(entryOf[signature]), 1u) << schedule << "\n" << dir.Read("Orvo.drw");
+                }
+            }
+        }
+    }
+    std::cout << GetParam().name << ": " << schedules << " schedules walked\n";
+    EXPECT_GT(schedules, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairings, Interleavings,
+    testing::Values(Pairing{"Normal", ""}, Pairing{"Rev", "Rev=1\r\n"}, Pairing{"Shuffle", "Draw=Shuffle\r\n"},
+                    Pairing{"ShuffleRev", "Draw=Shuffle\r\nRev=1\r\n"},
+                    Pairing{"LauncherAndRotator", "", ORVO_ROTATOR_PASS},
+                    Pairing{"LauncherAndRotatorRevShuffle", "Draw=Shuffle\r\nRev=1\r\n", ORVO_ROTATOR_PASS}),
+    [](const testing::TestParamInfo<Pairing>& info) { return std::string(info.param.name); });
 #endif
 
 }  // namespace

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """The per-user installer, run silently under Wine in the test prefix as a user would: install, a first start from
-the Start menu's working folder, a reinstall over a running rotator and an edited Orvo.ini, the uninstall.
+the Start menu's working folder, a reinstall over a running rotator and an edited Orvo.ini, an update by an installer
+of another version over a running rotator, an install into a folder of the user's with a docs folder of the user's,
+the uninstall.
 
-Arguments: the installer, the example settings file, the Wine prefix. Wine and a display come from the test run.
+Arguments: the installer, the example settings file, the Wine prefix, and to build the installer of another version:
+makensis, the installer's script, the staged package, its list of documentation, the icon, the copyright year. Wine
+and a display come from the test run.
 """
 import os
 import pathlib
@@ -10,9 +14,11 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 installer, example, prefix = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]).resolve()
+makensis, script, stage, docs_list, icon, copyright_year = sys.argv[4:10]
 env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
 UNINSTALL_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvo95'
 failures = []
@@ -26,6 +32,12 @@ def check(condition, what):
 
 def wine(*arguments, cwd=None):
     return subprocess.run(['wine', *arguments], env=env, cwd=cwd, capture_output=True, text=True, timeout=60)
+
+
+def setup(*arguments):
+    """An installer or uninstaller run; its output is not kept, since a rotator it starts again would hold it open."""
+    return subprocess.run(['wine', *arguments], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          timeout=60)
 
 
 def unix_path(windows_path):
@@ -92,10 +104,11 @@ programs_menu, startup = start_menu / 'Orvo95', start_menu / 'StartUp'
 # A fresh user: nothing of an earlier run left in the prefix.
 wine(str(install_dir / 'uninstall.exe'), '/S') if (install_dir / 'uninstall.exe').exists() else None
 wait_for(lambda: not install_dir.exists(), 30)
+wine('reg', 'delete', UNINSTALL_KEY, '/f')
 shutil.rmtree(settings, ignore_errors=True)
 
 # The first install.
-result = wine(installer, '/S')
+result = setup(installer, '/S')
 check(result.returncode == 0, f'the installer ended with {result.returncode}')
 for name in ('rotator.exe', 'launcher.exe', 'converter.exe', 'uninstall.exe', 'README.txt', 'docs/index.html',
              'docs/getting-started-windows.html', 'docs/mail-clients/outlook.html', 'docs/images/menu.png'):
@@ -160,22 +173,73 @@ rotator = start_rotator()
 edited = example.read_bytes().replace(b'Ann Example', b'J\xfcrgen Example')
 (settings / 'Orvo.ini').write_bytes(edited)
 (install_dir / 'launcher.exe').write_bytes(b'an older launcher')
-result = wine(installer, '/S')
+result = setup(installer, '/S')
 check(result.returncode == 0, f'the reinstall ended with {result.returncode}')
 expect_ended(rotator, 'the reinstall ends the running rotator')
 check((settings / 'Orvo.ini').read_bytes() == edited, 'the reinstall keeps the edited Orvo.ini')
 check((install_dir / 'launcher.exe').stat().st_size > 1000, 'the reinstall replaces the programs')
 
+# An update by an installer of another version while the rotator runs, after the user took the log-on start away:
+# the rotator, whose title carries its own version, is found and ended, its file is replaced, it runs again after
+# the update, and the log-on start stays away.
+def other_version_installer(folder):
+    """An installer of version 2.0 whose rotator.exe differs from the one installed, byte for byte."""
+    other_stage = pathlib.Path(folder) / 'package'
+    shutil.copytree(stage, other_stage)
+    with open(other_stage / 'rotator.exe', 'ab') as rotator_file:
+        rotator_file.write(b'\0the rotator of another version')
+    output = pathlib.Path(folder) / 'Orvo95-2.0-setup.exe'
+    built = subprocess.run([makensis, '-V2', '-DVERSION=2.0', f'-DCOPYRIGHT_YEAR={copyright_year}',
+                            f'-DSTAGE={other_stage}', f'-DDOCS_LIST={docs_list}', f'-DICON={icon}',
+                            f'-DOUTFILE={output}', script], capture_output=True, text=True)
+    if built.returncode != 0:
+        sys.exit(f'makensis failed: {built.stdout}{built.stderr}')
+    return output, (other_stage / 'rotator.exe').read_bytes()
+
+
+with tempfile.TemporaryDirectory() as folder:
+    other_installer, other_rotator = other_version_installer(folder)
+    (startup / 'Orvo95 Rotator.lnk').unlink()
+    rotator = start_rotator()
+    signature.unlink(missing_ok=True)
+    result = setup(str(other_installer), '/S')
+    check(result.returncode == 0, f'the update by another version ended with {result.returncode}')
+    expect_ended(rotator, 'the update by another version ends the running rotator')
+    check((install_dir / 'rotator.exe').read_bytes() == other_rotator, 'the update replaces rotator.exe')
+    check(wait_for(signature.is_file, 20), 'the update starts the rotator again')
+    check(not (startup / 'Orvo95 Rotator.lnk').exists(), 'the update keeps the log-on start away')
+    check((registry_values() or {}).get('DisplayVersion') == '2.0', 'the uninstall entry names the new version')
+    size = (registry_values() or {}).get('EstimatedSize', '0x0')
+    check(int(size, 16) > 100, f'the uninstall entry gives the size in KB, not {size}')
+
 # The uninstall copies itself away and returns at once; its copy ends the running rotator and removes the rest.
-rotator = start_rotator()
-result = wine(str(install_dir / 'uninstall.exe'), '/S')
+# The rotator that the update started again runs; the program folder goes only once it has ended.
+result = setup(str(install_dir / 'uninstall.exe'), '/S')
 check(result.returncode == 0, f'the uninstaller ended with {result.returncode}')
-expect_ended(rotator, 'the uninstall ends the running rotator')
-check(wait_for(lambda: not install_dir.exists(), 30), 'the uninstall removes the program folder')
+check(wait_for(lambda: not install_dir.exists(), 30), 'the uninstall ends the rotator and removes the program folder')
 check(wait_for(lambda: registry_values() is None, 30), 'the uninstall removes the uninstall entry')
 check(not programs_menu.exists(), 'the uninstall removes the Start menu folder')
 check(not (startup / 'Orvo95 Rotator.lnk').exists(), 'the uninstall removes the log-on start')
 check((settings / 'Orvo.ini').read_bytes() == edited, 'the uninstall leaves the settings folder')
+
+# A folder of the user's choice with a docs folder of the user's: install and uninstall leave the user's files.
+own_windows = r'C:\users\Public\OrvoHere'
+own = unix_path(own_windows)
+shutil.rmtree(own, ignore_errors=True)
+(own / 'docs').mkdir(parents=True)
+(own / 'docs' / 'my-notes.txt').write_bytes(b'mine')
+(own / 'docs' / 'index.html').write_bytes(b'my page')
+result = setup(installer, '/S', '/D=' + own_windows)
+check(result.returncode == 0, f'the install into a folder of the user\'s ended with {result.returncode}')
+check((own / 'docs' / 'my-notes.txt').read_bytes() == b'mine', 'the install keeps the user\'s docs files')
+check((own / 'rotator.exe').is_file(), 'the install into a folder of the user\'s puts the programs there')
+setup(str(own / 'uninstall.exe'), '/S')
+check(wait_for(lambda: not (own / 'uninstall.exe').exists() and registry_values() is None, 30),
+      'the uninstall of that folder ends')
+check((own / 'docs' / 'my-notes.txt').read_bytes() == b'mine', 'the uninstall keeps the user\'s docs files')
+check(not (own / 'docs' / 'mail-clients').exists(), 'the uninstall removes the documentation it put there')
+shutil.rmtree(own, ignore_errors=True)
+shutil.rmtree(settings, ignore_errors=True)
 
 print(f'installer checks: {len(failures)} failed')
 sys.exit(1 if failures else 0)

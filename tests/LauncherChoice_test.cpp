@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/Settings.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
+#include "support/WrittenLines.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -27,8 +29,11 @@ using testing_support::TempDir;
 
 struct CheckRun {
     int exitCode = -1;
-    std::string report;  // lines separated by '\r', as the program shows them
+    std::string report;  // the settings file's part, lines separated by '\r', as the program shows them
 };
+
+// The settings file's part of a report, before the mail clients' part that follows it after an empty line.
+std::string SettingsPart(const std::string& report) { return report.substr(0, report.find("\r\rMail clients:")); }
 
 // The launcher with --check in dir: natively its standard output, on Windows its one box.
 CheckRun RunCheck(const TempDir& dir) {
@@ -39,7 +44,7 @@ CheckRun RunCheck(const TempDir& dir) {
     if (!result.boxes.empty()) {
         EXPECT_EQ(result.boxes[0].icon, "information");
     }
-    return {result.exitCode, result.boxes.empty() ? "" : result.boxes[0].text};
+    return {result.exitCode, result.boxes.empty() ? "" : SettingsPart(result.boxes[0].text)};
 #else
     const std::string command = "cd '" + dir.Path() + "' && '" + ORVO_LAUNCHER + "' --check";
     FILE* pipe = popen(command.c_str(), "r");
@@ -54,6 +59,7 @@ CheckRun RunCheck(const TempDir& dir) {
     for (char& c : run.report) {
         if (c == '\n') c = '\r';
     }
+    run.report = SettingsPart(run.report);
     return run;
 #endif
 }
@@ -100,6 +106,80 @@ TEST(LauncherCheck, ListsEachFindingWithItsLineAndEndsWithOne) {
     EXPECT_FALSE(dir.Exists("sig.txt"));
 }
 
+// The signatures that launchers started one after another wrote to sig.txt; the mail client is not there, which
+// each reports after its pass.
+std::set<std::string> SignaturesWritten(const TempDir& dir, int launchers) {
+    std::set<std::string> written;
+    for (int i = 0; i < launchers; ++i) {
+        testing_support::RunProgram(ORVO_LAUNCHER, dir.Path());
+        written.insert(dir.Read("sig.txt"));
+    }
+    return written;
+}
+
+// What the check says of a file is what the programs then do with it: each finding (or its absence) next to the
+// signatures that real launchers write from the same file.
+struct TrueCheckCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> findings;  // "line: text" after the path
+    std::set<std::string> signatures;   // every one written over a whole round of the shuffle
+};
+
+class LauncherCheckIsTrue : public testing::TestWithParam<TrueCheckCase> {};
+
+TEST_P(LauncherCheckIsTrue, OfTheSignaturesTheLauncherWrites) {
+    TempDir dir;
+    dir.Write("Orvo.ini", GetParam().file);
+    const std::string path = dir.Path("Orvo.ini");
+    std::string expected;
+    for (const std::string& finding : GetParam().findings) {
+        expected += (expected.empty() ? "" : "\r") + path + ":" + finding;
+    }
+    EXPECT_EQ(RunCheck(dir).report, expected);
+    std::set<std::string> signatures;
+    for (const std::string& signature : GetParam().signatures) signatures.insert(testing_support::Written(signature));
+    EXPECT_EQ(SignaturesWritten(dir, 2 * static_cast<int>(signatures.size())), signatures);
+}
+
+const std::string kMissingClient = "MailClient=missing-mail-client.exe";
+const std::string kNoClient = "MailClient names no file that is there: missing-mail-client.exe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, LauncherCheckIsTrue,
+    testing::Values(
+        // The draw keeps to the entries there are, however large Sigs is.
+        TrueCheckCase{"SigsAboveTheEntriesWithADrawKey",
+                      "[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\nSigs=5\r\n"
+                          "[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\nTwo\r\n;\r\n",
+                      {"2: " + kNoClient, "5: Sigs=5 but the body holds 2 entries: the draw keeps to those"},
+                      {"-- \r\nOne\r\n", "-- \r\nTwo\r\n"}},
+        // The settings of a [Files] section after [Body] are used, and its lines go out with the entry they are in.
+        TrueCheckCase{
+            "FilesAfterTheBody",
+            "[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\n[Files]\r\n" + kMissingClient +
+                "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n",
+            {"8: the [Files] section stands in entry 2: its settings are used, and a signature of that "
+             "entry carries its lines",
+             "9: " + kNoClient},
+            {"-- \r\nOne\r\n", "-- \r\n[Files]\r\n" + kMissingClient + "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"}},
+        // A mark saved in front of the first line takes no section away.
+        TrueCheckCase{"MarkBeforeTheHeader",
+                      "\xEF\xBB\xBF[Header]\r\n-- \r\nAnn\r\n;\r\n[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n[Body]\r\n;\r\nOne\r\n;\r\n",
+                      {"6: " + kNoClient},
+                      {"-- \r\nAnn\r\nOne\r\n"}},
+        TrueCheckCase{"MarkBeforeTheBody",
+                      "\xEF\xBB\xBF[Body]\r\n;\r\nOne\r\n;\r\n[Files]\r\n" + kMissingClient +
+                          "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n",
+                      {" no [Header] section line: signatures carry no header text",
+                       "5: the [Files] section stands in entry 2: its settings are used, and a signature of that "
+                       "entry carries its lines",
+                       "6: " + kNoClient},
+                      {"One\r\n", "[Files]\r\n" + kMissingClient + "\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"}}),
+    [](const testing::TestParamInfo<TrueCheckCase>& info) { return std::string(info.param.name); });
+
 // The round in the state file: how often each entry came in it.
 std::map<int, int> DrawnInRound(const std::string& state) {
     std::map<int, int> drawn;
@@ -112,6 +192,21 @@ std::map<int, int> DrawnInRound(const std::string& state) {
     return drawn;
 }
 
+#ifndef _WIN32
+// What a launcher with --print in dir writes to its standard output: the signature it drew.
+std::string PrintedSignature(const TempDir& dir) {
+    const std::string command = "cd '" + dir.Path() + "' && '" + ORVO_LAUNCHER + "' --print";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string printed;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        printed.append(buffer, got);
+    }
+    pclose(pipe);
+    return printed;
+}
+#endif
+
 TEST(LauncherShuffle, LaunchersStartedAtOnceNeverDrawAnEntryTwiceInARound) {
     constexpr int kEntries = 6;
     TempDir dir;
@@ -121,12 +216,21 @@ TEST(LauncherShuffle, LaunchersStartedAtOnceNeverDrawAnEntryTwiceInARound) {
               "[Files]\r\nMailClient=missing-mail-client.exe\r\nSigFile=sig.txt\r\nDraw=Shuffle\r\n"
               "[Header]\r\n-- \r\n;\r\n" +
                   body + ";\r\n");
-    // Launchers that meet another one's pass at the signature file end with its sharing violation (32) before they
-    // draw; the round then holds fewer entries, but never one twice.
+    // Each batch of as many launchers as there are entries starts a round of its own. Natively they print what
+    // they draw, so that nothing keeps one from drawing: the six entries come once each. On Windows launchers
+    // that meet another one's pass at the signature file end with its sharing violation (32) before they draw;
+    // the round then holds fewer entries, but never one twice.
     for (int batch = 0; batch < 4; ++batch) {
+        std::filesystem::remove(dir.Path("Orvo.drw"));
+        std::vector<std::string> printed(kEntries);
         std::vector<std::thread> launchers;
-        for (int i = 0; i < kEntries; ++i) {
+        for (std::string& signature : printed) {
+#ifdef _WIN32
             launchers.emplace_back([&dir] { testing_support::RunProgram(ORVO_LAUNCHER, dir.Path()); });
+            (void)signature;
+#else
+            launchers.emplace_back([&dir, &signature] { signature = PrintedSignature(dir); });
+#endif
         }
         for (std::thread& launcher : launchers) launcher.join();
         const std::map<int, int> drawn = DrawnInRound(dir.Read("Orvo.drw"));
@@ -134,6 +238,16 @@ TEST(LauncherShuffle, LaunchersStartedAtOnceNeverDrawAnEntryTwiceInARound) {
             EXPECT_EQ(count, 1) << "entry " << entry << " in batch " << batch << "\n" << dir.Read("Orvo.drw");
         }
         EXPECT_FALSE(drawn.empty());
+#ifndef _WIN32
+        std::map<int, int> written;
+        for (const std::string& signature : printed) {
+            const std::size_t at = signature.find("Entry ");
+            ASSERT_NE(at, std::string::npos) << signature;
+            ++written[std::stoi(signature.substr(at + 6))];
+        }
+        EXPECT_EQ(written.size(), static_cast<std::size_t>(kEntries)) << "in batch " << batch;
+        EXPECT_EQ(drawn.size(), static_cast<std::size_t>(kEntries)) << "in batch " << batch;
+#endif
     }
 }
 

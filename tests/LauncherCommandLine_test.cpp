@@ -212,6 +212,10 @@ TEST(LauncherCommandLine, FolderThatCannotBeUsedIsRefused) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("launcher: cannot use the folder '" + dir.Path("missing") + "'", 0), 0u) << run.err;
+#ifndef _WIN32
+    // In the system's own words, as every other program on it says it.
+    EXPECT_EQ(run.err, "launcher: cannot use the folder '" + dir.Path("missing") + "': No such file or directory\n");
+#endif
 }
 
 // The texts of the newer targets' tests: umlauts, the euro sign, CJK, markup letters, quotes and addresses, saved

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -19,6 +20,7 @@
 #include "support/TempDir.h"
 #include "support/win32/BoxReader.h"
 #include "support/win32/ProgramDriver.h"
+#include "toolkit/win32/Handles.h"
 
 namespace {
 
@@ -300,6 +302,29 @@ TEST_F(Rotator, HelpWithoutTheHelpFileOpensTheHtmlDocumentationBesideTheProgram)
     EXPECT_TRUE(rotator_->Running());
 }
 
+// A fresh profile has no program for web pages (the test prefix has none either): Help says where the pages are.
+TEST_F(Rotator, HelpWhereNoProgramOpensWebPagesSaysWhereTheDocumentationIs) {
+    std::filesystem::create_directories(dir_.Path("program\\docs"));
+    std::filesystem::copy_file(ORVO_ROTATOR, dir_.Path("program\\rotator.exe"));
+    dir_.Write("program\\docs\\index.html", "<html></html>");
+    dir_.Write("Orvo.ini", SettingsFile(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
+    char association[256] = {};
+    LONG size = sizeof association;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, ".html", association, &size) == ERROR_SUCCESS) {
+        GTEST_SKIP() << "this machine opens web pages with " << association;
+    }
+    rotator_.emplace(dir_.Path("program\\rotator.exe"), dir_.Path());
+    ASSERT_NE(rotator_->WaitForIcon(), nullptr);
+    ASSERT_TRUE(rotator_->WaitForInputIdle());
+    ASSERT_TRUE(Choose(*rotator_, kHelp));
+    EXPECT_EQ(rotator_->AnswerBox(),
+              (Box{kTitle,
+                   "No program is set to open web pages. The documentation is in " + dir_.Path("program\\docs") +
+                       ":\ropen index.html there with a web browser.",
+                   "information"}));
+    EXPECT_TRUE(rotator_->Running());
+}
+
 TEST_F(Rotator, ASecondStartInTheSameFolderEndsQuietlyAndOneInAnotherFolderRuns) {
     ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n"));
     const std::size_t icons = testing_support::TrayIcons().size();
@@ -317,6 +342,23 @@ TEST_F(Rotator, ASecondStartInTheSameFolderEndsQuietlyAndOneInAnotherFolderRuns)
     ProgramDriver other(ORVO_ROTATOR, otherDir.Path());
     EXPECT_NE(other.WaitForIcon(), nullptr);
     EXPECT_TRUE(other.Running());
+}
+
+// Windows compares folder names without regard to case in every letter, not in ASCII alone: a folder "\u00fc" named
+// "\u00dc" is still the one folder, and a second rotator there would write the same files. The test's own starts go
+// through the 8-bit call, whose code page holds both letters.
+TEST_F(Rotator, ASecondStartInTheSameNonAsciiFolderInOtherLettersEndsQuietly) {
+    const std::filesystem::path folder = std::filesystem::path(dir_.Path()) / L"\u00fc";
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / L"Orvo.ini", std::ios::binary)
+        << SettingsFile(kMailClient + "SigFile=sig.txt\r\nAuto=0\r\n");
+    ProgramDriver first(ORVO_ROTATOR, dir_.Path() + "\\\xfc");
+    ASSERT_NE(first.WaitForIcon(), nullptr);
+    const std::size_t icons = testing_support::TrayIcons().size();
+    ProgramDriver second(ORVO_ROTATOR, dir_.Path() + "\\\xdc");
+    EXPECT_EQ(second.WaitForExit(), 0u);
+    EXPECT_EQ(testing_support::TrayIcons().size(), icons);
+    EXPECT_TRUE(first.Running());
 }
 
 TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {
@@ -349,19 +391,30 @@ TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {
 
 struct ViewerCase {
     const char* name;
-    std::optional<std::string> primary;    // the content of sig.txt, or none for a missing file
+    std::optional<std::string> primary;    // the content of the primary target, or none for a missing file
     std::optional<std::string> alternate;  // the content of sig2.txt
     std::optional<std::string> failed;     // the file that the error box names
     std::vector<std::string> shown;        // the texts of the two text boxes
+    std::string primaryName = "sig.txt";   // in UTF-8, as the settings file names it
+    bool held = false;                     // the primary target open in a mail client, which reads it
 };
 
 class ViewSigs : public Rotator, public testing::WithParamInterface<ViewerCase> {};
 
 TEST_P(ViewSigs, ShowsBothSignatureFilesWithUniformLineBreaks) {
     const ViewerCase& test = GetParam();
-    if (test.primary) dir_.Write("sig.txt", *test.primary);
+    const std::filesystem::path primaryPath = std::filesystem::u8path(dir_.Path(test.primaryName));
+    if (test.primary) std::ofstream(primaryPath, std::ios::binary) << *test.primary;
     if (test.alternate) dir_.Write("sig2.txt", *test.alternate);
-    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nSig2File=sig2.txt\r\nAuto=0\r\n"));
+    ASSERT_TRUE(Start(kMailClient + "SigFile=" + test.primaryName + "\r\nSig2File=sig2.txt\r\nAuto=0\r\n"));
+    // A mail client reads its signature file as the C library opens it: reading, other readers and writers
+    // allowed, no deleting.
+    toolkit::KernelHandle mailClient;
+    if (test.held) {
+        mailClient.Reset(CreateFileW(primaryPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(mailClient);
+    }
     ASSERT_TRUE(Choose(*rotator_, kViewSigs));
     if (test.failed) {
         EXPECT_EQ(rotator_->AnswerBox(), (Box{kTitle, "Cannot open file " + *test.failed + ".", "error"}));
@@ -371,6 +424,7 @@ TEST_P(ViewSigs, ShowsBothSignatureFilesWithUniformLineBreaks) {
     WaitUntil([&] { return ChildTexts(viewer, "Edit") == test.shown; }, 5s);
     EXPECT_EQ(ChildTexts(viewer, "Edit"), test.shown);
     EXPECT_EQ(rotator_->FindWindow("#32770"), nullptr) << "a box beside the viewer";
+    mailClient.Reset(nullptr);
 
     testing_support::WindowState shown = StateOf(viewer);
     EXPECT_EQ(shown.caption, "Orvo95 Signatures");
@@ -389,13 +443,31 @@ TEST_P(ViewSigs, ShowsBothSignatureFilesWithUniformLineBreaks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewSigs,
-    testing::Values(ViewerCase{"CarriageReturnsAndLineFeedsAlone",
-                               "First\rSecond\r",
-                               "Third\nFourth\n",
-                               std::nullopt,
-                               {"First\r\nSecond\r\n", "Third\r\nFourth\r\n"}},
-                    ViewerCase{"PrimaryMissing", std::nullopt, "Third\r\n", "sig.txt", {"", ""}},
-                    ViewerCase{"AlternateMissing", "First\r\n", std::nullopt, "sig2.txt", {"First\r\n", ""}}),
+    testing::Values(
+        ViewerCase{"CarriageReturnsAndLineFeedsAlone",
+                   "First\rSecond\r",
+                   "Third\nFourth\n",
+                   std::nullopt,
+                   {"First\r\nSecond\r\n", "Third\r\nFourth\r\n"}},
+        ViewerCase{"PrimaryMissing", std::nullopt, "Third\r\n", "sig.txt", {"", ""}},
+        ViewerCase{"AlternateMissing", "First\r\n", std::nullopt, "sig2.txt", {"First\r\n", ""}},
+        ViewerCase{"HeldOpenByTheMailClient",
+                   "First\r\n",
+                   "Third\r\n",
+                   std::nullopt,
+                   {"First\r\n", "Third\r\n"},
+                   "sig.txt",
+                   true},
+        ViewerCase{"Utf8Texts",
+                   "Gr\xc3\xbc\xc3\x9f"
+                   "e, J\xc3\xbcrgen \xd0\x96\r\n",
+                   "\xe2\x80\x94 \xc3\x9c\r\n",
+                   std::nullopt,
+                   {"Gr\xc3\xbc\xc3\x9f"
+                    "e, J\xc3\xbcrgen \xd0\x96\r\n",
+                    "\xe2\x80\x94 \xc3\x9c\r\n"}},
+        ViewerCase{
+            "MissingWithAUtf8Name", std::nullopt, "Third\r\n", "J\xc3\xbcrgen.txt", {"", ""}, "J\xc3\xbcrgen.txt"}),
     [](const testing::TestParamInfo<ViewerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Rotator, ExitEndsTheProgramAndRemovesItsIcon) {

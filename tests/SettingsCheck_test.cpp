@@ -161,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"InvalidUtf8InAUtf8File",
                   Lines(Join({kFiles, Replaced(kHeader, 2, "J\xC3\xBCrgen"), Replaced(kBody, 2, "caf\xE9")})),
                   {{11, "not valid UTF-8"}}},
-        CheckCase{"Utf8WithItsMarkIsFine", "\xEF\xBB\xBF" + kSound, {}},
+        // The mark stands in front of the section line that the writer would lose with it if it were read as text.
+        CheckCase{"Utf8WithItsMarkIsFine", "\xEF\xBB\xBF" + Lines(Join({kHeader, kFiles, kBody})), {}},
+        CheckCase{"FilesInAHeaderText",
+                  Lines(Join({{"[Header]", "-- "}, kFiles, {";"}, kBody})),
+                  {{3, "the [Files] section stands in a header text"}}},
         CheckCase{"ByteThatIsNoWindows1252Character",
                   Lines(Join({kFiles, kHeader, Replaced(kBody, 2, "caf\xE9 \x81")})),
                   {{11, "holds byte 0x81"}}},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +17,20 @@
 
 #include "engine/Warning.h"
 #include "orvo/Version.h"
+#include "platform/System.h"
+#include "support/Links.h"
 #include "support/TempDir.h"
 #include "support/WrittenLines.h"
 
 namespace {
 
 using engine::TSettings;
+
+// The mark a signature file keeps when it is replaced, besides read-only, which a target never has.
+#ifdef _WIN32
+constexpr DWORD kMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+#endif
+
 using testing_support::TempDir;
 using testing_support::Written;
 
@@ -384,6 +394,39 @@ TEST_F(SignatureWriterTest, ATargetPathTooLongIsRefused) {
     }
 }
 
+// Non-ASCII letters: 256 of them are too many on every system.
+TEST_F(SignatureWriterTest, ANonAsciiTargetPathOf256CharactersIsRefused) {
+    settings_.Sigs = 1;
+    settings_.SigFile = "sig.txt";
+    std::string name;
+    for (int letter = 0; letter < 256; ++letter) {
+        name += "\xc3\xbc";  // ü
+    }
+    settings_.Sig2File = name;
+    Rotate(kHeader + kFiveEntries);
+    ExpectOneWarning("Sig2File is longer than 255 characters!\rIt was not used.");
+    EXPECT_FALSE(dir_.Exists("sig.txt"));
+}
+
+#ifdef _WIN32
+// Windows counts a name's characters in UTF-16 units: 142 Cyrillic letters (284 bytes in UTF-8) are well within the
+// limit. They are spread over a folder and a name, so that no one name is longer than the Linux side under Wine keeps.
+TEST_F(SignatureWriterTest, ATargetPathOf142CyrillicLettersIsWritten) {
+    settings_.Sigs = 1;
+    std::string half;
+    for (int letter = 0; letter < 71; ++letter) {
+        half += "\xd0\x96";  // Ж
+    }
+    const std::filesystem::path folder = std::filesystem::path(dir_.Path()) / std::filesystem::u8path(half);
+    std::filesystem::create_directory(folder);
+    settings_.SigFile = half + "\\" + half;
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    std::ifstream written(folder / std::filesystem::u8path(half), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), kHeaderText + Written("Entry 1\r\n"));
+}
+#endif
+
 // The new signature goes to a file beside the target, which then takes the target's place: the file a user may
 // have left there by a killed run is gone, and nothing is left beside the target after a failed pass either.
 TEST_F(SignatureWriterTest, NoFileIsLeftBesideTheTarget) {
@@ -415,22 +458,50 @@ TEST_F(SignatureWriterTest, NoRoomBesideTheTargetWritesItInPlace) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_.Path("sig.txt.orvo-new")));
 }
 
-#ifndef _WIN32
 // A target that is a link: the file it points to gets the signature, the link stays, and the file keeps its
-// permissions.
+// permissions (natively) or its marks (on Windows).
 TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPermissions) {
     namespace fs = std::filesystem;
     settings_.Sigs = 1;
     fs::create_directory(dir_.Path("real"));
     dir_.Write("real/sig.txt", "old\r\n");
+#ifdef _WIN32
+    ASSERT_TRUE(SetFileAttributesW(fs::path(dir_.Path("real/sig.txt")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+#else
     fs::permissions(dir_.Path("real/sig.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(dir_.Path("real/sig.txt"), dir_.Path("sig.txt"));
+#endif
+    testing_support::SymbolicLink link(dir_.Path("real/sig.txt"), dir_.Path("sig.txt"));
+    ASSERT_TRUE(link.Made());
+    const auto identity = platform::IdentityOf(dir_.Path("real/sig.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+#ifndef _WIN32
+    // Wine reports a Linux link as the file it points to; there the old text in that file tells a replaced link.
+    EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
+#endif
+    EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + Written("Entry 1\r\n"));
+    EXPECT_NE(platform::IdentityOf(dir_.Path("real/sig.txt")), identity) << "written in place, not replaced";
+#ifdef _WIN32
+    EXPECT_EQ(GetFileAttributesW(fs::path(dir_.Path("real/sig.txt")).c_str()) & kMarks,
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+#else
+    EXPECT_EQ(fs::status(dir_.Path("real/sig.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
+    EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
+}
+
+// A link to a signature file that does not exist yet: the file is made where the link points (here relative to
+// the link's folder), and the link stays.
+TEST_F(SignatureWriterTest, ALinkToAMissingFileMakesThePointedToFile) {
+    namespace fs = std::filesystem;
+    settings_.Sigs = 1;
+    fs::create_directory(dir_.Path("real"));
+    fs::create_symlink("real/sig.txt", dir_.Path("sig.txt"));
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
     EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
     EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + Written("Entry 1\r\n"));
-    EXPECT_EQ(fs::status(dir_.Path("real/sig.txt")).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
 }
 
@@ -442,8 +513,56 @@ TEST_F(SignatureWriterTest, ATargetWithASecondNameIsWrittenInPlace) {
     std::filesystem::create_hard_link(dir_.Path("sig.txt"), dir_.Path("other-name.txt"));
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 1\r\n"));
     EXPECT_EQ(dir_.Read("other-name.txt"), kHeaderText + Written("Entry 1\r\n"));
     EXPECT_FALSE(dir_.Exists("sig.txt.orvo-new"));
+}
+
+#ifdef _WIN32
+// The marks a user gives a signature file stay on it when the file is replaced, each alone and all together.
+// Windows gives every file it writes the archive mark, so each case carries it.
+class KeptMarks : public SignatureWriterTest, public testing::WithParamInterface<DWORD> {};
+
+TEST_P(KeptMarks, StayOnTheReplacedTarget) {
+    const std::wstring target = std::filesystem::path(dir_.Path("sig.txt")).wstring();
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt", "old\r\n");
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), GetParam()));
+    const auto identity = platform::IdentityOf(dir_.Path("sig.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 1\r\n"));
+    EXPECT_NE(platform::IdentityOf(dir_.Path("sig.txt")), identity) << "written in place, not replaced";
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & kMarks, GetParam());
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, KeptMarks,
+                         testing::Values(DWORD{FILE_ATTRIBUTE_ARCHIVE}, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
+                                         FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+                                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE),
+                         [](const testing::TestParamInfo<DWORD>& info) {
+                             return "Attributes" + std::to_string(info.param);
+                         });
+
+// A replacement that a killed pass left behind carries no hidden or system mark, so the next pass can create it
+// anew and replace a hidden target instead of falling back to writing in place. Wine creates a file over a hidden
+// one where Windows refuses (5), so under Wine this holds the marks and the replacement, not the refusal.
+TEST_F(SignatureWriterTest, AHiddenTargetIsStillReplacedAfterAPassThatLeftItsReplacementWhichWineCannotRefuse) {
+    const std::wstring target = std::filesystem::path(dir_.Path("sig.txt")).wstring();
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt", "old\r\n");
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    // What a pass killed between its preparation and its move leaves.
+    dir_.Write("sig.txt.orvo-new", "half");
+    ASSERT_EQ(platform::PrepareReplacement(dir_.Path("sig.txt"), dir_.Path("sig.txt.orvo-new")), platform::kNoError);
+    const auto identity = platform::IdentityOf(dir_.Path("sig.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 1\r\n"));
+    EXPECT_NE(platform::IdentityOf(dir_.Path("sig.txt")), identity) << "written in place, not replaced";
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & kMarks, DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 #endif
 

@@ -11,10 +11,6 @@
 #include "platform/System.h"
 #include "support/TempDir.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
 
 using testing_support::TempDir;
@@ -126,64 +122,5 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {{5, "Sig2Charset=latin1 names no charset"}}}),
     [](const testing::TestParamInfo<TargetCheckCase>& info) { return std::string(info.param.name); });
-
-#ifdef _WIN32
-// Outlook's settings as a test sets them in the prefix's registry, removed again when it goes.
-class OutlookKeys {
-public:
-    OutlookKeys() { Create(kSetup); }
-    OutlookKeys(const OutlookKeys&) = delete;
-    OutlookKeys& operator=(const OutlookKeys&) = delete;
-    ~OutlookKeys() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\16.0\\Outlook"); }
-
-    void SetNumber(const wchar_t* path, const wchar_t* name, DWORD value) {
-        HKEY key = Create(path);
-        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-        RegCloseKey(key);
-    }
-    // As Outlook keeps its account settings: UTF-16 text with its zero, in a binary value.
-    void SetBinaryText(const wchar_t* path, const wchar_t* name, const std::wstring& text) {
-        HKEY key = Create(path);
-        RegSetValueExW(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-    }
-
-    static constexpr const wchar_t* kSetup = L"Software\\Microsoft\\Office\\16.0\\Outlook\\Setup";
-    static constexpr const wchar_t* kAccount =
-        L"Software\\Microsoft\\Office\\16.0\\Outlook\\Profiles\\Outlook\\9375CFF0413111d3B88A00104B2A6676\\00000002";
-
-private:
-    static HKEY Create(const wchar_t* path) {
-        HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        return key;
-    }
-};
-
-TEST(OutlookChecks, NameRoamingSignaturesAndTheSignaturesAccountsTakeThatNoTargetWrites) {
-    TempDir dir;
-    testing_support::ScopedWorkingDirectory inDir(dir.Path());
-    std::filesystem::create_directories(dir.Path("sigs"));
-    dir.Write("Orvo.ini", "[Files]\r\nMailClient=Orvo.ini\r\nSigFile=a.txt\r\nSig3File=outlook:" + dir.Path("sigs") +
-                              "\\Long\r\nSig4File=outlook:" + dir.Path("sigs") +
-                              "\\Short\r\n[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\n");
-    OutlookKeys keys;
-    keys.SetBinaryText(OutlookKeys::kAccount, L"Account Name", L"ann@example.org");
-    keys.SetBinaryText(OutlookKeys::kAccount, L"New Signature", L"Other");
-    keys.SetBinaryText(OutlookKeys::kAccount, L"Reply-Forward Signature", L"Short");
-    const std::string report = engine::CheckReport("Orvo.ini", engine::CheckSettingsFile(dir.Path("Orvo.ini")));
-    EXPECT_NE(report.find("DisableRoamingSignaturesTemporaryToggle"), std::string::npos) << report;
-    EXPECT_NE(report.find("Outlook takes signature \"Other\" for new messages of account \"ann@example.org\", which "
-                          "no outlook: target writes"),
-              std::string::npos)
-        << report;
-    EXPECT_EQ(report.find("\"Short\""), std::string::npos) << report;
-    keys.SetNumber(OutlookKeys::kSetup, L"DisableRoamingSignaturesTemporaryToggle", 1);
-    keys.SetBinaryText(OutlookKeys::kAccount, L"New Signature", L"Long");
-    EXPECT_EQ(engine::CheckSettingsFile(dir.Path("Orvo.ini")), std::vector<engine::Finding>{});
-}
-#endif
 
 }  // namespace

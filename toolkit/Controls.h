@@ -135,8 +135,8 @@ public:
     THandle Colours(THandle deviceContext) override;
 };
 
-// The whole content of a file as 8-bit text, opened for reading without sharing; "Cannot open file <path>" when it
-// cannot be opened.
+// The whole content of a file as 8-bit text, opened for reading with every sharing granted; "Cannot open file
+// <path>" when it cannot be opened.
 std::string LoadTextFile(const std::string& path);
 
 }  // namespace toolkit

@@ -20,7 +20,9 @@ std::string ScratchFolder() {
 
 }  // namespace
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
+std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view) {
+    return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
 
 ErrorNumber ChangeDirectory(const std::string& path) {
     return chdir(path.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, path);

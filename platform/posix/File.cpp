@@ -15,10 +15,18 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// A file made in a folder that only its owner may enter is his alone too, whatever the umask would give it.
+mode_t ModeForNewFile(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && (info.st_mode & 077) == 0 ? 0600 : 0666;
+}
+
 // Opens path with flags, never waiting: a named pipe or a device would hold the program up at the open or at the
 // first read. Anything but a regular file is refused as Windows refuses a folder (5). -1 after a failure.
-int OpenRegular(const std::string& path, int flags, ErrorNumber& error) {
-    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+int OpenRegular(const std::string& path, int flags, mode_t mode, ErrorNumber& error) {
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) {
         // With O_CREAT a missing entry can only be a missing folder; a named pipe without a reader gives ENXIO.
         error = errno == ENOENT && (flags & O_CREAT) ? kPathNotFound
@@ -37,26 +45,52 @@ int OpenRegular(const std::string& path, int flags, ErrorNumber& error) {
     return fd;
 }
 
+// True while path still names the file open as fd: another pass may have moved its replacement onto the name, or
+// removed the name, between our open and our lock.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat open;
+    struct stat named;
+    return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 // Windows lets one program at a time hold a file open for writing; without that rule two programs writing the
 // same signature file at once interleave their lines. An exclusive lock stands for it among our programs, so a
-// file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation. A file
-// system without locks leaves the file unguarded, as it was before.
-File OpenLocked(const std::string& path, int flags, ErrorNumber& error) {
-    int fd = OpenRegular(path, flags, error);
-    if (fd < 0) {
-        return File();
+// file is emptied only once the lock is ours, and whoever does not get it gets Windows' sharing violation. The
+// lock is on the file that was opened, which need not be the one the name gives once the lock is ours: the open
+// starts again until the two agree; where they keep disagreeing, other programs keep replacing the file, and this
+// one is told so as if it were held. A file system without locks leaves the file unguarded, as it was before.
+File OpenLocked(const std::string& path, int flags, mode_t mode, ErrorNumber& error) {
+    constexpr int kMostOpens = 100;
+    for (int opens = 0; opens < kMostOpens; ++opens) {
+        int fd = OpenRegular(path, flags, mode, error);
+        if (fd < 0) {
+            return File();
+        }
+        File file(fd);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                error = kSharingViolation;
+                return File();
+            }
+            return file;
+        }
+        if (StillNamed(fd, path)) {
+            return file;
+        }
+        if (flags & O_EXCL) {
+            // What this made is gone from the name already: the file there now is another's, not made here.
+            error = kFileExists;
+            return File();
+        }
     }
-    File file(fd);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        error = kSharingViolation;
-        return File();
-    }
-    return file;
+    error = kSharingViolation;
+    return File();
 }
 
 // A new file that replaces one of that name, opened with access (O_WRONLY or O_RDWR).
-File Create(const std::string& path, int access, ErrorNumber& error) {
-    File file = OpenLocked(path, access | O_CREAT, error);
+File Create(const std::string& path, int access, mode_t mode, ErrorNumber& error) {
+    File file = OpenLocked(path, access | O_CREAT, mode, error);
     if (file.IsOpen()) {
         error = file.Empty();
     }
@@ -66,26 +100,29 @@ File Create(const std::string& path, int access, ErrorNumber& error) {
 }  // namespace
 
 File File::OpenForReading(const std::string& path, ErrorNumber& error) {
-    int fd = OpenRegular(path, O_RDONLY, error);
+    int fd = OpenRegular(path, O_RDONLY, 0, error);
     return fd < 0 ? File() : File(fd);
 }
 
 // POSIX has no sharing modes: the same open as for any reading.
 File File::OpenForSharedReading(const std::string& path, ErrorNumber& error) { return OpenForReading(path, error); }
 
-File File::CreateForWriting(const std::string& path, ErrorNumber& error) { return Create(path, O_WRONLY, error); }
+File File::CreateForWriting(const std::string& path, ErrorNumber& error) {
+    return Create(path, O_WRONLY, ModeForNewFile(path), error);
+}
 
 File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& error) {
-    return Create(path, O_RDWR, error);
+    return Create(path, O_RDWR, ModeForNewFile(path), error);
 }
 
 File File::OpenForWritingInPlace(const std::string& path, ErrorNumber& error, bool& created) {
-    File file = OpenLocked(path, O_WRONLY | O_CREAT | O_EXCL, error);
+    File file = OpenLocked(path, O_WRONLY | O_CREAT | O_EXCL, ModeForNewFile(path), error);
     created = file.IsOpen();
-    return created || error != kFileExists ? std::move(file) : OpenLocked(path, O_WRONLY, error);
+    return created || error != kFileExists ? std::move(file) : OpenLocked(path, O_WRONLY, 0, error);
 }
 
-File File::CreateReplacement(const std::string& path, ErrorNumber& error) { return Create(path, O_RDWR, error); }
+// Readable by its owner alone while it is written: it gets the mode of the file it replaces just before the move.
+File File::CreateReplacement(const std::string& path, ErrorNumber& error) { return Create(path, O_RDWR, 0600, error); }
 
 std::size_t File::Read(char* buffer, std::size_t size) {
     if (!IsOpen()) {

@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "platform/posix/CommandLine.h"
+#include "platform/posix/Descriptor.h"
 #include "platform/posix/ErrnoMapping.h"
+#include "platform/posix/MessageCopy.h"
 
 namespace platform {
 namespace {
@@ -26,6 +29,12 @@ constexpr const char* kOpener = "xdg-open";
 // How long the starter waits to hear from an opener that is still running: one that found no program for the
 // document ends at once, and one without a desktop session runs the program and returns only when it ends.
 constexpr int kOpenerPatienceMs = 500;
+
+// libnotify's command (Debian's libnotify-bin), and GLib's bus tool where that is missing. Both run detached: a
+// session without a bus or without a daemon never holds the program up, and the call ends by the bus's own
+// time-out at the latest.
+constexpr const char* kNotifier = "notify-send";
+constexpr const char* kBusTool = "gdbus";
 
 std::vector<char*> Arguments(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -55,12 +64,12 @@ std::vector<std::string> OnPath(const std::string& program) {
 // device, so that a caller who reads our output (a mail client's signature command) never waits for the program
 // we start. Returns only after a failure, with errno that of the first candidate that exists.
 void Exec(const std::vector<std::string>& candidates, char* const* args) {
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        if (devNull > STDERR_FILENO) close(devNull);
+    Descriptor devNull(open("/dev/null", O_RDWR));
+    if (devNull.IsOpen()) {
+        dup2(devNull.Get(), STDIN_FILENO);
+        dup2(devNull.Get(), STDOUT_FILENO);
+        dup2(devNull.Get(), STDERR_FILENO);
+        if (devNull.Get() <= STDERR_FILENO) devNull.Release();
     }
     int firstError = ENOENT;
     for (const std::string& candidate : candidates) {
@@ -68,6 +77,25 @@ void Exec(const std::vector<std::string>& candidates, char* const* args) {
         if (firstError == ENOENT && errno != ENOENT && errno != ENOTDIR) firstError = errno;
     }
     errno = firstError;
+}
+
+// A notification body may carry the daemon's markup: the message's own angle brackets and ampersands stay text.
+std::string NoticeBody(const std::string& text) {
+    std::string body;
+    for (char c : text) {
+        if (c == '\r') {
+            body += '\n';
+        } else if (c == '&') {
+            body += "&amp;";
+        } else if (c == '<') {
+            body += "&lt;";
+        } else if (c == '>') {
+            body += "&gt;";
+        } else {
+            body += c;
+        }
+    }
+    return body;
 }
 
 void Report(int pipeEnd, int error) {
@@ -92,41 +120,39 @@ int WaitForOpener(pid_t opener) {
 // of a start that failed (the grandchild could not run the program, or the opener found nothing to open it
 // with), 0 otherwise. What happened comes back through a pipe that a successful exec closes.
 int StartDetached(const std::string& file, const std::vector<std::string>& argv) {
-    const std::vector<std::string> candidates = file == kOpener ? OnPath(file) : std::vector<std::string>{file};
+    const bool tool = file == kOpener || file == kNotifier || file == kBusTool;
+    const std::vector<std::string> candidates = tool ? OnPath(file) : std::vector<std::string>{file};
     std::vector<char*> args = Arguments(argv);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
+    Pipe report = MakePipe(O_CLOEXEC);
+    if (!report.readEnd.IsOpen()) {
         return errno;
     }
     pid_t child = fork();
     if (child < 0) {
-        int error = errno;
-        close(report[0]);
-        close(report[1]);
-        return error;
+        return errno;
     }
     if (child == 0) {
-        close(report[0]);
+        report.readEnd.Close();
         setsid();
         pid_t grandchild = fork();
         if (grandchild == 0) {
             Exec(candidates, args.data());
-            Report(report[1], errno);
+            Report(report.writeEnd.Get(), errno);
             _exit(127);
         }
         if (grandchild < 0) {
-            Report(report[1], errno);
+            Report(report.writeEnd.Get(), errno);
         } else if (file == kOpener) {
-            if (int error = WaitForOpener(grandchild)) Report(report[1], error);
+            if (int error = WaitForOpener(grandchild)) Report(report.writeEnd.Get(), error);
         }
         _exit(0);
     }
-    close(report[1]);
+    report.writeEnd.Close();
     int error = 0;
     ssize_t got;
-    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    while ((got = read(report.readEnd.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
     }
-    close(report[0]);
+    report.readEnd.Close();
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -136,6 +162,27 @@ int StartDetached(const std::string& file, const std::vector<std::string>& argv)
 bool IsExecutableFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+void ShowDesktopNotice(const std::string& summary, const std::string& text) {
+    const std::string application = program_invocation_short_name;
+    const std::string body = NoticeBody(text);
+    if (StartDetached(kNotifier, {kNotifier, "--app-name=" + application, "--", summary, body}) != ENOENT) {
+        return;
+    }
+    // Each argument is read as a GVariant text of the method's type; quoted, a string is always taken as itself,
+    // and after "--" the time-out of -1 (the daemon's own) is no option.
+    const auto quoted = [](const std::string& value) {
+        std::string result = "\"";
+        for (char c : value) {
+            if (c == '"' || c == '\\') result += '\\';
+            result += c;
+        }
+        return result + "\"";
+    };
+    StartDetached(kBusTool, {kBusTool, "call", "--session", "--dest", "org.freedesktop.Notifications", "--object-path",
+                             "/org/freedesktop/Notifications", "--method", "org.freedesktop.Notifications.Notify", "--",
+                             quoted(application), "0", quoted(""), quoted(summary), quoted(body), "[]", "{}", "-1"});
 }
 
 }  // namespace
@@ -152,6 +199,8 @@ std::string WindowsDirectory() {
     return named && *named ? named : kDefaultWindowsDirectory;
 }
 
+std::size_t TextLength(const std::string& text) { return text.size(); }
+
 bool FileExists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -165,14 +214,47 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-std::string ResolvedPath(const std::string& path) {
+namespace {
+
+std::string RealPath(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved) {
-        return path;
+        return std::string();
     }
     std::string result(resolved);
     std::free(resolved);
     return result;
+}
+
+// Where the link at path points, read relative to the link's own folder as the system reads it.
+std::optional<std::string> LinkTarget(const std::string& path) {
+    char buffer[4096];
+    ssize_t length = readlink(path.c_str(), buffer, sizeof buffer - 1);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    std::string target(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    return target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+}
+
+}  // namespace
+
+std::string ResolvedPath(const std::string& path) {
+    // The links to a file that does not exist yet are followed too, so that the file is made where they point.
+    constexpr int kMostLinks = 40;  // as the system's own limit on links within one name
+    std::string followed = path;
+    for (int link = 0; link < kMostLinks; ++link) {
+        if (std::string resolved = RealPath(followed); !resolved.empty()) {
+            return resolved;
+        }
+        std::optional<std::string> target = LinkTarget(followed);
+        if (!target) {
+            break;
+        }
+        followed = *target;
+    }
+    return followed;
 }
 
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
@@ -232,14 +314,14 @@ std::uint64_t SystemRandom() {
     return value;
 }
 
+// Started from a desktop's menu or a mail client, with standard error going to a log nobody reads, the program
+// also shows its message as a desktop notification.
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
-    std::string shown = caption + (kind == BoxKind::kWarning ? " [warning]\n" : " [error]\n");
-    for (char c : text) {
-        shown.push_back(c == '\r' ? '\n' : c);
+    CopyMessageToStandardError(text, caption, kind);
+    const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (desktop && !isatty(STDERR_FILENO)) {
+        ShowDesktopNotice(caption, text);
     }
-    shown += "\n\n";
-    std::fwrite(shown.data(), 1, shown.size(), stderr);
-    std::fflush(stderr);
 }
 
 // The caption belongs to the box; standard output gets the text alone, ready for a pipe.

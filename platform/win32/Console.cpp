@@ -23,9 +23,9 @@ File Duplicate(DWORD standardHandle, ErrorNumber& error) {
 
 }  // namespace
 
-// Windows' programs answer one command line, "--check" alone; any other is ignored, as it always was.
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == kCheckArgument) {
+// Windows' programs answer one command line, their one argument alone; any other is ignored, as it always was.
+std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view windowsArgument) {
+    if (argc == 2 && std::string_view(argv[1]) == windowsArgument) {
         return {argv[1]};
     }
     return {};
@@ -43,18 +43,20 @@ void WriteStandardError(std::string_view text) {
 }
 
 File CreateScratchFile(ErrorNumber& error) {
-    char folder[MAX_PATH + 1] = {};
-    char name[MAX_PATH + 1] = {};
-    if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "orv", 0, name) == 0) {
+    // Wide, as every other name: a temporary folder under a user's name of letters outside the ANSI code page
+    // has no 8-bit spelling.
+    wchar_t folder[MAX_PATH + 1] = {};
+    wchar_t name[MAX_PATH + 1] = {};
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"orv", 0, name) == 0) {
         error = GetLastError();
         return File();
     }
     // Shared with nobody and deleted with its last handle.
-    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = GetLastError();
-        DeleteFileA(name);
+        DeleteFileW(name);
         return File();
     }
     error = kNoError;

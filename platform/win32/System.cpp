@@ -4,6 +4,7 @@
 #include <windows.h>
 // After windows.h, whose types these use.
 #include <ntsecapi.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstring>
@@ -25,6 +26,8 @@ std::string WindowsDirectory() {
     GetWindowsDirectoryW(buffer, 255);
     return Narrow(buffer);
 }
+
+std::size_t TextLength(const std::string& text) { return Widen(text).size(); }
 
 bool FileExists(const std::string& path) {
     WIN32_FIND_DATAW found;
@@ -53,20 +56,71 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                         static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 
-std::string ResolvedPath(const std::string& path) { return path; }
+// The file's own name as Windows reports it for an open handle: every symbolic link and junction on the way is
+// followed, so that a move replaces the file the link points to and not the link itself.
+std::string ResolvedPath(const std::string& path) {
+    HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return path;
+    }
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length);
+        length = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    CloseHandle(h);
+    if (length == 0 || length >= final.size()) {
+        return path;
+    }
+    final.resize(length);
+    // The answer comes in the long form; the programs' messages and the replacement's name use the usual one.
+    constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view kLong = L"\\\\?\\";
+    if (final.starts_with(kUnc)) {
+        final.replace(0, kUnc.size(), L"\\\\");
+    } else if (final.starts_with(kLong)) {
+        final.erase(0, kLong.size());
+    }
+    return Narrow(final);
+}
+
+namespace {
 
 // The attributes a user sets on a file; read-only is not among them, since a read-only target is never written.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Hidden and system are given only after the move: Windows refuses to create a file over a hidden or system one
+// (5), so a replacement that a killed process left behind with them would make every later pass write in place.
+constexpr DWORD kAttributesAfterMove = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+}  // namespace
+
+// A move would part a file with other names (hard links) from them, so such a file is refused here and written in
+// place, as the native build does.
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
-    constexpr DWORD kKept =
-        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    DWORD attributes = GetFileAttributesW(Widen(model).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    HANDLE h = CreateFileW(Widen(model).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
         return GetLastError();
     }
-    if ((attributes & kKept) == 0) {
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL got = GetFileInformationByHandle(h, &info);
+    ErrorNumber error = got ? kNoError : GetLastError();
+    CloseHandle(h);
+    if (error != kNoError) {
+        return error;
+    }
+    if (info.nNumberOfLinks > 1) {
+        return kAccessDenied;
+    }
+    DWORD before = info.dwFileAttributes & kKeptAttributes & ~kAttributesAfterMove;
+    if (before == 0) {
         return kNoError;
     }
-    return SetFileAttributesW(Widen(path).c_str(), attributes & kKept) ? kNoError : GetLastError();
+    return SetFileAttributesW(Widen(path).c_str(), before) ? kNoError : GetLastError();
 }
 
 bool FolderExists(const std::string& path) {
@@ -77,21 +131,36 @@ bool FolderExists(const std::string& path) {
 // Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
 // a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
 // again for a while before the refusal counts.
+// The retry is bounded by the clock, not by a count of pauses: a Sleep lasts at least one tick of the system's timer
+// (about 15.6 ms by default), so 100 pauses of 5 ms would hold the rotator's window thread for over a second and a
+// half. Hidden and system, which the replacement must not carry before the move, are given to the target after it.
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
-    constexpr int kAttempts = 100;
+    constexpr ULONGLONG kRetryMs = 200;
     constexpr DWORD kPauseMs = 5;
+    const std::wstring wideFrom = Widen(from);
+    const std::wstring wideTo = Widen(to);
+    DWORD old = GetFileAttributesW(wideTo.c_str());
+    DWORD after = old == INVALID_FILE_ATTRIBUTES ? 0 : old & kAttributesAfterMove;
+    const ULONGLONG deadline = GetTickCount64() + kRetryMs;
     ErrorNumber error = kNoError;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return kNoError;
+    for (;;) {
+        if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            break;
         }
         error = GetLastError();
-        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
-            break;
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || GetTickCount64() >= deadline) {
+            return error;
         }
         Sleep(kPauseMs);
     }
-    return error;
+    if (after == 0) {
+        return kNoError;
+    }
+    DWORD moved = GetFileAttributesW(wideTo.c_str());
+    return moved != INVALID_FILE_ATTRIBUTES &&
+                   SetFileAttributesW(wideTo.c_str(), (moved & ~FILE_ATTRIBUTE_NORMAL) | after)
+               ? kNoError
+               : GetLastError();
 }
 
 ErrorNumber RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) ? kNoError : GetLastError(); }
@@ -129,9 +198,16 @@ void ShowReport(const std::string& text, const std::string& caption) {
 }
 
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
+    // Windows asks for COM on the calling thread before ShellExecute: a shell extension that handles the start
+    // (a document's handler, a program on a network share) may use it. The thread's own COM, where it has one,
+    // is kept as it is.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // A result of 32 or below is the reason of a failure; a few of them are no Windows error numbers.
     auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, nullptr, Widen(file).c_str(), Widen(parameters).c_str(), L"", SW_SHOWNORMAL));
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
     if (result > 32) {
         return kNoError;
     }

@@ -11,8 +11,11 @@ namespace fuzzing {
 
 // Every line of bytes in full: up to a carriage return, which takes one line feed after it along, or by the
 // native rules up to a line feed too; a Ctrl-Z or the end of the data ends the file, and a last line without its
-// line end still counts.
+// line end still counts. A UTF-8 mark at the very start is no part of the first line.
 inline std::vector<std::string> ModelLines(std::string_view bytes, platform::LineRules rules) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+    }
     bytes = bytes.substr(0, bytes.find('\x1a'));
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -42,7 +42,7 @@ def wait_for(condition, timeout=10.0, step=0.05, what='condition'):
 class Desktop:
     """One private desktop: a folder with its settings file, a display, a session bus and the fake programs."""
 
-    def __init__(self, settings, bus=True):
+    def __init__(self, settings, bus=True, wayland=False):
         self.folder = tempfile.mkdtemp(prefix='orvo-qt-')
         self.processes = []  # (process, how to end it) in start order
         self.runtime = os.path.join(self.folder, 'runtime')
@@ -60,7 +60,10 @@ class Desktop:
         self.env.update({'XDG_RUNTIME_DIR': self.runtime, 'XDG_CONFIG_HOME': self.config,
                          'PATH': self.bin + os.pathsep + os.environ.get('PATH', '/usr/bin:/bin'),
                          'QT_QPA_PLATFORM': 'xcb'})
-        self._start_display()
+        if wayland:
+            self._start_wayland_compositor()
+        else:
+            self._start_display()
         self.bus_address = None
         if bus:
             self._start_bus()
@@ -110,6 +113,16 @@ class Desktop:
             raise RuntimeError('Xvfb did not start')
         self.env['DISPLAY'] = ':' + number
 
+    def _start_wayland_compositor(self):
+        """A headless Weston with no X server beside it: Qt's own Wayland platform, nothing of X to fall back to."""
+        socket = 'orvo-wayland'
+        self._own(subprocess.Popen(['weston', '--backend=headless-backend.so', f'--socket={socket}', '--idle-time=0',
+                                    '--no-config'], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL))
+        wait_for(lambda: os.path.exists(os.path.join(self.runtime, socket)), what='the Wayland compositor')
+        self.env.pop('DISPLAY', None)
+        self.env.update({'WAYLAND_DISPLAY': socket, 'QT_QPA_PLATFORM': 'wayland'})
+
     def _start_bus(self):
         output = subprocess.run(['dbus-daemon', '--session', '--fork', '--print-address=1', '--print-pid=1'],
                                 capture_output=True, text=True, check=True, env=self.env).stdout.split('\n')
@@ -121,17 +134,24 @@ class Desktop:
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
             None, None)
 
+    def _start_stand_in(self, script):
+        """A stand-in service of this folder; returns it and the queue of its lines, once it says it is ready."""
+        process = self._own(subprocess.Popen(['/usr/bin/python3', os.path.join(HERE, script)], env=self.env,
+                                             stdout=subprocess.PIPE, text=True))
+        lines = queue.Queue()
+
+        def read():
+            for line in process.stdout:
+                lines.put(line.rstrip('\n'))
+
+        threading.Thread(target=read, daemon=True).start()
+        if lines.get(timeout=10) != 'ready':
+            raise AssertionError(f'{script} did not get ready')
+        return process, lines
+
     def start_watcher(self):
         """The stand-in panel; returns once it owns the watcher's name."""
-        self.watcher = self._own(subprocess.Popen(['/usr/bin/python3', os.path.join(HERE, 'stand_in_watcher.py')],
-                                                  env=self.env, stdout=subprocess.PIPE, text=True))
-        self.watcher_lines = queue.Queue()
-        threading.Thread(target=self._read_watcher, daemon=True).start()
-        self.next_watcher_line(timeout=10, expected='ready')
-
-    def _read_watcher(self):
-        for line in self.watcher.stdout:
-            self.watcher_lines.put(line.rstrip('\n'))
+        self.watcher, self.watcher_lines = self._start_stand_in('stand_in_watcher.py')
 
     def next_watcher_line(self, timeout=10, expected=None):
         line = self.watcher_lines.get(timeout=timeout)
@@ -139,12 +159,74 @@ class Desktop:
             raise AssertionError(f'the watcher said {line!r}, not {expected!r}')
         return line
 
+    def start_notification_daemon(self):
+        self.notification_daemon, self.notifications = self._start_stand_in('stand_in_notifications.py')
+
+    def next_notification(self, timeout=10):
+        """(application, summary, body) of the next notification the daemon is sent."""
+        line = self.notifications.get(timeout=timeout)
+        return tuple(line[len('notify '):].split('\t'))
+
     def start_xembed_tray(self):
         self.tray = self._own(subprocess.Popen(['trayer', '--edge', 'top', '--align', 'left', '--widthtype',
                                                 'pixel', '--width', '200', '--heighttype', 'pixel', '--height',
                                                 '32', '--SetDockType', 'false'], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for(lambda: self.x_windows('--class', 'trayer'), what='the trayer window')
+
+    def start_panel(self, panel):
+        """A real panel of a desktop, with nothing but its tray in it."""
+        if panel == 'trayer':
+            self.start_xembed_tray()
+            return
+        env = dict(self.env, NO_AT_BRIDGE='1', GTK_A11Y='none')
+        if panel == 'xfce4-panel':
+            channel = os.path.join(self.config, 'xfce4', 'xfconf', 'xfce-perchannel-xml')
+            os.makedirs(channel, exist_ok=True)
+            shutil.copy(os.path.join(HERE, 'panels', 'xfce4-panel.xml'), channel)
+            # There is no window manager on the test's display to wait for.
+            command = ['xfce4-panel', '--disable-wm-check']
+        else:
+            os.makedirs(os.path.join(self.config, 'lxqt'), exist_ok=True)
+            shutil.copy(os.path.join(HERE, 'panels', 'panel.conf'), os.path.join(self.config, 'lxqt'))
+            command = ['lxqt-panel']
+        self._own(subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+    def watcher_items(self):
+        """The items the session's StatusNotifierWatcher has registered, as it names them; none without one."""
+        try:
+            reply = self.bus.call_sync('org.kde.StatusNotifierWatcher', '/StatusNotifierWatcher',
+                                       'org.freedesktop.DBus.Properties', 'Get',
+                                       GLib.Variant('(ss)', ('org.kde.StatusNotifierWatcher',
+                                                             'RegisteredStatusNotifierItems')),
+                                       None, Gio.DBusCallFlags.NONE, 2000, None)
+        except GLib.Error:
+            return []
+        return reply.unpack()[0]
+
+    def owner(self, name):
+        try:
+            return self.bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+                                      'GetNameOwner', GLib.Variant('(s)', (name,)), None, Gio.DBusCallFlags.NONE,
+                                      2000, None).unpack()[0]
+        except GLib.Error:
+            return None
+
+    def pid_of(self, name):
+        return self.bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+                                  'GetConnectionUnixProcessID', GLib.Variant('(s)', (name,)), None,
+                                  Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+
+    def panel_item(self, process):
+        """The bus name of process's item once the panel's watcher has registered it, under whichever name the
+        watcher keeps it (the item's well-known name, or its connection's with the object's path)."""
+        def registered():
+            for entry in self.watcher_items():
+                name = entry.split('/', 1)[0]
+                if self.pid_of(name) == process.pid:
+                    return name
+            return None
+        return registered
 
     def start_rotator(self, *arguments):
         errors = open(self.rotator_errors, 'ab')
@@ -176,12 +258,14 @@ class Desktop:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        self.processes = []
         if self.bus_address:
             self.bus.close_sync(None)
             try:
                 os.kill(self.bus_pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+            self.bus_address = None
         shutil.rmtree(self.folder, ignore_errors=True)
 
     # The X side, through xdotool.
@@ -202,6 +286,17 @@ class Desktop:
     def visible_window(self, title, timeout=10):
         return wait_for(lambda: self.x_windows('--onlyvisible', '--name', f'^{title}$'), timeout=timeout,
                         what=f'a window "{title}"')[0]
+
+    def seal_pixels_on_panel(self):
+        """How many pixels of the top 40 rows of the screen, where the test's panels stand, have the red of the
+        program icon's seal: none of the panels draws that red of its own."""
+        raw = subprocess.run(['import', '-window', 'root', '-crop', '1024x40+0+0', 'rgb:-'], env=self.env,
+                             capture_output=True, check=True).stdout
+        return sum(1 for at in range(0, len(raw) - 2, 3) if raw[at] > 200 and raw[at + 1] < 60 and raw[at + 2] < 60)
+
+    def window_name(self, window):
+        return subprocess.run(['xdotool', 'getwindowname', window], capture_output=True, text=True,
+                              env=self.env).stdout.rstrip('\n')
 
     def xdotool(self, *arguments):
         subprocess.run(['xdotool', *arguments], check=True, env=self.env)
@@ -235,6 +330,11 @@ class Item:
     def activate(self):
         """A left click on the icon."""
         self._call('/StatusNotifierItem', 'org.kde.StatusNotifierItem', 'Activate', GLib.Variant('(ii)', (0, 0)))
+
+    def secondary_activate(self):
+        """A middle click on the icon, as a host that passes it on sends it."""
+        self._call('/StatusNotifierItem', 'org.kde.StatusNotifierItem', 'SecondaryActivate',
+                   GLib.Variant('(ii)', (0, 0)))
 
     def menu_path(self):
         return self.properties()['Menu']

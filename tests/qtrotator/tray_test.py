@@ -2,12 +2,15 @@
 """The Linux rotator end to end, driven as a desktop drives it: through its StatusNotifierItem and dbusmenu on a
 private session bus, or through an XEmbed tray on the X display, with its windows read and answered there."""
 import os
+import queue
+import shutil
 import signal
 import subprocess
 import time
 import unittest
 
-from desktop import (BODY, HEADER, SIGNATURES, WARNING_CAPTION, FAKE_MAIL_CLIENT, Desktop, Item, wait_for)
+from desktop import (BODY, HEADER, ROTATOR, SIGNATURES, WARNING_CAPTION, FAKE_MAIL_CLIENT, Desktop, Item,
+                     wait_for)
 
 from gi.repository import GLib
 
@@ -169,17 +172,26 @@ class StatusNotifierItemTest(RotatorTest):
         desktop.registered_item()
         box = desktop.visible_window(WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.'))
         self.assertIn(f'{WARNING_CAPTION} [warning]\nOrvo.ini was not found!\nSee Orvo Help!\n', desktop.errors())
+        # The program's own caption, with nothing of Qt's added.
+        self.assertEqual(desktop.window_name(box), WARNING_CAPTION)
         self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
         desktop.press(box, 'Return')
-        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        self.assertEqual(desktop.rotator.wait(timeout=10), 1)
 
-    def test_a_second_start_in_the_same_folder_ends_and_leaves_the_first(self):
+    def test_a_second_start_in_the_same_folder_shows_the_first_and_ends(self):
         desktop = self.desktop()
         item = self.started_item(desktop)
-        second = desktop.start_rotator()
-        self.assertEqual(second.wait(timeout=10), 0)
-        self.assertIn(f'rotator: a rotator already runs for the folder {desktop.folder}\n', desktop.errors())
+        item.click('Change Sig')
+        self.assert_one_signature(desktop)
+        for _ in range(2):
+            second = desktop.start_rotator()
+            self.assertEqual(second.wait(timeout=10), 0)
+            viewer = desktop.visible_window('Orvo95 Signatures')
+            # Once open, the viewer comes to the front again instead of a second one.
+            self.assertEqual(desktop.x_windows('--onlyvisible', '--name', '^Orvo95 Signatures$'), [viewer])
+        self.assertEqual(desktop.errors(), '')
         self.assertIsNone(desktop.rotator.poll())
+        desktop.press(viewer, 'Return')
         self.assertEqual(item.properties()['Id'], 'orvo95-rotator')
         # Another folder has a rotator of its own.
         os.mkdir(desktop.path('other'))
@@ -241,6 +253,27 @@ class StatusNotifierItemTest(RotatorTest):
         desktop.press(window, 'Return')
         self.assert_one_signature(desktop)
 
+    def test_a_linked_signature_file_is_watched_where_the_link_points(self):
+        # The link points into another folder, to a file the rotator makes; then it is pointed elsewhere.
+        desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\n')
+        for folder in ('real', 'other'):
+            os.mkdir(desktop.path(folder))
+        os.symlink('real/sig.txt', desktop.path('sig.txt'))
+        item = self.started_item(desktop)
+        item.click('Change Sig')
+        written = wait_for(lambda: self.mtime(desktop, 'real/sig.txt'), what='the first signature')
+        self.assertTrue(os.path.islink(desktop.path('sig.txt')))
+        subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
+        wait_for(lambda: self.mtime(desktop, 'real/sig.txt') != written, timeout=5, what='the signature after a read')
+        os.symlink('other/sig.txt', desktop.path('new-link'))
+        os.rename(desktop.path('new-link'), desktop.path('sig.txt'))
+        item.click('Change Sig')
+        moved = wait_for(lambda: self.mtime(desktop, 'other/sig.txt'), what='the signature where the link points now')
+        subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
+        wait_for(lambda: self.mtime(desktop, 'other/sig.txt') != moved, timeout=5,
+                 what='the signature after a read through the link pointed elsewhere')
+        self.assertIn(desktop.read('other/sig.txt'), SIGNATURES)
+
     def test_without_the_key_a_read_changes_nothing(self):
         desktop = self.desktop()
         item = self.started_item(desktop)
@@ -250,6 +283,165 @@ class StatusNotifierItemTest(RotatorTest):
         subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
         time.sleep(2.5)
         self.assertEqual(self.mtime(desktop), written)
+
+
+    def test_middle_click_writes_a_signature_then_starts_the_mail_client(self):
+        # The one way to the mail client from a StatusNotifier host besides the menu: hosts send no double click.
+        desktop = self.desktop(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\n')
+        item = self.started_item(desktop)
+        item.secondary_activate()
+        self.assertEqual(wait_for(lambda: desktop.read('mailclient.log'), what='the mail client'),
+                         b'started with 0 arguments\n')
+        self.assert_one_signature(desktop)
+
+
+class NoTrayTest(RotatorTest):
+    def test_without_a_tray_the_user_is_told_and_the_rotation_goes_on_until_a_tray_comes(self):
+        desktop = self.desktop('Auto=1\r\n')
+        desktop.start_notification_daemon()
+        started = time.monotonic()
+        desktop.start_rotator('--tray-wait', '1')
+        application, summary, body = desktop.next_notification(timeout=10)
+        self.assertGreater(time.monotonic() - started, 0.9)
+        self.assertEqual((application, summary), ('orvo95-rotator', 'Orvo95+ runs without its tray icon'))
+        self.assertIn('AppIndicator extension', body)
+        self.assertIn('--tray-wait SECONDS', body)
+        self.assertIn('rotator: no tray has come up for the icon;', desktop.errors())
+        self.assertIn('--tray-wait SECONDS', desktop.errors())
+        self.assert_one_signature(desktop)
+        # Said once, and the wait goes on: the first tray to come takes the icon.
+        desktop.start_watcher()
+        item = Item(desktop.bus, desktop.registered_item(timeout=5))
+        self.assertEqual(item.properties()['Id'], 'orvo95-rotator')
+        with self.assertRaises(Exception):
+            desktop.next_notification(timeout=1)
+
+    def test_without_a_session_bus_it_is_said_on_standard_error(self):
+        desktop = self.desktop('Auto=1\r\n', bus=False)
+        desktop.start_rotator('--tray-wait', '1')
+        wait_for(lambda: 'rotator: no tray has come up for the icon;' in desktop.errors(), what='the complaint')
+        self.assert_one_signature(desktop)
+        self.assertIsNone(desktop.rotator.poll())
+        # An XEmbed tray that comes then takes the icon.
+        desktop.start_xembed_tray()
+        wait_for(desktop.xembed_icon, what='the tray icon')
+
+    def test_no_xembed_tray_is_chosen_when_there_is_none(self):
+        # Past the wait, the icon waits for a StatusNotifier host as well: Qt's choice is not made before a tray.
+        desktop = self.desktop()
+        desktop.start_rotator('--tray-wait', '0')
+        time.sleep(1.5)
+        desktop.start_watcher()
+        # At once, not by a fresh start after an XEmbed icon that docks nowhere.
+        desktop.registered_item(timeout=1)
+
+    def test_a_tray_of_the_other_kind_is_taken_up_by_starting_afresh(self):
+        desktop = self.desktop()
+        desktop.start_xembed_tray()
+        desktop.start_rotator('--tray-wait', '0')
+        wait_for(desktop.xembed_icon, what='the tray icon')
+        # The XEmbed tray goes, a StatusNotifier panel comes: the same process takes it up, with its arguments.
+        tray = desktop.tray
+        tray.terminate()
+        tray.wait(timeout=5)
+        desktop.start_watcher()
+        name = desktop.registered_item(timeout=10)
+        self.assertEqual(desktop.pid_of(name), desktop.rotator.pid)
+        self.assertIsNone(desktop.rotator.poll())
+        Item(desktop.bus, name).click('Change Sig')
+        self.assert_one_signature(desktop)
+        # Still the one rotator of its folder.
+        second = desktop.start_rotator()
+        self.assertEqual(second.wait(timeout=10), 0)
+        desktop.visible_window('Orvo95 Signatures')
+        # And the end of the session still ends it in order.
+        desktop.rotator.send_signal(signal.SIGTERM)
+        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+
+
+class PanelTest(RotatorTest):
+    """Real panels on the X display, each in the three orders a session may start them in: the icon shows on the
+    panel, the panel's watcher has the item (or the tray embeds it), and the menu works through it."""
+
+    ORDERS = ('panel first', 'rotator first', 'panel 5 s late')
+
+    def each_order(self, panel, use):
+        for order in self.ORDERS:
+            with self.subTest(order=order):
+                desktop = self.desktop()
+                if order == 'panel first':
+                    desktop.start_panel(panel)
+                # A wait shorter than the late panel's: the user hears of it, and the icon still comes.
+                desktop.start_rotator('--tray-wait', '2')
+                if order == 'rotator first':
+                    desktop.start_panel(panel)
+                elif order == 'panel 5 s late':
+                    time.sleep(5)
+                    self.assertIn('rotator: no tray has come up for the icon;', desktop.errors())
+                    desktop.start_panel(panel)
+                # On screen, as the user sees it, whichever way the panel took the icon.
+                wait_for(lambda: desktop.seal_pixels_on_panel() > 10, timeout=20, what='the icon on the panel')
+                use(desktop)
+                desktop.close()
+
+    def use_item(self, desktop):
+        item = Item(desktop.bus, wait_for(desktop.panel_item(desktop.rotator), timeout=20, what='the item'))
+        self.assertEqual(item.properties()['Id'], 'orvo95-rotator')
+        item.click('Change Sig')
+        self.assert_one_signature(desktop)
+
+    def test_xfce4_panel_systray(self):
+        self.each_order('xfce4-panel', self.use_item)
+
+    def test_lxqt_panel_statusnotifier(self):
+        self.each_order('lxqt-panel', self.use_item)
+
+    def test_trayer(self):
+        def use(desktop):
+            icon = wait_for(desktop.xembed_icon, timeout=20, what='the tray icon')
+            desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '1')
+            self.assert_one_signature(desktop)
+            desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '3')
+            time.sleep(0.5)
+            desktop.xdotool('key', 'Down', 'Down', 'Down', 'Return')
+            self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        self.each_order('trayer', use)
+
+
+class WaylandTest(RotatorTest):
+    """The rotator as a Wayland program, on a headless compositor: StatusNotifier is the only way to a panel, with
+    the stand-in panel (Debian's Wayland panels need a compositor with wlroots' layer shell; its sway will not run
+    as root, and Weston has none)."""
+
+    def test_the_item_reaches_a_panel_before_or_after_it_and_takes_the_same_steps(self):
+        for panel_first in (True, False):
+            with self.subTest(panel_first=panel_first):
+                desktop = Desktop(settings(f'Auto=0\r\nMailClient={FAKE_MAIL_CLIENT}\r\n'), wayland=True)
+                self.addCleanup(desktop.close)
+                if panel_first:
+                    desktop.start_watcher()
+                desktop.start_rotator()
+                if not panel_first:
+                    time.sleep(1)
+                    desktop.start_watcher()
+                item = Item(desktop.bus, desktop.registered_item())
+                properties = item.properties()
+                self.assertEqual((properties['Id'], properties['ToolTip'][2]), ('orvo95-rotator', 'Orvo95+'))
+                self.assertEqual([p.get('label') for _, p in item.menu()],
+                                 ['Help', 'About', 'Exit', None, 'View Sigs', 'Change Sig', 'Run Mail Client',
+                                  'Run Editor', 'Auto'])
+                item.activate()
+                first = self.assert_one_signature(desktop)
+                item.click('Run Mail Client')
+                self.assertEqual(wait_for(lambda: desktop.read('mailclient.log'), what='the mail client'),
+                                 b'started with 0 arguments\n')
+                try:
+                    item.click('Exit')
+                except GLib.Error:
+                    pass  # a program that ends on a click may leave the click unanswered
+                self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+                self.assertIn(first, SIGNATURES)
+                desktop.close()
 
 
 class XEmbedTest(RotatorTest):
@@ -286,6 +478,59 @@ class XEmbedTest(RotatorTest):
         desktop.start_rotator('--tray-wait', '1')
         wait_for(desktop.xembed_icon, what='the tray icon')
         self.assertGreater(time.monotonic() - started, 0.9)
+
+
+class DesktopNoticeTest(unittest.TestCase):
+    """The launcher and the converter started from a desktop, where nobody reads standard error."""
+
+    PROGRAMS = {name: os.path.join(os.path.dirname(ROTATOR), name) for name in ('launcher', 'converter')}
+    WARNINGS = {'launcher': ('Orvo95 2.1 (c) Orvo Software', 'Orvo.ini was not found!\nSee Orvo Help!'),
+                'converter': ('Orvo95 1.x to 2.0 (c) Orvo Software',
+                              'Orvo.dat was not found!\nStart the converter in the folder that holds Orvo.dat.')}
+
+    def started(self, desktop, program, env=None, stderr=subprocess.PIPE):
+        began = time.monotonic()
+        ended = subprocess.run([self.PROGRAMS[program]], cwd=desktop.folder, env=env or desktop.env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr, timeout=20)
+        return ended, time.monotonic() - began
+
+    def test_a_warning_without_a_terminal_is_a_notification_as_well(self):
+        desktop = Desktop(None)
+        self.addCleanup(desktop.close)
+        desktop.start_notification_daemon()
+        # GLib's bus tool stands in where libnotify's command is missing.
+        gdbus_only = desktop.path('gdbus-only')
+        os.mkdir(gdbus_only)
+        os.symlink(shutil.which('gdbus'), os.path.join(gdbus_only, 'gdbus'))
+        for program, path in (('launcher', None), ('converter', None), ('launcher', gdbus_only)):
+            with self.subTest(program=program, path=path):
+                env = dict(desktop.env, PATH=path) if path else desktop.env
+                ended, _ = self.started(desktop, program, env)
+                self.assertEqual(ended.returncode, 1)
+                caption, text = self.WARNINGS[program]
+                self.assertEqual(ended.stderr.decode(), f'{caption} [warning]\n{text}\n\n')
+                self.assertEqual(desktop.next_notification(), (program, caption, text.replace('\n', '\\n')))
+
+    def test_a_terminal_gets_standard_error_alone(self):
+        desktop = Desktop(None)
+        self.addCleanup(desktop.close)
+        desktop.start_notification_daemon()
+        terminal, side = os.openpty()
+        self.addCleanup(os.close, terminal)
+        ended, _ = self.started(desktop, 'launcher', stderr=side)
+        os.close(side)
+        self.assertEqual(ended.returncode, 1)
+        with self.assertRaises(queue.Empty):
+            desktop.next_notification(timeout=1.5)
+
+    def test_no_daemon_or_no_bus_holds_the_program_up(self):
+        for bus in (True, False):
+            with self.subTest(bus=bus):
+                desktop = Desktop(None, bus=bus)
+                self.addCleanup(desktop.close)
+                ended, took = self.started(desktop, 'launcher')
+                self.assertEqual(ended.returncode, 1)
+                self.assertLess(took, 2)
 
 
 def desktop_exec_arguments(value):
@@ -351,6 +596,7 @@ class CommandLineTest(unittest.TestCase):
         self.addCleanup(desktop.close)
         for arguments, complaint in ((['--bogus'], "Unknown option 'bogus'."), (['extra'], 'wrong command line'),
                                      (['--tray-wait', 'soon'], 'wrong command line'),
+                                     (['--user-settings', '-C', desktop.folder], 'wrong command line'),
                                      (['-C', desktop.path('missing')], None)):
             ended = subprocess.run([desktop.rotator_program(), *arguments], env=desktop.env, capture_output=True,
                                    text=True, timeout=20, cwd=desktop.folder)
@@ -359,7 +605,8 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
                                  f'{desktop.rotator_program()} [options]'], arguments)
             else:
-                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}'\n")
+                self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}': "
+                                               "No such file or directory\n")
 
 
 if __name__ == '__main__':

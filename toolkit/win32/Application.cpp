@@ -94,7 +94,7 @@ void TApplication::SetTitle(const std::string& title) {
         return;
     }
     title_ = title;
-    SetWindowTextA(window_->Handle(), title_.c_str());
+    SetWindowTextW(window_->Handle(), platform::Widen(title_).c_str());
 }
 
 void TApplication::SetHelpFile(const std::string& helpFile) {
@@ -168,7 +168,8 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 void TApplication::HandleException(const std::exception_ptr& error) noexcept {
     std::string text = ErrorText(error) + ".";
     // Task-modal, so that every window of the program waits for the box, as while any of its modal windows.
-    MessageBoxA(nullptr, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    MessageBoxW(nullptr, platform::Widen(text).c_str(), platform::Widen(title_).c_str(),
+                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 }  // namespace toolkit

@@ -107,7 +107,7 @@ void TLabel::FitCaption() {
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
     RECT text{};
-    DrawTextA(dc, caption_.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, platform::Widen(caption_).c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     RECT designed;
@@ -174,15 +174,18 @@ TMemo::TMemo(TForm* form, const std::string& name, TBounds bounds) : TControl(fo
 }
 
 std::string TMemo::Text() const {
-    int length = GetWindowTextLengthA(AsWindow(Handle()));
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    length = GetWindowTextA(AsWindow(Handle()), text.data(), length + 1);
+    int length = GetWindowTextLengthW(AsWindow(Handle()));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    length = GetWindowTextW(AsWindow(Handle()), text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
+    return platform::Narrow(text);
 }
 
+// The text goes in through the wide call, so that a UTF-8 signature shows its letters (an 8-bit one is read in the
+// ANSI code page, as before); the capacity counts the characters the box holds, UTF-16 units.
 void TMemo::SetText(const std::string& text) {
-    if (text.size() > kCapacity || !SetWindowTextA(AsWindow(Handle()), text.c_str())) {
+    const std::wstring wide = platform::Widen(text);
+    if (wide.size() > kCapacity || !SetWindowTextW(AsWindow(Handle()), wide.c_str())) {
         throw EInvalidOperation(std::string(kMemoTooLarge));
     }
 }
@@ -195,7 +198,10 @@ THandle TMemo::Colours(THandle deviceContext) {
 }
 
 std::string LoadTextFile(const std::string& path) {
-    KernelHandle file(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    // Every sharing granted: a mail client holds its signature file open while it reads or composes, and a
+    // launcher's pass must still be able to replace the file while the viewer reads it.
+    KernelHandle file(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         throw EFOpenError(std::string(kCannotOpenFile) + path);

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "platform/System.h"
+#include "platform/win32/WideText.h"
 #include "toolkit/Application.h"
 #include "toolkit/Messages.h"
 
@@ -37,9 +38,9 @@ std::string ErrorKind(const std::exception_ptr& error) {
 }
 
 std::string ModuleFileName() {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string full(path, length);
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::string full = platform::Narrow(std::wstring(path, length < MAX_PATH ? length : 0));
     std::size_t slash = full.find_last_of("\\/");
     return slash == std::string::npos ? full : full.substr(slash + 1);
 }

@@ -45,6 +45,17 @@ int ScreenDpi() {
     return dpi > 0 ? dpi : 96;
 }
 
+// The dpi Windows lays this window out at. Since Windows 10 1607 each window has its own (a viewer opened after
+// the scale was changed, or on another screen, is not at the system's dpi of the program's start); older systems
+// and Wine without the call have the screen's one. Looked up by name, so that the program still starts on those.
+int WindowDpi(HWND window) {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = dpiForWindow ? dpiForWindow(window) : 0;
+    return dpi > 0 ? static_cast<int>(dpi) : ScreenDpi();
+}
+
 // The windows that a modal form disables while it is open: the thread's other enabled, visible top-level windows.
 std::vector<HWND> WindowsToDisable(HWND except) {
     std::vector<HWND> windows = ThreadWindows(GetCurrentThreadId());
@@ -71,6 +82,16 @@ public:
                             frame.bottom - frame.top, owner, nullptr, GetModuleHandleA(nullptr), this);
         if (handle_ == nullptr) {
             throw EOutOfResources(std::string(kCannotCreateWindow));
+        }
+        // The size was reckoned at the screen's dpi before the window existed; where the window's own differs, the
+        // form is sized again at that one, before any control is laid out.
+        const int windowDpi = WindowDpi(handle_);
+        if (windowDpi != dpi_) {
+            dpi_ = windowDpi;
+            RECT scaled{0, 0, Scale(description.ClientWidth), Scale(description.ClientHeight)};
+            AdjustWindowRectEx(&scaled, StyleOf(description), FALSE, ExtendedStyleOf(description));
+            SetWindowPos(handle_, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     Window(const Window&) = delete;

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <string>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/Application.h"
 #include "toolkit/Messages.h"
 
@@ -76,10 +77,10 @@ void TPopupMenu::Popup(std::int32_t X, std::int32_t Y) {
             continue;
         }
         if (item->Caption() == "-") {
-            AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
         } else {
-            AppendMenuA(menu.Get(), MF_STRING | (item->Checked() ? MF_CHECKED : MF_UNCHECKED),
-                        static_cast<UINT_PTR>(index + 1), item->Caption().c_str());
+            AppendMenuW(menu.Get(), MF_STRING | (item->Checked() ? MF_CHECKED : MF_UNCHECKED),
+                        static_cast<UINT_PTR>(index + 1), platform::Widen(item->Caption()).c_str());
         }
     }
     HWND owner = reinterpret_cast<HWND>(Application->Handle());

@@ -11,16 +11,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/posix/Descriptor.h"
 #include "support/posix/ProcessStart.h"
 
 namespace testing_support {
 // The lock lasts as long as the descriptor.
 struct HeldFile::Held {
-    explicit Held(int descriptor) : fd(descriptor) {}
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held() { close(fd); }
-    int fd;
+    platform::Descriptor fd;
 };
 
 // The child is reaped once it has ended; then there is no process of that id any more.
@@ -31,12 +28,12 @@ struct StartedProgram::Process {
 };
 
 HeldFile::HeldFile(const std::string& path, Holder holder) {
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    auto held =
+        std::make_unique<Held>(Held{platform::Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))});
+    if (!held->fd.IsOpen()) {
         throw std::runtime_error("cannot hold " + path);
     }
-    auto held = std::make_unique<Held>(fd);
-    if (holder == Holder::kSharingNothing && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (holder == Holder::kSharingNothing && flock(held->fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         throw std::runtime_error("cannot hold " + path);
     }
     held_ = std::move(held);

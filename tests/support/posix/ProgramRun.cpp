@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/posix/Descriptor.h"
 #include "support/posix/ProcessStart.h"
 
 namespace testing_support {
@@ -48,35 +49,28 @@ std::vector<Box> ParseBoxes(const std::string& output) {
 ProgramResult RunProgram(const std::string& program, const std::string& workingDir, const Environment& environment,
                          const std::vector<std::string>& arguments) {
     // Close-on-exec, so that programs started meanwhile on other threads do not hold the pipe too.
-    int errors[2];
-    if (pipe2(errors, O_CLOEXEC) != 0) {
+    platform::Pipe errors = platform::MakePipe(O_CLOEXEC);
+    if (!errors.readEnd.IsOpen()) {
         throw std::runtime_error("pipe failed");
     }
-    pid_t child = 0;
-    try {
-        child = StartChild(program, workingDir, environment, {ChildOutput::kInherited, errors[1]}, arguments);
-    } catch (...) {
-        close(errors[0]);
-        close(errors[1]);
-        throw;
-    }
-    close(errors[1]);
+    const pid_t child =
+        StartChild(program, workingDir, environment, {ChildOutput::kInherited, errors.writeEnd.Get()}, arguments);
+    errors.writeEnd.Close();
     // A program it started detached may keep standard error open: read only until the program itself ends.
-    fcntl(errors[0], F_SETFL, O_NONBLOCK);
+    fcntl(errors.readEnd.Get(), F_SETFL, O_NONBLOCK);
     std::string output;
     char buffer[4096];
     int status = 0;
     bool ended = false;
     while (!ended) {
-        pollfd wait{errors[0], POLLIN, 0};
+        pollfd wait{errors.readEnd.Get(), POLLIN, 0};
         poll(&wait, 1, 20);
         ended = waitpid(child, &status, WNOHANG) == child;
         ssize_t got;
-        while ((got = read(errors[0], buffer, sizeof buffer)) > 0) {
+        while ((got = read(errors.readEnd.Get(), buffer, sizeof buffer)) > 0) {
             output.append(buffer, static_cast<std::size_t>(got));
         }
     }
-    close(errors[0]);
     ProgramResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.boxes = ParseBoxes(output);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/win32/WindowLists.h"
 
 namespace testing_support {
@@ -105,19 +106,21 @@ bool IconInSight(HWND box) {
 
 }  // namespace
 
+// Read as the user sees it, through the wide call, and handed back in UTF-8: text that a program put in as UTF-8
+// bytes through an 8-bit call reads back garbled, as it shows.
 std::string WindowText(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kTextTimeout, &length)) {
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kTextTimeout, &length)) {
         return "";
     }
-    std::string text(length + 1, '\0');
+    std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
                              kTextTimeout, &copied)) {
         return "";
     }
     text.resize(copied);
-    return text;
+    return platform::Narrow(text);
 }
 
 HWND FindProcessWindow(DWORD processId, const std::string& className) {

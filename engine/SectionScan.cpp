@@ -1,24 +1,24 @@
-// Header texts up to their closing comment line, entries up to the next one, lines cut at the copy length.
-#include "engine/SignatureText.h"
+// The section scan and the fast entry count, by the line rules of LineReader.
+#include "engine/SectionScan.h"
 
 #include <string_view>
 
 #include "engine/Messages.h"
+#include "engine/SettingsFile.h"
 #include "platform/Utf8.h"
 
 namespace engine {
 namespace {
-
-constexpr std::size_t kSectionView = 10;
 
 // The bytes past the copy length that tell whether the cut falls inside a UTF-8 character: at most three more.
 constexpr std::size_t kUtf8Lookahead = 3;
 
 }  // namespace
 
-// A mail client that meets half a character may take the whole signature file for another encoding. Only bytes
-// after the cut that finish the character as UTF-8 count as such; in 8-bit text every byte is a character of its
-// own, and the line keeps the copy length.
+// One line of a signature text, at most the copy length, cut between two UTF-8 characters where the cut would
+// fall inside one: a mail client that meets half a character may take the whole signature file for another
+// encoding. Only bytes after the cut that finish the character as UTF-8 count as such; in 8-bit text every byte is
+// a character of its own, and the line keeps the copy length.
 std::string ReadCopyLine(LineReader& input) {
     std::string line = input.ReadLine(kCopyLine + kUtf8Lookahead);
     if (line.size() <= kCopyLine) {
@@ -45,6 +45,11 @@ void CopyEntryLines(LineReader& input, const LineSink& sink) {
     }
 }
 
+bool ScanSections(LineReader& input, LineWriter* output) {
+    return output ? ScanSections(input, [output](const std::string& line) { output->WriteLine(line); })
+                  : ScanSections(input, LineSink());
+}
+
 bool ScanSections(LineReader& input, const LineSink& sink) {
     while (!input.AtEnd()) {
         std::string line = input.ReadLine(kSectionView);
@@ -58,6 +63,7 @@ bool ScanSections(LineReader& input, const LineSink& sink) {
     return false;
 }
 
+// Entries closed by their comment line, and a last one that holds text without its closing comment line.
 std::uint32_t CountEntries(LineReader& input) {
     if (!ScanSections(input, nullptr)) {
         return 0;

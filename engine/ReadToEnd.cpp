@@ -1,5 +1,5 @@
 // Reading a file to its end in chunks.
-#include "engine/WholeFile.h"
+#include "engine/ReadToEnd.h"
 
 namespace engine {
 

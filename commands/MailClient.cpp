@@ -1,23 +1,23 @@
 // The mail client's start and its two refusals.
-#include "engine/MailClient.h"
+#include "commands/MailClient.h"
 
 #include "engine/Messages.h"
 #include "engine/Settings.h"
 #include "platform/System.h"
 
-namespace engine {
+namespace commands {
 
 bool StartMailClient(const std::string& mailClient, const std::string& parameters,
                      const std::function<void(const std::string& message)>& showWarning) {
-    if (IsTooLong(mailClient)) {
-        showWarning("MailClient" + std::string(kTooLong));
+    if (engine::IsTooLong(mailClient)) {
+        showWarning("MailClient" + std::string(engine::kTooLong));
         return false;
     }
     if (platform::StartProgram(mailClient, parameters) != platform::kNoError) {
-        showWarning(std::string(kCannotStartStart) + mailClient + std::string(kCannotStartEnd));
+        showWarning(std::string(engine::kCannotStartStart) + mailClient + std::string(engine::kCannotStartEnd));
         return false;
     }
     return true;
 }
 
-}  // namespace engine
+}  // namespace commands

@@ -1,0 +1,100 @@
+// The report of the mail clients' settings, built from what each reader found.
+#include "mailcheck/ClientReport.h"
+
+#include "mailcheck/MailCheckTexts.h"
+
+namespace mailcheck {
+
+namespace {
+
+std::string Freshness(Source source, const engine::TRotatorSettings& settings) {
+    if (source == Source::kCommand) {
+        return std::string(kFreshCommand);
+    }
+    if (settings.RotateAfterRead > 0) {
+        return std::string(kFreshAfterRead) + std::to_string(settings.RotateAfterRead) +
+               std::string(kFreshAfterReadEnd);
+    }
+    if (settings.Auto) {
+        return std::string(kFreshAuto) + std::to_string(settings.Settings.Time) + std::string(kFreshAutoEnd);
+    }
+    return std::string(kFreshManual);
+}
+
+std::string Described(const Account& account) {
+    switch (account.source) {
+        case Source::kFile:
+            return std::string(kFromFile) + account.value;
+        case Source::kCommand:
+            return std::string(kFromCommand) + account.value;
+        case Source::kNothing:
+            break;
+    }
+    return std::string(kFromNothing);
+}
+
+}  // namespace
+
+Verdict Judge(const Targets& targets, Source source, const std::string& value) {
+    Verdict verdict;
+    if (source == Source::kFile) {
+        verdict.target = targets.FileTarget(value);
+        verdict.right = verdict.target != nullptr;
+        verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
+    } else if (source == Source::kCommand) {
+        verdict.right = targets.IsPrintCommand(value, verdict.printElsewhere);
+        verdict.text = verdict.right            ? std::string(kIsPrint)
+                       : verdict.printElsewhere ? std::string(kPrintElsewhere)
+                                                : std::string(kNotTarget);
+    } else {
+        verdict.text = std::string(kNotTarget);
+    }
+    return verdict;
+}
+
+std::string WantedFile(const Targets& targets) {
+    const Target* preferred = targets.Preferred();
+    return preferred ? preferred->path : "";
+}
+
+std::string CannotRead(const std::string& path, unsigned long error) {
+    return path + ": " + std::string(kCannotRead) + std::to_string(error) + std::string(kCannotReadEnd);
+}
+
+std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
+                        const engine::TRotatorSettings& settings) {
+    std::string report(kHeading);
+    auto line = [&report](const std::string& indent, const std::string& text) { report += "\r" + indent + text; };
+    if (targets.Files().empty()) {
+        line("", std::string(kNoTargets));
+    }
+    for (const ClientFindings& client : clients) {
+        if (!client.found && client.problems.empty()) {
+            line("", client.client + std::string(kNothingFound));
+            continue;
+        }
+        line("", client.client + (client.place.empty() ? "" : " (" + client.place + ")") + ":");
+        for (const std::string& problem : client.problems) {
+            line("  ", problem);
+        }
+        if (client.found && client.accounts.empty()) {
+            line("  ", std::string(kNoIdentities));
+        }
+        for (const Account& account : client.accounts) {
+            const Verdict verdict = Judge(targets, account.source, account.value);
+            line("  ", account.name + ": " + Described(account) + verdict.text);
+            for (const std::string& note : account.notes) {
+                line("    ", note);
+            }
+            if (!account.change.empty()) {
+                line("    ", std::string(kChange) + account.change);
+            }
+            if (verdict.right) {
+                line("    ", Freshness(account.source, settings));
+            }
+        }
+    }
+    return report;
+}
+
+}  // namespace mailcheck

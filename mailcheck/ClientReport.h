@@ -1,0 +1,57 @@
+// What the readers of the mail clients find, and the one report built from it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Settings.h"
+#include "mailcheck/Targets.h"
+
+namespace mailcheck {
+
+enum class Source { kNothing, kFile, kCommand };
+
+// One identity or account, and where its signature comes from.
+struct Account {
+    std::string name;  // its address or its name in the client
+    Source source = Source::kNothing;
+    std::string value;  // the file or the command
+    TargetKind kindWanted = TargetKind::kPlainText;
+    std::vector<std::string> notes;  // what else in its settings surprises
+    std::string change;              // where and what to write so that it takes this folder's signature
+};
+
+// One client's settings as found: the file or folder read, the files that could not be read, its accounts.
+struct ClientFindings {
+    ClientFindings(std::string clientName, std::string placeRead)
+        : client(std::move(clientName)), place(std::move(placeRead)) {}
+
+    std::string client;
+    std::string place;
+    bool found = false;
+    std::vector<std::string> problems;
+    std::vector<Account> accounts;
+};
+
+// What a source is held against the targets: this folder's target, the print command, or neither.
+struct Verdict {
+    bool right = false;
+    std::string text;  // appended to the source's description
+    const Target* target = nullptr;
+    bool printElsewhere = false;  // this launcher's --print, in another folder
+};
+Verdict Judge(const Targets& targets, Source source, const std::string& value);
+
+// The file a change should point a client at, and the command; empty when this folder names no file.
+std::string WantedFile(const Targets& targets);
+
+// The report: a heading, then per client its place and per account its source, verdict, notes, change and how
+// fresh its signature will be; lines separated by '\r' as the other reports have them.
+std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
+                        const engine::TRotatorSettings& settings);
+
+// The text of a file that could not be read, with its Windows error number.
+std::string CannotRead(const std::string& path, unsigned long error);
+
+}  // namespace mailcheck

@@ -1,0 +1,30 @@
+// The key files several mail clients keep (Thunderbird's profiles.ini, aerc's accounts.conf, Claws Mail's
+// accountrc, Evolution's sources): sections of keys, read within the bounds of ReadLines.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mailcheck/ClientFile.h"
+
+namespace mailcheck {
+
+struct IniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> keys;  // in file order, values trimmed
+
+    // The last value of key (letter case counts, as these clients have it), or fallback.
+    std::string Value(const std::string& key, const std::string& fallback = "") const;
+    bool Has(const std::string& key) const;
+};
+
+struct IniFile {
+    FileRead read;
+    std::vector<IniSection> sections;
+};
+
+// Reads path; lines before the first section line and lines without "=" belong to no key.
+IniFile ReadIniFile(const std::string& path);
+
+}  // namespace mailcheck

@@ -1,0 +1,316 @@
+// mutt and neomutt: the configuration file they read first, with every file it sources, split into commands and
+// words as mutt splits them; the signature and sig_dashes as they stand once the files are read (what
+// `mutt -Q signature` says), and each hook that sets another signature.
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Settings.h"
+#include "mailcheck/ClientFile.h"
+#include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/Readers.h"
+#include "platform/Environment.h"
+#include "platform/System.h"
+
+namespace mailcheck {
+
+namespace {
+
+constexpr int kMostSourceDepth = 16;
+
+struct Word {
+    std::string text;
+    bool backtick = false;  // held a `command`, which the check does not run
+};
+
+// Splits the commands of one logical line (continuations joined) into words, as mutt's token reader does:
+// blanks part words, ';' parts commands and '#' starts a comment outside quotes; a backslash takes the next
+// character; single quotes keep everything, double quotes take backslash escapes; "$NAME" outside single quotes
+// is the environment's value.
+std::vector<std::vector<Word>> SplitCommands(std::string_view line) {
+    std::vector<std::vector<Word>> commands(1);
+    Word word;
+    bool inWord = false;
+    char quote = 0;
+    auto endWord = [&] {
+        if (inWord) {
+            commands.back().push_back(word);
+        }
+        word = Word();
+        inWord = false;
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote == '\'') {
+            if (c == '\'') {
+                quote = 0;
+            } else {
+                word.text += c;
+            }
+            continue;
+        }
+        if (c == '\\' && i + 1 < line.size()) {
+            const char e = line[++i];
+            word.text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+            inWord = true;
+        } else if (c == '"') {
+            quote = quote ? 0 : '"';
+            inWord = true;
+        } else if (c == '\'' && !quote) {
+            quote = '\'';
+            inWord = true;
+        } else if (c == '`') {
+            const std::size_t end = line.find('`', i + 1);
+            word.text +=
+                std::string(line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i + 1));
+            word.backtick = true;
+            inWord = true;
+            i = end == std::string_view::npos ? line.size() : end;
+        } else if (c == '$' && i + 1 < line.size() &&
+                   (std::isalpha(static_cast<unsigned char>(line[i + 1])) || line[i + 1] == '_' ||
+                    line[i + 1] == '{')) {
+            const bool braced = line[i + 1] == '{';
+            std::size_t end = i + (braced ? 2 : 1);
+            while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) {
+                ++end;
+            }
+            const std::string name(line.substr(i + (braced ? 2 : 1), end - i - (braced ? 2 : 1)));
+            word.text += platform::EnvironmentValue(name);
+            inWord = true;
+            i = braced && end < line.size() ? end : end - 1;
+        } else if (quote) {
+            word.text += c;
+        } else if (c == ' ' || c == '\t') {
+            endWord();
+        } else if (c == ';') {
+            endWord();
+            commands.emplace_back();
+        } else if (c == '#') {
+            break;
+        } else if (c == '=' && inWord && !commands.back().empty() && commands.back().back().text != "=") {
+            // "set name=value": the name ends at the sign, which stands as a word of its own.
+            endWord();
+            commands.back().push_back({"="});
+        } else {
+            word.text += c;
+            inWord = true;
+        }
+    }
+    endWord();
+    return commands;
+}
+
+struct MuttState {
+    std::string home;
+    const Targets* targets = nullptr;
+    std::string signature;
+    std::string signatureFile;  // where it was last set
+    bool sigDashes = true;
+    std::vector<std::string> stack;
+    ClientFindings* findings = nullptr;
+    std::vector<Account> hooks;
+};
+
+void ReadRcFile(MuttState& state, const std::string& path);
+
+// One command: a set of the signature or sig_dashes, a source, or a hook; inside a hook's command the signature it
+// sets goes to hookSignature.
+void Command(MuttState& state, const std::vector<Word>& words, const std::string& file, bool inHook,
+             std::string& hookSignature, bool& hookSet) {
+    if (words.empty()) {
+        return;
+    }
+    const std::string& verb = words[0].text;
+    if (verb == "set" || verb == "unset" || verb == "reset" || verb == "toggle") {
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            std::string name = words[i].text;
+            const bool assigns = verb == "set" && i + 2 < words.size() && words[i + 1].text == "=";
+            std::string value = assigns ? words[i + 2].text : "";
+            if (assigns && words[i + 2].backtick) {
+                state.findings->problems.push_back(file + ": " + std::string(kBacktick) + value);
+            }
+            i += assigns ? 2 : 0;
+            bool flag = verb == "set";
+            if (name.rfind("no", 0) == 0 && name != "no") {
+                name = name.substr(2);
+                flag = false;
+            } else if (name.rfind("inv", 0) == 0) {
+                name = name.substr(3);
+                flag = !state.sigDashes;
+            }
+            if (verb == "toggle") {
+                flag = !state.sigDashes;
+            }
+            if (name == "signature") {
+                std::string signature = assigns         ? ExpandHome(value, state.home)
+                                        : verb == "set" ? state.signature
+                                                        : ExpandHome("~/.signature", state.home);
+                if (verb == "unset") {
+                    signature.clear();
+                }
+                if (inHook) {
+                    hookSignature = signature;
+                    hookSet = true;
+                } else {
+                    state.signature = signature;
+                    state.signatureFile = file;
+                }
+            } else if (name == "sig_dashes" && !inHook) {
+                state.sigDashes = assigns           ? (value == "yes" || value == "true" || value == "1")
+                                  : verb == "reset" ? true
+                                                    : flag;
+            }
+        }
+    } else if (verb == "source" && !inHook) {
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            std::string path = ExpandHome(words[i].text, state.home);
+            if (!path.empty() && path.back() == '|') {
+                state.findings->problems.push_back(file + ": " + std::string(kSourceCommand) + path);
+                continue;
+            }
+            if (path.empty() || path[0] != '/') {
+                path = FolderOf(file) + "/" + path;
+            }
+            ReadRcFile(state, path);
+        }
+    } else if ((verb == "send-hook" || verb == "send2-hook" || verb == "reply-hook" || verb == "folder-hook" ||
+                verb == "account-hook" || verb == "message-hook") &&
+               words.size() >= 3 && !inHook) {
+        std::string signature;
+        bool set = false;
+        for (const auto& hookCommand : SplitCommands(words.back().text)) {
+            Command(state, hookCommand, file, true, signature, set);
+        }
+        if (set) {
+            Account hook;
+            hook.name = verb + " " + words[1].text;
+            hook.source = signature.empty()         ? Source::kNothing
+                          : signature.back() == '|' ? Source::kCommand
+                                                    : Source::kFile;
+            hook.value = hook.source == Source::kCommand ? signature.substr(0, signature.size() - 1) : signature;
+            state.hooks.push_back(std::move(hook));
+        }
+    }
+}
+
+void ReadRcFile(MuttState& state, const std::string& path) {
+    const std::string resolved = platform::ResolvedPath(path);
+    if (static_cast<int>(state.stack.size()) >= kMostSourceDepth ||
+        std::find(state.stack.begin(), state.stack.end(), resolved) != state.stack.end()) {
+        state.findings->problems.push_back(std::string(kSourceTooDeep) + path);
+        return;
+    }
+    if (!platform::FileExists(path)) {
+        state.findings->problems.push_back(CannotRead(path, platform::kFileNotFound));
+        return;
+    }
+    state.stack.push_back(resolved);
+    std::string logical;
+    const FileRead read = ReadLines(path, [&](std::string_view line, std::size_t) {
+        if (!line.empty() && line.back() == '\\') {
+            logical += line.substr(0, line.size() - 1);
+            return;
+        }
+        logical += line;
+        std::string unusedSignature;
+        bool unusedSet = false;
+        for (const auto& command : SplitCommands(logical)) {
+            Command(state, command, path, false, unusedSignature, unusedSet);
+        }
+        logical.clear();
+    });
+    if (read.error != platform::kNoError) {
+        state.findings->problems.push_back(CannotRead(path, read.error));
+    }
+    state.stack.pop_back();
+}
+
+std::string MuttQuoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += (c == '"' || c == '\\' || c == '$' || c == '`') ? std::string("\\") + c : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+Account SignatureAccount(const std::string& name, const std::string& signature, const MuttState& state,
+                         const std::string& changeFile, bool withDashes) {
+    Account account;
+    account.name = name;
+    account.source = signature.empty() ? Source::kNothing : signature.back() == '|' ? Source::kCommand : Source::kFile;
+    account.value = account.source == Source::kCommand ? signature.substr(0, signature.size() - 1) : signature;
+    const Verdict verdict = Judge(*state.targets, account.source, account.value);
+    const Target* target = verdict.target ? verdict.target : state.targets->Preferred();
+    const bool ownSeparator = verdict.right && account.source == Source::kCommand
+                                  ? state.targets->Preferred() && state.targets->Preferred()->ownSeparator
+                                  : target && target->ownSeparator;
+    std::string dashes;
+    if (withDashes && state.sigDashes && ownSeparator) {
+        (verdict.right ? account.notes.push_back(std::string(kTwoSeparators)) : void());
+        dashes = "; set sig_dashes=no";
+    } else if (withDashes && !state.sigDashes && !ownSeparator) {
+        (verdict.right ? account.notes.push_back(std::string(kNoSeparator)) : void());
+        dashes = "; set sig_dashes=yes";
+    }
+    // A launcher --print run elsewhere is kept a command, now told this folder.
+    const std::string wanted =
+        verdict.printElsewhere ? state.targets->PrintCommand() + "|" : WantedFile(*state.targets);
+    if (!verdict.right && !wanted.empty()) {
+        account.change = std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted) + dashes;
+    } else if (verdict.right && !dashes.empty()) {
+        account.change = std::string(kMuttWhere) + changeFile + ": " + dashes.substr(2);
+    }
+    return account;
+}
+
+}  // namespace
+
+std::string ExpandHome(const std::string& path, const std::string& home) {
+    return path.rfind("~/", 0) == 0 ? home + path.substr(1) : path == "~" ? home : path;
+}
+
+ClientFindings ReadMuttFile(const std::string& client, const std::string& rcFile, const std::string& home,
+                            const Targets& targets) {
+    ClientFindings findings(client, rcFile);
+    findings.found = true;
+    MuttState state;
+    state.home = home;
+    state.targets = &targets;
+    state.findings = &findings;
+    state.signature = ExpandHome("~/.signature", home);
+    state.signatureFile = rcFile;
+    ReadRcFile(state, rcFile);
+    findings.accounts.push_back(
+        SignatureAccount(std::string(kDefaultSignature), state.signature, state, state.signatureFile, true));
+    for (const Account& hook : state.hooks) {
+        const std::string signature = hook.value + (hook.source == Source::kCommand ? "|" : "");
+        Account account = SignatureAccount(hook.name, signature, state, rcFile, false);
+        const std::string where = std::string(kMuttWhere) + rcFile;
+        if (!account.change.empty()) {
+            account.change.replace(0, where.size(), where + ", the hook " + hook.name);
+        }
+        findings.accounts.push_back(std::move(account));
+    }
+    return findings;
+}
+
+ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets& targets) {
+    const std::string& h = places.home;
+    const std::string& x = places.configHome;
+    // The orders mutt 2.2 and neomutt 2022 take them in, measured: the first that is there is read.
+    const std::vector<std::string> candidates =
+        neomutt ? std::vector<std::string>{x + "/neomutt/neomuttrc",  x + "/neomutt/muttrc",
+                                           x + "/mutt/neomuttrc",     x + "/mutt/muttrc",
+                                           h + "/.neomutt/neomuttrc", h + "/.neomutt/muttrc",
+                                           h + "/.mutt/neomuttrc",    h + "/.mutt/muttrc",
+                                           h + "/.neomuttrc",         h + "/.muttrc"}
+                : std::vector<std::string>{h + "/.muttrc", h + "/.mutt/muttrc", x + "/mutt/muttrc"};
+    const std::string client(neomutt ? kNeomutt : kMutt);
+    for (const std::string& candidate : candidates) {
+        if (platform::FileExists(candidate)) {
+            return ReadMuttFile(client, candidate, h, targets);
+        }
+    }
+    return ClientFindings(client, h);
+}
+
+}  // namespace mailcheck

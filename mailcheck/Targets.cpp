@@ -1,0 +1,182 @@
+// The targets of this folder and how a client's file or command is held against them.
+#include "mailcheck/Targets.h"
+
+#include <utility>
+
+#include "engine/TargetForms.h"
+#include "engine/TargetSettings.h"
+#include "mailcheck/ClientFile.h"
+#include "platform/System.h"
+
+namespace mailcheck {
+
+namespace {
+
+constexpr std::size_t kSeparatorLookout = 64u << 10;
+
+bool IsAbsolute(const std::string& path) {
+    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 2 && path[1] == ':');
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const auto first = platform::IdentityOf(a);
+    const auto second = platform::IdentityOf(b);
+    if (first && second) {
+        return *first == *second;
+    }
+    // A signature file not yet written has no identity: its name has to match.
+    return platform::ResolvedPath(a) == platform::ResolvedPath(b);
+}
+
+std::string Quoted(const std::string& word) {
+    if (platform::PathSeparator() == '\\') {
+        return "\"" + word + "\"";
+    }
+    std::string quoted = "'";
+    for (char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+Targets::Targets(std::vector<Target> files, std::string launcherFile, std::string folder)
+    : files_(std::move(files)), launcherFile_(std::move(launcherFile)), folder_(std::move(folder)) {}
+
+const Target* Targets::FileTarget(const std::string& path) const {
+    for (const Target& target : files_) {
+        if (SameFile(path, target.path)) {
+            return &target;
+        }
+    }
+    return nullptr;
+}
+
+bool Targets::IsPrintCommand(const std::string& command, bool& elsewhere) const {
+    elsewhere = false;
+    const std::vector<std::string> words = CommandWords(command);
+    if (words.empty() || launcherFile_.empty() || !SameFile(words[0], launcherFile_)) {
+        return false;
+    }
+    bool print = false;
+    std::string directory;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--print") {
+            print = true;
+        } else if ((word == "-C" || word == "--directory") && i + 1 < words.size()) {
+            directory = words[++i];
+        } else if (word.rfind("--directory=", 0) == 0) {
+            directory = word.substr(12);
+        } else if (word.rfind("-C", 0) == 0) {
+            directory = word.substr(2);
+        }
+    }
+    if (!print) {
+        return false;
+    }
+    elsewhere = directory.empty() || platform::ResolvedPath(directory) != platform::ResolvedPath(folder_);
+    return !elsewhere;
+}
+
+std::string Targets::PrintCommand() const { return Quoted(launcherFile_) + " --print -C " + Quoted(folder_); }
+
+Targets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
+                     const std::string& launcherFile) {
+    const std::string folder = platform::ResolvedPath(FolderOf(settingsPath));
+    std::vector<Target> files;
+    for (const auto& [key, name] :
+         {std::pair{"SigFile", &settings.SigFile}, std::pair{"Sig2File", &settings.Sig2File}}) {
+        if (name->empty()) {
+            continue;
+        }
+        Target target{key, IsAbsolute(*name) ? *name : engine::PathInFolder(folder, *name)};
+        target.ownSeparator = HoldsSeparator(ReadStart(target.path, kSeparatorLookout));
+        files.push_back(std::move(target));
+    }
+    // The newer targets: a text or HTML file, or an Outlook set, whose .txt and .htm a client may take.
+    for (const engine::Target& newer : engine::LoadTargetSettings(settingsPath, settings).targets) {
+        if (newer.number <= 2) {
+            continue;
+        }
+        for (const std::string& file : engine::FilesOf(newer)) {
+            const bool html = file.size() > 4 && (file.ends_with(".htm") || file.ends_with(".html"));
+            if (newer.description.kind == engine::TargetKind::kOutlook && file.ends_with(".rtf")) {
+                continue;
+            }
+            Target target{newer.key, IsAbsolute(file) ? file : engine::PathInFolder(folder, file),
+                          html ? TargetKind::kHtml : TargetKind::kPlainText};
+            target.ownSeparator = !html && HoldsSeparator(ReadStart(target.path, kSeparatorLookout));
+            files.push_back(std::move(target));
+        }
+    }
+    return Targets(std::move(files), launcherFile, folder);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of(std::string("/") + platform::PathSeparator());
+    return cut == std::string::npos ? "." : path.substr(0, cut);
+}
+
+std::vector<std::string> CommandWords(const std::string& command) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    // Windows' command lines keep backslashes as the folder separator.
+    const bool backslashEscapes = platform::PathSeparator() == '/';
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (quote) {
+            if (c == quote) {
+                quote = 0;
+            } else if (c == '\\' && quote == '"' && backslashEscapes && i + 1 < command.size()) {
+                word += command[++i];
+            } else {
+                word += c;
+            }
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) {
+                words.push_back(word);
+            }
+            word.clear();
+            inWord = false;
+        } else {
+            if (c == '\\' && backslashEscapes && i + 1 < command.size()) {
+                word += command[++i];
+            } else {
+                word += c;
+            }
+            inWord = true;
+        }
+    }
+    if (inWord) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool HoldsSeparator(const std::string& text) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line == "-- ") {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace mailcheck

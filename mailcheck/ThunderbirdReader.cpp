@@ -1,0 +1,269 @@
+// Thunderbird: the profiles in profiles.ini, and in each profile the identities' signature preferences from
+// prefs.js, overridden by user.js as Thunderbird does at its start.
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "engine/Settings.h"
+#include "mailcheck/IniFile.h"
+#include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/Readers.h"
+#include "mailcheck/Utf8Text.h"
+#include "platform/ProfileSyntax.h"
+#include "platform/System.h"
+
+namespace mailcheck {
+
+namespace {
+
+constexpr std::string_view kIdentityPrefix = "mail.identity.";
+
+// A JavaScript string literal at text[at] (its quote); the position after it, or npos where it is not closed.
+std::size_t StringLiteral(std::string_view text, std::size_t at, std::string& value) {
+    const char quote = text[at];
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == quote) {
+            return i + 1;
+        }
+        if (c != '\\') {
+            value += c;
+            continue;
+        }
+        if (++i == text.size()) {
+            break;
+        }
+        const char e = text[i];
+        if (e == 'n') {
+            value += '\n';
+        } else if (e == 't') {
+            value += '\t';
+        } else if ((e == 'u' && i + 4 < text.size()) || (e == 'x' && i + 2 < text.size())) {
+            const std::size_t digits = e == 'u' ? 4 : 2;
+            unsigned code = 0;
+            const char* first = text.data() + i + 1;
+            if (std::from_chars(first, first + digits, code, 16).ptr != first + digits) {
+                return std::string_view::npos;
+            }
+            AppendUtf8(value, code);
+            i += digits;
+        } else {
+            value += e;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    return at;
+}
+
+// One preference line, `user_pref("name", value);` (or pref, sticky_pref); false for any other line.
+bool PreferenceLine(std::string_view line, std::string& name, std::string& value) {
+    std::size_t at = SkipBlanks(line, 0);
+    for (std::string_view call : {"user_pref", "sticky_pref", "pref"}) {
+        if (line.substr(at, call.size()) == call) {
+            at += call.size();
+            break;
+        }
+        if (call == "pref") {
+            return false;
+        }
+    }
+    at = SkipBlanks(line, at);
+    if (at >= line.size() || line[at] != '(') {
+        return false;
+    }
+    at = SkipBlanks(line, at + 1);
+    if (at >= line.size() || line[at] != '"' || (at = StringLiteral(line, at, name)) == std::string_view::npos) {
+        return false;
+    }
+    at = SkipBlanks(line, at);
+    if (at >= line.size() || line[at] != ',') {
+        return false;
+    }
+    at = SkipBlanks(line, at + 1);
+    if (at < line.size() && (line[at] == '"' || line[at] == '\'')) {
+        if ((at = StringLiteral(line, at, value)) == std::string_view::npos) {
+            return false;
+        }
+    } else {
+        const std::size_t end = line.find(')', at);
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        value = std::string(platform::TrimBlanks(line.substr(at, end - at)));
+        if (value != "true" && value != "false" && value.find_first_not_of("-0123456789") != std::string::npos) {
+            return false;
+        }
+        at = end;
+    }
+    at = SkipBlanks(line, at);
+    return at < line.size() && line[at] == ')';
+}
+
+bool IsComment(std::string_view line) {
+    const std::string_view trimmed = platform::TrimBlanks(line);
+    return trimmed.empty() || trimmed.substr(0, 2) == "//" || trimmed[0] == '#' || trimmed.substr(0, 2) == "/*" ||
+           trimmed[0] == '*';
+}
+
+// The identities' preferences of one file into prefs; what could not be read goes to problems.
+void ReadPreferences(const std::string& path, std::map<std::string, std::string>& prefs,
+                     std::vector<std::string>& problems) {
+    if (!platform::FileExists(path)) {
+        return;
+    }
+    std::size_t brokenLines = 0;
+    std::size_t firstBroken = 0;
+    const FileRead read = ReadLines(path, [&](std::string_view line, std::size_t number) {
+        std::string name;
+        std::string value;
+        if (PreferenceLine(line, name, value)) {
+            if (name.rfind(kIdentityPrefix, 0) == 0 || name.rfind("mail.account.", 0) == 0 ||
+                name == "mail.accountmanager.accounts") {
+                prefs[name] = value;
+            }
+        } else if (!IsComment(line)) {
+            firstBroken = brokenLines++ == 0 ? number : firstBroken;
+        }
+    });
+    if (read.error != platform::kNoError) {
+        problems.push_back(CannotRead(path, read.error));
+    } else if (read.cut) {
+        problems.push_back(path + ": " + std::string(kFileCut) + std::to_string(kMostBytes) + std::string(kFileCutEnd));
+    }
+    if (brokenLines) {
+        problems.push_back(path + ": " + std::to_string(brokenLines) + " " + std::string(kUnreadablePrefLines) +
+                           std::to_string(firstBroken));
+    }
+}
+
+std::vector<std::string> CommaList(const std::string& list) {
+    std::vector<std::string> items;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        items.emplace_back(platform::TrimBlanks(std::string_view(list).substr(start, end - start)));
+        start = end + 1;
+    }
+    return items;
+}
+
+std::string JsString(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+bool EndsWithHtml(const std::string& path) {
+    std::string lower;
+    for (char c : path) {
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    auto ends = [&lower](std::string_view end) {
+        return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+    };
+    return ends(".htm") || ends(".html");
+}
+
+Account IdentityAccount(const std::string& id, const std::map<std::string, std::string>& prefs,
+                        const std::string& profileFolder, const Targets& targets) {
+    auto pref = [&](const std::string& field, const std::string& fallback = "") {
+        const auto found = prefs.find(std::string(kIdentityPrefix) + id + "." + field);
+        return found == prefs.end() ? fallback : found->second;
+    };
+    Account account;
+    account.name = pref("useremail", id) + " (" + id + ")";
+    std::string file = pref("sig_file");
+    if (file.empty()) {
+        file = pref("sig_file-rel");
+        if (file.rfind("[ProfD]", 0) == 0) {
+            file = engine::PathInFolder(profileFolder, file.substr(7));
+        }
+    }
+    if (pref("attach_signature", "false") == "true" && !file.empty()) {
+        account.source = Source::kFile;
+        account.value = file;
+    } else if (pref("attach_signature", "false") != "true") {
+        account.notes.push_back(std::string(kAttachOff));
+    }
+    const Verdict verdict = Judge(targets, account.source, account.value);
+    if (verdict.right) {
+        if (verdict.target->kind == TargetKind::kPlainText && EndsWithHtml(account.value)) {
+            account.notes.push_back(std::string(kHtmlByName));
+        }
+        if (verdict.target->kind == TargetKind::kHtml && pref("compose_html", "true") == "false") {
+            account.notes.push_back(std::string(kHtmlInPlain));
+        }
+        if (pref("suppress_sigsep", "false") == "true" && !verdict.target->ownSeparator) {
+            account.notes.push_back(std::string(kSuppressedSeparator));
+        }
+        if (pref("sig_bottom", "true") == "false") {
+            account.notes.push_back(std::string(kSigOnTop));
+        }
+    } else if (const std::string wanted = WantedFile(targets); !wanted.empty()) {
+        const std::string prefix = "user_pref(\"" + std::string(kIdentityPrefix) + id + ".";
+        account.change = std::string(kThunderbirdWhere) + prefix + "attach_signature\", true); " + prefix +
+                         "sig_file\", " + JsString(wanted) + ");";
+    }
+    return account;
+}
+
+}  // namespace
+
+ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) {
+    ClientFindings findings(std::string(kThunderbird), root);
+    const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
+    if (!platform::FileExists(profilesPath)) {
+        return findings;
+    }
+    findings.found = true;
+    const IniFile profiles = ReadIniFile(profilesPath);
+    if (profiles.read.error != platform::kNoError) {
+        findings.problems.push_back(CannotRead(profilesPath, profiles.read.error));
+    }
+    for (const IniSection& section : profiles.sections) {
+        if (section.name.rfind("Profile", 0) != 0 || section.Value("Path").empty()) {
+            continue;
+        }
+        const std::string path = section.Value("Path");
+        const std::string folder = section.Value("IsRelative", "1") == "1" ? engine::PathInFolder(root, path) : path;
+        std::map<std::string, std::string> prefs;
+        ReadPreferences(engine::PathInFolder(folder, "prefs.js"), prefs, findings.problems);
+        ReadPreferences(engine::PathInFolder(folder, "user.js"), prefs, findings.problems);
+        // The identities in the order the accounts list them, then any other that carries an address.
+        std::vector<std::string> ids;
+        std::set<std::string> seen;
+        auto add = [&](const std::string& id) {
+            if (!id.empty() && seen.insert(id).second) {
+                ids.push_back(id);
+            }
+        };
+        for (const std::string& account : CommaList(prefs["mail.accountmanager.accounts"])) {
+            for (const std::string& id : CommaList(prefs["mail.account." + account + ".identities"])) {
+                add(id);
+            }
+        }
+        for (const auto& [name, value] : prefs) {
+            const std::size_t dot = name.find('.', kIdentityPrefix.size());
+            if (name.rfind(kIdentityPrefix, 0) == 0 && dot != std::string::npos &&
+                name.compare(dot, std::string::npos, ".useremail") == 0) {
+                add(name.substr(kIdentityPrefix.size(), dot - kIdentityPrefix.size()));
+            }
+        }
+        for (const std::string& id : ids) {
+            Account account = IdentityAccount(id, prefs, folder, targets);
+            account.name = section.Value("Name", path) + ": " + account.name;
+            findings.accounts.push_back(std::move(account));
+        }
+    }
+    return findings;
+}
+
+}  // namespace mailcheck

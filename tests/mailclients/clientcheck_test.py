@@ -1,0 +1,357 @@
+"""launcher --check on the mail clients' own settings: a Thunderbird profile made and written back by Thunderbird
+itself, muttrc and neomuttrc files whose signature the check reads as mutt -Q and neomutt -Q read it, aerc's
+accounts.conf, an Evolution signature folder and a Claws Mail accountrc, each finding once right and once wrong."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+LAUNCHER = os.environ["ORVO_LAUNCHER"]
+FAILING_READS = os.environ.get("ORVO_FAILING_READS", "")
+SETTINGS = "[Files]\r\nSigFile=sig.txt\r\nSig2File=sig2.txt\r\nSigs=1\r\nAuto={auto}\r\n{extra}[Header]\r\n{header};\r\n" \
+           "[Body]\r\nA line\r\n;\r\n"
+
+
+class Machine(unittest.TestCase):
+    """A throw-away home and a folder with Orvo.ini, its signature files written."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="orvo-clientcheck-")
+        self.home = os.path.join(self.root, "home")
+        self.folder = os.path.join(self.root, "folder")
+        os.makedirs(self.home)
+        os.makedirs(self.folder)
+        self.settings()
+        self.sig = os.path.join(self.folder, "sig.txt")
+        self.sig2 = os.path.join(self.folder, "sig2.txt")
+
+    def tearDown(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def settings(self, auto=1, extra="", separator=True):
+        header = "-- \r\nAnn\r\n" if separator else "Ann\r\n"
+        with open(os.path.join(self.folder, "Orvo.ini"), "w", newline="") as f:
+            f.write(SETTINGS.format(auto=auto, extra=extra, header=header))
+        for name in ("sig.txt", "sig2.txt"):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write(("-- \n" if separator else "") + "Ann\nA line\n")
+
+    def put(self, name, text):
+        path = os.path.join(self.home, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def bytes(self, name):
+        with open(os.path.join(self.home, name), "rb") as f:
+            return f.read()
+
+    def check(self, env=None, timeout=60):
+        environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config")}
+        environment.update(env or {})
+        run = subprocess.run([LAUNCHER, "--check"], cwd=self.folder, env=environment, capture_output=True, text=True,
+                             errors="replace", timeout=timeout)
+        return run.stdout.split("\n\nMail clients:\n", 1)[1]
+
+    def client(self, report, name):
+        """The lines of one client's part of the report."""
+        lines = report.splitlines()
+        start = next(i for i, line in enumerate(lines) if line.startswith(name + " (") or line.startswith(name + ":"))
+        end = next((i for i in range(start + 1, len(lines)) if not lines[i].startswith(" ")), len(lines))
+        return "\n".join(lines[start:end])
+
+
+THUNDERBIRD_PREFS = """user_pref("mail.accountmanager.accounts", "account1,account2");
+user_pref("mail.account.account1.server", "server1");
+user_pref("mail.account.account1.identities", "id1,id2");
+user_pref("mail.account.account2.server", "server2");
+user_pref("mail.server.server1.type", "pop3");
+user_pref("mail.server.server1.hostname", "localhost");
+user_pref("mail.server.server1.userName", "ann");
+user_pref("mail.server.server1.login_at_startup", false);
+user_pref("mail.server.server2.type", "none");
+user_pref("mail.server.server2.hostname", "Local Folders");
+user_pref("mail.server.server2.userName", "nobody");
+user_pref("mail.identity.id1.useremail", "ann@example.org");
+user_pref("mail.identity.id1.attach_signature", true);
+user_pref("mail.identity.id1.sig_file", "{right}");
+user_pref("mail.identity.id1.suppress_sigsep", true);
+user_pref("mail.identity.id2.useremail", "bob@example.org");
+user_pref("mail.identity.id2.attach_signature", false);
+user_pref("mail.identity.id2.sig_file", "{wrong}");
+user_pref("mail.identity.id2.sig_bottom", false);
+user_pref("mail.shell.checkDefaultClient", false);
+user_pref("app.update.disabledForTesting", true);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+"""
+
+
+class Thunderbird(Machine):
+    """A profile Thunderbird creates, given identities in user.js that Thunderbird writes back to prefs.js; the
+    check then reads Thunderbird's prefs.js alone."""
+
+    def setUp(self):
+        super().setUp()
+        self.profile = os.path.join(self.home, ".thunderbird", "orvo")
+        env = dict(os.environ, HOME=self.home)
+        subprocess.run(["thunderbird", "--headless", "-CreateProfile", "orvo " + self.profile], env=env,
+                       cwd=self.root, capture_output=True, timeout=120, check=True)
+        with open(os.path.join(self.profile, "user.js"), "w") as f:
+            f.write(THUNDERBIRD_PREFS.format(right=self.sig, wrong=os.path.join(self.root, "elsewhere.txt")))
+        prefs = os.path.join(self.profile, "prefs.js")
+        thunderbird = subprocess.Popen(["thunderbird", "--headless", "-P", "orvo"], env=env, cwd=self.root,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            deadline = time.monotonic() + 90
+            while time.monotonic() < deadline:
+                if os.path.exists(prefs):
+                    with open(prefs) as f:
+                        if "mail.identity.id2.sig_bottom" in f.read():
+                            break
+                time.sleep(0.5)
+        finally:
+            os.killpg(thunderbird.pid, signal.SIGKILL)
+            thunderbird.wait()
+        os.remove(os.path.join(self.profile, "user.js"))
+        with open(prefs) as f:
+            self.prefs = f.read()
+        self.assertIn("mail.identity.id2.sig_bottom", self.prefs)
+
+    def test_identities_from_thunderbirds_own_prefs(self):
+        part = self.client(self.check(), "Thunderbird")
+        self.assertIn("  orvo: ann@example.org (id1): the file %s: this folder's SigFile\n" % self.sig, part)
+        # The header holds its own "-- ", so suppress_sigsep loses nothing.
+        self.assertNotIn("suppress_sigsep", part)
+        self.assertIn("  orvo: bob@example.org (id2): no signature: none of this folder's signatures\n"
+                      "    \"Attach the signature from a file\" is off\n"
+                      "    change: in the profile's user.js, with Thunderbird closed: "
+                      "user_pref(\"mail.identity.id2.attach_signature\", true); "
+                      "user_pref(\"mail.identity.id2.sig_file\", \"%s\");" % self.sig, part)
+        self.assertNotIn("prefs.js", part)
+
+    def test_separator_html_name_and_reply_position(self):
+        self.settings(separator=False)
+        html = os.path.join(self.folder, "sig.html")
+        with open(os.path.join(self.folder, "Orvo.ini"), "rb") as f:
+            settings = f.read().replace(b"SigFile=sig.txt", b"SigFile=sig.html")
+        with open(os.path.join(self.folder, "Orvo.ini"), "wb") as f:
+            f.write(settings)
+        open(html, "w").close()
+        prefs = self.prefs.replace(self.sig, html).replace('"mail.identity.id2.attach_signature", false',
+                                                          '"mail.identity.id2.attach_signature", true')
+        prefs = prefs.replace(os.path.join(self.root, "elsewhere.txt"), html)
+        with open(os.path.join(self.profile, "prefs.js"), "w") as f:
+            f.write(prefs)
+        part = self.client(self.check(), "Thunderbird")
+        self.assertIn("(id1): the file %s: this folder's SigFile\n    the file's name ends in .htm" % html, part)
+        self.assertIn("    suppress_sigsep is on and the signature holds no \"-- \" line", part)
+        self.assertIn("(id2): the file %s: this folder's SigFile\n" % html, part)
+        self.assertIn("    sig_bottom is off: in replies", part)
+        self.assertEqual(part.count("sig_bottom"), 1)
+
+    def test_broken_prefs_are_named_and_the_rest_read(self):
+        with open(os.path.join(self.profile, "prefs.js"), "a") as f:
+            f.write('user_pref("mail.identity.id1.sig_file", \n}}} not javascript\n\x00\xff\n')
+        broken_line = self.prefs.count("\n") + 1
+        part = self.client(self.check(), "Thunderbird")
+        self.assertIn("prefs.js: 3 lines that are no preference, skipped as Thunderbird skips them; the first: line %d"
+                      % broken_line, part)
+        self.assertIn("(id1): the file %s: this folder's SigFile" % self.sig, part)
+
+    def test_a_100_mb_prefs_file_is_read_to_its_end(self):
+        filler = 'user_pref("extensions.orvo.filler%d", "' + "x" * 200 + '");\n'
+        with open(os.path.join(self.profile, "prefs.js"), "w") as f:
+            written = 0
+            number = 0
+            while written < 100 << 20:
+                line = filler % number
+                f.write(line)
+                written += len(line)
+                number += 1
+            f.write(self.prefs.replace(self.sig, self.sig2))
+        start = time.monotonic()
+        part = self.client(self.check(timeout=30), "Thunderbird")
+        self.assertLess(time.monotonic() - start, 30)
+        self.assertIn("(id1): the file %s: this folder's Sig2File" % self.sig2, part)
+
+
+MUTTRC = """# the signature, quoted as mutt reads it
+set signature = '{first}'
+source ~/.mutt/extra.rc
+set sig_dashes=yes
+send-hook '~t bob@example\\.org' "set signature=\\"{hook}\\""
+"""
+EXTRA_RC = 'set signature="$HOME/../folder/{name}"; set realname="Ann \\"the\\" Example" # a comment\n'
+
+
+class Mutt(Machine):
+    """muttrc and neomuttrc with source, quoting, environment values and a hook; mutt -Q (neomutt -Q) must name the
+    signature the check names."""
+
+    def write(self, rc, name, hook):
+        self.put(rc, MUTTRC.format(first="/nowhere", hook=hook))
+        self.put(".mutt/extra.rc", EXTRA_RC.format(name=name))
+        return os.path.join(self.home, rc)
+
+    def queried(self, program, rc):
+        run = subprocess.run([program, "-n", "-F", rc, "-Q", "signature"], env=dict(os.environ, HOME=self.home),
+                             cwd=self.root, capture_output=True, text=True, timeout=30)
+        # mutt names a file under its working folder relatively, neomutt puts blanks around "=".
+        value = run.stdout.strip().split("=", 1)[1].strip().strip('"')
+        return os.path.normpath(os.path.join(self.root, value))
+
+    def test_mutt_and_neomutt_agree_with_the_check(self):
+        for program, rc in (("mutt", ".muttrc"), ("neomutt", ".neomuttrc")):
+            for name, verdict in (("sig.txt", "this folder's SigFile"), ("other.txt", "none of this folder's")):
+                with self.subTest(program=program, name=name):
+                    path = self.write(rc, name, self.sig2 + "|")
+                    part = self.client(self.check(), program)
+                    expected = os.path.normpath(os.path.join(self.home, "..", "folder", name))
+                    self.assertEqual(self.queried(program, path), expected)
+                    shown = os.path.join(self.home, "..", "folder", name)
+                    self.assertIn("  signature: the file %s: %s" % (shown, verdict), part)
+                    self.assertIn("  send-hook ~t bob@example\\.org: the command %s: none of" % self.sig2, part)
+                    self.assertIn('change: in %s, the hook send-hook ~t bob@example\\.org: set signature="%s"'
+                                  % (path, self.sig), part)
+                    if verdict.startswith("none"):
+                        self.assertIn('change: in %s: set signature="%s"; set sig_dashes=no'
+                                      % (os.path.join(self.home, ".mutt/extra.rc"), self.sig), part)
+                    os.remove(path)
+
+    def test_each_reads_the_file_the_client_reads_first(self):
+        names = [".config/neomutt/neomuttrc", ".config/neomutt/muttrc", ".config/mutt/neomuttrc", ".config/mutt/muttrc",
+                 ".neomutt/neomuttrc", ".neomutt/muttrc", ".mutt/neomuttrc", ".mutt/muttrc", ".neomuttrc", ".muttrc"]
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        for program in ("mutt", "neomutt"):
+            for name in names:
+                self.put(name, "set signature=/%s\n" % name)
+            while True:
+                run = subprocess.run([program, "-n", "-Q", "signature"], env=env, capture_output=True, text=True,
+                                     timeout=30, stdin=subprocess.DEVNULL)
+                # Each file sets the signature to its own name; once none is left, the client's default comes back.
+                chosen = run.stdout.strip().split("=", 1)[1].strip().strip('"')[1:]
+                if chosen not in names:
+                    break
+                with self.subTest(program=program, chosen=chosen):
+                    self.assertIn("%s (%s):\n" % (program, os.path.join(self.home, chosen)), self.check())
+                os.remove(os.path.join(self.home, chosen))
+            self.assertIn("\n%s: no settings found" % program, self.check())
+
+    def test_sig_dashes_against_the_header(self):
+        for separator, dashes, finding in ((True, "yes", "two separator lines"), (False, "no", "carries no separator"),
+                                           (True, "no", None), (False, "yes", None)):
+            with self.subTest(separator=separator, dashes=dashes):
+                self.settings(separator=separator)
+                rc = self.put(".muttrc", "set signature=%s\nset sig_dashes=%s\n" % (self.sig, dashes))
+                part = self.client(self.check(), "mutt")
+                if finding:
+                    self.assertIn(finding, part)
+                    self.assertIn("change: in %s: set sig_dashes=%s" % (rc, "no" if dashes == "yes" else "yes"), part)
+                else:
+                    self.assertNotIn("sig_dashes", part)
+
+    def test_the_launchers_print_command(self):
+        for command, verdict in (("'%s' --print -C '%s'|" % (LAUNCHER, self.folder), "this folder's launcher --print"),
+                                 ("%s --print|" % LAUNCHER, "run in the mail client's working folder")):
+            with self.subTest(command=command):
+                self.put(".muttrc", 'set signature="%s"\n' % command.replace("'", "\\'"))
+                part = self.client(self.check(), "mutt")
+                self.assertIn(verdict, part)
+                self.assertEqual("a new signature for every message" in part, verdict.startswith("this"))
+                self.assertEqual("change: in %s: set signature=\"'%s' --print -C '%s'|\"" % (
+                    os.path.join(self.home, ".muttrc"), LAUNCHER, self.folder) in part, not verdict.startswith("this"))
+
+    def test_source_loops_are_cut(self):
+        self.put(".muttrc", "source ~/.muttrc\nset signature=%s\n" % self.sig)
+        part = self.client(self.check(), "mutt")
+        self.assertIn("in a loop: not followed: %s/.muttrc" % self.home, part)
+        self.assertIn("this folder's SigFile", part)
+
+
+class OtherClients(Machine):
+    """aerc, Evolution and Claws Mail, their files laid out as the clients lay them out."""
+
+    def test_aerc_accounts(self):
+        path = self.put(".config/aerc/accounts.conf",
+                        "[Work]\nsource = maildir://~/Mail\nsignature-file = %s\n\n[Home]\nsource = maildir://~/M\n"
+                        "signature-file = ~/old.sig\nsignature-cmd = fortune\n" % self.sig)
+        part = self.client(self.check(), "aerc")
+        self.assertIn("  Work: the file %s: this folder's SigFile" % self.sig, part)
+        self.assertIn("  Home: the command fortune: none of this folder's signatures\n"
+                      "    change: in accounts.conf, section [Home]: signature-file = %s, and no signature-cmd line"
+                      % self.sig, part)
+        part = self.client(self.check({"LD_PRELOAD": FAILING_READS, "ORVO_FAIL_READS_OF": "accounts.conf",
+                                       "ORVO_FAIL_READS_AFTER": "0"}), "aerc")
+        self.assertIn("%s: cannot be read (Windows error " % path, part)
+
+    def test_evolution_signatures(self):
+        # Evolution is not in Debian 12's main archive here: its folder is laid out by hand as Evolution lays it out.
+        sources = ".config/evolution/sources/"
+        self.put(sources + "1a.source", "[Data Source]\nDisplayName=Ann\nParent=\n\n[Mail Identity]\n"
+                                        "Address=ann@example.org\nSignatureUid=s1\n")
+        self.put(sources + "2b.source", "[Data Source]\nDisplayName=Bob\n\n[Mail Identity]\nAddress=bob@example.org\n"
+                                        "SignatureUid=none\n")
+        self.put(sources + "s1.source", "[Data Source]\nDisplayName=Orvo\n\n[Mail Signature]\nMimeType=text/plain\n")
+        signatures = os.path.join(self.home, ".config/evolution/signatures")
+        os.makedirs(signatures)
+        os.symlink(self.sig, os.path.join(signatures, "s1"))
+        part = self.client(self.check(), "Evolution")
+        self.assertIn("  ann@example.org: the file %s/s1: this folder's SigFile" % signatures, part)
+        self.assertIn("  bob@example.org: no signature: none of this folder's signatures\n    change: with Evolution "
+                      "closed, make the signature file a link: ln -sf '%s' '%s/orvo95'" % (self.sig, signatures), part)
+
+    def test_claws_accounts(self):
+        self.put(".claws-mail/accountrc",
+                 "[Account: 1]\naccount_name=ann@example.org\naddress=ann@example.org\nsignature_type=0\n"
+                 "signature_path=%s\nauto_signature=0\n\n[Account: 2]\naddress=bob@example.org\nsignature_type=1\n"
+                 "signature_path=fortune\n" % self.sig)
+        part = self.client(self.check(), "Claws Mail")
+        self.assertIn("  ann@example.org: the file %s: this folder's SigFile\n    auto_signature is off" % self.sig,
+                      part)
+        self.assertIn("  bob@example.org: the command fortune: none of this folder's signatures\n    change: in "
+                      "accountrc, with Claws Mail closed, section [Account: 2]: signature_type=0 and signature_path=%s"
+                      % self.sig, part)
+
+    def test_garbage_in_every_file_is_read_without_harm(self):
+        import random
+        generator = random.Random(21)
+        names = [".thunderbird/profiles.ini", ".thunderbird/p/prefs.js", ".thunderbird/p/user.js", ".muttrc",
+                 ".neomuttrc", ".config/aerc/accounts.conf", ".config/evolution/sources/a.source",
+                 ".claws-mail/accountrc"]
+        for round in range(5):
+            with self.subTest(round=round):
+                for name in names:
+                    path = os.path.join(self.home, name)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, "wb") as f:
+                        # Bytes of every kind, with the characters the readers look for among them.
+                        f.write(bytes(generator.choice(b"[]=\"';#`$\n\r\x00\xff ab") if generator.random() < 0.5
+                                      else generator.randrange(256) for _ in range(20000)))
+                with open(os.path.join(self.home, ".thunderbird/profiles.ini"), "ab") as f:
+                    f.write(b"\n[Profile0]\nPath=p\nIsRelative=1\n")
+                before = {name: self.bytes(name) for name in names}
+                report = self.check()
+                self.assertIn("Claws Mail", report)
+                for name in names:
+                    self.assertEqual(self.bytes(name), before[name], name)
+
+    def test_nothing_found_and_freshness(self):
+        report = self.check()
+        for client in ("Thunderbird", "mutt", "neomutt", "aerc", "Evolution", "Claws Mail"):
+            self.assertIn("\n%s: no settings found" % client if client != "Thunderbird" else
+                          "Thunderbird: no settings found", report)
+        self.put(".muttrc", "set signature=%s\n" % self.sig)
+        for auto, extra, fresh in ((1, "Time=7\r\n", "every 7 minutes"), (0, "", "only at a start of the launcher"),
+                                   (0, "RotateAfterRead=3\r\n", "after each read while the rotator runs")):
+            with self.subTest(auto=auto, extra=extra):
+                self.settings(auto=auto, extra=extra)
+                self.assertIn(fresh, self.client(self.check(), "mutt"))
+
+
+if __name__ == "__main__":
+    unittest.main()
