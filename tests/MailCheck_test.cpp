@@ -14,6 +14,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/Readers.h"
 #include "mailcheck/Targets.h"
+#include "platform/System.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
@@ -163,6 +164,29 @@ TEST_F(MailCheck, TargetsAreFilesByIdentityAndTheLaunchersPrint) {
     EXPECT_FALSE(withLauncher.IsPrintCommand("fortune --print", elsewhere));
 }
 
+TEST_F(MailCheck, NewerTargetsAreTheirFilesAndAnOutlookSetsTextAndHtml) {
+    std::filesystem::create_directories(dir.Path("ol"));
+    const std::string sep(1, platform::PathSeparator());
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=" + dir.Path("sig3.html") + "\r\nSig4File=outlook:" +
+                              dir.Path("ol") + sep + "Mine\r\nSig5File=" + dir.Path("sig5.txt") + "\r\n");
+    const mailcheck::Targets targets = MakeTargets();
+    const struct {
+        std::string file;
+        const char* key;
+        mailcheck::TargetKind kind;
+    } expected[] = {{"sig3.html", "Sig3File", mailcheck::TargetKind::kHtml},
+                    {"ol" + sep + "Mine.htm", "Sig4File", mailcheck::TargetKind::kHtml},
+                    {"ol" + sep + "Mine.txt", "Sig4File", mailcheck::TargetKind::kPlainText},
+                    {"sig5.txt", "Sig5File", mailcheck::TargetKind::kPlainText}};
+    for (const auto& file : expected) {
+        const mailcheck::Target* target = targets.FileTarget(dir.Path(file.file));
+        ASSERT_NE(target, nullptr) << file.file;
+        EXPECT_EQ(target->key, file.key);
+        EXPECT_EQ(target->kind, file.kind) << file.file;
+    }
+    EXPECT_EQ(targets.FileTarget(dir.Path("ol" + sep + "Mine.rtf")), nullptr);
+}
+
 TEST(MailCheckText, SeparatorLinesAndCommandWords) {
     EXPECT_TRUE(mailcheck::HoldsSeparator("-- \r\nAnn"));
     EXPECT_TRUE(mailcheck::HoldsSeparator("Ann\n-- "));
@@ -233,6 +257,16 @@ TEST_F(OutlookRegistry, NewMailAndRepliesEachHeldAgainstTheTargets) {
               std::string::npos)
         << report;
     EXPECT_NE(report.find("roaming signatures are on"), std::string::npos) << report;
+}
+
+TEST_F(OutlookRegistry, AnOutlookTargetIsTheSignatureItWrites) {
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=" + settings.SigFile +
+                              "\r\nSig3File=outlook:" + dir.Path("Microsoft\\Signatures\\Old") + "\r\n");
+    const std::string report = Report();
+    EXPECT_NE(report.find("(replies and forwards): the file " + dir.Path("Microsoft\\Signatures\\Old.txt") +
+                          ": this folder's Sig3File"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(OutlookRegistry, ForcedSignatureFolderAndRoamingToggle) {
