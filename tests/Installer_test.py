@@ -173,9 +173,11 @@ rotator = start_rotator()
 edited = example.read_bytes().replace(b'Ann Example', b'J\xfcrgen Example')
 (settings / 'Orvo.ini').write_bytes(edited)
 (install_dir / 'launcher.exe').write_bytes(b'an older launcher')
+signature.unlink(missing_ok=True)
 result = setup(installer, '/S')
 check(result.returncode == 0, f'the reinstall ended with {result.returncode}')
 expect_ended(rotator, 'the reinstall ends the running rotator')
+check(wait_for(signature.is_file, 20), 'the reinstall starts the rotator again')
 check((settings / 'Orvo.ini').read_bytes() == edited, 'the reinstall keeps the edited Orvo.ini')
 check((install_dir / 'launcher.exe').stat().st_size > 1000, 'the reinstall replaces the programs')
 
@@ -200,12 +202,12 @@ def other_version_installer(folder):
 with tempfile.TemporaryDirectory() as folder:
     other_installer, other_rotator = other_version_installer(folder)
     (startup / 'Orvo95 Rotator.lnk').unlink()
-    rotator = start_rotator()
+    # The rotator that the reinstall started again runs; its rotator.exe can be replaced only once it has ended.
     signature.unlink(missing_ok=True)
     result = setup(str(other_installer), '/S')
     check(result.returncode == 0, f'the update by another version ended with {result.returncode}')
-    expect_ended(rotator, 'the update by another version ends the running rotator')
-    check((install_dir / 'rotator.exe').read_bytes() == other_rotator, 'the update replaces rotator.exe')
+    check((install_dir / 'rotator.exe').read_bytes() == other_rotator,
+          'the update ends the running rotator and replaces rotator.exe')
     check(wait_for(signature.is_file, 20), 'the update starts the rotator again')
     check(not (startup / 'Orvo95 Rotator.lnk').exists(), 'the update keeps the log-on start away')
     check((registry_values() or {}).get('DisplayVersion') == '2.0', 'the uninstall entry names the new version')

@@ -494,10 +494,14 @@ TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPerm
 // A link to a signature file that does not exist yet: the file is made where the link points (here relative to
 // the link's folder), and the link stays.
 TEST_F(SignatureWriterTest, ALinkToAMissingFileMakesThePointedToFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows resolves a link only to a file that exists; a dangling link is replaced by the file";
+#endif
     namespace fs = std::filesystem;
     settings_.Sigs = 1;
     fs::create_directory(dir_.Path("real"));
-    fs::create_symlink("real/sig.txt", dir_.Path("sig.txt"));
+    testing_support::SymbolicLink link("real/sig.txt", dir_.Path("sig.txt"));
+    ASSERT_TRUE(link.Made());
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
     EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
