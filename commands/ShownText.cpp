@@ -1,6 +1,7 @@
 // Readers of the viewer's own, kept apart from the writers: what they show is what a mail client shows.
 #include "commands/ShownText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -55,15 +56,17 @@ std::size_t Reference(std::string_view html, std::size_t at, std::string& out) {
     const std::string digits(name.substr(hex ? 2 : 1));
     char* stop = nullptr;
     const unsigned long value = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
-    if (digits.empty() || *stop != '\0' || value == 0 || value > 0x10FFFF) {
+    if (digits.empty() || *stop != '\0' || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
         return 0;
     }
     engine::AppendUtf8(out, static_cast<char32_t>(value));
     return end - at + 1;
 }
 
-// Removes blanks at the ends of every line and empty lines at the end.
-std::string Tidy(const std::string& text) {
+// Removes blanks at the ends of every line and empty lines at the end; a carriage return that a reference or an
+// escape gave is a blank, as a browser shows it.
+std::string Tidy(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', ' ');
     std::string tidy;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -93,10 +96,13 @@ std::string ShownPlainText(std::string_view bytes) {
             if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
                 const char32_t low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3])
                                                                                     << 8;
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
+                if (low >= 0xDC00 && low < 0xE000) {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    i += 2;
+                }
             }
-            engine::AppendUtf8(text, unit);
+            // A half without its other one is no letter.
+            engine::AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
         }
     } else {
         text = Utf8Of(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
@@ -199,7 +205,8 @@ std::string ShownRtfText(std::string_view rtf) {
             continue;
         }
         if (c != '\\') {
-            if (shown.back()) text.push_back(c);
+            // Bytes beyond ASCII outside an escape are letters of the document's code page.
+            if (shown.back()) text += Utf8Of(std::string_view(&rtf[at], 1));
             ++at;
             continue;
         }
@@ -237,19 +244,22 @@ std::string ShownRtfText(std::string_view rtf) {
         } else if (word == "uc") {
             skipAfterUnicode = static_cast<std::size_t>(number);
         } else if (word == "u") {
-            // A letter beyond U+FFFF comes as its two UTF-16 halves.
-            const char32_t unit = static_cast<char32_t>(number < 0 ? number + 65536 : number);
-            if (unit >= 0xD800 && unit < 0xDC00) {
-                highHalf = unit;
-            } else {
-                engine::AppendUtf8(text, unit >= 0xDC00 && unit < 0xE000 && highHalf
-                                             ? 0x10000 + ((highHalf - 0xD800) << 10) + (unit - 0xDC00)
-                                             : unit);
-                highHalf = 0;
-            }
+            // The letters that stand in for it for older readers.
             for (std::size_t skipped = 0; skipped < skipAfterUnicode && at < rtf.size(); ++skipped) {
                 at += rtf[at] == '\\' && at + 1 < rtf.size() && rtf[at + 1] == '\'' ? 4 : 1;
             }
+            // A letter beyond U+FFFF comes as its two UTF-16 halves; a half without its other one is no letter.
+            const char32_t unit = static_cast<char32_t>((number % 65536 + 65536) % 65536);
+            if (unit >= 0xD800 && unit < 0xDC00) {
+                highHalf = unit;
+                continue;
+            }
+            if (unit < 0xDC00 || unit >= 0xE000) {
+                engine::AppendUtf8(text, unit);
+            } else if (highHalf) {
+                engine::AppendUtf8(text, 0x10000 + ((highHalf - 0xD800) << 10) + (unit - 0xDC00));
+            }
+            highHalf = 0;
         }
     }
     return Tidy(text);
