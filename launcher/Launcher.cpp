@@ -35,7 +35,7 @@ constexpr int kExitWrongCommandLine = 2;
 // Writes one signature to standard output and nothing else; a failure is reported on standard error. Without
 // --target and --html, the primary target's text as it has always been printed.
 [[noreturn]] void PrintSignature(const engine::TSettings& settings, const std::string& settingsPath,
-                                 const launcher::LauncherOptions& options) {
+                                 const launcher::LauncherOptions& options, const std::string& programName) {
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
     platform::ErrorNumber error = platform::kNoError;
@@ -51,7 +51,7 @@ constexpr int kExitWrongCommandLine = 2;
     const int number = options.target == 0 ? 1 : options.target;
     const std::optional<engine::Target> target = engine::TargetNumbered(writer.Targets(), number);
     if (!target) {
-        platform::WriteStandardError(std::string(launcher::kNoTargetStart) + std::to_string(number) + " (" +
+        platform::WriteStandardError(programName + std::string(launcher::kNoTarget) + std::to_string(number) + " (" +
                                      engine::TargetKey(number) + ")\n");
         platform::EndProcess(kExitFailed);
     }
@@ -76,16 +76,16 @@ constexpr int kExitWrongCommandLine = 2;
     platform::EndProcess(written ? kExitDone : kExitFailed);
 }
 
-void Launch(const launcher::LauncherOptions& options) {
+void Launch(const launcher::LauncherOptions& options, const std::string& programName) {
     if (options.help) {
-        Tell(std::string(launcher::kUsage) + std::string(launcher::kHelp));
+        Tell(launcher::UsageLine(programName) + std::string(launcher::kHelp));
     }
     if (options.version) {
-        Tell(std::string(launcher::kVersionStart) + ORVO_VERSION + "\n");
+        Tell(programName + std::string(launcher::kVersionMiddle) + ORVO_VERSION + "\n");
     }
     if (!options.directory.empty()) {
         if (platform::ErrorNumber error = platform::ChangeDirectory(options.directory); error != platform::kNoError) {
-            platform::WriteStandardError(std::string(launcher::kNoFolderStart) + "'" + options.directory +
+            platform::WriteStandardError(programName + std::string(launcher::kNoFolder) + "'" + options.directory +
                                          "': " + platform::ErrorText(error) + "\n");
             platform::EndProcess(kExitWrongCommandLine);
         }
@@ -104,7 +104,7 @@ void Launch(const launcher::LauncherOptions& options) {
     }
     const engine::TSettings settings = engine::LoadSettings(settingsPath);
     if (options.print) {
-        PrintSignature(settings, settingsPath, options);
+        PrintSignature(settings, settingsPath, options, programName);
     }
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
@@ -117,13 +117,14 @@ void Launch(const launcher::LauncherOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string programName = launcher::ProgramName(argc, argv);
     const std::optional<launcher::LauncherOptions> options =
-        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument));
+        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument), programName);
     if (!options) {
         platform::EndProcess(kExitWrongCommandLine);
     }
     try {
-        Launch(*options);
+        Launch(*options, programName);
     } catch (const std::bad_alloc&) {
         Fail(engine::IoErrorMessage(platform::kNotEnoughMemory));
     }

@@ -3,6 +3,7 @@
 #include "launcher/LauncherOptions.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 #include "launcher/LauncherTexts.h"
@@ -27,9 +28,10 @@ constexpr std::array<Option, 7> kOptions{{
     {'V', "version", false},
 }};
 
-std::nullopt_t Wrong(const std::string& complaint) {
-    platform::WriteStandardError(std::string(kProgramName) + ": " + complaint + "\n" + std::string(kUsage) +
-                                 std::string(kTryHelp));
+std::nullopt_t Wrong(std::string_view programName, const std::string& complaint) {
+    const std::string name(programName);
+    platform::WriteStandardError(name + ": " + complaint + "\n" + UsageLine(name) + std::string(kTryHelpStart) + name +
+                                 std::string(kTryHelpEnd));
     return std::nullopt;
 }
 
@@ -38,7 +40,7 @@ int TargetNumber(const std::string& value) {
     return value.size() == 1 && value[0] >= '1' && value[0] <= '9' ? value[0] - '0' : 0;
 }
 
-bool Apply(const Option& option, const std::string& value, LauncherOptions& options) {
+bool Apply(const Option& option, const std::string& value, LauncherOptions& options, std::string_view programName) {
     switch (option.shortName) {
         case 'p':
             options.print = true;
@@ -46,7 +48,7 @@ bool Apply(const Option& option, const std::string& value, LauncherOptions& opti
         case 't':
             options.target = TargetNumber(value);
             if (options.target == 0) {
-                Wrong("invalid target '" + value + "': a number from 1 to 9");
+                Wrong(programName, "invalid target '" + value + "': a number from 1 to 9");
                 return false;
             }
             break;
@@ -96,13 +98,23 @@ const Option* FindShort(char name) {
 
 }  // namespace
 
-std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::string>& arguments) {
+std::string ProgramName(int argc, char** argv) {
+    const std::string name = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "";
+    return name.empty() ? std::string(kProgramName) : name;
+}
+
+std::string UsageLine(std::string_view programName) {
+    return std::string(kUsageStart) + std::string(programName) + std::string(kUsageOptions);
+}
+
+std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::string>& arguments,
+                                                    std::string_view programName) {
     LauncherOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--") {
             if (i + 1 < arguments.size()) {
-                return Wrong("unexpected argument '" + arguments[i + 1] + "'");
+                return Wrong(programName, "unexpected argument '" + arguments[i + 1] + "'");
             }
             break;
         }
@@ -112,33 +124,34 @@ std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::strin
             bool ambiguous = false;
             const Option* option = FindLong(name, ambiguous);
             if (!option) {
-                return Wrong(ambiguous ? "option '--" + name + "' is ambiguous"
-                                       : "unrecognized option '--" + name + "'");
+                return Wrong(programName, ambiguous ? "option '--" + name + "' is ambiguous"
+                                                    : "unrecognized option '--" + name + "'");
             }
             std::string value;
             if (equals != std::string::npos) {
                 if (!option->takesValue) {
-                    return Wrong("option '--" + std::string(option->longName) + "' doesn't allow an argument");
+                    return Wrong(programName,
+                                 "option '--" + std::string(option->longName) + "' doesn't allow an argument");
                 }
                 value = argument.substr(equals + 1);
             } else if (option->takesValue) {
                 if (++i == arguments.size()) {
-                    return Wrong("option '--" + std::string(option->longName) + "' requires an argument");
+                    return Wrong(programName, "option '--" + std::string(option->longName) + "' requires an argument");
                 }
                 value = arguments[i];
             }
-            if (!Apply(*option, value, options)) {
+            if (!Apply(*option, value, options, programName)) {
                 return std::nullopt;
             }
             continue;
         }
         if (argument.size() < 2 || argument[0] != '-') {
-            return Wrong("unexpected argument '" + argument + "'");
+            return Wrong(programName, "unexpected argument '" + argument + "'");
         }
         for (std::size_t at = 1; at < argument.size(); ++at) {
             const Option* option = FindShort(argument[at]);
             if (!option) {
-                return Wrong(std::string("invalid option -- '") + argument[at] + "'");
+                return Wrong(programName, std::string("invalid option -- '") + argument[at] + "'");
             }
             std::string value;
             if (option->takesValue) {
@@ -147,17 +160,18 @@ std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::strin
                 } else if (++i < arguments.size()) {
                     value = arguments[i];
                 } else {
-                    return Wrong(std::string("option requires an argument -- '") + option->shortName + "'");
+                    return Wrong(programName,
+                                 std::string("option requires an argument -- '") + option->shortName + "'");
                 }
                 at = argument.size();
             }
-            if (!Apply(*option, value, options)) {
+            if (!Apply(*option, value, options, programName)) {
                 return std::nullopt;
             }
         }
     }
     if ((options.target != 0 || options.html) && !options.print) {
-        return Wrong("'--target' and '--html' choose what '--print' writes");
+        return Wrong(programName, "'--target' and '--html' choose what '--print' writes");
     }
     return options;
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace launcher {
@@ -17,8 +18,15 @@ struct LauncherOptions {
     std::string directory;  // empty: the working directory
 };
 
+// The name the launcher was started under, without its folder, for the start of its messages.
+std::string ProgramName(int argc, char** argv);
+
+// "Usage: NAME [options]", the first line of the help and of a complaint.
+std::string UsageLine(std::string_view programName);
+
 // The options arguments give (the arguments after the program's name); nothing for a wrong command line, which
-// is then reported on standard error.
-std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::string>& arguments);
+// is then reported on standard error under programName.
+std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::string>& arguments,
+                                                    std::string_view programName);
 
 }  // namespace launcher

@@ -5,12 +5,16 @@
 
 namespace launcher {
 
+// The name for the messages when the command line carries none; otherwise the name the launcher was started under,
+// so that an installed orvo95-launcher names itself.
 constexpr std::string_view kProgramName = "launcher";
 // The one command line that the Windows launcher answers: its check of the settings file.
 constexpr std::string_view kCheckArgument = "--check";
-constexpr std::string_view kUsage =
-    "Usage: launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n";
-constexpr std::string_view kTryHelp = "Try 'launcher --help' for more information.\n";
+// "Usage: NAME ...", "Try 'NAME --help' ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
+constexpr std::string_view kUsageStart = "Usage: ";
+constexpr std::string_view kUsageOptions = " [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n";
+constexpr std::string_view kTryHelpStart = "Try '";
+constexpr std::string_view kTryHelpEnd = " --help' for more information.\n";
 constexpr std::string_view kHelp =
     "Writes a fresh signature from Orvo.ini into the signature files it names, then starts the mail client.\n"
     "\n"
@@ -26,8 +30,8 @@ constexpr std::string_view kHelp =
     "  -V, --version        show the version and end\n"
     "\n"
     "Exit status: 0 when the signature was written, 1 after a reported failure, 2 for a wrong command line.\n";
-constexpr std::string_view kVersionStart = "launcher (Orvo95) ";
-constexpr std::string_view kNoFolderStart = "launcher: cannot use the folder ";
-constexpr std::string_view kNoTargetStart = "launcher: Orvo.ini names no target ";
+constexpr std::string_view kVersionMiddle = " (Orvo95) ";
+constexpr std::string_view kNoFolder = ": cannot use the folder ";
+constexpr std::string_view kNoTarget = ": Orvo.ini names no target ";
 
 }  // namespace launcher

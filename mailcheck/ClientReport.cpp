@@ -2,16 +2,21 @@
 #include "mailcheck/ClientReport.h"
 
 #include "mailcheck/MailCheckTexts.h"
+#include "platform/System.h"
 
 namespace mailcheck {
 
 namespace {
 
-std::string Freshness(Source source, const engine::TRotatorSettings& settings) {
+std::string Freshness(Source source, const engine::TRotatorSettings& settings, bool rotatorRuns) {
     if (source == Source::kCommand) {
         return std::string(kFreshCommand);
     }
-    if (settings.RotateAfterRead > 0) {
+    if (!rotatorRuns) {
+        return std::string(kFreshNoRotator);
+    }
+    // Only the Linux rotator watches the signature files for reads.
+    if (settings.RotateAfterRead > 0 && platform::PathSeparator() == '/') {
         return std::string(kFreshAfterRead) + std::to_string(settings.RotateAfterRead) +
                std::string(kFreshAfterReadEnd);
     }
@@ -27,6 +32,11 @@ std::string Described(const Account& account) {
             return std::string(kFromFile) + account.value;
         case Source::kCommand:
             return std::string(kFromCommand) + account.value;
+        case Source::kOutlookSet: {
+            const std::size_t cut = account.value.find_last_of("\\/");
+            return std::string(kFromOutlookSet) + account.value.substr(cut + 1) + std::string(kOutlookSetFiles) +
+                   account.value.substr(0, cut) + std::string(kOutlookSetFilesEnd);
+        }
         case Source::kNothing:
             break;
     }
@@ -46,14 +56,20 @@ Verdict Judge(const Targets& targets, Source source, const std::string& value) {
         verdict.text = verdict.right            ? std::string(kIsPrint)
                        : verdict.printElsewhere ? std::string(kPrintElsewhere)
                                                 : std::string(kNotTarget);
+    } else if (source == Source::kOutlookSet) {
+        const std::size_t cut = value.find_last_of("\\/");
+        verdict.target =
+            cut == std::string::npos ? nullptr : targets.OutlookTarget(value.substr(0, cut), value.substr(cut + 1));
+        verdict.right = verdict.target != nullptr;
+        verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
     } else {
         verdict.text = std::string(kNotTarget);
     }
     return verdict;
 }
 
-std::string WantedFile(const Targets& targets) {
-    const Target* preferred = targets.Preferred();
+std::string WantedFile(const Targets& targets, TargetKind kind) {
+    const Target* preferred = targets.Preferred(kind);
     return preferred ? preferred->path : "";
 }
 
@@ -62,7 +78,7 @@ std::string CannotRead(const std::string& path, unsigned long error) {
 }
 
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
-                        const engine::TRotatorSettings& settings) {
+                        const engine::TRotatorSettings& settings, bool rotatorRuns) {
     std::string report(kHeading);
     auto line = [&report](const std::string& indent, const std::string& text) { report += "\r" + indent + text; };
     if (targets.Files().empty()) {
@@ -90,7 +106,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
                 line("    ", std::string(kChange) + account.change);
             }
             if (verdict.right) {
-                line("    ", Freshness(account.source, settings));
+                line("    ", Freshness(account.source, settings, rotatorRuns));
             }
         }
     }

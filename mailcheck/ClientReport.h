@@ -10,7 +10,8 @@
 
 namespace mailcheck {
 
-enum class Source { kNothing, kFile, kCommand };
+// kOutlookSet: one of Outlook's signatures, its value the folder and the name: FOLDER\NAME.
+enum class Source { kNothing, kFile, kCommand, kOutlookSet };
 
 // One identity or account, and where its signature comes from.
 struct Account {
@@ -43,13 +44,14 @@ struct Verdict {
 };
 Verdict Judge(const Targets& targets, Source source, const std::string& value);
 
-// The file a change should point a client at, and the command; empty when this folder names no file.
-std::string WantedFile(const Targets& targets);
+// The file a change should point a client at, of kind where this folder has one; empty when it names no file.
+std::string WantedFile(const Targets& targets, TargetKind kind = TargetKind::kPlainText);
 
 // The report: a heading, then per client its place and per account its source, verdict, notes, change and how
-// fresh its signature will be; lines separated by '\r' as the other reports have them.
+// fresh its signature will be, with a rotator running for this folder or without; lines separated by '\r' as the
+// other reports have them.
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
-                        const engine::TRotatorSettings& settings);
+                        const engine::TRotatorSettings& settings, bool rotatorRuns);
 
 // The text of a file that could not be read, with its Windows error number.
 std::string CannotRead(const std::string& path, unsigned long error);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Environment.h"
+#include "platform/RotatorLock.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -20,6 +21,7 @@ ClientPlaces CurrentClientPlaces() {
         places.configHome = engine::PathInFolder(places.home, ".config");
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
+    places.systemConfig = platform::PathSeparator() == '/' ? "/etc" : "";
     places.thunderbirdRoot = platform::PathSeparator() == '\\' ? engine::PathInFolder(places.appData, "Thunderbird")
                                                                : engine::PathInFolder(places.home, ".thunderbird");
     return places;
@@ -40,7 +42,7 @@ std::string MailClientsReport(const ClientPlaces& places, const std::string& set
     } else {
         clients.push_back(ReadOutlook(places.appData, targets));
     }
-    return BuildReport(clients, targets, settings);
+    return BuildReport(clients, targets, settings, platform::RotatorRuns(FolderOf(settingsPath)));
 }
 
 std::string MailClientsReport(const std::string& settingsPath) {

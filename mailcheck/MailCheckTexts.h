@@ -15,23 +15,29 @@ constexpr std::string_view kNoIdentities = "no identity or account found";
 constexpr std::string_view kFromFile = "the file ";
 constexpr std::string_view kFromCommand = "the command ";
 constexpr std::string_view kFromNothing = "no signature";
+constexpr std::string_view kFromOutlookSet = "Outlook's signature ";
+constexpr std::string_view kOutlookSetFiles = " (.htm, .rtf and .txt in ";
+constexpr std::string_view kOutlookSetFilesEnd = ")";
 constexpr std::string_view kIsTarget = ": this folder's ";
 constexpr std::string_view kIsPrint = ": this folder's launcher --print";
 constexpr std::string_view kNotTarget = ": none of this folder's signatures";
 constexpr std::string_view kPrintElsewhere =
     ": this launcher's --print, but run in the mail client's working folder, not this one";
 constexpr std::string_view kChange = "change: ";
-constexpr std::string_view kNoTargets = "this folder names no signature file (SigFile, Sig2File)";
+constexpr std::string_view kNoTargets = "this folder names no signature file (SigFile to Sig9File)";
 
-// Freshness, from the rotator's settings: the launcher cannot tell whether a rotator is running.
+// Freshness, from whether a rotator holds this folder's lock and what the rotator's settings make it do.
 constexpr std::string_view kFreshCommand = "a new signature for every message (the command runs each time)";
-constexpr std::string_view kFreshAfterRead = "a new signature after each read while the rotator runs (RotateAfterRead=";
-constexpr std::string_view kFreshAfterReadEnd = " s); without it, one per start of the launcher";
-constexpr std::string_view kFreshAuto = "a new signature every ";
-constexpr std::string_view kFreshAutoEnd =
-    " minutes while the rotator runs with Auto on; without it, one per start of the launcher";
+constexpr std::string_view kFreshAfterRead =
+    "a rotator runs for this folder: a new signature after each read (RotateAfterRead=";
+constexpr std::string_view kFreshAfterReadEnd = " s)";
+constexpr std::string_view kFreshAuto = "a rotator runs for this folder: a new signature every ";
+constexpr std::string_view kFreshAutoEnd = " minutes (Auto on)";
 constexpr std::string_view kFreshManual =
-    "Auto=0 and no RotateAfterRead: a new signature only at a start of the launcher or on a click in the rotator";
+    "a rotator runs for this folder with Auto off and no read trigger: a new signature only on a click in the "
+    "rotator or at a start of the launcher";
+constexpr std::string_view kFreshNoRotator =
+    "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
 
 // Thunderbird.
 constexpr std::string_view kThunderbird = "Thunderbird";
@@ -42,6 +48,9 @@ constexpr std::string_view kHtmlByName =
 constexpr std::string_view kHtmlInPlain =
     "composes plain text (compose_html false): the HTML signature loses its "
     "formatting";
+constexpr std::string_view kTextInHtml =
+    "composes HTML (compose_html true) with a plain-text signature, which it shows as preformatted text; this "
+    "folder's HTML signature is ";
 constexpr std::string_view kSuppressedSeparator =
     "suppress_sigsep is on and the signature holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSigOnTop = "sig_bottom is off: in replies the signature stands above the quoted text";
@@ -89,14 +98,16 @@ constexpr std::string_view kOutlookReply = " (replies and forwards)";
 constexpr std::string_view kOutlookForced = "MailSettings forces this signature for every account (";
 constexpr std::string_view kOutlookForcedEnd = "): the account's own choice is not used";
 constexpr std::string_view kOutlookOtherKinds =
-    "HTML and rich-text mail take NAME.htm and NAME.rtf beside it, which this folder does not write";
+    "HTML and rich-text mail take NAME.htm and NAME.rtf beside it, which this folder does not write; a target "
+    "outlook:NAME writes all three";
+constexpr std::string_view kOutlookSetMissing = "not written yet, so Outlook does not offer it: ";
 constexpr std::string_view kOutlookRoaming =
     "roaming signatures are on: Outlook may put the mailbox's signatures over the local files; "
     "DisableRoamingSignaturesTemporaryToggle=1 (DWORD) under HKEY_CURRENT_USER\\";
 constexpr std::string_view kOutlookRoamingEnd = " turns that off";
 constexpr std::string_view kOutlookChooseStart = "in Outlook, File > Options > Mail > Signatures, for the account: ";
 constexpr std::string_view kOutlookInFolder = "in Orvo.ini, ";
-constexpr std::string_view kOutlookInFolderMiddle = "= a .txt file in ";
-constexpr std::string_view kOutlookInFolderEnd = ", then choose it in Outlook, File > Options > Mail > Signatures";
+constexpr std::string_view kOutlookInFolderMiddle = "=outlook:NAME, which writes NAME.htm, NAME.rtf and NAME.txt in ";
+constexpr std::string_view kOutlookInFolderEnd = ", then choose NAME in Outlook, File > Options > Mail > Signatures";
 
 }  // namespace mailcheck

@@ -3,6 +3,7 @@
 // `mutt -Q signature` says), and each hook that sets another signature.
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "engine/Settings.h"
 #include "mailcheck/ClientFile.h"
@@ -25,8 +26,8 @@ struct Word {
 // Splits the commands of one logical line (continuations joined) into words, as mutt's token reader does:
 // blanks part words, ';' parts commands and '#' starts a comment outside quotes; a backslash takes the next
 // character; single quotes keep everything, double quotes take backslash escapes; "$NAME" outside single quotes
-// is the environment's value.
-std::vector<std::vector<Word>> SplitCommands(std::string_view line) {
+// is the value of the user's variable my_NAME where one is set, else the environment's.
+std::vector<std::vector<Word>> SplitCommands(std::string_view line, const std::map<std::string, std::string>& myVars) {
     std::vector<std::vector<Word>> commands(1);
     Word word;
     bool inWord = false;
@@ -74,7 +75,8 @@ std::vector<std::vector<Word>> SplitCommands(std::string_view line) {
                 ++end;
             }
             const std::string name(line.substr(i + (braced ? 2 : 1), end - i - (braced ? 2 : 1)));
-            word.text += platform::EnvironmentValue(name);
+            const auto mine = myVars.find(name);
+            word.text += mine != myVars.end() ? mine->second : platform::EnvironmentValue(name);
             inWord = true;
             i = braced && end < line.size() ? end : end - 1;
         } else if (quote) {
@@ -101,6 +103,8 @@ std::vector<std::vector<Word>> SplitCommands(std::string_view line) {
 
 struct MuttState {
     std::string home;
+    std::string folder;  // $folder, which "=" and "+" at the start of a path stand for
+    std::map<std::string, std::string> myVars;
     const Targets* targets = nullptr;
     std::string signature;
     std::string signatureFile;  // where it was last set
@@ -108,7 +112,16 @@ struct MuttState {
     std::vector<std::string> stack;
     ClientFindings* findings = nullptr;
     std::vector<Account> hooks;
+    bool systemFile = false;  // reading the system's file, whose own commands are none of the user's settings
 };
+
+// A path as mutt expands it: "~/" the home, "=" and "+" the mail folder.
+std::string ExpandPath(const std::string& path, const MuttState& state) {
+    if (!path.empty() && (path[0] == '=' || path[0] == '+')) {
+        return state.folder + (state.folder.empty() || state.folder.back() == '/' ? "" : "/") + path.substr(1);
+    }
+    return ExpandHome(path, state.home);
+}
 
 void ReadRcFile(MuttState& state, const std::string& path);
 
@@ -140,8 +153,16 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             if (verb == "toggle") {
                 flag = !state.sigDashes;
             }
-            if (name == "signature") {
-                std::string signature = assigns         ? ExpandHome(value, state.home)
+            if (name.rfind("my_", 0) == 0 && !inHook) {
+                if (assigns) {
+                    state.myVars[name] = value;
+                } else if (verb == "unset") {
+                    state.myVars.erase(name);
+                }
+            } else if (name == "folder" && assigns && !inHook) {
+                state.folder = ExpandPath(value, state);
+            } else if (name == "signature") {
+                std::string signature = assigns         ? ExpandPath(value, state)
                                         : verb == "set" ? state.signature
                                                         : ExpandHome("~/.signature", state.home);
                 if (verb == "unset") {
@@ -164,7 +185,9 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
         for (std::size_t i = 1; i < words.size(); ++i) {
             std::string path = ExpandHome(words[i].text, state.home);
             if (!path.empty() && path.back() == '|') {
-                state.findings->problems.push_back(file + ": " + std::string(kSourceCommand) + path);
+                if (!state.systemFile) {
+                    state.findings->problems.push_back(file + ": " + std::string(kSourceCommand) + path);
+                }
                 continue;
             }
             if (path.empty() || path[0] != '/') {
@@ -177,7 +200,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                words.size() >= 3 && !inHook) {
         std::string signature;
         bool set = false;
-        for (const auto& hookCommand : SplitCommands(words.back().text)) {
+        for (const auto& hookCommand : SplitCommands(words.back().text, state.myVars)) {
             Command(state, hookCommand, file, true, signature, set);
         }
         if (set) {
@@ -213,7 +236,7 @@ void ReadRcFile(MuttState& state, const std::string& path) {
         logical += line;
         std::string unusedSignature;
         bool unusedSet = false;
-        for (const auto& command : SplitCommands(logical)) {
+        for (const auto& command : SplitCommands(logical, state.myVars)) {
             Command(state, command, path, false, unusedSignature, unusedSet);
         }
         logical.clear();
@@ -268,15 +291,22 @@ std::string ExpandHome(const std::string& path, const std::string& home) {
     return path.rfind("~/", 0) == 0 ? home + path.substr(1) : path == "~" ? home : path;
 }
 
-ClientFindings ReadMuttFile(const std::string& client, const std::string& rcFile, const std::string& home,
-                            const Targets& targets) {
+ClientFindings ReadMuttFile(const std::string& client, const std::string& systemFile, const std::string& rcFile,
+                            const std::string& home, const Targets& targets) {
     ClientFindings findings(client, rcFile);
     findings.found = true;
     MuttState state;
     state.home = home;
+    state.folder = ExpandHome("~/Mail", home);
     state.targets = &targets;
     state.findings = &findings;
     state.signature = ExpandHome("~/.signature", home);
+    if (!systemFile.empty() && platform::FileExists(systemFile)) {
+        state.systemFile = true;
+        ReadRcFile(state, systemFile);
+        state.systemFile = false;
+    }
+    // A change belongs in the user's own file, also for a signature that the system's file set.
     state.signatureFile = rcFile;
     ReadRcFile(state, rcFile);
     findings.accounts.push_back(
@@ -305,9 +335,11 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets&
                                            h + "/.neomuttrc",         h + "/.muttrc"}
                 : std::vector<std::string>{h + "/.muttrc", h + "/.mutt/muttrc", x + "/mutt/muttrc"};
     const std::string client(neomutt ? kNeomutt : kMutt);
+    const std::string systemFile =
+        places.systemConfig.empty() ? "" : places.systemConfig + (neomutt ? "/neomuttrc" : "/Muttrc");
     for (const std::string& candidate : candidates) {
         if (platform::FileExists(candidate)) {
-            return ReadMuttFile(client, candidate, h, targets);
+            return ReadMuttFile(client, systemFile, candidate, h, targets);
         }
     }
     return ClientFindings(client, h);

@@ -1,12 +1,15 @@
 // Outlook for Windows: per Office version its Signatures folder, each profile's accounts with the signatures
 // they take for new mail and for replies, a signature MailSettings forces on every account, and whether roaming
 // signatures may replace the local files. A signature NAME is the set NAME.txt, NAME.htm and NAME.rtf in the
-// folder; this folder's plain-text targets can be the first of them.
+// folder: this folder's outlook: targets write the whole set, a plain-text target only the first.
 #include "engine/Settings.h"
+#include "engine/SignatureTarget.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
 #include "mailcheck/Utf8Text.h"
 #include "platform/Registry.h"
+#include "platform/SignaturesFolder.h"
+#include "platform/System.h"
 
 namespace mailcheck {
 
@@ -52,6 +55,38 @@ std::string StemIn(const std::string& path, const std::string& folder) {
     return path.substr(prefix.size(), path.size() - prefix.size() - 4);
 }
 
+// The first target number that the settings leave free for a new outlook: target.
+std::string FreeKey(const Targets& targets) {
+    for (int number = 3; number <= engine::kTargetCount; ++number) {
+        const std::string key = engine::TargetKey(number);
+        bool taken = false;
+        for (const Target& target : targets.Files()) {
+            taken = taken || target.key == key;
+        }
+        if (!taken) {
+            return key;
+        }
+    }
+    return engine::TargetKey(engine::kTargetCount);
+}
+
+// What would make the account take this folder's signature: choosing the set or file this folder writes into
+// Outlook's folder, else a target there.
+std::string OutlookChange(const std::string& folder, const Targets& targets) {
+    for (const Target& target : targets.Files()) {
+        if (target.kind == TargetKind::kOutlook && targets.OutlookTarget(folder, target.outlookName)) {
+            return std::string(kOutlookChooseStart) + target.outlookName;
+        }
+    }
+    for (const Target& target : targets.Files()) {
+        if (const std::string stem = StemIn(target.path, folder); !stem.empty()) {
+            return std::string(kOutlookChooseStart) + stem;
+        }
+    }
+    return std::string(kOutlookInFolder) + FreeKey(targets) + std::string(kOutlookInFolderMiddle) + folder +
+           std::string(kOutlookInFolderEnd);
+}
+
 Account SignatureUse(const std::string& name, const std::string& signature, const std::string& folder,
                      const std::string& forced, const Targets& targets) {
     Account account;
@@ -60,24 +95,26 @@ Account SignatureUse(const std::string& name, const std::string& signature, cons
     if (!forced.empty()) {
         account.notes.push_back(std::string(kOutlookForced) + forced + std::string(kOutlookForcedEnd));
     }
-    if (!used.empty()) {
+    if (!used.empty() && targets.OutlookTarget(folder, used)) {
+        account.source = Source::kOutlookSet;
+        account.value = engine::PathInFolder(folder, used);
+    } else if (!used.empty()) {
         account.source = Source::kFile;
         account.value = engine::PathInFolder(folder, used + ".txt");
     }
     const Verdict verdict = Judge(targets, account.source, account.value);
-    if (verdict.right) {
+    if (!verdict.right) {
+        account.change = OutlookChange(folder, targets);
+    } else if (account.source == Source::kFile) {
         account.notes.push_back(std::string(kOutlookOtherKinds));
-        return account;
-    }
-    for (const Target& target : targets.Files()) {
-        if (const std::string stem = StemIn(target.path, folder); !stem.empty()) {
-            account.change = std::string(kOutlookChooseStart) + stem;
-            return account;
+    } else {
+        // Outlook lists a signature by its files: one that was never written is not there to take.
+        const engine::OutlookFiles files = engine::OutlookFilesOf(folder, used, '\\');
+        for (const std::string* file : {&files.html, &files.rtf, &files.text}) {
+            if (!platform::FileExists(*file)) {
+                account.notes.push_back(std::string(kOutlookSetMissing) + *file);
+            }
         }
-    }
-    if (const Target* preferred = targets.Preferred()) {
-        account.change = std::string(kOutlookInFolder) + preferred->key + std::string(kOutlookInFolderMiddle) + folder +
-                         std::string(kOutlookInFolderEnd);
     }
     return account;
 }
@@ -96,7 +133,7 @@ ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
         if (folderName.empty()) {
             folderName = "Signatures";
         }
-        const std::string folder = engine::PathInFolder(engine::PathInFolder(appData, "Microsoft"), folderName);
+        const std::string folder = platform::SignaturesFolderOf(folderName, appData);
         const std::string mailSettings = office + "\\Common\\MailSettings";
         const std::string forcedNew = TextOf(platform::UserRegistryValue(mailSettings, "NewSignature"));
         const std::string forcedReply = TextOf(platform::UserRegistryValue(mailSettings, "ReplySignature"));

@@ -15,15 +15,17 @@ struct ClientPlaces {
     std::string configHome;       // XDG_CONFIG_HOME, or home/.config
     std::string thunderbirdRoot;  // ~/.thunderbird, or %APPDATA%\Thunderbird
     std::string appData;          // %APPDATA% on Windows
+    std::string systemConfig;     // the system's configuration folder, /etc; empty on Windows
 };
 
 // profiles.ini under root, then each profile's prefs.js and user.js.
 ClientFindings ReadThunderbird(const std::string& root, const Targets& targets);
-// The first configuration file mutt (or, with neomutt, neomutt) reads, with what it sources.
+// The system's file (Muttrc, or neomuttrc) and the first of the user's configuration files mutt (or neomutt)
+// reads, with what they source; nothing found where the user has none.
 ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets& targets);
-// The rc file given, as mutt -F reads it.
-ClientFindings ReadMuttFile(const std::string& client, const std::string& rcFile, const std::string& home,
-                            const Targets& targets);
+// The system's file where it is there, then the rc file given, as mutt -F reads them.
+ClientFindings ReadMuttFile(const std::string& client, const std::string& systemFile, const std::string& rcFile,
+                            const std::string& home, const Targets& targets);
 // accounts.conf in configHome/aerc.
 ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const Targets& targets);
 // The sources and signatures in configHome/evolution.

@@ -3,9 +3,12 @@
 
 #include <utility>
 
-#include "engine/TargetForms.h"
-#include "engine/TargetSettings.h"
+#include "engine/LineFile.h"
+#include "engine/SettingsFile.h"
 #include "mailcheck/ClientFile.h"
+#include "platform/File.h"
+#include "platform/ProfileSyntax.h"
+#include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -39,6 +42,20 @@ std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
+// The value of key in the model's [Files] section, the first line of it as the profile reader takes it.
+std::string FilesValue(const engine::SettingsFile& model, const std::string& key) {
+    for (const engine::FilesKey& files : model.files) {
+        if (platform::SameName(files.key, key)) {
+            return files.value;
+        }
+    }
+    return "";
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return IsAbsolute(name) ? name : engine::PathInFolder(folder, name);
+}
+
 }  // namespace
 
 Targets::Targets(std::vector<Target> files, std::string launcherFile, std::string folder)
@@ -46,11 +63,34 @@ Targets::Targets(std::vector<Target> files, std::string launcherFile, std::strin
 
 const Target* Targets::FileTarget(const std::string& path) const {
     for (const Target& target : files_) {
-        if (SameFile(path, target.path)) {
+        if (target.kind != TargetKind::kOutlook && SameFile(path, target.path)) {
             return &target;
         }
     }
     return nullptr;
+}
+
+const Target* Targets::OutlookTarget(const std::string& folder, const std::string& name) const {
+    for (const Target& target : files_) {
+        if (target.kind == TargetKind::kOutlook && !target.path.empty() &&
+            platform::SameName(target.outlookName, name) && SameFile(folder, target.path)) {
+            return &target;
+        }
+    }
+    return nullptr;
+}
+
+const Target* Targets::Preferred(TargetKind kind) const {
+    const Target* firstFile = nullptr;
+    for (const Target& target : files_) {
+        if (target.kind == kind) {
+            return &target;
+        }
+        if (!firstFile && target.kind != TargetKind::kOutlook) {
+            firstFile = &target;
+        }
+    }
+    return kind == TargetKind::kOutlook ? nullptr : firstFile;
 }
 
 bool Targets::IsPrintCommand(const std::string& command, bool& elsewhere) const {
@@ -82,34 +122,56 @@ bool Targets::IsPrintCommand(const std::string& command, bool& elsewhere) const 
 
 std::string Targets::PrintCommand() const { return Quoted(launcherFile_) + " --print -C " + Quoted(folder_); }
 
+std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath) {
+    engine::SettingsFile model;
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::OpenForReading(settingsPath, error);
+    if (error == platform::kNoError) {
+        engine::LineReader input(std::move(file));
+        model = engine::ReadSettingsFile(input, 0);
+        input.Close();
+    }
+    std::vector<NamedTarget> named;
+    for (int number = 1; number <= engine::kTargetCount; ++number) {
+        const std::string key = engine::TargetKey(number);
+        const std::string value = number == 1   ? settings.SigFile
+                                  : number == 2 ? settings.Sig2File
+                                                : FilesValue(model, key);
+        if (std::optional<engine::TargetDescription> description = engine::TargetOf(number, value)) {
+            named.push_back({number, key, std::move(*description)});
+        }
+    }
+    return named;
+}
+
 Targets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
                      const std::string& launcherFile) {
     const std::string folder = platform::ResolvedPath(FolderOf(settingsPath));
     std::vector<Target> files;
-    for (const auto& [key, name] :
-         {std::pair{"SigFile", &settings.SigFile}, std::pair{"Sig2File", &settings.Sig2File}}) {
-        if (name->empty()) {
-            continue;
-        }
-        Target target{key, IsAbsolute(*name) ? *name : engine::PathInFolder(folder, *name)};
-        target.ownSeparator = HoldsSeparator(ReadStart(target.path, kSeparatorLookout));
-        files.push_back(std::move(target));
-    }
-    // The newer targets: a text or HTML file, or an Outlook set, whose .txt and .htm a client may take.
-    for (const engine::Target& newer : engine::LoadTargetSettings(settingsPath, settings).targets) {
-        if (newer.number <= 2) {
-            continue;
-        }
-        for (const std::string& file : engine::FilesOf(newer)) {
-            const bool html = file.size() > 4 && (file.ends_with(".htm") || file.ends_with(".html"));
-            if (newer.description.kind == engine::TargetKind::kOutlook && file.ends_with(".rtf")) {
+    for (const NamedTarget& named : NamedTargets(settings, settingsPath)) {
+        const engine::TargetDescription& description = named.description;
+        Target target;
+        target.key = named.key;
+        std::string text;
+        if (description.kind == engine::TargetKind::kOutlook) {
+            // An outlook: value that names no signature is the settings check's to report; no client can use it.
+            if (description.outlookName.empty()) {
                 continue;
             }
-            Target target{newer.key, IsAbsolute(file) ? file : engine::PathInFolder(folder, file),
-                          html ? TargetKind::kHtml : TargetKind::kPlainText};
-            target.ownSeparator = !html && HoldsSeparator(ReadStart(target.path, kSeparatorLookout));
-            files.push_back(std::move(target));
+            target.kind = TargetKind::kOutlook;
+            target.outlookName = description.outlookName;
+            target.path =
+                description.path.empty() ? platform::OutlookSignaturesFolder().value_or("") : description.path;
+            text = target.path.empty()
+                       ? ""
+                       : engine::OutlookFilesOf(target.path, target.outlookName, platform::PathSeparator()).text;
+        } else {
+            target.kind = description.kind == engine::TargetKind::kHtml ? TargetKind::kHtml : TargetKind::kPlainText;
+            target.path = InFolder(folder, description.path);
+            text = target.path;
         }
+        target.ownSeparator = !text.empty() && HoldsSeparator(ReadStart(text, kSeparatorLookout));
+        files.push_back(std::move(target));
     }
     return Targets(std::move(files), launcherFile, folder);
 }

@@ -193,13 +193,20 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
     } else if (pref("attach_signature", "false") != "true") {
         account.notes.push_back(std::string(kAttachOff));
     }
+    // Thunderbird takes a signature file as HTML by its name alone; htmlSigFormat is for the identity's own text.
+    const bool composesHtml = pref("compose_html", "true") != "false";
+    const TargetKind wantedKind = composesHtml ? TargetKind::kHtml : TargetKind::kPlainText;
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (verdict.right) {
         if (verdict.target->kind == TargetKind::kPlainText && EndsWithHtml(account.value)) {
             account.notes.push_back(std::string(kHtmlByName));
         }
-        if (verdict.target->kind == TargetKind::kHtml && pref("compose_html", "true") == "false") {
+        if (verdict.target->kind == TargetKind::kHtml && !composesHtml) {
             account.notes.push_back(std::string(kHtmlInPlain));
+        }
+        const Target* html = targets.Preferred(TargetKind::kHtml);
+        if (verdict.target->kind == TargetKind::kPlainText && composesHtml && html && html->kind == TargetKind::kHtml) {
+            account.notes.push_back(std::string(kTextInHtml) + html->key + " (" + html->path + ")");
         }
         if (pref("suppress_sigsep", "false") == "true" && !verdict.target->ownSeparator) {
             account.notes.push_back(std::string(kSuppressedSeparator));
@@ -207,7 +214,7 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
         if (pref("sig_bottom", "true") == "false") {
             account.notes.push_back(std::string(kSigOnTop));
         }
-    } else if (const std::string wanted = WantedFile(targets); !wanted.empty()) {
+    } else if (const std::string wanted = WantedFile(targets, wantedKind); !wanted.empty()) {
         const std::string prefix = "user_pref(\"" + std::string(kIdentityPrefix) + id + ".";
         account.change = std::string(kThunderbirdWhere) + prefix + "attach_signature\", true); " + prefix +
                          "sig_file\", " + JsString(wanted) + ");";

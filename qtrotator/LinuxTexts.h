@@ -51,5 +51,8 @@ constexpr std::string_view kSourceTreeExample = "/../../examples/Orvo.ini";
 // The help page, looked for beside the installed program and then in the source tree the program was built in.
 constexpr std::string_view kInstalledHelp = "/../share/doc/orvo95/html/linux-rotator.html";
 constexpr std::string_view kSourceTreeHelp = "/../../docs/linux-rotator.md";
+// Help's box where no browser or xdg-open could be started, followed by the page's path.
+constexpr std::string_view kHelpNotOpened =
+    "No program could be started to show the help. Open this page in a browser:\n";
 
 }  // namespace qtrotator

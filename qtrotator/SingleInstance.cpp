@@ -1,13 +1,11 @@
-// The lock and the socket live in the user's run-time folder, named by a hash of the settings folder's canonical
-// path.
+// The lock and the socket live in the user's run-time folder, named by a hash of the settings folder's full path.
 #include "qtrotator/SingleInstance.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalSocket>
-#include <QStandardPaths>
+
+#include "platform/RotatorLock.h"
 
 namespace qtrotator {
 
@@ -19,16 +17,9 @@ constexpr char kShow[] = "show\n";
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& settingsFolder) {
-    QString folder = QFileInfo(settingsFolder).canonicalFilePath();
-    if (folder.isEmpty()) {
-        folder = QDir::cleanPath(QFileInfo(settingsFolder).absoluteFilePath());
-    }
-    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex();
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) {
-        runtime = QDir::tempPath();
-    }
-    const QString base = runtime + QStringLiteral("/orvo95-rotator-") + QString::fromLatin1(key.left(32));
+    // The launcher's check looks for the same lock, so its name comes from the one rule for it.
+    const QString base = QFile::decodeName(
+        QByteArray::fromStdString(platform::RotatorLockName(QFile::encodeName(settingsFolder).toStdString())));
     socketName_ = base + QStringLiteral(".socket");
     lock_ = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
     // A rotator that lives holds its lock for good: a lock is stale only when its process is gone.

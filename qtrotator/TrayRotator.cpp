@@ -140,7 +140,9 @@ TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::
 
 void TrayRotator::createTrayIcon() {
     tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    tray_->setToolTip(Text(rotator::kTrayHint));
+    // Which folder's settings this icon rotates: a user may run one rotator per folder.
+    tray_->setToolTip(Text(rotator::kTrayHint) + QLatin1Char('\n') +
+                      QDir::toNativeSeparators(QFileInfo(Local(start_.settingsPath)).absolutePath()));
     // Before show(): an item that registers without its menu shows none in the panel.
     tray_->setContextMenu(&menu_);
     connect(tray_, &QSystemTrayIcon::activated, this, &TrayRotator::onActivated);
@@ -168,7 +170,19 @@ void TrayRotator::showYourself() {
 
 void TrayRotator::writeNewSignatures() { writer_->WriteNewSignatures(); }
 
-void TrayRotator::help() { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage())); }
+// Qt gives up when it finds neither xdg-open nor a browser; the user still learns where the page is.
+void TrayRotator::help() {
+    const QString page = HelpPage();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+        return;
+    }
+    const QString text = Text(kHelpNotOpened) + page;
+    Tell(text);
+    QMessageBox box(QMessageBox::Information, Local(engine::WarningCaption()), text, QMessageBox::Ok);
+    // So that the path can be copied into a browser's address bar.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
 
 void TrayRotator::about() { about_.showCentred(); }
 

@@ -14,6 +14,7 @@ packages=(
     nsis python3-markdown
     python3-html5lib unrtf claws-mail chromium
     lintian help2man fakeroot dpkg-dev desktop-file-utils xdg-utils libnotify-bin xfce4-panel lxqt-panel weston waybar
+    sway grim
     qt6-wayland
 )
 

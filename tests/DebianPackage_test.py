@@ -1,6 +1,7 @@
 """The Debian package as a user meets it: every `sh` block of the Linux pages run as written (install first,
 removal last) in a throw-away home folder on a headless desktop, the rotator started from its menu entry as a
-desktop starts it, its first-run settings folder, options without a display, and what the package holds.
+desktop starts it, its first-run settings folder, options without a display, what the package holds, and the
+mail-client pages' recipes run by their own tests with the installed programs.
 
 Usage: DebianPackage_test.py PACKAGE.deb. It installs the package on this machine (as root) and removes it again,
 also when a test fails."""
@@ -22,7 +23,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'qtr
 import desktop  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PAGES = [os.path.join(SOURCE, 'docs', name) for name in ('getting-started-linux.md', 'linux-rotator.md')]
+PAGES = [os.path.join(SOURCE, 'docs', name) for name in ('getting-started-linux.md', 'linux-rotator.md',
+                                                          'troubleshooting.md')]
+# The mail-client pages' recipes, each run by its own test with the real client, here with the installed programs.
+MAIL_CLIENT_TESTS = [('mutt_test.py', 'mutt'), ('mutt_test.py', 'neomutt'), ('aerc_test.py',),
+                     ('thunderbird_test.py',)]
 INSTALL_HEADING = '1. Install'
 REMOVAL_HEADING = '9. Removing Orvo95'
 PROGRAMS = ['orvo95-rotator', 'orvo95-launcher', 'orvo95-converter']
@@ -238,9 +243,34 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(errors, b'')
 
     def next_registration(self):
-        """The next icon the stand-in panel takes up, past the removals of the icons of rotators ended before."""
-        while not self.desk.next_watcher_line(timeout=20).startswith('registered'):
+        """The bus name of the next icon the stand-in panel takes up, past the removals of the icons of rotators
+        ended before."""
+        while not (line := self.desk.next_watcher_line(timeout=20)).startswith('registered'):
             pass
+        return line.split()[2]
+
+    def test_2_help_with_nothing_to_open_it_names_the_installed_page(self):
+        # No xdg-open and no browser on the PATH, as on a system without xdg-utils.
+        empty = self.desk.path('empty-path')
+        os.makedirs(empty, exist_ok=True)
+        folder = self.desk.path('help-folder')
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(EXAMPLE, os.path.join(folder, 'Orvo.ini'))
+        rotator = subprocess.Popen(['/usr/bin/orvo95-rotator', '-C', folder], env=dict(self.env, PATH=empty),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            item = desktop.Item(self.desk.bus, self.next_registration())
+            self.assertEqual(item.properties()['ToolTip'][2], f'Orvo95+\n{folder}')
+            item.click('Help')
+            # The box itself is read back by the build's tests; here its copy for the session's log names the page.
+            box = self.desk.visible_window(desktop.WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)')
+                                           .replace('.', '\\.'))
+            self.desk.press(box, 'Return')
+        finally:
+            rotator.terminate()
+            errors = rotator.communicate(timeout=10)[1].decode()
+        self.assertIn('orvo95-rotator: No program could be started to show the help. Open this page in a browser:\n'
+                      f'{HTML}/linux-rotator.html\n', errors)
 
     def read_signature(self):
         path = os.path.join(self.settings_folder, 'signature.txt')
@@ -250,6 +280,17 @@ class DebianPackageTest(unittest.TestCase):
         for heading, commands in self.others:
             with self.subTest(heading=heading, commands=commands):
                 self.run_block(commands)
+
+    def test_3_the_mail_client_recipes_work_with_the_installed_programs(self):
+        env = dict(os.environ, ORVO_SOURCE_DIR=SOURCE)
+        for name in ('ORVO_LAUNCHER', 'ORVO_ROTATOR'):
+            env.pop(name, None)  # none built: the tests take the installed ones
+        for script, *arguments in MAIL_CLIENT_TESTS:
+            with self.subTest(script=script, arguments=arguments):
+                ran = subprocess.run(['/usr/bin/python3', os.path.join(SOURCE, 'tests', 'mailclients', script),
+                                      *arguments], env=env, capture_output=True, text=True, timeout=300,
+                                     stdin=subprocess.DEVNULL)
+                self.assertEqual(ran.returncode, 0, ran.stderr[-3000:])
 
     def test_4_removal_leaves_the_users_settings(self):
         edited = os.path.join(self.settings_folder, 'Orvo.ini')

@@ -30,8 +30,10 @@ struct Streams {
     std::string err;
 };
 
-// Runs the launcher with arguments in workingDir and collects both of its standard streams until it ends.
-Streams RunLauncher(const std::vector<std::string>& arguments, const std::string& workingDir) {
+// Runs the launcher (or program, a link to it) with arguments in workingDir and collects both of its standard
+// streams until it ends.
+Streams RunLauncher(const std::vector<std::string>& arguments, const std::string& workingDir,
+                    const std::string& program = ORVO_LAUNCHER) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) {
@@ -46,7 +48,7 @@ Streams RunLauncher(const std::vector<std::string>& arguments, const std::string
         int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
         if (chdir(workingDir.c_str()) != 0) _exit(127);
-        std::vector<char*> argv{const_cast<char*>(ORVO_LAUNCHER)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
@@ -168,6 +170,35 @@ TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "launcher (Orvo95) " ORVO_EXPECTED_VERSION "\n");
     EXPECT_FALSE(dir.Exists("sig.txt"));
+}
+
+// Installed, the launcher is orvo95-launcher, and its messages say so.
+TEST(LauncherCommandLine, MessagesNameTheCommandItWasStartedAs) {
+    TempDir dir;
+    const std::string installed = dir.Path("orvo95-launcher");
+    ASSERT_EQ(symlink(ORVO_LAUNCHER, installed.c_str()), 0);
+    const std::string missing = dir.Path("missing");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--help"},
+         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n",
+         ""},
+        {{"--version"}, "orvo95-launcher (Orvo95) " ORVO_EXPECTED_VERSION "\n", ""},
+        {{"--bogus"},
+         "",
+         "orvo95-launcher: unrecognized option '--bogus'\n"
+         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n"
+         "Try 'orvo95-launcher --help' for more information.\n"},
+        {{"-C", missing}, "", "orvo95-launcher: cannot use the folder '" + missing + "': No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        Streams run = RunLauncher(c.arguments, dir.Path(), installed);
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.arguments[0];
+        EXPECT_EQ(run.err, c.err) << c.arguments[0];
+    }
 }
 
 struct WrongCase {

@@ -19,6 +19,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cctype>
+
+#include "platform/RotatorLock.h"
+#include "toolkit/SingleInstance.h"
 #endif
 
 namespace {
@@ -164,27 +169,127 @@ TEST_F(MailCheck, TargetsAreFilesByIdentityAndTheLaunchersPrint) {
     EXPECT_FALSE(withLauncher.IsPrintCommand("fortune --print", elsewhere));
 }
 
-TEST_F(MailCheck, NewerTargetsAreTheirFilesAndAnOutlookSetsTextAndHtml) {
-    std::filesystem::create_directories(dir.Path("ol"));
-    const std::string sep(1, platform::PathSeparator());
-    dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=" + dir.Path("sig3.html") + "\r\nSig4File=outlook:" +
-                              dir.Path("ol") + sep + "Mine\r\nSig5File=" + dir.Path("sig5.txt") + "\r\n");
+// Every target key of the settings file, each with its kind: SigFile and Sig2File stay text whatever their name.
+TEST_F(MailCheck, NineTargetsWithTheirKinds) {
+    settings.Sig2File = "second.html";
+    const std::string sets = dir.Path("Sets");
+    dir.Write("Orvo.ini",
+              "[Files]\r\nSigFile=sig.txt\r\nSig2File=second.html\r\nSig3File=third.HTML\r\nSig4File=outlook:" +
+                  engine::PathInFolder(sets, "Orvo") +
+                  "\r\nsig5file=fifth.txt\r\nSig6File=\r\n"
+                  "Sig7File=outlook:Orvo\r\nSig8File=outlook:\r\nSig9File=ninth.htm\r\n");
     const mailcheck::Targets targets = MakeTargets();
-    const struct {
-        std::string file;
-        const char* key;
-        mailcheck::TargetKind kind;
-    } expected[] = {{"sig3.html", "Sig3File", mailcheck::TargetKind::kHtml},
-                    {"ol" + sep + "Mine.htm", "Sig4File", mailcheck::TargetKind::kHtml},
-                    {"ol" + sep + "Mine.txt", "Sig4File", mailcheck::TargetKind::kPlainText},
-                    {"sig5.txt", "Sig5File", mailcheck::TargetKind::kPlainText}};
-    for (const auto& file : expected) {
-        const mailcheck::Target* target = targets.FileTarget(dir.Path(file.file));
-        ASSERT_NE(target, nullptr) << file.file;
-        EXPECT_EQ(target->key, file.key);
-        EXPECT_EQ(target->kind, file.kind) << file.file;
+    std::vector<std::string> keys;
+    std::vector<mailcheck::TargetKind> kinds;
+    for (const mailcheck::Target& target : targets.Files()) {
+        keys.push_back(target.key);
+        kinds.push_back(target.kind);
     }
-    EXPECT_EQ(targets.FileTarget(dir.Path("ol" + sep + "Mine.rtf")), nullptr);
+    using mailcheck::TargetKind;
+    // outlook: alone names no signature, which the settings check reports; no client can take it.
+    const std::vector<std::string> wantedKeys{"SigFile",  "Sig2File", "Sig3File", "Sig4File",
+                                              "Sig5File", "Sig7File", "Sig9File"};
+    const std::vector<TargetKind> wantedKinds{TargetKind::kPlainText, TargetKind::kPlainText, TargetKind::kHtml,
+                                              TargetKind::kOutlook,   TargetKind::kPlainText, TargetKind::kOutlook,
+                                              TargetKind::kHtml};
+    EXPECT_EQ(keys, wantedKeys);
+    EXPECT_EQ(kinds, wantedKinds);
+    ASSERT_NE(targets.FileTarget(dir.Path("third.HTML")), nullptr);
+    EXPECT_EQ(targets.FileTarget(dir.Path("third.HTML"))->key, "Sig3File");
+    EXPECT_EQ(targets.FileTarget(engine::PathInFolder(sets, "Orvo.txt")), nullptr);
+    ASSERT_NE(targets.OutlookTarget(sets, "ORVO"), nullptr);
+    EXPECT_EQ(targets.OutlookTarget(sets, "ORVO")->key, "Sig4File");
+    EXPECT_EQ(targets.OutlookTarget(sets, "Other"), nullptr);
+    EXPECT_EQ(targets.OutlookTarget(dir.Path(), "Orvo"), nullptr);
+    EXPECT_EQ(targets.Preferred(TargetKind::kHtml)->key, "Sig3File");
+    EXPECT_EQ(targets.Preferred(TargetKind::kOutlook)->key, "Sig4File");
+}
+
+std::string JsEscaped(const std::string& text) {
+    std::string escaped;
+    for (char ch : text) {
+        escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    }
+    return escaped;
+}
+
+struct ComposeCase {
+    const char* name;
+    const char* file;         // the identity's sig_file, in the settings folder
+    const char* composeHtml;  // compose_html, or none
+    const char* note;         // a note the identity gets, or none
+    const char* change;       // the file its change points at, or none
+};
+
+class ThunderbirdCompose : public MailCheck, public ::testing::WithParamInterface<ComposeCase> {};
+
+// The compose mode held against the kind of target an identity takes, and the kind a change points it at.
+TEST_P(ThunderbirdCompose, HoldsTheComposeModeAgainstTheTargetsKind) {
+    const ComposeCase& c = GetParam();
+    settings.Sig2File = "";
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n");
+    std::string prefs = kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n";
+    prefs += "user_pref(\"mail.identity.id1.sig_file\", \"" + JsEscaped(dir.Path(c.file)) + "\");\n";
+    if (c.composeHtml) {
+        prefs += std::string("user_pref(\"mail.identity.id1.compose_html\", ") + c.composeHtml + ");\n";
+    }
+    const mailcheck::ClientFindings found = Thunderbird(prefs);
+    ASSERT_EQ(found.accounts.size(), 1u);
+    const mailcheck::Account& account = found.accounts[0];
+    std::string notes;
+    for (const std::string& note : account.notes) {
+        notes += note + "\n";
+    }
+    if (c.note) {
+        EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+    } else {
+        EXPECT_EQ(notes, "");
+    }
+    if (c.change) {
+        EXPECT_NE(account.change.find("sig_file\", \"" + JsEscaped(dir.Path(c.change)) + "\");"), std::string::npos)
+            << account.change;
+    } else {
+        EXPECT_EQ(account.change, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ThunderbirdCompose,
+    ::testing::Values(ComposeCase{"HtmlTargetInHtml", "sig.html", nullptr, nullptr, nullptr},
+                      ComposeCase{"HtmlTargetInPlain", "sig.html", "false", "composes plain text", nullptr},
+                      ComposeCase{"TextTargetInHtml", "sig.txt", "true", "this folder's HTML signature is Sig3File",
+                                  nullptr},
+                      ComposeCase{"TextTargetInPlain", "sig.txt", "false", nullptr, nullptr},
+                      ComposeCase{"OtherInHtml", "old.txt", nullptr, nullptr, "sig.html"},
+                      ComposeCase{"OtherInPlain", "old.txt", "false", nullptr, "sig.txt"}),
+    [](const ::testing::TestParamInfo<ComposeCase>& info) { return std::string(info.param.name); });
+
+// The system's file comes first, as mutt reads it: what it sets holds until the user's file sets another, its
+// command sources are the system's own and go unreported, and a change still goes into the user's file.
+TEST_F(MailCheck, MuttReadsTheSystemsFileFirst) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt's files are read where mutt runs, and a backslash there is an escape";
+    }
+    std::filesystem::create_directories(dir.Path("etc"));
+    std::filesystem::create_directories(dir.Path("home"));
+    dir.Write("etc/Muttrc", "set folder=" + dir.Path("mail") + "\nset signature=+sig.txt\nsource /usr/lib/x.d|\n");
+    dir.Write("home/.muttrc", "set sig_dashes=no\n");
+    const auto found = [&] {
+        return mailcheck::ReadMuttFile("mutt", dir.Path("etc/Muttrc"), dir.Path("home/.muttrc"), dir.Path("home"),
+                                       MakeTargets());
+    };
+    mailcheck::ClientFindings system = found();
+    ASSERT_EQ(system.accounts.size(), 1u);
+    EXPECT_EQ(system.accounts[0].value, dir.Path("mail") + "/sig.txt");
+    EXPECT_EQ(system.problems, std::vector<std::string>{});
+    EXPECT_EQ(system.accounts[0].change.rfind("in " + dir.Path("home/.muttrc") + ": set signature=", 0), 0u)
+        << system.accounts[0].change;
+
+    dir.Write("home/.muttrc", "set my_sig=\"" + dir.Path("sig.txt") + "\"\nset signature=$my_sig\n");
+    system = found();
+    ASSERT_EQ(system.accounts.size(), 1u);
+    EXPECT_EQ(system.accounts[0].value, dir.Path("sig.txt"));
+    EXPECT_TRUE(mailcheck::Judge(MakeTargets(), system.accounts[0].source, system.accounts[0].value).right);
 }
 
 TEST(MailCheckText, SeparatorLinesAndCommandWords) {
@@ -206,11 +311,54 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
     one.accounts.push_back(account);
     engine::TRotatorSettings rotator;
     rotator.Auto = false;
-    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator);
+    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator, true);
     EXPECT_EQ(report, "Mail clients:\raerc: no settings found\rClaws Mail (y):\r  ann: the file " +
                           dir.Path("sig.txt") +
-                          ": this folder's SigFile\r    Auto=0 and no RotateAfterRead: a new signature only at a start "
-                          "of the launcher or on a click in the rotator");
+                          ": this folder's SigFile\r    a rotator runs for this folder with Auto off and no read "
+                          "trigger: a new signature only on a click in the rotator or at a start of the launcher");
+}
+
+struct FreshnessCase {
+    bool rotatorRuns;
+    bool automatic;
+    int afterRead;
+    mailcheck::Source source;
+    std::string said;
+};
+
+// How fresh a file's signature is follows from a running rotator first, then from what its settings make it do.
+TEST_F(MailCheck, FreshnessFromTheRunningRotatorAndItsSettings) {
+    // Only the Linux rotator has the read trigger; the Windows one goes by Auto.
+    const std::string afterRead = platform::PathSeparator() == '/'
+                                      ? "a rotator runs for this folder: a new signature after each read "
+                                        "(RotateAfterRead=5 s)"
+                                      : "a rotator runs for this folder: a new signature every 30 minutes (Auto on)";
+    const std::string none =
+        "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
+    const FreshnessCase cases[] = {
+        {false, true, 0, mailcheck::Source::kFile, none},
+        {false, false, 5, mailcheck::Source::kFile, none},
+        {true, true, 0, mailcheck::Source::kFile, "a rotator runs for this folder: a new signature every 30 minutes"},
+        {true, true, 5, mailcheck::Source::kFile, afterRead},
+        {true, false, 0, mailcheck::Source::kFile, "a rotator runs for this folder with Auto off and no read trigger"},
+        {false, false, 0, mailcheck::Source::kCommand, "a new signature for every message"},
+    };
+    dir.Write("launcher", "");
+    const mailcheck::Targets targets = MakeTargets();
+    for (const FreshnessCase& c : cases) {
+        mailcheck::ClientFindings client("mutt", "rc");
+        client.found = true;
+        mailcheck::Account account;
+        account.name = "signature";
+        account.source = c.source;
+        account.value = c.source == mailcheck::Source::kFile ? dir.Path("sig.txt") : targets.PrintCommand();
+        client.accounts.push_back(account);
+        engine::TRotatorSettings rotator;
+        rotator.Auto = c.automatic;
+        rotator.RotateAfterRead = c.afterRead;
+        const std::string report = mailcheck::BuildReport({client}, targets, rotator, c.rotatorRuns);
+        EXPECT_NE(report.find("\r    " + c.said), std::string::npos) << report;
+    }
 }
 
 #ifdef _WIN32
@@ -241,9 +389,28 @@ protected:
         RegCloseKey(open);
     }
     std::string Report() const {
-        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {});
+        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {}, false);
     }
 };
+
+// The Windows rotator's lock, taken through the rotator's own class: held while it lives, for its folder only
+// (in any letter case, with a trailing separator or without).
+TEST_F(MailCheck, ARotatorRunsWhileItsLockIsHeld) {
+    std::filesystem::create_directories(dir.Path("other"));
+    EXPECT_FALSE(platform::RotatorRuns(dir.Path()));
+    {
+        const toolkit::TSingleInstance rotator(dir.Path());
+        ASSERT_TRUE(rotator.First());
+        EXPECT_TRUE(platform::RotatorRuns(dir.Path()));
+        std::string upper = dir.Path() + "\\";
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        EXPECT_TRUE(platform::RotatorRuns(upper));
+        EXPECT_FALSE(platform::RotatorRuns(dir.Path("other")));
+    }
+    EXPECT_FALSE(platform::RotatorRuns(dir.Path()));
+}
 
 TEST_F(OutlookRegistry, NewMailAndRepliesEachHeldAgainstTheTargets) {
     const std::string report = Report();
@@ -259,16 +426,6 @@ TEST_F(OutlookRegistry, NewMailAndRepliesEachHeldAgainstTheTargets) {
     EXPECT_NE(report.find("roaming signatures are on"), std::string::npos) << report;
 }
 
-TEST_F(OutlookRegistry, AnOutlookTargetIsTheSignatureItWrites) {
-    dir.Write("Orvo.ini", "[Files]\r\nSigFile=" + settings.SigFile +
-                              "\r\nSig3File=outlook:" + dir.Path("Microsoft\\Signatures\\Old") + "\r\n");
-    const std::string report = Report();
-    EXPECT_NE(report.find("(replies and forwards): the file " + dir.Path("Microsoft\\Signatures\\Old.txt") +
-                          ": this folder's Sig3File"),
-              std::string::npos)
-        << report;
-}
-
 TEST_F(OutlookRegistry, ForcedSignatureFolderAndRoamingToggle) {
     const std::wstring settingsKey = std::wstring(kOffice) + L"\\Common\\MailSettings";
     Set(settingsKey, L"NewSignature", REG_SZ, L"Policy", sizeof L"Policy");
@@ -282,10 +439,39 @@ TEST_F(OutlookRegistry, ForcedSignatureFolderAndRoamingToggle) {
                           "account (Policy)"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("change: in Orvo.ini, SigFile= a .txt file in " + dir.Path("Microsoft\\Signaturen")),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("change: in Orvo.ini, Sig3File=outlook:NAME, which writes NAME.htm, NAME.rtf and NAME.txt in " +
+                    dir.Path("Microsoft\\Signaturen") + ", then choose NAME"),
+        std::string::npos)
         << report;
     EXPECT_EQ(report.find("roaming"), std::string::npos) << report;
+}
+
+// An outlook: target is the account's signature only as the whole set: named in the registry, all three files there.
+TEST_F(OutlookRegistry, OutlookSetsAreTheAccountsSignaturesWhenAllTheirFilesAreThere) {
+    const std::string folder = dir.Path("Microsoft\\Signatures");
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=" + settings.SigFile + "\r\nSig3File=outlook:" + folder + "\\Orvo\r\n");
+    const std::string set = "Outlook's signature Orvo (.htm, .rtf and .txt in " + folder + "): this folder's Sig3File";
+    std::string report = Report();
+    EXPECT_NE(report.find("(new mail): " + set + "\r    not written yet, so Outlook does not offer it: " + folder +
+                          "\\Orvo.htm\r    not written yet, so Outlook does not offer it: " + folder + "\\Orvo.rtf\r"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(
+        report.find("(replies and forwards): the file " + folder +
+                    "\\Old.txt: none of this folder's signatures\r    change: in Outlook, File > Options > Mail > "
+                    "Signatures, for the account: Orvo"),
+        std::string::npos)
+        << report;
+    dir.Write("Microsoft\\Signatures\\Orvo.htm", "<html></html>");
+    dir.Write("Microsoft\\Signatures\\Orvo.rtf", "{\\rtf1}");
+    Set(std::wstring(kOffice) + L"\\Common\\MailSettings", L"ReplySignature", REG_SZ, L"orvo", sizeof L"orvo");
+    report = Report();
+    EXPECT_EQ(report.find("not written yet"), std::string::npos) << report;
+    EXPECT_NE(report.find("(replies and forwards): Outlook's signature orvo (.htm, .rtf and .txt in " + folder +
+                          "): this folder's Sig3File\r    MailSettings forces"),
+              std::string::npos)
+        << report;
 }
 #endif
 

@@ -6,12 +6,14 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 LAUNCHER = os.environ["ORVO_LAUNCHER"]
 FAILING_READS = os.environ.get("ORVO_FAILING_READS", "")
+ROTATOR = os.environ.get("ORVO_ROTATOR", "")
 SETTINGS = "[Files]\r\nSigFile=sig.txt\r\nSig2File=sig2.txt\r\nSigs=1\r\nAuto={auto}\r\n{extra}[Header]\r\n{header};\r\n" \
            "[Body]\r\nA line\r\n;\r\n"
 
@@ -23,8 +25,10 @@ class Machine(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="orvo-clientcheck-")
         self.home = os.path.join(self.root, "home")
         self.folder = os.path.join(self.root, "folder")
+        self.runtime = os.path.join(self.root, "runtime")
         os.makedirs(self.home)
         os.makedirs(self.folder)
+        os.makedirs(self.runtime, 0o700)
         self.settings()
         self.sig = os.path.join(self.folder, "sig.txt")
         self.sig2 = os.path.join(self.folder, "sig2.txt")
@@ -52,7 +56,8 @@ class Machine(unittest.TestCase):
             return f.read()
 
     def check(self, env=None, timeout=60):
-        environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config")}
+        environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                       "XDG_RUNTIME_DIR": self.runtime}
         environment.update(env or {})
         run = subprocess.run([LAUNCHER, "--check"], cwd=self.folder, env=environment, capture_output=True, text=True,
                              errors="replace", timeout=timeout)
@@ -154,6 +159,24 @@ class Thunderbird(Machine):
         self.assertIn("    sig_bottom is off: in replies", part)
         self.assertEqual(part.count("sig_bottom"), 1)
 
+    def test_html_target_against_the_compose_mode(self):
+        """An HTML target beside the text one: an identity that composes HTML (Thunderbird's default) is shown the
+        HTML one, and pointed at it; one that composes plain text and takes the HTML one is told what it loses."""
+        self.settings(extra="Sig3File=sig.html\r\n")
+        html = os.path.join(self.folder, "sig.html")
+        part = self.client(self.check(), "Thunderbird")
+        self.assertIn("(id1): the file %s: this folder's SigFile\n    composes HTML (compose_html true) with a "
+                      "plain-text signature, which it shows as preformatted text; this folder's HTML signature is "
+                      "Sig3File (%s)" % (self.sig, html), part)
+        self.assertIn('user_pref("mail.identity.id2.sig_file", "%s");' % html, part)
+        with open(os.path.join(self.profile, "prefs.js"), "w") as f:
+            f.write(self.prefs.replace(self.sig, html) + 'user_pref("mail.identity.id1.compose_html", false);\n'
+                    'user_pref("mail.identity.id2.compose_html", false);\n')
+        part = self.client(self.check(), "Thunderbird")
+        self.assertIn("(id1): the file %s: this folder's Sig3File\n    composes plain text (compose_html false)" % html,
+                      part)
+        self.assertIn('user_pref("mail.identity.id2.sig_file", "%s");' % self.sig, part)
+
     def test_broken_prefs_are_named_and_the_rest_read(self):
         with open(os.path.join(self.profile, "prefs.js"), "a") as f:
             f.write('user_pref("mail.identity.id1.sig_file", \n}}} not javascript\n\x00\xff\n')
@@ -198,11 +221,18 @@ class Mutt(Machine):
         self.put(".mutt/extra.rc", EXTRA_RC.format(name=name))
         return os.path.join(self.home, rc)
 
-    def queried(self, program, rc):
-        run = subprocess.run([program, "-n", "-F", rc, "-Q", "signature"], env=dict(os.environ, HOME=self.home),
+    def queried(self, program, rc, folder=None):
+        """The signature as mutt shows it, made whole again: -Q shows a path under $folder (folder) as "=", one under
+        the home as "~"."""
+        # Without -n: the system's file too, as the check reads it.
+        run = subprocess.run([program, "-F", rc, "-Q", "signature"], env=dict(os.environ, HOME=self.home),
                              cwd=self.root, capture_output=True, text=True, timeout=30)
         # mutt names a file under its working folder relatively, neomutt puts blanks around "=".
         value = run.stdout.strip().split("=", 1)[1].strip().strip('"')
+        if folder and value[:1] in ("=", "+"):
+            value = os.path.join(folder, value[1:])
+        elif value.startswith("~/"):
+            value = os.path.join(self.home, value[2:])
         return os.path.normpath(os.path.join(self.root, value))
 
     def test_mutt_and_neomutt_agree_with_the_check(self):
@@ -221,6 +251,21 @@ class Mutt(Machine):
                     if verdict.startswith("none"):
                         self.assertIn('change: in %s: set signature="%s"; set sig_dashes=no'
                                       % (os.path.join(self.home, ".mutt/extra.rc"), self.sig), part)
+                    os.remove(path)
+
+    def test_mailbox_shortcuts_and_own_variables(self):
+        """"=" and "+" stand for $folder as it is when the signature is set; $my_ names the user's own variable."""
+        mail = os.path.join(self.root, "folder")
+        for program, rc in (("mutt", ".muttrc"), ("neomutt", ".neomuttrc")):
+            for text, verdict in (("set folder=%s\nset signature=+sig.txt\n" % mail, "this folder's SigFile"),
+                                  ("set folder=%s\nset signature==sig2.txt\n" % mail, "this folder's Sig2File"),
+                                  ("set signature=+sig.txt\nset folder=%s\n" % mail, "none of this folder's"),
+                                  ("set my_sig='%s'\nset signature=$my_sig\n" % self.sig, "this folder's SigFile")):
+                with self.subTest(program=program, text=text):
+                    path = self.put(rc, text)
+                    part = self.client(self.check(), program)
+                    shown = self.queried(program, path, mail)
+                    self.assertIn("  signature: the file %s: %s" % (shown, verdict), part)
                     os.remove(path)
 
     def test_each_reads_the_file_the_client_reads_first(self):
@@ -346,11 +391,58 @@ class OtherClients(Machine):
             self.assertIn("\n%s: no settings found" % client if client != "Thunderbird" else
                           "Thunderbird: no settings found", report)
         self.put(".muttrc", "set signature=%s\n" % self.sig)
-        for auto, extra, fresh in ((1, "Time=7\r\n", "every 7 minutes"), (0, "", "only at a start of the launcher"),
-                                   (0, "RotateAfterRead=3\r\n", "after each read while the rotator runs")):
-            with self.subTest(auto=auto, extra=extra):
-                self.settings(auto=auto, extra=extra)
-                self.assertIn(fresh, self.client(self.check(), "mutt"))
+        self.assertIn("no rotator runs for this folder: one signature per session", self.client(self.check(), "mutt"))
+
+
+class RunningRotator(Machine):
+    """The Linux rotator, running under Xvfb with a stand-in panel, holds its folder's lock: the check says so, and
+    what the rotator's settings make of the signature; for another folder, and once the rotator is gone (also
+    killed, its lock file left behind), no rotator runs."""
+
+    def desktop(self, keys):
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qtrotator"))
+        import desktop
+        if not os.access(ROTATOR, os.X_OK):
+            self.fail("no native rotator at '%s'" % ROTATOR)
+        desktop.ROTATOR = ROTATOR
+        running = desktop.Desktop("[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n" + keys + desktop.HEADER + desktop.BODY)
+        self.addCleanup(running.close)
+        self.runtime = running.runtime
+        self.folder = running.folder
+        self.put(".muttrc", "set signature=%s\n" % running.path("sig.txt"))
+        return running
+
+    def fresh(self):
+        return self.client(self.check(), "mutt").splitlines()[-1].strip()
+
+    def test_freshness_with_the_rotator_running_and_without(self):
+        for keys, running in (("Auto=0\r\n", "a rotator runs for this folder with Auto off and no read trigger: "
+                                                 "a new signature only on a click in the rotator or at a start of the "
+                                                 "launcher"),
+                              ("Auto=1\r\nTime=7\r\n", "a rotator runs for this folder: a new signature every 7 "
+                                                         "minutes (Auto on)"),
+                              ("Auto=0\r\nRotateAfterRead=3\r\n", "a rotator runs for this folder: a new signature "
+                                                                    "after each read (RotateAfterRead=3 s)")):
+            for end in (signal.SIGTERM, signal.SIGKILL):
+                with self.subTest(keys=keys, end=end):
+                    desktop = self.desktop(keys)
+                    gone = "no rotator runs for this folder: one signature per session, a new one only at the next " \
+                           "start of the launcher"
+                    self.assertEqual(self.fresh(), gone)
+                    desktop.start_watcher()
+                    rotator = desktop.start_rotator()
+                    desktop.registered_item()
+                    self.assertEqual(self.fresh(), running)
+                    own = self.folder
+                    self.folder = os.path.join(self.root, "folder")
+                    self.put(".muttrc", "set signature=%s\n" % self.sig)
+                    self.assertEqual(self.fresh(), gone)
+                    self.folder = own
+                    self.put(".muttrc", "set signature=%s\n" % desktop.path("sig.txt"))
+                    rotator.send_signal(end)
+                    rotator.wait(timeout=10)
+                    self.assertEqual(self.fresh(), gone)
+                    desktop.close()
 
 
 if __name__ == "__main__":

@@ -15,7 +15,8 @@ import time
 import unittest
 
 SOURCE_DIR = os.environ["ORVO_SOURCE_DIR"]
-LAUNCHER = os.environ["ORVO_LAUNCHER"]
+# The build's launcher; unset, the installed package's own is tested.
+LAUNCHER = os.environ.get("ORVO_LAUNCHER", "")
 
 HEADER = ["-- ", "Ann Example, Example Street 1, Exampletown"]
 # Enough texts that three messages in a row drawing the same one would be a fault, not bad luck (1 in 1600).
@@ -65,15 +66,15 @@ def settings_file(files_section, header=HEADER, entries=ENTRIES, encoding="utf-8
 
 
 class Home:
-    """A private HOME in a temporary folder: ~/orvo is the settings folder, ~/src/orvo95/out/linux holds the
-    launcher, a stand-in sendmail keeps every message it is handed in ~/sent, a stand-in editor keeps a copy of
+    """A private HOME in a temporary folder: ~/.config/orvo95 is the settings folder, the launcher is on the PATH
+    under its installed name, orvo95-launcher (see program()), a stand-in sendmail keeps every message it is handed in ~/sent, a stand-in editor keeps a copy of
     every text it is shown in ~/edited."""
 
     def __init__(self, test):
         self.root = tempfile.mkdtemp(prefix="orvo-mail-")
         test.addCleanup(shutil.rmtree, self.root, True)
         self.path = os.path.join(self.root, "home")
-        self.orvo = os.path.join(self.path, "orvo")
+        self.orvo = os.path.join(self.path, ".config", "orvo95")
         self.sent = os.path.join(self.path, "sent")
         self.edited = os.path.join(self.path, "edited")
         self.bin = os.path.join(self.root, "bin")
@@ -81,10 +82,7 @@ class Home:
                        os.path.join(self.root, "tmp"), os.path.join(self.root, "run")):
             os.makedirs(folder)
         os.chmod(os.path.join(self.root, "run"), 0o700)
-        # The programs lie where the pages say the build leaves them.
-        self.programs = os.path.join(self.path, "src", "orvo95", "out", "linux")
-        os.makedirs(self.programs)
-        self.launcher = shutil.copy(LAUNCHER, os.path.join(self.programs, "launcher"))
+        self.launcher = self.program(LAUNCHER, "orvo95-launcher")
         self.sendmail = self.script("sendmail", f"""
             n=$(ls "{self.sent}" | grep -c '\\.eml$')
             printf '%s\\n' "$@" > "{self.sent}/$n.args"
@@ -94,6 +92,13 @@ class Home:
             n=$(ls "{self.edited}" | wc -l)
             cp "$1" "{self.edited}/$n.txt"
         """)
+
+    def program(self, built, name):
+        """A program as the pages call it, by the name the package installs it under: the build's one, copied onto
+        this home's PATH under that name, or with no built one the installed package's own."""
+        if not built:
+            return shutil.which(name, path="/usr/bin") or fail_with(f"{name} is not installed")
+        return shutil.copy(built, os.path.join(self.bin, name))
 
     def script(self, name, body):
         path = os.path.join(self.bin, name)
@@ -126,16 +131,16 @@ class Home:
         return env
 
     def write_settings(self, files_section, **options):
-        """~/orvo/Orvo.ini with the given [Files] text and the texts of settings_file()."""
-        self.write("orvo/Orvo.ini", settings_file(files_section, **options))
+        """~/.config/orvo95/Orvo.ini with the given [Files] text and the texts of settings_file()."""
+        self.write(".config/orvo95/Orvo.ini", settings_file(files_section, **options))
 
     def run_launcher(self):
-        """The launcher for ~/orvo, as the pages have cron start it."""
+        """The launcher for ~/.config/orvo95, as the pages have cron start it."""
         subprocess.run([self.launcher, "-C", self.orvo], cwd=self.path, check=True, stdin=subprocess.DEVNULL,
                        env=self.env())
 
     def written_entry(self, entries=ENTRIES):
-        """The entry that ~/orvo/signature.txt holds now."""
+        """The entry that ~/.config/orvo95/signature.txt holds now."""
         with open(os.path.join(self.orvo, "signature.txt"), "rb") as f:
             text = f.read().decode("utf-8").replace("\r\n", "\n")
         for index, entry in enumerate(entries):

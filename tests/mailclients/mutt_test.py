@@ -107,7 +107,7 @@ class Mutt(mc.MailClientTest):
         lingering = self.home.script("lingering", f'echo $$ > "{pid_file}"\nexec sleep 60')
         self.addCleanup(end_recorded_process, pid_file)
         self.home.write_settings(f"[Files]\nMailClient={lingering}\nCmdLine=\nSigFile=signature.txt\nSig2File=\n")
-        self.set_up_client(f"set signature=\"cd ~/orvo && {self.home.launcher} && cat signature.txt|\"\n"
+        self.set_up_client(f"set signature=\"cd ~/.config/orvo95 && {self.home.launcher} && cat signature.txt|\"\n"
                            "set sig_dashes=no\n")
         mc.signature_of(self.send_one())
 

@@ -6,7 +6,6 @@ import base64
 import html
 import mailbox
 import os
-import shutil
 import signal
 import subprocess
 import time
@@ -15,6 +14,7 @@ import unittest
 import mailclients as mc
 
 PAGE = mc.page("thunderbird.md", __file__)
+# The build's rotator; unset, the installed package's own is tested.
 ROTATOR = os.environ.get("ORVO_ROTATOR", "")
 START_TIMEOUT = 60
 
@@ -114,7 +114,7 @@ class Thunderbird(mc.MailClientTest):
         # Without MOZ_LEGACY_PROFILES Thunderbird passes over the default profile of profiles.ini and makes a
         # profile of its own for the installation, one without the identity.
         self.env = self.home.env(DISPLAY=self.desktop.display, DBUS_SESSION_BUS_ADDRESS=self.desktop.bus_address,
-                                 MOZ_LEGACY_PROFILES="1", PATH="/usr/bin:/bin")
+                                 MOZ_LEGACY_PROFILES="1")
         self.subjects = 0
         self.addCleanup(self.stop_programs)
         self.programs = []
@@ -227,9 +227,7 @@ class Thunderbird(mc.MailClientTest):
                        start_new_session=True)
 
     def start_rotator(self):
-        if not os.access(ROTATOR, os.X_OK):
-            mc.fail_with(f"no native rotator at '{ROTATOR}'")
-        shutil.copy(ROTATOR, os.path.join(self.home.programs, "rotator"))
+        self.home.program(ROTATOR, "orvo95-rotator")
         self.start(["sh", "-c", mc.recipe(PAGE, "A new signature for every compose window", "sh")],
                    cwd=self.home.path)
 

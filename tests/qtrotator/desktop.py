@@ -1,6 +1,7 @@
 """A headless desktop for the Linux rotator's tests: an Xvfb display, a private D-Bus session bus, a stand-in panel
 (StatusNotifierWatcher and host, or an XEmbed tray), and the rotator itself, each ended by its own process id."""
 import os
+import pwd
 import queue
 import shutil
 import signal
@@ -19,6 +20,25 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROTATOR = os.environ.get('ORVO_ROTATOR', '')
 FAKE_MAIL_CLIENT = os.environ.get('ORVO_FAKE_MAIL_CLIENT', '')
 CLIPBOARD_TEXT = os.environ.get('ORVO_CLIPBOARD_TEXT', '')
+
+# sway will not run as root: there its desktop, the panel and the rotator run as this unprivileged user.
+SWAY_USER = 'nobody'
+BUS_CONFIG = '''<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+    <allow user="root"/>
+    <allow user="{user}"/>
+  </policy>
+</busconfig>
+'''
+WAYBAR_CONFIG = '{"layer": "top", "position": "top", "height": 30, "modules-right": ["tray"], "tray": {"icon-size": 22}}'
 
 HEADER = '[Header]\r\n-- \r\nAnn Example\r\n;\r\n'
 BODY = '[Body]\r\n;\r\nFirst\r\n;\r\nSecond\r\n;\r\nThird\r\n;\r\n'
@@ -42,8 +62,10 @@ def wait_for(condition, timeout=10.0, step=0.05, what='condition'):
 class Desktop:
     """One private desktop: a folder with its settings file, a display, a session bus and the fake programs."""
 
-    def __init__(self, settings, bus=True, wayland=False):
+    def __init__(self, settings, bus=True, wayland=False, sway=False):
+        """wayland: a headless Weston; sway: a headless sway, for waybar (see start_panel)."""
         self.folder = tempfile.mkdtemp(prefix='orvo-qt-')
+        self.user = SWAY_USER if sway and os.getuid() == 0 else None
         self.processes = []  # (process, how to end it) in start order
         self.runtime = os.path.join(self.folder, 'runtime')
         os.mkdir(self.runtime, 0o700)
@@ -60,7 +82,11 @@ class Desktop:
         self.env.update({'XDG_RUNTIME_DIR': self.runtime, 'XDG_CONFIG_HOME': self.config,
                          'PATH': self.bin + os.pathsep + os.environ.get('PATH', '/usr/bin:/bin'),
                          'QT_QPA_PLATFORM': 'xcb'})
-        if wayland:
+        if self.user:
+            self._hand_over_to_the_user()
+        if sway:
+            self._start_sway()
+        elif wayland:
             self._start_wayland_compositor()
         else:
             self._start_display()
@@ -123,9 +149,39 @@ class Desktop:
         self.env.pop('DISPLAY', None)
         self.env.update({'WAYLAND_DISPLAY': socket, 'QT_QPA_PLATFORM': 'wayland'})
 
+    def as_user(self):
+        """Popen's arguments for a program of the user's: its group and no other, or sway sees it can get root back."""
+        return {'user': self.user, 'group': pwd.getpwnam(self.user).pw_gid, 'extra_groups': []} if self.user else {}
+
+    def _hand_over_to_the_user(self):
+        """The folder, its runtime folder and a home folder become the user's, whose programs write there."""
+        home = self.path('home')
+        os.mkdir(home)
+        os.chmod(self.folder, 0o755)
+        for folder in (self.folder, self.runtime, home):
+            shutil.chown(folder, self.user, pwd.getpwnam(self.user).pw_gid)
+        self.env['HOME'] = home
+
+    def _start_sway(self):
+        self.write('sway.conf', 'output HEADLESS-1 resolution 1024x768\n')
+        env = dict(self.env, WLR_BACKENDS='headless', WLR_LIBINPUT_NO_DEVICES='1', WLR_RENDERER='pixman')
+        self._own(subprocess.Popen(['sway', '-c', self.path('sway.conf')], env=env, **self.as_user(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+        def socket():
+            return next((name for name in os.listdir(self.runtime)
+                         if name.startswith('wayland-') and not name.endswith('.lock')), None)
+        self.env.pop('DISPLAY', None)
+        self.env.update({'WAYLAND_DISPLAY': wait_for(socket, what='sway'), 'QT_QPA_PLATFORM': 'wayland'})
+
     def _start_bus(self):
-        output = subprocess.run(['dbus-daemon', '--session', '--fork', '--print-address=1', '--print-pid=1'],
-                                capture_output=True, text=True, check=True, env=self.env).stdout.split('\n')
+        command = ['dbus-daemon', '--session']
+        if self.user:
+            # The user's bus, which this test, as root, may use too.
+            self.write('bus.conf', BUS_CONFIG.format(folder=self.folder, **self.as_user()))
+            command = ['dbus-daemon', '--config-file=' + self.path('bus.conf')]
+        output = subprocess.run(command + ['--fork', '--print-address=1', '--print-pid=1'], capture_output=True,
+                                text=True, check=True, env=self.env, **self.as_user()).stdout.split('\n')
         self.bus_address = output[0].strip()
         self.bus_pid = int(output[1])
         self.env['DBUS_SESSION_BUS_ADDRESS'] = self.bus_address
@@ -180,7 +236,10 @@ class Desktop:
             self.start_xembed_tray()
             return
         env = dict(self.env, NO_AT_BRIDGE='1', GTK_A11Y='none')
-        if panel == 'xfce4-panel':
+        if panel == 'waybar':
+            self.write('waybar.json', WAYBAR_CONFIG)
+            command = ['waybar', '-c', self.path('waybar.json')]
+        elif panel == 'xfce4-panel':
             channel = os.path.join(self.config, 'xfce4', 'xfconf', 'xfce-perchannel-xml')
             os.makedirs(channel, exist_ok=True)
             shutil.copy(os.path.join(HERE, 'panels', 'xfce4-panel.xml'), channel)
@@ -190,7 +249,8 @@ class Desktop:
             os.makedirs(os.path.join(self.config, 'lxqt'), exist_ok=True)
             shutil.copy(os.path.join(HERE, 'panels', 'panel.conf'), os.path.join(self.config, 'lxqt'))
             command = ['lxqt-panel']
-        self._own(subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self._own(subprocess.Popen(command, env=env, **self.as_user(), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL))
 
     def watcher_items(self):
         """The items the session's StatusNotifierWatcher has registered, as it names them; none without one."""
@@ -231,7 +291,8 @@ class Desktop:
     def start_rotator(self, *arguments):
         errors = open(self.rotator_errors, 'ab')
         process = self._own(subprocess.Popen([ROTATOR, *arguments], cwd=self.folder, env=self.env,
-                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors),
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
+                                             **self.as_user()),
                             end=signal.SIGTERM)
         errors.close()
         if self.rotator is None:
@@ -290,8 +351,14 @@ class Desktop:
     def seal_pixels_on_panel(self):
         """How many pixels of the top 40 rows of the screen, where the test's panels stand, have the red of the
         program icon's seal: none of the panels draws that red of its own."""
-        raw = subprocess.run(['import', '-window', 'root', '-crop', '1024x40+0+0', 'rgb:-'], env=self.env,
-                             capture_output=True, check=True).stdout
+        if 'WAYLAND_DISPLAY' in self.env:
+            # sway's own screenshot, through wlroots' screencopy; a binary PPM, three header lines, then the pixels.
+            ppm = subprocess.run(['grim', '-g', '0,0 1024x40', '-t', 'ppm', '-'], env=self.env, **self.as_user(),
+                                 capture_output=True, check=True).stdout
+            raw = ppm.split(b'\n', 3)[3]
+        else:
+            raw = subprocess.run(['import', '-window', 'root', '-crop', '1024x40+0+0', 'rgb:-'], env=self.env,
+                                 capture_output=True, check=True).stdout
         return sum(1 for at in range(0, len(raw) - 2, 3) if raw[at] > 200 and raw[at + 1] < 60 and raw[at + 2] < 60)
 
     def window_name(self, window):

@@ -20,8 +20,8 @@ def settings(keys, line_end='\r\n'):
 
 
 class RotatorTest(unittest.TestCase):
-    def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n'):
-        desktop = Desktop(settings(keys, line_end), bus=bus)
+    def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n', sway=False):
+        desktop = Desktop(settings(keys, line_end), bus=bus, sway=sway)
         self.addCleanup(desktop.close)
         return desktop
 
@@ -52,7 +52,8 @@ class StatusNotifierItemTest(RotatorTest):
         properties = item.properties()
         self.assertEqual(properties['Id'], 'orvo95-rotator')
         self.assertEqual(properties['Title'], 'orvo95-rotator')
-        self.assertEqual(properties['ToolTip'][2], 'Orvo95+')
+        # The program's name, and the folder whose settings it rotates.
+        self.assertEqual(properties['ToolTip'][2], f'Orvo95+\n{desktop.folder}')
         self.assertFalse(properties['ItemIsMenu'])
         pixmaps = {(width, height): bytes(data) for width, height, data in properties['IconPixmap']}
         self.assertIn((32, 32), pixmaps)
@@ -117,6 +118,31 @@ class StatusNotifierItemTest(RotatorTest):
         item.click('Run Editor')
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
         self.assertIn(f'file://{desktop.path("Orvo.ini")}', desktop.read('xdg-open.log').decode())
+
+    def test_help_with_nothing_to_open_it_names_the_page_in_a_box(self):
+        desktop = self.desktop()
+        desktop.start_watcher()
+        # Neither xdg-open nor a browser for the rotator to find.
+        path = desktop.env['PATH']
+        desktop.env['PATH'] = desktop.path('empty')
+        os.mkdir(desktop.env['PATH'])
+        desktop.start_rotator()
+        desktop.env['PATH'] = path
+        item = Item(desktop.bus, desktop.registered_item())
+        item.click('Help')
+        caption = WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.')
+        box = desktop.visible_window(caption)
+        # The box's own text, copied as a user copies the path: a click into the text, then select all and copy.
+        desktop.press(box)
+        desktop.xdotool('mousemove', '--window', box, '80', '30', 'click', '1')
+        desktop.press(box, 'ctrl+a', 'ctrl+c')
+        copied = wait_for(desktop.clipboard, what='the text of the box')
+        page = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), 'docs',
+                            'linux-rotator.md')
+        self.assertEqual(copied, f'No program could be started to show the help. Open this page in a browser:\n{page}')
+        desktop.press(box, 'Return')
+        wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', f'^{caption}$'), what='the box to go')
+        self.assertIsNone(desktop.rotator.poll())
 
     def test_about_shows_the_about_window_and_ok_puts_it_away(self):
         desktop = self.desktop()
@@ -197,7 +223,9 @@ class StatusNotifierItemTest(RotatorTest):
         os.mkdir(desktop.path('other'))
         desktop.write('other/Orvo.ini', settings('Auto=0\r\n'))
         third = desktop.start_rotator('-C', desktop.path('other'))
-        desktop.registered_item()
+        # Its tooltip tells the two icons apart.
+        self.assertEqual(Item(desktop.bus, desktop.registered_item()).properties()['ToolTip'][2],
+                         f'Orvo95+\n{desktop.path("other")}')
         self.assertIsNone(third.poll())
 
     def test_end_of_session_sigterm_removes_the_item_and_frees_the_folder(self):
@@ -221,7 +249,7 @@ class StatusNotifierItemTest(RotatorTest):
         time.sleep(1)
         desktop.start_watcher()
         item = Item(desktop.bus, desktop.registered_item(timeout=5))
-        self.assertEqual(item.properties()['ToolTip'][2], 'Orvo95+')
+        self.assertEqual(item.properties()['ToolTip'][2], f'Orvo95+\n{desktop.folder}')
 
     def test_fresh_signature_after_each_read_once_the_reader_is_quiet(self):
         desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\nSig2File=sig2.txt\r\n')
@@ -365,10 +393,10 @@ class PanelTest(RotatorTest):
 
     ORDERS = ('panel first', 'rotator first', 'panel 5 s late')
 
-    def each_order(self, panel, use):
+    def each_order(self, panel, use, sway=False):
         for order in self.ORDERS:
             with self.subTest(order=order):
-                desktop = self.desktop()
+                desktop = self.desktop(sway=sway)
                 if order == 'panel first':
                     desktop.start_panel(panel)
                 # A wait shorter than the late panel's: the user hears of it, and the icon still comes.
@@ -396,6 +424,10 @@ class PanelTest(RotatorTest):
     def test_lxqt_panel_statusnotifier(self):
         self.each_order('lxqt-panel', self.use_item)
 
+    def test_waybar_tray_on_sway(self):
+        # Wayland with a real StatusNotifier host: waybar's tray needs wlroots' layer shell, which sway has.
+        self.each_order('waybar', self.use_item, sway=True)
+
     def test_trayer(self):
         def use(desktop):
             icon = wait_for(desktop.xembed_icon, timeout=20, what='the tray icon')
@@ -409,9 +441,8 @@ class PanelTest(RotatorTest):
 
 
 class WaylandTest(RotatorTest):
-    """The rotator as a Wayland program, on a headless compositor: StatusNotifier is the only way to a panel, with
-    the stand-in panel (Debian's Wayland panels need a compositor with wlroots' layer shell; its sway will not run
-    as root, and Weston has none)."""
+    """The rotator as a Wayland program, on a headless Weston: StatusNotifier is the only way to a panel, here the
+    stand-in one (the real one, waybar on sway, is among the panels' tests)."""
 
     def test_the_item_reaches_a_panel_before_or_after_it_and_takes_the_same_steps(self):
         for panel_first in (True, False):
@@ -426,7 +457,8 @@ class WaylandTest(RotatorTest):
                     desktop.start_watcher()
                 item = Item(desktop.bus, desktop.registered_item())
                 properties = item.properties()
-                self.assertEqual((properties['Id'], properties['ToolTip'][2]), ('orvo95-rotator', 'Orvo95+'))
+                self.assertEqual((properties['Id'], properties['ToolTip'][2]),
+                                 ('orvo95-rotator', f'Orvo95+\n{desktop.folder}'))
                 self.assertEqual([p.get('label') for _, p in item.menu()],
                                  ['Help', 'About', 'Exit', None, 'View Sigs', 'Change Sig', 'Run Mail Client',
                                   'Run Editor', 'Auto'])
