@@ -50,5 +50,15 @@ constexpr std::string_view kCheckInvalidUtf8 = "not valid UTF-8, as the rest of 
 constexpr std::string_view kCheckInvalidAnsi = "holds byte ";
 constexpr std::string_view kCheckInvalidAnsiEnd = ", which is no character of Windows-1252 and not UTF-8";
 constexpr std::string_view kCheckNothingFound = ": nothing to report";
+// The newer targets: their sets, their folders, their templates and their charsets.
+constexpr std::string_view kCheckNoTargetStart = " names target ";
+constexpr std::string_view kCheckNoTargetEnd = ", which is not set: this entry is never drawn";
+constexpr std::string_view kCheckNoEntryForTarget = " has no entry it may receive: every entry is for another target";
+constexpr std::string_view kCheckNoSignaturesFolder = ": Outlook's Signatures folder does not exist: ";
+constexpr std::string_view kCheckNoSignaturesFolderEnd = " (start Outlook once, or name the folder after outlook:)";
+constexpr std::string_view kCheckMissingImage = " names an image that is not there: ";
+constexpr std::string_view kCheckUnknownCharset =
+    " names no charset (utf-8, utf-8-bom, utf-16 or ansi): the settings file's own bytes are written";
+constexpr std::string_view kCheckCharsetLoses = " cannot hold these letters of the texts, which are written as ?: ";
 
 }  // namespace engine

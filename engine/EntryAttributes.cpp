@@ -1,8 +1,10 @@
-// Parsing "weight=3 dates=12-24,12-31..01-02 for=2" and testing a day against the dates.
+// Parsing "weight=3 dates=12-24,12-31..01-02 for=7" and testing a day against the dates.
 #include "engine/EntryAttributes.h"
 
 #include <cctype>
 #include <optional>
+
+#include "engine/SignatureTarget.h"
 
 namespace engine {
 namespace {
@@ -101,9 +103,9 @@ ParsedAttributes ParseAttributes(std::string_view commentLine) {
                 parsed.attributes.dates = std::move(*dates);
             }
         } else if (name == "for") {
-            understood = value == "1" || value == "2";
+            understood = value.size() == 1 && value[0] >= '1' && value[0] - '0' <= kTargetCount;
             if (understood) {
-                parsed.attributes.target = value == "1" ? TargetSet::kPrimary : TargetSet::kAlternate;
+                parsed.attributes.target = value[0] - '0';
             }
         } else {
             parsed.problems.push_back({std::string(word), true});

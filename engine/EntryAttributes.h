@@ -1,4 +1,4 @@
-// The attributes written after the ";" of the comment line that opens an entry: weight, dates and target set.
+// The attributes written after the ";" of the comment line that opens an entry: weight, dates and target.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +18,14 @@ struct DateRange {
     MonthDay last;
 };
 
-enum class TargetSet {
-    kBoth,       // no for= attribute
-    kPrimary,    // for=1: only the SigFile target
-    kAlternate,  // for=2: only the Sig2File target
-};
+// No for= attribute: the entry may go to any target.
+constexpr int kEveryTarget = 0;
 
 struct EntryAttributes {
     std::uint32_t weight = 1;
     std::vector<DateRange> dates;  // empty: every day
-    TargetSet target = TargetSet::kBoth;
+    // kEveryTarget, or the one target for=N names: 1 for SigFile, 2 for Sig2File, 3 to 9 for Sig3File to Sig9File.
+    int target = kEveryTarget;
 };
 
 // An attribute that is ignored: its name is not known, or its value is not understood.

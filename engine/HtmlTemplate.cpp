@@ -170,6 +170,15 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     return filled;
 }
 
+std::vector<std::string> RelativeImages(std::string_view templateHtml) {
+    std::vector<std::string> images;
+    for (const std::size_t start : RelativeSources(templateHtml)) {
+        const std::size_t end = templateHtml.find_first_of("\"' >", start);
+        images.emplace_back(templateHtml.substr(start, end == std::string_view::npos ? end : end - start));
+    }
+    return images;
+}
+
 std::string FolderUrl(std::string_view folder) {
     std::string url = "file://";
     const bool unc = folder.starts_with("\\\\") || folder.starts_with("//");

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,9 @@ struct FilledTemplate {
 // src attribute gets imageBase in front (empty: where the written file lies beside the template's images).
 FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
                             std::string_view imageBase);
+
+// The relative addresses of templateHtml's src attributes, as written (a URL's %20 and all).
+std::vector<std::string> RelativeImages(std::string_view templateHtml);
 
 // A folder as the file URL that a relative address is resolved against ("C:\a b" gives "file:///C:/a%20b/").
 std::string FolderUrl(std::string_view folder);

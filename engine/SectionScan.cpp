@@ -13,19 +13,6 @@ namespace {
 // The bytes past the copy length that tell whether the cut falls inside a UTF-8 character: at most three more.
 constexpr std::size_t kUtf8Lookahead = 3;
 
-// Copies (or, with no output, passes over) one header text.
-void CopyHeaderTo(LineReader& input, LineWriter* output) {
-    while (!input.AtEnd()) {
-        std::string line = ReadCopyLine(input);
-        if (IsCommentLine(line)) {
-            return;
-        }
-        if (output) {
-            output->WriteLine(line);
-        }
-    }
-}
-
 }  // namespace
 
 // One line of a signature text, at most the copy length, cut between two UTF-8 characters where the cut would
@@ -46,13 +33,29 @@ std::string ReadCopyLine(LineReader& input) {
     return line;
 }
 
-// Walks from the first line to the [Body] section line, handing every header text on the way to output;
-// true when the [Body] section line was found.
+void CopyEntryLines(LineReader& input, const LineSink& sink) {
+    while (!input.AtEnd()) {
+        std::string line = ReadCopyLine(input);
+        if (IsCommentLine(line)) {
+            return;
+        }
+        if (sink) {
+            sink(line);
+        }
+    }
+}
+
 bool ScanSections(LineReader& input, LineWriter* output) {
+    return output ? ScanSections(input, [output](const std::string& line) { output->WriteLine(line); })
+                  : ScanSections(input, LineSink());
+}
+
+bool ScanSections(LineReader& input, const LineSink& sink) {
     while (!input.AtEnd()) {
         std::string line = input.ReadLine(kSectionView);
         if (line.starts_with(kHeaderSection)) {
-            CopyHeaderTo(input, output);
+            // A header text ends at its comment line, as an entry does.
+            CopyEntryLines(input, sink);
         } else if (line.starts_with(kBodySection)) {
             return true;
         }

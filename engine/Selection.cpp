@@ -15,16 +15,15 @@ bool SameLetters(std::string_view a, std::string_view b) {
            });
 }
 
-bool IsFor(const EntryAttributes& attributes, bool alternate) {
-    return attributes.target == TargetSet::kBoth ||
-           attributes.target == (alternate ? TargetSet::kAlternate : TargetSet::kPrimary);
+bool IsFor(const EntryAttributes& attributes, int target) {
+    return attributes.target == kEveryTarget || attributes.target == target;
 }
 
 // The entries this target may receive today: on a day that some of them are dated for, those alone.
-std::vector<const Entry*> Candidates(const EntryList& list, bool alternate, MonthDay today) {
+std::vector<const Entry*> Candidates(const EntryList& list, int target, MonthDay today) {
     std::vector<const Entry*> dated, undated;
     for (const Entry& entry : list.entries) {
-        if (entry.attributes.weight == 0 || !IsFor(entry.attributes, alternate)) {
+        if (entry.attributes.weight == 0 || !IsFor(entry.attributes, target)) {
             continue;
         }
         if (entry.attributes.dates.empty()) {
@@ -40,12 +39,15 @@ std::uint64_t Sum(const std::vector<std::uint64_t>& weights) {
     return std::accumulate(weights.begin(), weights.end(), std::uint64_t{0});
 }
 
-// Takes entry number out of the draw; with onlyIfOthersLeft, only when something else is left to draw.
+// Takes the entries of numbers out of the draw, one after the other; with onlyIfOthersLeft, each only when
+// something else is left to draw.
 void Avoid(std::vector<std::uint64_t>& weights, const std::vector<const Entry*>& candidates,
-           std::optional<std::uint64_t> number, bool onlyIfOthersLeft = true) {
-    for (std::size_t i = 0; number && i < candidates.size(); ++i) {
-        if (candidates[i]->number == *number && (!onlyIfOthersLeft || Sum(weights) > weights[i])) {
-            weights[i] = 0;
+           const std::vector<std::uint64_t>& numbers, bool onlyIfOthersLeft = true) {
+    for (const std::uint64_t number : numbers) {
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (candidates[i]->number == number && (!onlyIfOthersLeft || Sum(weights) > weights[i])) {
+                weights[i] = 0;
+            }
         }
     }
 }
@@ -89,15 +91,15 @@ Selection::Selection(const std::string& drawValue, std::string statePath, Select
       statePath_(std::move(statePath)),
       sources_(std::move(sources)) {}
 
-std::uint64_t Selection::Choose(const EntryList& list, bool alternate) {
+std::uint64_t Selection::Choose(const EntryList& list, int target) {
     if (!random_) {
         random_.emplace(sources_.seed());
     }
-    const std::vector<const Entry*> candidates = Candidates(list, alternate, sources_.today());
+    const std::vector<const Entry*> candidates = Candidates(list, target, sources_.today());
     if (candidates.empty()) {
         return 0;
     }
-    const std::optional<std::uint64_t> avoid = alternate ? primaryChoice_ : std::nullopt;
+    const std::vector<std::uint64_t>& avoid = chosenInWrite_;
     std::uint64_t chosen = 0;
     if (kind_ != DrawKind::kShuffle || !UpdateRound(statePath_, [&](Round& round) {
             chosen = DrawFromRound(round, list.fingerprint, candidates, avoid);
@@ -106,9 +108,7 @@ std::uint64_t Selection::Choose(const EntryList& list, bool alternate) {
         Avoid(weights, candidates, avoid);
         chosen = candidates[DrawIndex(weights)]->number;
     }
-    if (!alternate) {
-        primaryChoice_ = chosen;
-    }
+    chosenInWrite_.push_back(chosen);
     return chosen;
 }
 
@@ -123,7 +123,7 @@ std::size_t Selection::DrawIndex(const std::vector<std::uint64_t>& weights) {
 
 std::uint64_t Selection::DrawFromRound(Round& round, std::uint64_t fingerprint,
                                        const std::vector<const Entry*>& candidates,
-                                       std::optional<std::uint64_t> avoid) {
+                                       const std::vector<std::uint64_t>& avoid) {
     if (round.fingerprint != fingerprint) {
         round = Round{};
         round.fingerprint = fingerprint;
@@ -131,7 +131,7 @@ std::uint64_t Selection::DrawFromRound(Round& round, std::uint64_t fingerprint,
     std::vector<std::uint64_t> weights = Remaining(round, candidates);
     Avoid(weights, candidates, avoid, false);
     if (Sum(weights) == 0) {
-        // A new round for this target's entries, once nothing is left but the other target's entry of this write.
+        // A new round for this target's entries, once nothing is left but the other targets' entries of this write.
         for (const Entry* entry : candidates) {
             round.drawn.erase(entry->number);
         }
@@ -139,10 +139,11 @@ std::uint64_t Selection::DrawFromRound(Round& round, std::uint64_t fingerprint,
         Avoid(weights, candidates, avoid, false);
     }
     // Nor does an entry come twice in a row, across a round's end, while another one can come.
-    Avoid(weights, candidates, round.last);
+    Avoid(weights, candidates, {round.last});
     if (Sum(weights) == 0) {
-        // The other target's entry is the only one there is.
+        // The other targets have every entry there is: as many of theirs as can be are still kept out.
         weights = Weights(candidates);
+        Avoid(weights, candidates, avoid);
     }
     const std::uint64_t chosen = candidates[DrawIndex(weights)]->number;
     ++round.drawn[chosen];

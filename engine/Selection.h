@@ -1,5 +1,5 @@
 // Which entry a pass copies when a Draw key asks for more than today's draw: weights, dates, sets per target, no
-// repeats, and two targets of one write with different entries.
+// repeats, and the targets of one write with different entries.
 #pragma once
 
 #include <cstdint>
@@ -40,23 +40,24 @@ public:
     Selection(const std::string& drawValue, std::string statePath, SelectionSources sources);
 
     bool Active() const { return kind_ != DrawKind::kClassic; }
-    // A new write: the alternate pass no longer avoids the entry of an earlier write.
-    void BeginWrite() { primaryChoice_.reset(); }
-    // The number of the entry to copy into the primary or the alternate target; 0 when none is to be drawn.
-    std::uint64_t Choose(const EntryList& list, bool alternate);
+    // A new write: its targets no longer avoid the entries of an earlier write.
+    void BeginWrite() { chosenInWrite_.clear(); }
+    // The number of the entry to copy into target (1 to kTargetCount), which avoids the entries the write's
+    // earlier targets received while others are left; 0 when none is to be drawn.
+    std::uint64_t Choose(const EntryList& list, int target);
 
 private:
     // Among the weights, an index drawn in proportion; the weights sum to more than 0.
     std::size_t DrawIndex(const std::vector<std::uint64_t>& weights);
-    // The entry drawn from what is left of the round, which it then counts; avoid: the other target's entry.
+    // The entry drawn from what is left of the round, which it then counts; avoid: the other targets' entries.
     std::uint64_t DrawFromRound(Round& round, std::uint64_t fingerprint, const std::vector<const Entry*>& candidates,
-                                std::optional<std::uint64_t> avoid);
+                                const std::vector<std::uint64_t>& avoid);
 
     DrawKind kind_;
     std::string statePath_;
     SelectionSources sources_;
-    std::optional<SeededRandom> random_;  // seeded at the first draw that needs it, once per program
-    std::optional<std::uint64_t> primaryChoice_;
+    std::optional<SeededRandom> random_;        // seeded at the first draw that needs it, once per program
+    std::vector<std::uint64_t> chosenInWrite_;  // by the targets of this write so far
 };
 
 }  // namespace engine

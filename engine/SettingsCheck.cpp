@@ -15,6 +15,7 @@
 #include "engine/Selection.h"
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
+#include "engine/TargetCheck.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
@@ -248,6 +249,33 @@ private:
         }
     }
 
+    // The targets' sets, kinds, templates and charsets, from the model's entries and texts.
+    void CheckNewerTargets(const TSettings& settings) {
+        TargetCheckInput targets{
+            path_,
+            settings,
+            drawActive_,
+            {},
+            {},
+            [this](std::string_view key) { return KeyLine(key); },
+            [this](const std::string& key, const std::string& path) { CheckTarget(key.c_str(), path); }};
+        const auto addTexts = [&](const LineSpan& span) {
+            for (std::uint64_t n = span.first; n < span.first + span.count; ++n) {
+                (targets.texts += ModelLine(n).text) += '\n';
+            }
+        };
+        for (const HeaderText& header : file_.headers) {
+            addTexts(header.text);
+        }
+        for (const BodyEntry& entry : file_.entries) {
+            targets.entries.push_back({ModelLine(entry.commentLine).number, entry.attributes.target});
+            addTexts(entry.text);
+        }
+        for (Finding& finding : CheckTargets(targets)) {
+            findings_.push_back(std::move(finding));
+        }
+    }
+
     void CheckAttributes(const Line& comment, bool opensEntry) {
         const ParsedAttributes parsed = ParseAttributes(comment.text);
         if (!opensEntry) {
@@ -294,6 +322,7 @@ private:
         const TSettings settings = LoadSettings(path_);
         CheckTarget("SigFile", settings.SigFile);
         CheckTarget("Sig2File", settings.Sig2File);
+        CheckNewerTargets(settings);
         if (!platform::FileExists(settings.MailClient)) {
             Add(KeyLine("MailClient"), std::string(kCheckNoMailClient) + settings.MailClient);
         }

@@ -1,4 +1,5 @@
-// The two passes of a rotation over "Orvo.ini", and the failure reports that end them.
+// The two passes of a rotation over "Orvo.ini", and the failure reports that end them; the newer targets' one
+// walk is in TargetWalk.cpp.
 #include "engine/SignatureWriter.h"
 
 #include <string_view>
@@ -36,7 +37,8 @@ SignatureWriter::SignatureWriter(const TSettings& settings, std::string settings
     : settings_(settings),
       settingsPath_(std::move(settingsPath)),
       services_(std::move(services)),
-      selection_(settings.Draw, DrawStatePath(settingsPath_), WithSystemSources(std::move(sources))) {}
+      selection_(settings.Draw, DrawStatePath(settingsPath_), WithSystemSources(std::move(sources))),
+      targets_(LoadTargetSettings(settingsPath_, settings)) {}
 
 void SignatureWriter::WriteNewSignatures() {
     if (running_) {
@@ -47,6 +49,10 @@ void SignatureWriter::WriteNewSignatures() {
         bool& running;
         ~Done() { running = false; }
     } done{running_};
+    if (targets_.newer) {
+        WriteAllTargets();
+        return;
+    }
     if (Refuse(settings_.SigFile, "SigFile") || Refuse(settings_.Sig2File, "Sig2File")) {
         return;
     }
@@ -67,13 +73,7 @@ void SignatureWriter::CopyEntry(LineReader& input, LineWriter& output, std::uint
     if (k == 0 || !input.SkipCommentLines(k)) {
         return;
     }
-    while (!input.AtEnd()) {
-        std::string line = ReadCopyLine(input);
-        if (IsCommentLine(line)) {
-            return;
-        }
-        output.WriteLine(line);
-    }
+    CopyEntryLines(input, [&output](const std::string& line) { output.WriteLine(line); });
 }
 
 std::uint32_t SignatureWriter::EntryCount(LineReader& input) {
@@ -95,7 +95,7 @@ std::uint64_t SignatureWriter::EntryToCopy(LineReader& input, bool alternate) {
 
 std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
     const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
-    return input.Rewind() ? selection_.Choose(list, alternate) : 0;
+    return input.Rewind() ? selection_.Choose(list, alternate ? 2 : 1) : 0;
 }
 
 bool SignatureWriter::Refuse(const std::string& target, const char* setting) {

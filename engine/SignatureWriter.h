@@ -1,4 +1,5 @@
-// Writes a fresh random signature, header text and one entry, into the primary and the alternate signature file.
+// Writes a fresh random signature, header text and one entry, into the primary and the alternate signature file,
+// and into every newer target the settings file names.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include "engine/Random.h"
 #include "engine/Selection.h"
 #include "engine/Settings.h"
+#include "engine/TargetForms.h"
+#include "engine/TargetSettings.h"
 #include "platform/ErrorNumber.h"
 
 namespace engine {
@@ -31,8 +34,9 @@ public:
     SignatureWriter(const TSettings& settings, std::string settingsPath, WriterServices services,
                     SelectionSources sources = {});
 
-    // The primary pass, then the alternate pass; a reported failure ends the routine. A call made while one is
-    // still open (from a message loop inside its warning box) returns at once.
+    // The primary pass, then the alternate pass; a reported failure ends the routine. Where newer keys are set,
+    // every target instead, each with a draw of its own, from one walk over the settings file. A call made while
+    // one is still open (from a message loop inside its warning box) returns at once.
     void WriteNewSignatures();
 
     // Draws entry k among Sigs (or, with a negative Sigs, among every entry the file holds) and copies it.
@@ -45,6 +49,12 @@ public:
     // reports it; false then.
     using FileMaker = std::function<platform::File(platform::ErrorNumber& error)>;
     bool WriteSignatureTo(LineWriter& output, const FileMaker& makeHolder);
+
+    // One signature of target number's set, as PrintedForm gives it, into output; false after a reported failure.
+    bool PrintTarget(const Target& target, bool asHtml, platform::File& output);
+
+    // The targets the settings file names, as the writer read them at its start.
+    const TargetSettings& Targets() const { return targets_; }
 
 private:
     enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite };
@@ -77,11 +87,23 @@ private:
     // The Draw key's choice for this pass; the input is back at its first line after it.
     std::uint64_t ChooseEntry(LineReader& input, bool alternate);
 
+    // Every target of targets_ from one walk over the settings file; false when it reported a failure.
+    bool WriteAllTargets();
+    // One signature for each of targets, from one walk: a draw of its own for each, avoiding the entries of the
+    // targets before it where others are left.
+    std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets,
+                                          std::vector<DrawnSignature>& drawn);
+    // The entry numbers for targets, the input back at its first line after them.
+    std::vector<std::uint64_t> DrawEntries(LineReader& input, const std::vector<const Target*>& targets);
+    // Replaces each of files whole, all of them new beside their targets before the first takes its place.
+    static std::optional<Failure> ReplaceAll(const std::vector<TargetFile>& files);
+
     const TSettings& settings_;
     std::string settingsPath_;
     WriterServices services_;
     Random random_;
     Selection selection_;
+    TargetSettings targets_;
     bool running_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Letters.h"
+#include "platform/AnsiCodePage.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ std::optional<TextCharset> TextCharsetNamed(std::string_view value) {
         {"utf-8", TextCharset::kUtf8},
         {"utf-8-bom", TextCharset::kUtf8Bom},
         {"utf-16", TextCharset::kUtf16},
-        {"ansi", TextCharset::kWindows1252},
+        {"ansi", TextCharset::kAnsi},
     }};
     for (const auto& [name, charset] : kNames) {
         if (std::equal(name.begin(), name.end(), value.begin(), value.end(),
@@ -45,10 +46,10 @@ EncodedText Encode(std::string_view text, TextCharset charset) {
     for (const char32_t letter : LettersOf(text)) {
         if (charset == TextCharset::kUtf16) {
             AppendUtf16Le(encoded.bytes, letter);
-        } else if (charset != TextCharset::kWindows1252) {
+        } else if (charset != TextCharset::kAnsi) {
             AppendUtf8(encoded.bytes, letter);
-        } else if (const auto byte = Windows1252Byte(letter)) {
-            encoded.bytes += static_cast<char>(*byte);
+        } else if (const std::optional<std::string> bytes = platform::AnsiBytesOf(letter)) {
+            encoded.bytes += *bytes;
         } else {
             encoded.bytes += '?';
             if (encoded.lost.find(letter) == std::u32string::npos) {

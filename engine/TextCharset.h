@@ -11,9 +11,9 @@ namespace engine {
 enum class TextCharset {
     kUnchanged,  // the settings file's own bytes, as every text target is written without a charset key
     kUtf8,
-    kUtf8Bom,      // UTF-8 behind its byte-order mark
-    kUtf16,        // UTF-16 little-endian behind its byte-order mark, as Windows' "Unicode" files
-    kWindows1252,  // the ANSI code page of Western Windows, and natively the one "ansi" means
+    kUtf8Bom,  // UTF-8 behind its byte-order mark
+    kUtf16,    // UTF-16 little-endian behind its byte-order mark, as Windows' "Unicode" files
+    kAnsi,     // the system's ANSI code page; natively Windows-1252, that of Western Windows
 };
 
 // The charset a charset key's value names ("utf-8", "utf-8-bom", "utf-16", "ansi", in any case); kUnchanged for an

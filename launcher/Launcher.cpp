@@ -10,6 +10,7 @@
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
 #include "engine/SignatureWriter.h"
+#include "engine/TargetSettings.h"
 #include "engine/Warning.h"
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
@@ -31,17 +32,31 @@ constexpr int kExitWrongCommandLine = 2;
     platform::EndProcess(kExitFailed);
 }
 
-// Writes one signature to standard output and nothing else; a failure is reported on standard error.
-[[noreturn]] void PrintSignature(const engine::TSettings& settings, const std::string& settingsPath) {
+// Writes one signature to standard output and nothing else; a failure is reported on standard error. Without
+// --target and --html, the primary target's text as it has always been printed.
+[[noreturn]] void PrintSignature(const engine::TSettings& settings, const std::string& settingsPath,
+                                 const launcher::LauncherOptions& options, const std::string& programName) {
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
     platform::ErrorNumber error = platform::kNoError;
-    engine::LineWriter output(platform::StandardOutput(error));
+    platform::File output = platform::StandardOutput(error);
     if (error != platform::kNoError) {
         Fail(engine::IoErrorMessage(error));
     }
-    writer.WriteSignatureTo(output, platform::CreateScratchFile);
-    platform::EndProcess(kExitDone);
+    if (options.target == 0 && !options.html) {
+        engine::LineWriter lines(std::move(output));
+        writer.WriteSignatureTo(lines, platform::CreateScratchFile);
+        platform::EndProcess(kExitDone);
+    }
+    const int number = options.target == 0 ? 1 : options.target;
+    const std::optional<engine::Target> target = engine::TargetNumbered(writer.Targets(), number);
+    if (!target) {
+        platform::WriteStandardError(programName + std::string(launcher::kNoTarget) + std::to_string(number) + " (" +
+                                     engine::TargetKey(number) + ")\n");
+        platform::EndProcess(kExitFailed);
+    }
+    writer.PrintTarget(*target, options.html, output);
+    platform::EndProcess(output.Close() == platform::kNoError ? kExitDone : kExitFailed);
 }
 
 // The check's findings: a box on Windows, standard output natively; exit status 1 when there are any.
@@ -89,7 +104,7 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
     }
     const engine::TSettings settings = engine::LoadSettings(settingsPath);
     if (options.print) {
-        PrintSignature(settings, settingsPath);
+        PrintSignature(settings, settingsPath, options, programName);
     }
     engine::SignatureWriter writer(settings, settingsPath,
                                    engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));

@@ -18,8 +18,10 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 5> kOptions{{
+constexpr std::array<Option, 7> kOptions{{
     {'p', "print", false},
+    {'t', "target", true},
+    {'H', "html", false},
     {'c', "check", false},
     {'C', "directory", true},
     {'h', "help", false},
@@ -33,10 +35,25 @@ std::nullopt_t Wrong(std::string_view programName, const std::string& complaint)
     return std::nullopt;
 }
 
-void Apply(const Option& option, const std::string& value, LauncherOptions& options) {
+// A target's number, 1 to 9; 0 for anything else.
+int TargetNumber(const std::string& value) {
+    return value.size() == 1 && value[0] >= '1' && value[0] <= '9' ? value[0] - '0' : 0;
+}
+
+bool Apply(const Option& option, const std::string& value, LauncherOptions& options, std::string_view programName) {
     switch (option.shortName) {
         case 'p':
             options.print = true;
+            break;
+        case 't':
+            options.target = TargetNumber(value);
+            if (options.target == 0) {
+                Wrong(programName, "invalid target '" + value + "': a number from 1 to 9");
+                return false;
+            }
+            break;
+        case 'H':
+            options.html = true;
             break;
         case 'C':
             options.directory = value;
@@ -51,16 +68,23 @@ void Apply(const Option& option, const std::string& value, LauncherOptions& opti
             options.version = true;
             break;
     }
+    return true;
 }
 
-// The option a long name or a start of one names (no two names start alike); nullptr when none does.
-const Option* FindLong(std::string_view name) {
+// The option a long name or a start of one names; nullptr when none does, or a start that several share.
+const Option* FindLong(std::string_view name, bool& ambiguous) {
+    const Option* found = nullptr;
+    ambiguous = false;
     for (const Option& option : kOptions) {
-        if (option.longName.starts_with(name)) {
+        if (option.longName == name) {
             return &option;
         }
+        if (option.longName.starts_with(name)) {
+            ambiguous = found != nullptr;
+            found = ambiguous ? found : &option;
+        }
     }
-    return nullptr;
+    return ambiguous ? nullptr : found;
 }
 
 const Option* FindShort(char name) {
@@ -97,9 +121,11 @@ std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::strin
         if (argument.size() > 2 && argument.starts_with("--")) {
             const std::size_t equals = argument.find('=');
             const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const Option* option = FindLong(name);
+            bool ambiguous = false;
+            const Option* option = FindLong(name, ambiguous);
             if (!option) {
-                return Wrong(programName, "unrecognized option '--" + name + "'");
+                return Wrong(programName, ambiguous ? "option '--" + name + "' is ambiguous"
+                                                    : "unrecognized option '--" + name + "'");
             }
             std::string value;
             if (equals != std::string::npos) {
@@ -114,7 +140,9 @@ std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::strin
                 }
                 value = arguments[i];
             }
-            Apply(*option, value, options);
+            if (!Apply(*option, value, options, programName)) {
+                return std::nullopt;
+            }
             continue;
         }
         if (argument.size() < 2 || argument[0] != '-') {
@@ -137,8 +165,13 @@ std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::strin
                 }
                 at = argument.size();
             }
-            Apply(*option, value, options);
+            if (!Apply(*option, value, options, programName)) {
+                return std::nullopt;
+            }
         }
+    }
+    if ((options.target != 0 || options.html) && !options.print) {
+        return Wrong(programName, "'--target' and '--html' choose what '--print' writes");
     }
     return options;
 }

@@ -13,6 +13,8 @@ struct LauncherOptions {
     bool help = false;
     bool version = false;
     bool check = false;
+    int target = 0;         // --target N: the printed signature is target N's; 0: the primary target's, as always
+    bool html = false;      // the printed signature as HTML
     std::string directory;  // empty: the working directory
 };
 

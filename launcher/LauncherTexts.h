@@ -12,7 +12,7 @@ constexpr std::string_view kProgramName = "launcher";
 constexpr std::string_view kCheckArgument = "--check";
 // "Usage: NAME ...", "Try 'NAME --help' ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
 constexpr std::string_view kUsageStart = "Usage: ";
-constexpr std::string_view kUsageOptions = " [--print] [--check] [-C DIR] [--help] [--version]\n";
+constexpr std::string_view kUsageOptions = " [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n";
 constexpr std::string_view kTryHelpStart = "Try '";
 constexpr std::string_view kTryHelpEnd = " --help' for more information.\n";
 constexpr std::string_view kHelp =
@@ -20,6 +20,9 @@ constexpr std::string_view kHelp =
     "\n"
     "  -p, --print          write one fresh signature to standard output instead: no file is written and\n"
     "                       nothing is started (for a mail client's signature command)\n"
+    "  -t, --target=N       with --print: a signature of target N (1 for SigFile, 2 for Sig2File, 3 to 9 for\n"
+    "                       Sig3File to Sig9File): drawn from its entries, in its kind and charset\n"
+    "  -H, --html           with --print: the signature as HTML, in UTF-8 (for Evolution's signature script)\n"
     "  -c, --check          read Orvo.ini and list what in it would surprise you, each with its line number;\n"
     "                       exit status 0 when nothing is found, 1 otherwise\n"
     "  -C, --directory=DIR  use the Orvo.ini of DIR, as if started there\n"
@@ -29,5 +32,6 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when the signature was written, 1 after a reported failure, 2 for a wrong command line.\n";
 constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kNoFolder = ": cannot use the folder ";
+constexpr std::string_view kNoTarget = ": Orvo.ini names no target ";
 
 }  // namespace launcher

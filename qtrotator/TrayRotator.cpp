@@ -14,8 +14,11 @@
 #include <cstring>
 #include <vector>
 
+#include "commands/TargetViews.h"
 #include "engine/Messages.h"
 #include "engine/NumberText.h"
+#include "engine/TargetForms.h"
+#include "engine/TargetSettings.h"
 #include "engine/Warning.h"
 #include "platform/Console.h"
 #include "platform/System.h"
@@ -114,10 +117,11 @@ TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::
     connect(timer_, &RotationTimer::tick, this, &TrayRotator::rotationTick);
 
     if (const int seconds = start_.rotateAfterRead; seconds > 0) {
+        // Every file of every target: a compose window reads the one of its identity.
         QStringList targets;
-        for (const std::string& target : {start_.settings.SigFile, start_.settings.Sig2File}) {
-            if (!target.empty()) {
-                targets << Local(target);
+        for (const engine::Target& target : engine::LoadTargetSettings(start_.settingsPath, start_.settings).targets) {
+            for (const std::string& file : engine::FilesOf(target)) {
+                targets << Local(file);
             }
         }
         readWatcher_ = new ReadWatcher(targets, std::chrono::seconds(seconds), this);
@@ -187,11 +191,14 @@ void TrayRotator::exit() { QCoreApplication::quit(); }
 void TrayRotator::viewSigs() {
     ViewerDialog viewer;
     viewer_ = &viewer;
-    viewer.load(Local(start_.settings.SigFile), Local(start_.settings.Sig2File), [this](const QString& file) {
+    const auto beforeRead = [this](const QString& file) {
         if (readWatcher_) {
             readWatcher_->expectOwnRead(file);
         }
-    });
+    };
+    viewer.load(Local(start_.settings.SigFile), Local(start_.settings.Sig2File), beforeRead);
+    viewer.showNewerTargets(QString::fromStdString(commands::ViewsText(commands::NewerTargetViews(
+        start_.settingsPath, start_.settings, [&beforeRead](const std::string& file) { beforeRead(Local(file)); }))));
     viewer.exec();
     viewer_ = nullptr;
 }

@@ -56,6 +56,21 @@ void ViewerDialog::load(const QString& primary, const QString& alternate,
     }
 }
 
+void ViewerDialog::showNewerTargets(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    auto* memo = Memo(this);
+    memo->setFixedSize(489, 161);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setPlainText(text);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    // Above the button, which stays the last.
+    layout->insertWidget(layout->count() - 1, new QLabel(Text(rotator::kNewerTargetsLabel), this));
+    layout->insertWidget(layout->count() - 1, memo);
+    setFixedSize(sizeHint().expandedTo(QSize(505, 259)));
+}
+
 bool ViewerDialog::loadInto(QPlainTextEdit* memo, const QString& file,
                             const std::function<void(const QString&)>& beforeRead) {
     QFile signature(file);

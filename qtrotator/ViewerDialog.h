@@ -19,6 +19,9 @@ public:
     // and stops the loading there. beforeRead is told of each file opened, before it is read and closed.
     void load(const QString& primary, const QString& alternate, const std::function<void(const QString&)>& beforeRead);
 
+    // The texts of the targets after the first two, in a box of their own under the others; nothing for none.
+    void showNewerTargets(const QString& text);
+
 private:
     // False after the box for a file that cannot be read.
     bool loadInto(QPlainTextEdit* memo, const QString& file, const std::function<void(const QString&)>& beforeRead);

@@ -23,6 +23,7 @@ constexpr std::string_view kAboutButton = "Ok!";
 constexpr std::string_view kViewerCaption = "Orvo95 Signatures";
 constexpr std::string_view kPrimaryLabel = "Primary signature:";
 constexpr std::string_view kAlternateLabel = "Alternate signature:";
+constexpr std::string_view kNewerTargetsLabel = "Sig3File to Sig9File:";
 constexpr std::string_view kViewerButton = "&OK!";
 
 constexpr std::string_view kHelpItem = "Help";

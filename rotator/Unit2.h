@@ -1,4 +1,5 @@
-// The signature viewer: the primary and the alternate signature file side by side, as the mail client finds them.
+// The signature viewer: the primary and the alternate signature file side by side, as the mail client finds them,
+// and the targets after them.
 #pragma once
 
 #include <string>
@@ -17,9 +18,16 @@ public:
     toolkit::TMemo* Memo1;
     toolkit::TMemo* Memo2;
     toolkit::TButton* Button1;
+    // The targets after the first two, where the settings file names any; nullptr where it names none.
+    toolkit::TLabel* Label3 = nullptr;
+    toolkit::TMemo* Memo3 = nullptr;
 
-    // Loads the two signature files into the text boxes; a file that cannot be read stops it there.
+    // Loads the two signature files into the text boxes; a file that cannot be read stops it there. Then the
+    // newer targets' texts.
     void FormShow(toolkit::TComponent* Sender);
+
+private:
+    TForm2(toolkit::TComponent* AOwner, bool newerTargets);
 };
 
 }  // namespace rotator

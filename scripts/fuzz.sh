@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Fuzzes the line reader, the [Files] reader, the signature writer, the converter and the settings file model, all
-# at once, for the given number of seconds each (default 300). The inputs the fuzzers find are kept in the build
-# tree for the next run; an input that breaks something is saved there too, and the script then fails.
+# Fuzzes the line reader, the [Files] reader, the signature writer, the converter, the settings file model and the
+# viewer's readers of written signatures, all at once, for the given number of seconds each (default 300). The
+# inputs the fuzzers find are kept in the build tree for the next run; an input that breaks something is saved there
+# too, and the script then fails.
 # ORVO_ASAN_BUILD names another build of the linux-asan preset to use instead of build/linux-asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-300}"
-targets=(LineReader_fuzz ProfileReader_fuzz SignatureWriter_fuzz Converter_fuzz SettingsFile_fuzz)
+targets=(LineReader_fuzz ProfileReader_fuzz SignatureWriter_fuzz Converter_fuzz SettingsFile_fuzz ShownText_fuzz)
 
 build="${ORVO_ASAN_BUILD:-build/linux-asan}"
 if [ -z "${ORVO_ASAN_BUILD:-}" ]; then

@@ -15,6 +15,8 @@
 #include "engine/Messages.h"
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
+#include "engine/TargetMessages.h"
+#include "engine/TemplateMessages.h"
 #include "orvo/Version.h"
 #include "rotator/RotatorTexts.h"
 #include "rotator/TrayIcon.h"
@@ -64,6 +66,11 @@ std::set<std::string> ProgramMessages() {
         setting + S(engine::kTooLong),
         S(engine::kCannotStartStart) + path + S(engine::kCannotStartEnd),
         S(engine::kStartDirectoryUnreadable),
+        setting + "=" + path + " " + S(engine::kTemplateUnreadable) + S(engine::kTemplateKeepsPrevious),
+        setting + "=" + path + " " + S(engine::kTemplateNoMarker) + S(engine::kTemplateKeepsPrevious),
+        setting + "=" + path + " " + S(engine::kTemplateNotText) + S(engine::kTemplateKeepsPrevious),
+        setting + S(engine::kOutlookNoName),
+        setting + S(engine::kOutlookNoFolder),
         S(toolkit::kCannotOpenFile) + path + ".",
         S(toolkit::kMemoTooLarge) + ".",
         S(toolkit::kCannotCreateWindow) + ".",

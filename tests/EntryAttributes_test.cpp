@@ -8,14 +8,14 @@
 
 namespace {
 
+using engine::kEveryTarget;
 using engine::ParseAttributes;
-using engine::TargetSet;
 
 struct ParseCase {
     const char* name;
     std::string line;
     std::uint32_t weight;
-    TargetSet target;
+    int target;
     std::size_t dateRanges;
     std::size_t known;
     std::size_t problems;
@@ -34,16 +34,17 @@ TEST_P(Attributes, ReadAsTheSettingsPageSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Attributes,
-    testing::Values(ParseCase{"Bare", ";", 1, TargetSet::kBoth, 0, 0, 0},
-                    ParseCase{"FreeTextIsNoAttribute", "; a remark, and more", 1, TargetSet::kBoth, 0, 0, 0},
-                    ParseCase{"All", ";weight=3\tdates=12-24..12-26,01-01 for=2", 3, TargetSet::kAlternate, 2, 3, 0},
-                    ParseCase{"NamesInAnyCase", "; WEIGHT=0 For=1", 0, TargetSet::kPrimary, 0, 2, 0},
-                    ParseCase{"WeightTooLarge", "; weight=10001", 1, TargetSet::kBoth, 0, 0, 1},
-                    ParseCase{"WeightNotANumber", "; weight=-1 weight= weight=2x", 1, TargetSet::kBoth, 0, 0, 3},
-                    ParseCase{"NoSuchDay", "; dates=02-30 dates=13-01 dates=1-1 dates=12-24.. dates=", 1,
-                              TargetSet::kBoth, 0, 0, 5},
-                    ParseCase{"NoThirdTarget", "; for=3 for=both", 1, TargetSet::kBoth, 0, 0, 2},
-                    ParseCase{"UnknownName", "; wieght=2 see=http://example.com/?a=b", 1, TargetSet::kBoth, 0, 0, 2}),
+    testing::Values(ParseCase{"Bare", ";", 1, kEveryTarget, 0, 0, 0},
+                    ParseCase{"FreeTextIsNoAttribute", "; a remark, and more", 1, kEveryTarget, 0, 0, 0},
+                    ParseCase{"All", ";weight=3\tdates=12-24..12-26,01-01 for=2", 3, 2, 2, 3, 0},
+                    ParseCase{"NamesInAnyCase", "; WEIGHT=0 For=1", 0, 1, 0, 2, 0},
+                    ParseCase{"WeightTooLarge", "; weight=10001", 1, kEveryTarget, 0, 0, 1},
+                    ParseCase{"WeightNotANumber", "; weight=-1 weight= weight=2x", 1, kEveryTarget, 0, 0, 3},
+                    ParseCase{"NoSuchDay", "; dates=02-30 dates=13-01 dates=1-1 dates=12-24.. dates=", 1, kEveryTarget,
+                              0, 0, 5},
+                    ParseCase{"NinthTarget", "; for=9", 1, 9, 0, 1, 0},
+                    ParseCase{"NoTenthTarget", "; for=10 for=0 for=both", 1, kEveryTarget, 0, 0, 3},
+                    ParseCase{"UnknownName", "; wieght=2 see=http://example.com/?a=b", 1, kEveryTarget, 0, 0, 2}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 struct DayCase {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "support/LauncherSettings.h"
+#include "support/SignatureReaders.h"
 #include "support/TempDir.h"
 #include "support/WrittenLines.h"
 
@@ -159,7 +161,10 @@ TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
     Streams help = RunLauncher({"--help"}, dir.Path());
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: launcher [--print] [--check] [-C DIR] [--help] [--version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(
+        help.out.rfind("Usage: launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n", 0),
+        0u)
+        << help.out;
     EXPECT_NE(help.out.find("--print"), std::string::npos);
     Streams version = RunLauncher({"--version"}, dir.Path());
     EXPECT_EQ(version.exitCode, 0);
@@ -178,12 +183,14 @@ TEST(LauncherCommandLine, MessagesNameTheCommandItWasStartedAs) {
         std::string out;
         std::string err;
     } cases[] = {
-        {{"--help"}, "Usage: orvo95-launcher [--print] [--check] [-C DIR] [--help] [--version]\n", ""},
+        {{"--help"},
+         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n",
+         ""},
         {{"--version"}, "orvo95-launcher (Orvo95) " ORVO_EXPECTED_VERSION "\n", ""},
         {{"--bogus"},
          "",
          "orvo95-launcher: unrecognized option '--bogus'\n"
-         "Usage: orvo95-launcher [--print] [--check] [-C DIR] [--help] [--version]\n"
+         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n"
          "Try 'orvo95-launcher --help' for more information.\n"},
         {{"-C", missing}, "", "orvo95-launcher: cannot use the folder '" + missing + "': No such file or directory\n"},
     };
@@ -215,13 +222,19 @@ TEST_P(LauncherWrongCommandLine, UsageLineOnStandardErrorAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LauncherWrongCommandLine,
-    testing::Values(WrongCase{"UnknownLong", {"--bogus"}, "unrecognized option '--bogus'"},
-                    WrongCase{"UnknownShort", {"-x"}, "invalid option -- 'x'"},
-                    WrongCase{"UnknownInAGroup", {"-px"}, "invalid option -- 'x'"},
-                    WrongCase{"MissingFolder", {"-C"}, "option requires an argument -- 'C'"},
-                    WrongCase{"ValueForAFlag", {"--print=yes"}, "option '--print' doesn't allow an argument"},
-                    WrongCase{"PlainArgument", {"compose"}, "unexpected argument 'compose'"},
-                    WrongCase{"ArgumentAfterEndOfOptions", {"--", "-p"}, "unexpected argument '-p'"}),
+    testing::Values(
+        WrongCase{"UnknownLong", {"--bogus"}, "unrecognized option '--bogus'"},
+        WrongCase{"UnknownShort", {"-x"}, "invalid option -- 'x'"},
+        WrongCase{"UnknownInAGroup", {"-px"}, "invalid option -- 'x'"},
+        WrongCase{"MissingFolder", {"-C"}, "option requires an argument -- 'C'"},
+        WrongCase{"ValueForAFlag", {"--print=yes"}, "option '--print' doesn't allow an argument"},
+        WrongCase{"PlainArgument", {"compose"}, "unexpected argument 'compose'"},
+        WrongCase{"ArgumentAfterEndOfOptions", {"--", "-p"}, "unexpected argument '-p'"},
+        WrongCase{"TargetWithoutPrint", {"--target", "3"}, "'--target' and '--html' choose what '--print' writes"},
+        WrongCase{"HtmlWithoutPrint", {"--html"}, "'--target' and '--html' choose what '--print' writes"},
+        WrongCase{"TargetBeyondTheNinth", {"-p", "-t", "10"}, "invalid target '10': a number from 1 to 9"},
+        WrongCase{"TargetZero", {"-p", "--target=0"}, "invalid target '0': a number from 1 to 9"},
+        WrongCase{"AbbreviationOfTwo", {"--h"}, "option '--h' is ambiguous"}),
     [](const testing::TestParamInfo<WrongCase>& info) { return std::string(info.param.name); });
 
 TEST(LauncherCommandLine, FolderThatCannotBeUsedIsRefused) {
@@ -234,6 +247,115 @@ TEST(LauncherCommandLine, FolderThatCannotBeUsedIsRefused) {
     // In the system's own words, as every other program on it says it.
     EXPECT_EQ(run.err, "launcher: cannot use the folder '" + dir.Path("missing") + "': No such file or directory\n");
 #endif
+}
+
+// The texts of the newer targets' tests: umlauts, the euro sign, CJK, markup letters, quotes and addresses, saved
+// as UTF-8.
+const std::string kHeaderShown = "J\xC3\xB6rg M\xC3\xBCller & <S\xC3\xB6hne> \"Zitat\" jm@example.org";
+const std::string kEntryShown = "5 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E 'x' www.example.com";
+const std::string kEntryInAnsi = "5 \xE2\x82\xAC ??? 'x' www.example.com";  // as cp1252 gives it back
+
+std::string NewerSettings(const std::string& keys) {
+    return "[Files]\r\nMailClient=/bin/true\r\nDraw=Weighted\r\n" + keys + "[Header]\r\n" + kHeaderShown +
+           "\r\n;\r\n[Body]\r\n;for=1\r\nOther\r\n;\r\n" + kEntryShown + "\r\n;\r\n";
+}
+
+std::string Lines(const std::string& first, const std::string& second) {
+    return testing_support::Written(first + "\r\n" + second + "\r\n");
+}
+
+TEST(NewerTargets, ReadBackByTheirReadersGiveTheTextsLetterForLetter) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.Path("sigs").c_str(), 0755), 0);
+    dir.Write("Orvo.ini",
+              NewerSettings("SigFile=\r\nSig3File=sig.htm\r\nSig4File=outlook:" + dir.Path("sigs") + "/Mine\r\n"));
+    ASSERT_EQ(RunLauncher({}, dir.Path()).exitCode, 0);
+    using testing_support::ReadSignature;
+    EXPECT_EQ(ReadSignature("html", dir.Path("sig.htm")),
+              (std::vector<std::string>{"utf-8", kHeaderShown, kEntryShown}));
+    EXPECT_EQ(ReadSignature("links", dir.Path("sig.htm")),
+              (std::vector<std::string>{"mailto:jm@example.org\x1fjm@example.org",
+                                        "http://www.example.com\x1fwww.example.com"}));
+    EXPECT_EQ(ReadSignature("html", dir.Path("sigs/Mine.htm")),
+              (std::vector<std::string>{"windows-1252", kHeaderShown, kEntryShown}));
+    EXPECT_EQ(ReadSignature("rtf", dir.Path("sigs/Mine.rtf")),
+              std::vector<std::string>{kHeaderShown + "\n" + kEntryShown + "\n"});
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "cp1252"),
+              std::vector<std::string>{Lines(kHeaderShown, kEntryInAnsi)});
+}
+
+struct CharsetCase {
+    const char* name;
+    const char* keys;
+    const char* codec;  // Python's, strict
+    std::string mark;   // the bytes the file starts with
+    bool ansi;
+};
+
+class TargetCharsets : public testing::TestWithParam<CharsetCase> {};
+
+TEST_P(TargetCharsets, WriteTheTextInTheCharsetTheKeyNames) {
+    TempDir dir;
+    dir.Write("Orvo.ini", NewerSettings(std::string("SigFile=\r\nSig3File=sig.txt\r\n") + GetParam().keys));
+    ASSERT_EQ(RunLauncher({}, dir.Path()).exitCode, 0);
+    const std::string bytes = dir.Read("sig.txt");
+    EXPECT_EQ(bytes.substr(0, GetParam().mark.size()), GetParam().mark);
+    EXPECT_EQ(testing_support::ReadSignature("decode", dir.Path("sig.txt"), GetParam().codec),
+              std::vector<std::string>{Lines(kHeaderShown, GetParam().ansi ? kEntryInAnsi : kEntryShown)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charsets, TargetCharsets,
+    testing::Values(CharsetCase{"Unchanged", "", "utf-8", "J", false},
+                    CharsetCase{"Utf8", "SigCharset=UTF-8\r\n", "utf-8", "J", false},
+                    CharsetCase{"Utf8WithMark", "Sig3Charset=utf-8-bom\r\n", "utf-8-sig", "\xEF\xBB\xBF", false},
+                    CharsetCase{"Utf16", "SigCharset=ansi\r\nSig3Charset=utf-16\r\n", "utf-16", "\xFF\xFE", false},
+                    CharsetCase{"Ansi", "SigCharset=ansi\r\n", "cp1252", "J", true}),
+    [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
+
+TEST(LauncherPrint, TargetPrintsASignatureOfThatTargetsSetInItsKindAndCharset) {
+    TempDir dir;
+    dir.Write("Orvo.ini", NewerSettings("SigFile=sig.txt\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n"));
+    const Streams first = RunLauncher({"--print", "--target", "1"}, dir.Path());
+    EXPECT_EQ(first.exitCode, 0);
+    // Target 1's set: its own entry and the one for every target.
+    EXPECT_TRUE(first.out == Lines(kHeaderShown, "Other") || first.out == Lines(kHeaderShown, kEntryShown))
+        << first.out;
+    const Streams fifth = RunLauncher({"-p", "-t5"}, dir.Path());
+    EXPECT_EQ(fifth.exitCode, 0);
+    dir.Write("printed.txt", fifth.out);
+    EXPECT_EQ(testing_support::ReadSignature("decode", dir.Path("printed.txt"), "utf-16"),
+              std::vector<std::string>{Lines(kHeaderShown, kEntryShown)});
+    const Streams html = RunLauncher({"--print", "--target=5", "--html"}, dir.Path());
+    EXPECT_EQ(html.exitCode, 0);
+    dir.Write("printed.htm", html.out);
+    EXPECT_EQ(testing_support::ReadSignature("html", dir.Path("printed.htm")),
+              (std::vector<std::string>{"utf-8", kHeaderShown, kEntryShown}));
+    EXPECT_FALSE(dir.Exists("sig.txt") || dir.Exists("sig5.txt"));
+}
+
+TEST(LauncherPrint, TargetThatIsNotSetIsReported) {
+    TempDir dir;
+    dir.Write("Orvo.ini", NewerSettings("SigFile=\r\nSig3File=sig3.txt\r\n"));
+    const Streams run = RunLauncher({"--print", "--target", "7"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "launcher: Orvo.ini names no target 7 (Sig7File)\n");
+}
+
+TEST(LauncherPrint, HtmlFramesTheSignatureInTheTargetsTemplate) {
+    TempDir dir;
+    dir.Write("frame.htm",
+              "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"></head><body>"
+              "<p class=MsoNormal><b><span style='color:navy'>{{head</span></b><b><span>er}}</span></b></p>"
+              "<p class=MsoNormal><span lang=DE>{{</span><span lang=DE>entry}}</span></p></body></html>");
+    dir.Write("Orvo.ini", NewerSettings("SigFile=\r\nSig3File=sig3.htm\r\nHtmlTemplate=frame.htm\r\n"));
+    const Streams run = RunLauncher({"--print", "--target", "3"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0);
+    dir.Write("printed.htm", run.out);
+    EXPECT_EQ(testing_support::ReadSignature("html", dir.Path("printed.htm")),
+              (std::vector<std::string>{"windows-1252", kHeaderShown, kEntryShown}));
+    EXPECT_NE(run.out.find("<span style='color:navy'>"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(TextCharsetNames, AreTheKeysValuesInAnyCase) {
     EXPECT_EQ(engine::TextCharsetNamed("utf-8"), TextCharset::kUtf8);
     EXPECT_EQ(engine::TextCharsetNamed("UTF-8-BOM"), TextCharset::kUtf8Bom);
     EXPECT_EQ(engine::TextCharsetNamed("Utf-16"), TextCharset::kUtf16);
-    EXPECT_EQ(engine::TextCharsetNamed("ANSI"), TextCharset::kWindows1252);
+    EXPECT_EQ(engine::TextCharsetNamed("ANSI"), TextCharset::kAnsi);
     EXPECT_EQ(engine::TextCharsetNamed("utf8"), std::nullopt);
     EXPECT_EQ(engine::TextCharsetNamed("latin-1"), std::nullopt);
 }
@@ -73,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\xFF\xFEG\0r\0\xFC\0\xDF\0 \0\xAC\x20 \0\xE5\x65\r\0\n\0", 22), U"", "utf-16"},
         EncodeCase{"Utf16BeyondTheBasicPlane", "\xF0\x9F\x98\x80", TextCharset::kUtf16,
                    std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), U"", ""},
-        EncodeCase{"AnsiFromUtf8LosesTheCjkLetter", kUtf8Text, TextCharset::kWindows1252, "Gr\xFC\xDF \x80 ?\r\n",
-                   U"\u65E5", "cp1252"},
-        EncodeCase{"AnsiNamesEachLostLetterOnce", "\xE6\x97\xA5\xE6\x97\xA5\xCE\xA9", TextCharset::kWindows1252, "???",
+        EncodeCase{"AnsiFromUtf8LosesTheCjkLetter", kUtf8Text, TextCharset::kAnsi, "Gr\xFC\xDF \x80 ?\r\n", U"\u65E5",
+                   "cp1252"},
+        EncodeCase{"AnsiNamesEachLostLetterOnce", "\xE6\x97\xA5\xE6\x97\xA5\xCE\xA9", TextCharset::kAnsi, "???",
                    U"\u65E5\u03A9", ""},
-        EncodeCase{"AnsiFromAnsi", kAnsiText, TextCharset::kWindows1252, kAnsiText, U"", "cp1252"}),
+        EncodeCase{"AnsiFromAnsi", kAnsiText, TextCharset::kAnsi, kAnsiText, U"", "cp1252"}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

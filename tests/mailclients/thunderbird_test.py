@@ -2,6 +2,8 @@
 signature file, set up as docs/mail-clients/thunderbird.md says: compose windows opened from the command line, saved
 as drafts, and the drafts read back from the profile's mail store as their recipient would read them."""
 
+import base64
+import html
 import mailbox
 import os
 import signal
@@ -58,6 +60,10 @@ user_pref("mailnews.send_plaintext_flowed", false);
 user_pref("mail.compose.attachment_reminder", false);
 """
 
+HTML_RECIPE = "An HTML signature, in your own layout"
+# A PNG of one pixel, for the template's logo.
+LOGO = base64.b64decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==")
+
 PROFILES = """[General]
 StartWithLastProfile=1
 Version=2
@@ -103,11 +109,8 @@ class Thunderbird(mc.MailClientTest):
         self.home = mc.Home(self)
         self.profile = os.path.join(self.home.path, ".thunderbird", "orvo.default")
         self.local_folders = os.path.join(self.profile, "Mail", "Local Folders")
-        self.signature_file = os.path.join(self.home.orvo, "signature.txt")
         self.home.write(".thunderbird/profiles.ini", PROFILES)
-        self.home.write(".thunderbird/orvo.default/user.js",
-                        PROFILE_SETTINGS.format(local_folders=self.local_folders,
-                                                signature_file=self.signature_file))
+        self.write_profile("signature.txt", compose_html=False)
         # Without MOZ_LEGACY_PROFILES Thunderbird passes over the default profile of profiles.ini and makes a
         # profile of its own for the installation, one without the identity.
         self.env = self.home.env(DISPLAY=self.desktop.display, DBUS_SESSION_BUS_ADDRESS=self.desktop.bus_address,
@@ -115,6 +118,14 @@ class Thunderbird(mc.MailClientTest):
         self.subjects = 0
         self.addCleanup(self.stop_programs)
         self.programs = []
+
+    def write_profile(self, signature_file, compose_html):
+        """The profile's settings: its identity attaches ~/orvo/signature_file and writes HTML or plain text."""
+        self.signature_file = os.path.join(self.home.orvo, signature_file)
+        settings = PROFILE_SETTINGS.format(local_folders=self.local_folders, signature_file=self.signature_file)
+        if compose_html:
+            settings = settings.replace('"mail.identity.id1.compose_html", false', '"mail.identity.id1.compose_html", true')
+        self.home.write(".thunderbird/orvo.default/user.js", settings)
 
     def start(self, command, **options):
         """Starts a program of ours in a process group of its own, so that it ends with every child it made."""
@@ -276,6 +287,51 @@ class Thunderbird(mc.MailClientTest):
             self.assertEqual(indices[-1], entry, "the compose window did not get the signature written last")
             self.wait_for_rotation(version)
         mc.assert_new_signatures(self, indices)
+
+    def written_html_entry(self):
+        """The entry of ~/orvo/signature.html as a reader sees it, by its first line."""
+        with open(self.signature_file, "rb") as f:
+            text = html.unescape(f.read().decode("ascii"))
+        found = [index for index, entry in enumerate(mc.ENTRIES) if entry[0] + "<br>" + entry[1] in text]
+        if len(found) != 1:
+            mc.fail_with(f"no one entry in the HTML signature: {text!r}")
+        return found[0]
+
+    def set_up_html_signature(self, compose_html):
+        self.write_profile("signature.html", compose_html)
+        self.home.write_settings(mc.recipe(PAGE, HTML_RECIPE, "ini"))
+        self.home.write("orvo/frame.html", mc.recipe(PAGE, HTML_RECIPE, "html"))
+        self.home.write("orvo/logo.png", LOGO)
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+
+    def test_html_signature_from_a_template_in_each_html_compose_window(self):
+        self.set_up_html_signature(compose_html=True)
+        self.start_rotator()
+        indices = []
+        for _ in range(3):
+            version = self.signature_file_version()
+            entry = self.written_html_entry()
+            message = mc.parse(self.compose_draft())
+            parts = [part for part in message.walk() if part.get_content_type() == "text/html"]
+            self.assertEqual(len(parts), 1, str(message))
+            markup = parts[0].get_content()
+            # The template's own markup, the drawn entry inside it, and the logo beside it.
+            self.assertIn("<b>Ann Example</b>", markup)
+            self.assertIn('<td style="font-family:sans-serif">', markup)
+            self.assertIn(mc.ENTRIES[entry][0], markup)
+            self.assertIn("<img", markup)
+            indices.append(entry)
+            self.wait_for_rotation(version)
+        mc.assert_new_signatures(self, indices)
+
+    def test_html_signature_in_a_plain_text_compose_window_gives_its_text(self):
+        self.set_up_html_signature(compose_html=False)
+        entry = self.written_html_entry()
+        text, _ = mc.text_of(mc.parse(self.compose_draft()))
+        self.assertIn("Ann Example", text)
+        self.assertIn(mc.ENTRIES[entry][0], text)
+        self.assertNotIn("<td", text)
 
 
 if __name__ == "__main__":

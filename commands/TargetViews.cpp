@@ -1,0 +1,80 @@
+// Reading each newer target's files the way its reader does, through the viewer's own readers.
+#include "commands/TargetViews.h"
+
+#include "commands/ShownText.h"
+#include "engine/ReadToEnd.h"
+#include "engine/SignatureTarget.h"
+#include "engine/TargetForms.h"
+#include "engine/TargetSettings.h"
+#include "platform/System.h"
+
+namespace commands {
+namespace {
+
+constexpr std::string_view kNotWritten = "(not written yet)\n";
+constexpr std::size_t kLargestShown = 1024 * 1024;
+
+using BeforeRead = std::function<void(const std::string& file)>;
+
+std::string Shown(const std::string& path, std::string (*reader)(std::string_view), const BeforeRead& beforeRead) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::OpenForReading(path, error);
+    if (error != platform::kNoError) {
+        return std::string(kNotWritten);
+    }
+    if (beforeRead) {
+        beforeRead(path);
+    }
+    const std::optional<std::string> bytes = engine::ReadToEnd(file, kLargestShown);
+    return bytes ? reader(*bytes) : std::string(kNotWritten);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::string::size_type cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const engine::TSettings& settings,
+                                         const BeforeRead& beforeRead) {
+    std::vector<TargetView> views;
+    for (const engine::Target& target : engine::LoadTargetSettings(settingsPath, settings).targets) {
+        if (target.number <= 2) {
+            continue;
+        }
+        const engine::TargetDescription& description = target.description;
+        if (description.kind == engine::TargetKind::kText) {
+            views.push_back(
+                {target.key + ", text: " + description.path, Shown(description.path, ShownPlainText, beforeRead)});
+        } else if (description.kind == engine::TargetKind::kHtml) {
+            views.push_back(
+                {target.key + ", HTML: " + description.path, Shown(description.path, ShownHtmlText, beforeRead)});
+        } else {
+            const std::string folder = engine::OutlookFolderOf(target);
+            const engine::OutlookFiles files =
+                engine::OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
+            TargetView view{target.key + ", Outlook signature " + description.outlookName + ": " + folder, ""};
+            if (!folder.empty() && !description.outlookName.empty()) {
+                view.text = NameOf(files.html) + ":\n" + Shown(files.html, ShownHtmlText, beforeRead) +
+                            NameOf(files.rtf) + ":\n" + Shown(files.rtf, ShownRtfText, beforeRead) +
+                            NameOf(files.text) + ":\n" + Shown(files.text, ShownPlainText, beforeRead);
+            }
+            views.push_back(std::move(view));
+        }
+    }
+    return views;
+}
+
+std::string ViewsText(const std::vector<TargetView>& views) {
+    std::string text;
+    for (const TargetView& view : views) {
+        text += (text.empty() ? "" : "\n") + view.caption + "\n" + view.text;
+        if (!view.text.empty() && view.text.back() != '\n') {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+}  // namespace commands

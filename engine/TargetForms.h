@@ -1,0 +1,45 @@
+// What each kind of target holds of one drawn signature: the bytes of its files, in the forms its reader reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/TargetSettings.h"
+
+namespace engine {
+
+// One drawn signature, its texts 8-bit as the settings file holds them, each line followed by the line end.
+struct DrawnSignature {
+    std::string header;
+    std::string entry;
+    bool entryFirst = false;  // the Rev order
+};
+
+struct TargetFile {
+    std::string path;
+    std::string bytes;
+};
+
+struct TargetForms {
+    std::vector<TargetFile> files;  // empty when the target cannot be written this time
+    std::string warning;            // why not, naming the setting; empty when it can
+};
+
+// The files of target: a text target's one file in its charset; an HTML target's document; an Outlook target's
+// NAME.htm (windows-1252, as Word writes it), NAME.rtf and NAME.txt (its charset, else the ANSI code page). A
+// template that cannot frame the signature leaves no file and a warning.
+TargetForms FormsOf(const Target& target, const DrawnSignature& drawn);
+
+// What "launcher --print" writes for target: a text target's text in its charset, an HTML or Outlook target's
+// HTML in UTF-8 (with its template); asHtml: HTML whatever the kind. warning as FormsOf gives it.
+TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool asHtml);
+
+// The files a target is written to: its one file, or an Outlook target's three; none for an Outlook target without
+// a name or a folder.
+std::vector<std::string> FilesOf(const Target& target);
+
+// The folder an Outlook target's files go to: the one its value names, else Outlook's own; empty where none is
+// known.
+std::string OutlookFolderOf(const Target& target);
+
+}  // namespace engine

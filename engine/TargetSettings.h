@@ -1,0 +1,42 @@
+// Every target a settings file names, with the charset and the HTML template each is written with.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Settings.h"
+#include "engine/SignatureTarget.h"
+#include "engine/TextCharset.h"
+
+namespace engine {
+
+struct Target {
+    int number = 1;   // 1 to kTargetCount
+    std::string key;  // "SigFile" ... "Sig9File"
+    TargetDescription description;
+    // The charset of a text target and of an Outlook set's plain-text file; charsetKey is where it came from
+    // (empty: no key chose one).
+    TextCharset charset = TextCharset::kUnchanged;
+    std::string charsetKey;
+    std::string charsetValue;  // as written; a value that names no charset leaves kUnchanged
+    // The HTML template of an HTML or Outlook target; empty: none. templateKey: the key that named it.
+    std::string templatePath;
+    std::string templateKey;
+};
+
+struct TargetSettings {
+    std::vector<Target> targets;  // the targets that are named, in number order
+    // A key that only the newer targets brought is set: the targets are all written in one walk over the file
+    // instead of one pass each.
+    bool newer = false;
+};
+
+// The targets of settings (whose SigFile and Sig2File name the first two) and the newer [Files] keys of the file
+// at settingsPath, all of those read at once.
+TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings);
+
+// The target of number among targets; none where it is not named.
+std::optional<Target> TargetNumbered(const TargetSettings& targets, int number);
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+// Every target from one walk over "Orvo.ini": the draws first, then the header text and the drawn entries in file
+// order, so that nine targets cost about what one does.
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "engine/ReplacedFile.h"
+#include "engine/SectionScan.h"
+#include "engine/SettingsFile.h"
+#include "engine/SignatureWriter.h"
+
+namespace engine {
+namespace {
+
+// Entry number r + 1 among 1 to count once the entries in taken are left out; taken holds fewer than count.
+std::uint64_t NumberLeavingOut(std::uint64_t r, std::vector<std::uint64_t> taken) {
+    std::sort(taken.begin(), taken.end());
+    std::uint64_t number = r + 1;
+    for (const std::uint64_t entry : taken) {
+        number += entry <= number ? 1 : 0;
+    }
+    return number;
+}
+
+std::vector<std::uint64_t> Distinct(std::vector<std::uint64_t> numbers, std::uint64_t most) {
+    std::erase_if(numbers, [most](std::uint64_t n) { return n == 0 || n > most; });
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const std::vector<const Target*>& targets) {
+    std::vector<std::uint64_t> entries;
+    if (selection_.Active()) {
+        const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
+        const bool rewound = input.Rewind();
+        for (const Target* target : targets) {
+            entries.push_back(rewound ? selection_.Choose(list, target->number) : 0);
+        }
+        return entries;
+    }
+    // Today's draw for the first target, one after the reseed; each further one among the entries the targets
+    // before it did not get, while there are such.
+    const std::uint32_t count = EntryCount(input);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::vector<std::uint64_t> taken = Distinct(entries, count);
+        entries.push_back(taken.size() < count
+                              ? NumberLeavingOut(random_.Draw(count - static_cast<std::uint32_t>(taken.size())), taken)
+                              : std::uint64_t{random_.Draw(count)} + 1);
+    }
+    return entries;
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const std::vector<const Target*>& targets,
+                                                                        std::vector<DrawnSignature>& drawn) {
+    platform::File settingsFile;
+    if (std::optional<Failure> failure = OpenSettings(false, settingsFile)) {
+        return failure;
+    }
+    LineReader input(std::move(settingsFile));
+    const std::vector<std::uint64_t> entries = DrawEntries(input, targets);
+    const std::string_view lineEnd = platform::TextLineRules().lineEnd;
+    std::string header;
+    const bool hasBody = ScanSections(input, LineSink([&](const std::string& line) { (header += line) += lineEnd; }));
+    // The drawn entries in the order the file holds them. After a count of the entries each is reached from the
+    // body's start, where the skip goes straight to the count's last mark before it; else one walk from the
+    // body's start to the last of them.
+    const bool counted = !selection_.Active() && settings_.Sigs < 0;
+    std::map<std::uint64_t, std::string> texts;
+    std::uint64_t passed = 0;  // comment lines of the body passed
+    for (const std::uint64_t number : Distinct(entries, UINT64_MAX)) {
+        if (counted && passed > 0) {
+            passed = 0;
+            if (!input.Rewind() || !ScanSections(input, LineSink())) {
+                break;
+            }
+        }
+        if (!hasBody || !input.SkipCommentLines(number - passed)) {
+            break;
+        }
+        std::string& text = texts[number];
+        CopyEntryLines(input, [&text, lineEnd](const std::string& line) { (text += line) += lineEnd; });
+        passed = number + 1;
+    }
+    if (std::optional<Failure> failure = ReadFailure(input)) {
+        return failure;
+    }
+    for (const std::uint64_t number : entries) {
+        drawn.push_back({header, texts[number], settings_.Rev});
+    }
+    return std::nullopt;
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<TargetFile>& files) {
+    std::vector<std::unique_ptr<ReplacedFile>> replaced;
+    std::vector<platform::File> outputs;
+    for (const TargetFile& file : files) {
+        platform::ErrorNumber error = platform::kNoError;
+        replaced.push_back(std::make_unique<ReplacedFile>(file.path, ReplacedFile::InPlace::kAllowed, error));
+        if (error != platform::kNoError) {
+            return Failure{error, Failed::kOutputOpen};
+        }
+        outputs.push_back(replaced.back()->TakeOutput());
+        if (error = outputs.back().Write(file.bytes.data(), file.bytes.size()); error != platform::kNoError) {
+            return Failure{error, Failed::kWrite};
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (platform::ErrorNumber error = replaced[i]->Commit(std::move(outputs[i])); error != platform::kNoError) {
+            return Failure{error, Failed::kWrite};
+        }
+    }
+    return std::nullopt;
+}
+
+bool SignatureWriter::WriteAllTargets() {
+    std::vector<const Target*> targets;
+    for (const Target& target : targets_.targets) {
+        const bool outlook = target.description.kind == TargetKind::kOutlook;
+        if (!outlook && Refuse(target.description.path, target.key.c_str())) {
+            return false;
+        }
+        targets.push_back(&target);
+    }
+    selection_.BeginWrite();
+    std::vector<DrawnSignature> drawn;
+    if (std::optional<Failure> failure = DrawSignatures(targets, drawn)) {
+        Report(*failure);
+        return false;
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const TargetForms forms = FormsOf(*targets[i], drawn[i]);
+        if (!forms.warning.empty()) {
+            // This target keeps its previous signature; the others are written.
+            services_.showWarning(forms.warning);
+            continue;
+        }
+        for (const TargetFile& file : forms.files) {
+            if (Refuse(file.path, targets[i]->key.c_str())) {
+                return false;
+            }
+        }
+        if (std::optional<Failure> failure = ReplaceAll(forms.files)) {
+            Report(*failure);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::File& output) {
+    selection_.BeginWrite();
+    std::vector<DrawnSignature> drawn;
+    if (std::optional<Failure> failure = DrawSignatures({&target}, drawn)) {
+        Report(*failure);
+        return false;
+    }
+    const TargetForms forms = PrintedForm(target, drawn.front(), asHtml);
+    if (!forms.warning.empty()) {
+        Report(forms.warning);
+        return false;
+    }
+    if (platform::ErrorNumber error = output.Write(forms.files.front().bytes.data(), forms.files.front().bytes.size());
+        error != platform::kNoError) {
+        Report(Failure{error, Failed::kWrite});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

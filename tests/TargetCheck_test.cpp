@@ -1,0 +1,126 @@
+// The check of the newer targets over real files: sets without their target, targets without entries, Outlook's
+// folder, templates and charsets, each found at the line of its key or entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/SettingsCheck.h"
+#include "platform/System.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+struct Expected {
+    std::size_t line;
+    std::string part;  // a piece of the finding's text
+};
+
+struct TargetCheckCase {
+    const char* name;
+    std::string files;                                        // the [Files] lines after MailClient, CR LF each
+    std::string body;                                         // the [Body] lines after its section line
+    std::vector<std::pair<std::string, std::string>> others;  // files beside Orvo.ini
+    std::vector<Expected> findings;
+};
+
+// [Files] is lines 1 and 2 and then the case's keys; the header follows them.
+std::string SettingsOf(const TargetCheckCase& c) {
+    return "[Files]\r\nMailClient=Orvo.ini\r\n" + c.files + "[Header]\r\n-- \r\nJ\xC3\xB6rg\r\n;\r\n[Body]\r\n" +
+           c.body;
+}
+
+class TargetChecks : public testing::TestWithParam<TargetCheckCase> {};
+
+TEST_P(TargetChecks, FindEachAtItsLine) {
+    TempDir dir;
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    dir.Write("Orvo.ini", SettingsOf(GetParam()));
+    for (const auto& [name, contents] : GetParam().others) {
+        if (name.back() == '/') {
+            std::filesystem::create_directories(dir.Path(name));
+        } else {
+            dir.Write(name, contents);
+        }
+    }
+    const std::vector<engine::Finding> found = engine::CheckSettingsFile(dir.Path("Orvo.ini"));
+    const std::string report = engine::CheckReport("Orvo.ini", found);
+    EXPECT_EQ(found.size(), GetParam().findings.size()) << report;
+    for (const Expected& expected : GetParam().findings) {
+        bool seen = false;
+        for (const engine::Finding& finding : found) {
+            seen = seen || (finding.line == expected.line && finding.text.find(expected.part) != std::string::npos);
+        }
+        EXPECT_TRUE(seen) << "line " << expected.line << ": " << expected.part << "\nin\n" << report;
+    }
+}
+
+const std::string kSep(1, platform::PathSeparator());
+const std::string kTemplate = "<p><span>{{en</span>try}}</p><img src=\"Mine_files/image001.png\">";
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TargetChecks,
+    testing::Values(
+        TargetCheckCase{"SoundTargetsHaveNothing",
+                        "SigFile=a.txt\r\nSig3File=b.htm\r\nSig4File=c.txt\r\nSig4Charset=utf-16\r\nDraw=Weighted\r\n"
+                        "HtmlTemplate=Mine.htm\r\n",
+                        ";for=3\r\nThree \xE6\x97\xA5\r\n;for=4\r\nFour\r\n;for=1\r\nOne\r\n;\r\n",
+                        {{"Mine.htm", kTemplate}, {"Mine_files/", ""}, {"Mine_files/image001.png", "png"}},
+                        {}},
+        TargetCheckCase{"EntryForATargetThatIsNotSet",
+                        "SigFile=a.txt\r\nDraw=Shuffle\r\n",
+                        ";\r\nAny\r\n;for=5\r\nFive\r\n;\r\n",
+                        {},
+                        {{12, "for=5 names target Sig5File"}}},
+        TargetCheckCase{"TargetWithoutAnEntry",
+                        "SigFile=a.txt\r\nSig3File=c.txt\r\nDraw=Weighted\r\n",
+                        ";for=1\r\nOne\r\n;\r\n",
+                        {},
+                        {{4, "Sig3File has no entry it may receive"}}},
+        TargetCheckCase{"NewerTargetInAMissingFolder",
+                        "SigFile=a.txt\r\nSig7File=nowhere" + kSep + "c.htm\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{4, "Sig7File names a file in a folder that does not exist"}}},
+        TargetCheckCase{"OutlookFolderMissing",
+                        "SigFile=a.txt\r\nSig3File=outlook:" + std::string(kSep == "/" ? "/" : "C:\\") +
+                            "orvo-no-such-folder" + kSep + "Mine\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{4, "Outlook's Signatures folder does not exist"}}},
+        TargetCheckCase{"OutlookWithoutName",
+                        "SigFile=a.txt\r\nSig3File=outlook:sigs" + kSep + "Mine\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{4, "names no Outlook signature"}}},
+        TargetCheckCase{"TemplateWithoutMarkerOrImage",
+                        "SigFile=a.txt\r\nSig3File=b.htm\r\nSig3Template=plain.htm\r\nSig4File=c.htm\r\n"
+                        "Sig4Template=Mine.htm\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {{"plain.htm", "<p>Ann</p>"}, {"Mine.htm", kTemplate}},
+                        {{5, "Sig3Template=plain.htm has neither {{entry}} nor {{header}}"},
+                         {7, "names an image that is not there: Mine_files/image001.png"}}},
+        TargetCheckCase{"MissingTemplate",
+                        "SigFile=a.txt\r\nSig3File=b.htm\r\nHtmlTemplate=gone.htm\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{5, "HtmlTemplate=gone.htm cannot be read"}}},
+        TargetCheckCase{"CharsetThatLosesLetters",
+                        "SigFile=a.txt\r\nSigCharset=ansi\r\n",
+                        ";\r\n5 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC \xE6\x97\xA5\r\n;\r\n",
+                        {},
+                        {{4,
+                          "SigCharset=ansi cannot hold these letters of the texts, which are written as ?: "
+                          "\xE6\x97\xA5 \xE6\x9C\xAC"}}},
+        TargetCheckCase{"UnknownCharset",
+                        "SigFile=a.txt\r\nSig2File=b.txt\r\nSig2Charset=latin1\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{5, "Sig2Charset=latin1 names no charset"}}}),
+    [](const testing::TestParamInfo<TargetCheckCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

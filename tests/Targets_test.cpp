@@ -1,0 +1,262 @@
+// The newer targets end to end: the real launcher writes Sig3File to Sig9File beside SigFile and Sig2File, each
+// with a draw of its own, in the kind its value names, and whole sets or nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/HtmlTemplate.h"
+#include "engine/Messages.h"
+#include "support/LauncherSettings.h"
+#include "support/OtherPrograms.h"
+#include "support/ProgramRun.h"
+#include "support/TempDir.h"
+#include "support/WrittenLines.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+using testing_support::ProgramPath;
+using testing_support::RunProgram;
+using testing_support::TempDir;
+using testing_support::Warning;
+using testing_support::Written;
+
+constexpr int kEntries = 12;
+
+std::string Files(const std::string& keys) {
+    return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\n" + keys;
+}
+
+// "[Header]" with one line, and a body of entries "E1" ... "E<count>", each after a comment line of attributes.
+std::string Texts(const std::vector<std::string>& attributes = {}) {
+    std::string texts = "[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n";
+    for (int k = 1; k <= kEntries; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k - 1);
+        texts += ";" + (at < attributes.size() ? attributes[at] : std::string()) + "\r\nE" + std::to_string(k) + "\r\n";
+    }
+    return texts + ";\r\n";
+}
+
+// The entry of a written text signature of header "-- ", "Ann"; empty when the signature is not such a one.
+std::string EntryOf(const std::string& signature) {
+    const std::string header = Written("-- \r\nAnn\r\n");
+    const std::string lineEnd = Written("\r\n");
+    if (signature.rfind(header, 0) != 0 || signature.size() < header.size() + lineEnd.size()) {
+        return "";
+    }
+    return signature.substr(header.size(), signature.size() - header.size() - lineEnd.size());
+}
+
+std::string NineTextTargets() {
+    std::string keys = "SigFile=t1.txt\r\nSig2File=t2.txt\r\n";
+    for (int n = 3; n <= 9; ++n) {
+        keys += "Sig" + std::to_string(n) + "File=t" + std::to_string(n) + ".txt\r\n";
+    }
+    return keys;
+}
+
+class NineTargets : public testing::TestWithParam<const char*> {};
+
+TEST_P(NineTargets, GetNineDifferentEntriesFromOneWrite) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Files(NineTextTargets() + GetParam()) + Texts());
+    for (int write = 0; write < 3; ++write) {
+        ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+        std::set<std::string> entries;
+        for (const char* target :
+             {"t1.txt", "t2.txt", "t3.txt", "t4.txt", "t5.txt", "t6.txt", "t7.txt", "t8.txt", "t9.txt"}) {
+            const std::string entry = EntryOf(dir.Read(target));
+            EXPECT_FALSE(entry.empty()) << target;
+            entries.insert(entry);
+        }
+        EXPECT_EQ(entries.size(), 9u) << "write " << write;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, NineTargets, testing::Values("", "Draw=Weighted\r\n", "Draw=Shuffle\r\n"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0   ? "TodaysDraw"
+                                                : info.index == 1 ? "Weighted"
+                                                                  : "Shuffle");
+                         });
+
+TEST(TargetSets, GiveEachTargetOnlyTheEntriesForIt) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=t3.txt\r\nSig9File=t9.txt\r\nDraw=Weighted\r\n") +
+                              Texts({"for=3", "for=3", "for=1", "for=1 weight=2", "for=9", "for=2", "for=2", "for=2",
+                                     "for=2", "for=2", "for=2", "for=2"}));
+    std::set<std::string> third;
+    for (int write = 0; write < 8; ++write) {
+        ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+        EXPECT_TRUE((std::set<std::string>{"E3", "E4"}.count(EntryOf(dir.Read("t1.txt")))));
+        third.insert(EntryOf(dir.Read("t3.txt")));
+        EXPECT_EQ(EntryOf(dir.Read("t9.txt")), "E5");
+    }
+    EXPECT_EQ(third, (std::set<std::string>{"E1", "E2"}));
+}
+
+std::string OutlookValue(const TempDir& dir) { return "outlook:" + ProgramPath(dir.Path("sigs")) + "\\Mine"; }
+
+TEST(OutlookTarget, WritesTheThreeFilesOfOneDrawAndAnHtmlTargetItsDocument) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("sigs"));
+    dir.Write("Orvo.ini", Files("SigFile=\r\nSig3File=sig.htm\r\nSig4File=" + OutlookValue(dir) + "\r\n") + Texts());
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    const std::string text = dir.Read("sigs/Mine.txt");
+    const std::string entry = EntryOf(text);
+    ASSERT_FALSE(entry.empty()) << text;
+    EXPECT_NE(dir.Read("sigs/Mine.htm").find(">" + entry + "<"), std::string::npos);
+    EXPECT_NE(dir.Read("sigs/Mine.rtf").find(entry + "\\par"), std::string::npos);
+    EXPECT_EQ(dir.Read("sigs/Mine.rtf").rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(dir.Read("sig.htm").find("</html>"), std::string::npos);
+    EXPECT_FALSE(dir.Exists("sigs/Mine.txt" + std::string(engine::kReplacementSuffix)));
+}
+
+TEST(OutlookTarget, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("sigs"));
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        dir.Write(file, std::string("previous ") + file);
+    }
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
+    testing_support::ProgramResult result;
+    {
+        // The last file of the set, after the other two are written beside their targets.
+        const testing_support::HeldFile held(dir.Path("sigs/Mine.txt"));
+        ASSERT_TRUE(held.IsHeld());
+        result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(32))});
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+    }
+}
+
+struct TemplateCase {
+    const char* name;
+    bool present;
+    std::string contents;
+    engine::TemplateProblem problem;
+};
+
+class BrokenTemplate : public testing::TestWithParam<TemplateCase> {};
+
+TEST_P(BrokenTemplate, IsNamedInAWarningAndItsTargetKeepsItsSignatureWhileTheOthersAreWritten) {
+    TempDir dir;
+    if (GetParam().present) {
+        dir.Write("frame.htm", GetParam().contents);
+    }
+    dir.Write("sig3.htm", "previous");
+    dir.Write(
+        "Orvo.ini",
+        Files("SigFile=t1.txt\r\nSig3File=sig3.htm\r\nSig3Template=frame.htm\r\nSig4File=sig4.htm\r\n") + Texts());
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
+                                Warning(engine::TemplateWarning(GetParam().problem, "Sig3Template", "frame.htm"))});
+    EXPECT_EQ(dir.Read("sig3.htm"), "previous");
+    EXPECT_FALSE(EntryOf(dir.Read("t1.txt")).empty());
+    EXPECT_NE(dir.Read("sig4.htm").find("</html>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, BrokenTemplate,
+    testing::Values(TemplateCase{"Missing", false, "", engine::TemplateProblem::kUnreadable},
+                    TemplateCase{"WithoutMarker", true, "<p>Ann</p>", engine::TemplateProblem::kNoMarker},
+                    // UTF-16, whose ASCII letters are no ASCII bytes.
+                    TemplateCase{"NotText", true, std::string("\xFF\xFE<\0p\0>\0{\0{\0e\0n\0t\0r\0y\0}\0}\0", 24),
+                                 engine::TemplateProblem::kNotText}),
+    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+// The "Signatures" value a localized Office writes under Common\General, removed again when it goes.
+class LocalizedSignaturesFolder {
+public:
+    explicit LocalizedSignaturesFolder(const std::wstring& name) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"Signatures", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                       static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    LocalizedSignaturesFolder(const LocalizedSignaturesFolder&) = delete;
+    LocalizedSignaturesFolder& operator=(const LocalizedSignaturesFolder&) = delete;
+    ~LocalizedSignaturesFolder() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Signatures"); }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Office\\16.0\\Common\\General";
+};
+
+// Outlook's folder of the prefix, made for the test and removed with what the launcher wrote there.
+struct SignaturesFolder {
+    explicit SignaturesFolder(const std::string& name)
+        : path(std::filesystem::path(std::getenv("APPDATA")) / "Microsoft" / name) {
+        std::filesystem::create_directories(path);
+    }
+    ~SignaturesFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(OutlookTarget, LandsInTheSignaturesFolderTheRegistryNamesElseTheEnglishOne) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=outlook:Orvo Test\r\n") + Texts());
+    {
+        const SignaturesFolder english("Signatures");
+        ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+        EXPECT_FALSE(EntryOf(ReadAll(english.path / "Orvo Test.txt")).empty());
+        EXPECT_NE(ReadAll(english.path / "Orvo Test.htm").find("charset=windows-1252"), std::string::npos);
+        EXPECT_EQ(ReadAll(english.path / "Orvo Test.rtf").rfind("{\\rtf1", 0), 0u);
+    }
+    const LocalizedSignaturesFolder localized(L"Signaturen");
+    const SignaturesFolder german("Signaturen");
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    EXPECT_FALSE(EntryOf(ReadAll(german.path / "Orvo Test.txt")).empty());
+    EXPECT_TRUE(std::filesystem::exists(german.path / "Orvo Test.htm"));
+}
+
+// A template as Word saves a signature: windows-1252 declared, the marker split over runs, an image in NAME_files.
+TEST(OutlookTarget, FramesTheSignatureInAWordStyleTemplate) {
+    TempDir dir;
+    const SignaturesFolder folder("Signatures");
+    std::filesystem::create_directories(folder.path / "Mine_files");
+    std::ofstream(folder.path / "Mine_files" / "image001.png") << "png";
+    std::ofstream(folder.path / "Word.htm", std::ios::binary)
+        << "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><head><meta http-equiv=Content-Type "
+           "content=\"text/html; charset=windows-1252\"><style><!-- p.MsoNormal {margin:0cm;} --></style></head>"
+           "<body lang=DE><div class=WordSection1><p class=MsoNormal><span style='color:#1F3864'>Gr\xFC\xDF"
+           "e, {{en</span><span style='color:#1F3864'>try}}</span><o:p></o:p></p>"
+           "<p class=MsoNormal><img width=96 height=32 src=\"Mine_files/image001.png\"></p></div></body></html>";
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=outlook:Mine\r\nSig3Template=" +
+                                (folder.path / "Word.htm").string() + "\r\n") +
+                              Texts());
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+    const std::string html = ReadAll(folder.path / "Mine.htm");
+    const std::string entry = EntryOf(ReadAll(folder.path / "Mine.txt"));
+    EXPECT_NE(html.find("Gr\xFC\xDF"
+                        "e, " +
+                        entry),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("src=\"Mine_files/image001.png\""), std::string::npos) << html;
+    EXPECT_EQ(html.find("{{"), std::string::npos) << html;
+}
+#endif
+
+}  // namespace
