@@ -120,7 +120,7 @@ class Thunderbird(mc.MailClientTest):
         self.programs = []
 
     def write_profile(self, signature_file, compose_html):
-        """The profile's settings: its identity attaches ~/orvo/signature_file and writes HTML or plain text."""
+        """The profile's settings: its identity attaches ~/.config/orvo95/signature_file and writes HTML or plain text."""
         self.signature_file = os.path.join(self.home.orvo, signature_file)
         settings = PROFILE_SETTINGS.format(local_folders=self.local_folders, signature_file=self.signature_file)
         if compose_html:
@@ -289,7 +289,7 @@ class Thunderbird(mc.MailClientTest):
         mc.assert_new_signatures(self, indices)
 
     def written_html_entry(self):
-        """The entry of ~/orvo/signature.html as a reader sees it, by its first line."""
+        """The entry of ~/.config/orvo95/signature.html as a reader sees it, by its first line."""
         with open(self.signature_file, "rb") as f:
             text = html.unescape(f.read().decode("ascii"))
         found = [index for index, entry in enumerate(mc.ENTRIES) if entry[0] + "<br>" + entry[1] in text]
@@ -300,8 +300,8 @@ class Thunderbird(mc.MailClientTest):
     def set_up_html_signature(self, compose_html):
         self.write_profile("signature.html", compose_html)
         self.home.write_settings(mc.recipe(PAGE, HTML_RECIPE, "ini"))
-        self.home.write("orvo/frame.html", mc.recipe(PAGE, HTML_RECIPE, "html"))
-        self.home.write("orvo/logo.png", LOGO)
+        self.home.write(".config/orvo95/frame.html", mc.recipe(PAGE, HTML_RECIPE, "html"))
+        self.home.write(".config/orvo95/logo.png", LOGO)
         self.run_launcher_recipe()
         self.wait_for_main_window()
 
