@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Chromium serves this picture alone, so the test command's bootstrap leaves it out.
+bash scripts/bootstrap.sh
+if ! command -v chromium >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then apt-get install -y -q --no-install-recommends chromium; else sudo apt-get install -y -q --no-install-recommends chromium; fi
+fi
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target launcher
 work="$(mktemp -d)"

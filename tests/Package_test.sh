@@ -25,7 +25,8 @@ for page in index getting-started-windows settings-file troubleshooting mail-cli
 done
 for page in $(cd "$work/docs" && find . -name '*.html'); do
     folder="$(dirname "$page")"
-    for link in $(grep -o '\(href\|src\)="[^"#:]*' "$work/docs/$page" | sed 's/^[a-z]*="//'); do
+    # Links with a scheme (the web pages the docs cite) lie outside the package.
+    for link in $(grep -o '\(href\|src\)="[^"#]*' "$work/docs/$page" | sed 's/^[a-z]*="//' | grep -v '^[a-z][a-z0-9+.-]*:'); do
         [ -e "$work/docs/$folder/$link" ] || fail "$page links to $link, which the package lacks"
     done
 done

@@ -130,12 +130,12 @@ bool FolderExists(const std::string& path) {
 
 // Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
 // a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
-// again for a while before the refusal counts.
+// again for half a second before the refusal counts.
 // The retry is bounded by the clock, not by a count of pauses: a Sleep lasts at least one tick of the system's timer
 // (about 15.6 ms by default), so 100 pauses of 5 ms would hold the rotator's window thread for over a second and a
 // half. Hidden and system, which the replacement must not carry before the move, are given to the target after it.
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
-    constexpr ULONGLONG kRetryMs = 200;
+    constexpr ULONGLONG kRetryMs = 500;
     constexpr DWORD kPauseMs = 5;
     const std::wstring wideFrom = Widen(from);
     const std::wstring wideTo = Widen(to);
