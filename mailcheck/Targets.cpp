@@ -3,10 +3,8 @@
 
 #include <utility>
 
-#include "engine/ReadToEnd.h"
-#include "engine/SettingsFile.h"
+#include "engine/TargetSettings.h"
 #include "mailcheck/ClientFile.h"
-#include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
@@ -40,12 +38,6 @@ std::string Quoted(const std::string& word) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
-}
-
-// The value of key in the model's [Files] section, the first line of it as the profile reader takes it.
-std::string FilesValue(const engine::FilesSection& files, const std::string& key) {
-    const engine::FilesKey* line = engine::FindFilesKey(files, key);
-    return line != nullptr && line->hasValue ? line->value : "";
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -119,21 +111,10 @@ bool Targets::IsPrintCommand(const std::string& command, bool& elsewhere) const 
 std::string Targets::PrintCommand() const { return Quoted(launcherFile_) + " --print -C " + Quoted(folder_); }
 
 std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath) {
-    engine::FilesSection files;
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(settingsPath, error);
-    if (error == platform::kNoError) {
-        files = engine::ReadFilesSection(engine::ReadToEnd(file).value_or(""));
-    }
     std::vector<NamedTarget> named;
-    for (int number = 1; number <= engine::kTargetCount; ++number) {
-        const std::string key = engine::TargetKey(number);
-        const std::string value = number == 1   ? settings.SigFile
-                                  : number == 2 ? settings.Sig2File
-                                                : FilesValue(files, key);
-        if (std::optional<engine::TargetDescription> description = engine::TargetOf(number, value)) {
-            named.push_back({number, key, std::move(*description)});
-        }
+    // The same reading of the target keys as the writer's, so that the check speaks of the files it writes.
+    for (engine::Target& target : engine::LoadTargetSettings(settingsPath, settings).targets) {
+        named.push_back({target.number, target.key, std::move(target.description)});
     }
     return named;
 }
