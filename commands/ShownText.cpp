@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "engine/Letters.h"
+#include "platform/ProfileSyntax.h"
 
 namespace commands {
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
@@ -133,21 +122,22 @@ std::string ShownHtmlText(std::string_view html) {
             const std::string_view name = html.substr(at + (closing ? 2 : 1), nameEnd - at - (closing ? 2 : 1));
             at = end + 1;
             for (const std::string_view hidden : kHidden) {
-                if (!closing && EqualNoCase(name, hidden)) {
+                if (!closing && platform::SameName(name, hidden)) {
                     const std::string closer = "</" + std::string(hidden);
                     std::size_t found = at;
-                    while (found < html.size() && !EqualNoCase(html.substr(found, closer.size()), closer)) ++found;
+                    while (found < html.size() && !platform::SameName(html.substr(found, closer.size()), closer))
+                        ++found;
                     at = found;
                 }
             }
-            bool breaks = EqualNoCase(name, "br");
+            bool breaks = platform::SameName(name, "br");
             for (const std::string_view block : kBlocks) {
-                breaks = breaks || (EqualNoCase(name, block) && (closing || !text.empty()));
+                breaks = breaks || (platform::SameName(name, block) && (closing || !text.empty()));
             }
-            if (EqualNoCase(name, "td") && closing) {
+            if (platform::SameName(name, "td") && closing) {
                 text += ' ';
             }
-            if (breaks && (EqualNoCase(name, "br") || (!text.empty() && text.back() != '\n'))) {
+            if (breaks && (platform::SameName(name, "br") || (!text.empty() && text.back() != '\n'))) {
                 text += '\n';
                 blank = false;
             }
