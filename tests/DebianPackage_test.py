@@ -34,7 +34,7 @@ PROGRAMS = ['orvo95-rotator', 'orvo95-launcher', 'orvo95-converter']
 MENU_ENTRY = '/usr/share/applications/orvo95-rotator.desktop'
 EXAMPLE = '/usr/share/orvo95/Orvo.example.ini'
 HTML = '/usr/share/doc/orvo95/html'
-# The freedesktop menu specification's main categories: an entry belongs in exactly one.
+# The menu's main categories, as desktops sort entries: an entry belongs in exactly one.
 MAIN_CATEGORIES = {'AudioVideo', 'Audio', 'Video', 'Development', 'Education', 'Game', 'Graphics', 'Network',
                    'Office', 'Science', 'Settings', 'System', 'Utility'}
 PACKAGE = ''
