@@ -110,6 +110,7 @@ TEST(LoadSettings, PathsAreKeptWholeAndTheParametersCutTo255Characters) {
 struct LetterCut {
     const char* name;
     std::string letter;
+    std::size_t windowsUnits;  // the UTF-16 units Windows counts for the letter; elsewhere it counts its bytes
     int count;
 };
 
@@ -121,17 +122,21 @@ TEST_P(CmdLineOfLetters, IsCutAtTheEndOfTheLastWholeLetterThatFits) {
         letters += GetParam().letter;
     }
     const std::string cmdLine = LoadFrom("[Files]\r\nCmdLine=" + letters + "\r\n").CmdLine;
-    const std::size_t unitsALetter = platform::TextLength(GetParam().letter);
+#ifdef _WIN32
+    const std::size_t unitsALetter = GetParam().windowsUnits;
+#else
+    const std::size_t unitsALetter = GetParam().letter.size();
+#endif
     const std::size_t whole = std::min<std::size_t>(GetParam().count, 255 / unitsALetter);
     EXPECT_EQ(cmdLine.size(), whole * GetParam().letter.size()) << platform::TextLength(cmdLine) << " units";
     EXPECT_EQ(cmdLine, letters.substr(0, cmdLine.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, CmdLineOfLetters,
-                         testing::Values(LetterCut{"TwoBytes", "\xC3\xA9", 300},
-                                         LetterCut{"ThreeBytes", "\xE2\x82\xAC", 300},
-                                         LetterCut{"FourBytesTwoUnits", "\xF0\x9F\x98\x80", 150},
-                                         LetterCut{"TwoBytesFewerThan255", "\xD0\x96", 200}),
+                         testing::Values(LetterCut{"TwoBytes", "\xC3\xA9", 1, 300},
+                                         LetterCut{"ThreeBytes", "\xE2\x82\xAC", 1, 300},
+                                         LetterCut{"FourBytesTwoUnits", "\xF0\x9F\x98\x80", 2, 150},
+                                         LetterCut{"TwoBytesFewerThan255", "\xD0\x96", 1, 200}),
                          [](const testing::TestParamInfo<LetterCut>& info) { return info.param.name; });
 
 TEST(SettingsPath, JoinsWithOneSeparator) {
