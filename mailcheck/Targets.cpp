@@ -5,6 +5,8 @@
 
 #include "engine/TargetSettings.h"
 #include "mailcheck/ClientFile.h"
+#include "mailcheck/Readers.h"
+#include "platform/Environment.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
@@ -83,8 +85,17 @@ const Target* Targets::Preferred(TargetKind kind) const {
 
 bool Targets::IsPrintCommand(const std::string& command, bool& elsewhere) const {
     elsewhere = false;
-    const std::vector<std::string> words = CommandWords(command);
-    if (words.empty() || launcherFile_.empty() || !SameFile(words[0], launcherFile_)) {
+    std::vector<std::string> words = CommandWords(command);
+    if (words.empty() || launcherFile_.empty()) {
+        return false;
+    }
+    // The shell that runs the command finds a bare name on the search path and puts the home folder for a leading ~.
+    const std::string home = platform::EnvironmentValue("HOME");
+    for (std::string& word : words) {
+        word = ExpandHome(word, home);
+    }
+    const std::string program = platform::ProgramFileOf(words[0]);
+    if (program.empty() || !SameFile(program, launcherFile_)) {
         return false;
     }
     bool print = false;

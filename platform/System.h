@@ -99,6 +99,10 @@ void ShowReport(const std::string& text, const std::string& caption);
 // number where it could not be started.
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters);
 
+// The program file that a command's first word names, found as the system's shell finds it: a word with a folder
+// as it stands, else the first program of that name in the folders of the search path; empty where there is none.
+std::string ProgramFileOf(const std::string& word);
+
 // Ends the process at once.
 [[noreturn]] void EndProcess(int exitCode);
 

@@ -335,6 +335,20 @@ void ShowReport(const std::string& text, const std::string&) {
     std::fflush(stdout);
 }
 
+std::string ProgramFileOf(const std::string& word) {
+    if (word.find('/') != std::string::npos) {
+        return word;
+    }
+    for (const std::string& candidate : OnPath(word)) {
+        struct stat status {};
+        if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
     // Anything but an executable file, and a text without "#!" marked executable, is a document for the desktop's
     // opener: never for a shell.

@@ -197,6 +197,20 @@ void ShowReport(const std::string& text, const std::string& caption) {
     MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION);
 }
 
+std::string ProgramFileOf(const std::string& word) {
+    if (word.find_first_of("\\/") != std::string::npos) {
+        return word;
+    }
+    std::wstring found(MAX_PATH, L'\0');
+    const DWORD length =
+        SearchPathW(nullptr, Widen(word).c_str(), L".exe", static_cast<DWORD>(found.size()), found.data(), nullptr);
+    if (length == 0 || length >= found.size()) {
+        return "";
+    }
+    found.resize(length);
+    return Narrow(found);
+}
+
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
     // Windows asks for COM on the calling thread before ShellExecute: a shell extension that handles the start
     // (a document's handler, a program on a network share) may use it. The thread's own COM, where it has one,

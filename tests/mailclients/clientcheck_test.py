@@ -334,6 +334,16 @@ class OtherClients(Machine):
                                        "ORVO_FAIL_READS_AFTER": "0"}), "aerc")
         self.assertIn("%s: cannot be read (Windows error " % path, part)
 
+    def test_aerc_command_as_the_linux_pages_write_it(self):
+        # The installed name found on the search path and the folder after a ~, as the shell that runs it finds them.
+        programs = os.path.join(self.root, "bin")
+        os.makedirs(programs)
+        os.symlink(LAUNCHER, os.path.join(programs, "orvo95-launcher"))
+        command = "orvo95-launcher -C ~/../folder --print"
+        self.put(".config/aerc/accounts.conf", "[Work]\nsource = maildir://~/Mail\nsignature-cmd = %s\n" % command)
+        part = self.client(self.check({"PATH": programs + ":" + os.environ["PATH"]}), "aerc")
+        self.assertIn("  Work: the command %s: this folder's launcher --print" % command, part)
+
     def test_evolution_signatures(self):
         # Evolution is not in Debian 12's main archive here: its folder is laid out by hand as Evolution lays it out.
         sources = ".config/evolution/sources/"
