@@ -1,13 +1,12 @@
 // The text targets' encodings: the settings file's letters written again in the charset a client reads.
 #include "engine/TextCharset.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include "engine/Letters.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/ProfileSyntax.h"
 
 namespace engine {
 
@@ -20,8 +19,7 @@ std::optional<TextCharset> TextCharsetNamed(std::string_view value) {
         {"ansi", TextCharset::kAnsi},
     }};
     for (const auto& [name, charset] : kNames) {
-        if (std::equal(name.begin(), name.end(), value.begin(), value.end(),
-                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+        if (platform::SameName(name, value)) {
             return charset;
         }
     }
