@@ -17,8 +17,6 @@
 namespace engine {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // A relative image address as the file it names: %20 and the like decoded, the separator the system's own.
 std::string ImagePath(const std::string& folder, std::string_view address) {
     std::string path = folder.empty() ? std::string() : folder + platform::PathSeparator();
