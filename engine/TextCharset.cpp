@@ -7,6 +7,7 @@
 #include "engine/Letters.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/ProfileSyntax.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ EncodedText Encode(std::string_view text, TextCharset charset) {
             encoded.bytes = text;
             return encoded;
         case TextCharset::kUtf8Bom:
-            encoded.bytes = "\xEF\xBB\xBF";
+            encoded.bytes = platform::kUtf8ByteOrderMark;
             break;
         case TextCharset::kUtf16:
             encoded.bytes = "\xFF\xFE";
