@@ -110,8 +110,7 @@ private:
             AddAtKey(target.templateKey, TemplateWarning(filled.problem, target.templateKey, target.templatePath));
             return;
         }
-        const std::string::size_type cut = target.templatePath.find_last_of("\\/");
-        const std::string folder = cut == std::string::npos ? std::string() : target.templatePath.substr(0, cut);
+        const std::string folder = FolderOf(target.templatePath);
         for (const std::string& image : RelativeImages(*html)) {
             if (!platform::FileExists(ImagePath(folder, image))) {
                 AddAtKey(target.templateKey,
