@@ -8,6 +8,7 @@
 
 #include "engine/Letters.h"
 #include "platform/ProfileSyntax.h"
+#include "platform/Utf8.h"
 
 namespace commands {
 namespace {
@@ -94,7 +95,9 @@ std::string ShownPlainText(std::string_view bytes) {
             engine::AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
         }
     } else {
-        text = Utf8Of(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+        text =
+            Utf8Of(bytes.starts_with(platform::kUtf8ByteOrderMark) ? bytes.substr(platform::kUtf8ByteOrderMark.size())
+                                                                   : bytes);
     }
     std::erase(text, '\r');
     return text;

@@ -9,17 +9,12 @@
 
 #include "engine/HtmlSignature.h"
 #include "engine/TemplateMessages.h"
+#include "platform/ProfileSyntax.h"
 
 namespace engine {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool StartsTag(std::string_view html, std::size_t at) {
     if (at + 1 >= html.size()) {
@@ -105,7 +100,7 @@ std::vector<std::size_t> RelativeSources(std::string_view html) {
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
         const std::size_t end = std::min(TagEnd(html, at), html.size());
         for (std::size_t i = at + 1; i + 4 < end; ++i) {
-            if (!IsSpace(html[i]) || !EqualNoCase(html.substr(i + 1, 4), "src=")) {
+            if (!IsSpace(html[i]) || !platform::SameName(html.substr(i + 1, 4), "src=")) {
                 continue;
             }
             std::size_t value = i + 5;

@@ -2,18 +2,13 @@
 #include "engine/Selection.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 #include <utility>
 
+#include "platform/ProfileSyntax.h"
+
 namespace engine {
 namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool IsFor(const EntryAttributes& attributes, int target) {
     return attributes.target == kEveryTarget || attributes.target == target;
@@ -77,10 +72,10 @@ std::optional<DrawKind> ParseDrawKind(std::string_view value) {
     if (value.empty()) {
         return DrawKind::kClassic;
     }
-    if (SameLetters(value, kDrawWeighted)) {
+    if (platform::SameName(value, kDrawWeighted)) {
         return DrawKind::kWeighted;
     }
-    if (SameLetters(value, kDrawShuffle)) {
+    if (platform::SameName(value, kDrawShuffle)) {
         return DrawKind::kShuffle;
     }
     return std::nullopt;

@@ -1,8 +1,9 @@
 // Reading a target key's value into the kind of signature it names.
 #include "engine/SignatureTarget.h"
 
-#include <algorithm>
 #include <cctype>
+
+#include "platform/ProfileSyntax.h"
 
 namespace engine {
 namespace {
@@ -10,9 +11,7 @@ namespace {
 constexpr std::string_view kOutlookPrefix = "outlook:";
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() &&
-           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return text.size() >= end.size() && platform::SameName(text.substr(text.size() - end.size()), end);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {

@@ -17,8 +17,6 @@
 namespace engine {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // A relative image address as the file it names: %20 and the like decoded, the separator the system's own.
 std::string ImagePath(const std::string& folder, std::string_view address) {
     std::string path = folder.empty() ? std::string() : folder + platform::PathSeparator();
@@ -112,8 +110,7 @@ private:
             AddAtKey(target.templateKey, TemplateWarning(filled.problem, target.templateKey, target.templatePath));
             return;
         }
-        const std::string::size_type cut = target.templatePath.find_last_of("\\/");
-        const std::string folder = cut == std::string::npos ? std::string() : target.templatePath.substr(0, cut);
+        const std::string folder = FolderOf(target.templatePath);
         for (const std::string& image : RelativeImages(*html)) {
             if (!platform::FileExists(ImagePath(folder, image))) {
                 AddAtKey(target.templateKey,

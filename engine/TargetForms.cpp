@@ -11,15 +11,16 @@
 #include "platform/System.h"
 
 namespace engine {
-namespace {
-
-// Templates are signatures, not documents; a larger file is taken for a wrong one.
-constexpr std::size_t kLargestTemplate = 4 * 1024 * 1024;
 
 std::string FolderOf(const std::string& path) {
     const std::string::size_type cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
+
+namespace {
+
+// Templates are signatures, not documents; a larger file is taken for a wrong one.
+constexpr std::size_t kLargestTemplate = 4 * 1024 * 1024;
 
 // A template's folder as the written file's reader must find it: relative to the program's own folder.
 std::string FullFolder(const std::string& folder) {

@@ -38,6 +38,9 @@ TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool 
 // a name or a folder.
 std::vector<std::string> FilesOf(const Target& target);
 
+// The folder part of path, without its last separator; empty where path names none.
+std::string FolderOf(const std::string& path);
+
 // The folder an Outlook target's files go to: the one its value names, else Outlook's own; empty where none is
 // known.
 std::string OutlookFolderOf(const Target& target);

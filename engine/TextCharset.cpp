@@ -1,13 +1,13 @@
 // The text targets' encodings: the settings file's letters written again in the charset a client reads.
 #include "engine/TextCharset.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include "engine/Letters.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/ProfileSyntax.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 
@@ -20,8 +20,7 @@ std::optional<TextCharset> TextCharsetNamed(std::string_view value) {
         {"ansi", TextCharset::kAnsi},
     }};
     for (const auto& [name, charset] : kNames) {
-        if (std::equal(name.begin(), name.end(), value.begin(), value.end(),
-                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+        if (platform::SameName(name, value)) {
             return charset;
         }
     }
@@ -35,7 +34,7 @@ EncodedText Encode(std::string_view text, TextCharset charset) {
             encoded.bytes = text;
             return encoded;
         case TextCharset::kUtf8Bom:
-            encoded.bytes = "\xEF\xBB\xBF";
+            encoded.bytes = platform::kUtf8ByteOrderMark;
             break;
         case TextCharset::kUtf16:
             encoded.bytes = "\xFF\xFE";
