@@ -95,7 +95,8 @@ TEST(TargetSets, GiveEachTargetOnlyTheEntriesForIt) {
                               Texts({"for=3", "for=3", "for=1", "for=1 weight=2", "for=9", "for=2", "for=2", "for=2",
                                      "for=2", "for=2", "for=2", "for=2"}));
     std::set<std::string> third;
-    for (int write = 0; write < 8; ++write) {
+    // Enough writes that a fair draw misses one of the two entries for target 3 about once in ten million runs.
+    for (int write = 0; write < 24; ++write) {
         ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
         EXPECT_TRUE((std::set<std::string>{"E3", "E4"}.count(EntryOf(dir.Read("t1.txt")))));
         third.insert(EntryOf(dir.Read("t3.txt")));
