@@ -66,6 +66,7 @@ class Desktop:
         """wayland: a headless Weston; sway: a headless sway, for waybar (see start_panel)."""
         self.folder = tempfile.mkdtemp(prefix='orvo-qt-')
         self.user = SWAY_USER if sway and os.getuid() == 0 else None
+        self.program = ROTATOR
         self.processes = []  # (process, how to end it) in start order
         self.runtime = os.path.join(self.folder, 'runtime')
         os.mkdir(self.runtime, 0o700)
@@ -161,6 +162,8 @@ class Desktop:
         for folder in (self.folder, self.runtime, home):
             shutil.chown(folder, self.user, pwd.getpwnam(self.user).pw_gid)
         self.env['HOME'] = home
+        # The build tree may lie in a folder that only root may enter (a clone in a private temporary folder).
+        self.program = shutil.copy2(ROTATOR, os.path.join(home, os.path.basename(ROTATOR)))
 
     def _start_sway(self):
         self.write('sway.conf', 'output HEADLESS-1 resolution 1024x768\n')
@@ -290,7 +293,7 @@ class Desktop:
 
     def start_rotator(self, *arguments):
         errors = open(self.rotator_errors, 'ab')
-        process = self._own(subprocess.Popen([ROTATOR, *arguments], cwd=self.folder, env=self.env,
+        process = self._own(subprocess.Popen([self.program, *arguments], cwd=self.folder, env=self.env,
                                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
                                              **self.as_user()),
                             end=signal.SIGTERM)
@@ -300,7 +303,7 @@ class Desktop:
         return process
 
     def rotator_program(self):
-        return ROTATOR
+        return self.program
 
     def errors(self):
         with open(self.rotator_errors, 'rb') as f:
