@@ -8,31 +8,15 @@
 #include "engine/EntryAttributes.h"
 #include "engine/HtmlTemplate.h"
 #include "engine/Letters.h"
-#include "engine/ReadToEnd.h"
 #include "engine/TargetForms.h"
 #include "engine/TargetMessages.h"
 #include "engine/TargetSettings.h"
+#include "engine/TargetTemplate.h"
+#include "engine/TemplateMessages.h"
 #include "platform/System.h"
 
 namespace engine {
 namespace {
-
-// A relative image address as the file it names: %20 and the like decoded, the separator the system's own.
-std::string ImagePath(const std::string& folder, std::string_view address) {
-    std::string path = folder.empty() ? std::string() : folder + platform::PathSeparator();
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        if (address[i] == '%' && i + 2 < address.size() && std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(address[i + 2]))) {
-            path += static_cast<char>(std::stoi(std::string(address.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else if (address[i] == '?' || address[i] == '#') {
-            break;
-        } else {
-            path += address[i] == '/' || address[i] == '\\' ? platform::PathSeparator() : address[i];
-        }
-    }
-    return path;
-}
 
 class TargetChecker {
 public:
@@ -49,6 +33,9 @@ public:
             }
             if (kind == TargetKind::kOutlook) {
                 CheckOutlookTarget(target);
+            }
+            if (WritesOverItsTemplate(target)) {
+                AddAtKey(target.key, target.key + std::string(kCheckTargetIsItsTemplate));
             }
             if (!target.templateKey.empty() && templatesSeen.insert(target.templateKey).second) {
                 CheckTemplate(target);
@@ -100,19 +87,15 @@ private:
     }
 
     void CheckTemplate(const Target& target) {
-        platform::ErrorNumber error = platform::kNoError;
-        platform::File file = platform::File::OpenForReading(target.templatePath, error);
-        const std::optional<std::string> html =
-            error == platform::kNoError ? ReadToEnd(file) : std::optional<std::string>();
+        const TemplateFile read = ReadTemplate(target);
         const FilledTemplate filled =
-            html ? FillTemplate(*html, "", "", "") : FilledTemplate{{}, TemplateProblem::kUnreadable};
+            read.problem == TemplateProblem::kNone ? FillTemplate(read.html, "", "", "") : FilledTemplate{{}, read.problem};
         if (filled.problem != TemplateProblem::kNone) {
             AddAtKey(target.templateKey, TemplateWarning(filled.problem, target.templateKey, target.templatePath));
             return;
         }
-        const std::string folder = FolderOf(target.templatePath);
-        for (const std::string& image : RelativeImages(*html)) {
-            if (!platform::FileExists(ImagePath(folder, image))) {
+        for (const std::string& image : RelativeImages(read.html)) {
+            if (!platform::FileExists(ImageFileOf(read.folder, image))) {
                 AddAtKey(target.templateKey,
                          target.templateKey + "=" + target.templatePath + std::string(kCheckMissingImage) + image);
             }

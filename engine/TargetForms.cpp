@@ -4,9 +4,9 @@
 
 #include "engine/HtmlSignature.h"
 #include "engine/HtmlTemplate.h"
-#include "engine/ReadToEnd.h"
 #include "engine/RtfSignature.h"
 #include "engine/TargetMessages.h"
+#include "engine/TargetTemplate.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
@@ -19,22 +19,9 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
-// Templates are signatures, not documents; a larger file is taken for a wrong one.
-constexpr std::size_t kLargestTemplate = 4 * 1024 * 1024;
-
-// A template's folder as the written file's reader must find it: relative to the program's own folder.
-std::string FullFolder(const std::string& folder) {
-    const bool full =
-        !folder.empty() && (folder[0] == '/' || folder[0] == '\\' || (folder.size() >= 2 && folder[1] == ':'));
-    if (full) {
-        return folder;
-    }
-    const std::string current = platform::CurrentDirectory();
-    return folder.empty() ? current : current + platform::PathSeparator() + folder;
-}
-
 // The HTML of target around drawn: its template filled where it has one, else a document of its own in charset.
-// writtenFolder: where the HTML goes, against which the template's images are found.
+// writtenFolder: the full folder of the written HTML, whose reader finds the template's images by their relative
+// addresses when the template lies there too; empty: a reader that needs them as file: addresses.
 std::string HtmlOf(const Target& target, const DrawnSignature& drawn, HtmlCharset charset,
                    const std::string& writtenFolder, std::string& warning) {
     const std::string& first = drawn.entryFirst ? drawn.entry : drawn.header;
@@ -42,17 +29,11 @@ std::string HtmlOf(const Target& target, const DrawnSignature& drawn, HtmlCharse
     if (target.templatePath.empty()) {
         return HtmlDocument(first, second, charset);
     }
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(target.templatePath, error);
-    std::optional<std::string> html;
-    if (error == platform::kNoError) {
-        html = ReadToEnd(file, kLargestTemplate);
-    }
-    FilledTemplate filled{{}, TemplateProblem::kUnreadable};
-    if (html) {
-        const std::string templateFolder = FullFolder(FolderOf(target.templatePath));
-        const std::string imageBase = templateFolder == writtenFolder ? std::string() : FolderUrl(templateFolder);
-        filled = FillTemplate(*html, drawn.header, drawn.entry, imageBase);
+    const TemplateFile read = ReadTemplate(target);
+    FilledTemplate filled{{}, read.problem};
+    if (read.problem == TemplateProblem::kNone) {
+        const std::string imageBase = read.folder == writtenFolder ? std::string() : FolderUrl(read.folder);
+        filled = FillTemplate(read.html, drawn.header, drawn.entry, imageBase);
     }
     if (filled.problem != TemplateProblem::kNone) {
         warning = TemplateWarning(filled.problem, target.templateKey, target.templatePath);
@@ -93,8 +74,9 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         return forms;
     }
     if (description.kind == TargetKind::kHtml) {
-        std::string html =
-            HtmlOf(target, drawn, HtmlCharset::kUtf8, FullFolder(FolderOf(description.path)), forms.warning);
+        // Thunderbird puts an HTML signature file into the compose window, where a relative image address
+        // resolves against nothing: the image reaches the message only by its file: address.
+        std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
         if (forms.warning.empty()) {
             forms.files.push_back({description.path, std::move(html)});
         }
@@ -125,7 +107,8 @@ TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool 
         forms.files.push_back({"", TextOf(drawn, target.charset)});
         return forms;
     }
-    // Printed, the HTML has no folder of its own: the template's images are found where the template is.
+    // Printed, the HTML has no folder of its own: the template's images are named by their file: addresses, which
+    // Evolution makes parts of the message.
     std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
     if (forms.warning.empty()) {
         forms.files.push_back({"", std::move(html)});

@@ -8,6 +8,8 @@
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
 #include "engine/SignatureWriter.h"
+#include "engine/TargetTemplate.h"
+#include "engine/TemplateMessages.h"
 
 namespace engine {
 namespace {
@@ -120,6 +122,10 @@ bool SignatureWriter::WriteAllTargets() {
     for (const Target& target : targets_.targets) {
         const bool outlook = target.description.kind == TargetKind::kOutlook;
         if (!outlook && Refuse(target.description.path, target.key.c_str())) {
+            return false;
+        }
+        if (WritesOverItsTemplate(target)) {
+            Report(target.key + std::string(kTargetIsItsTemplate));
             return false;
         }
         targets.push_back(&target);
