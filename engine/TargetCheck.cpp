@@ -88,8 +88,8 @@ private:
 
     void CheckTemplate(const Target& target) {
         const TemplateFile read = ReadTemplate(target);
-        const FilledTemplate filled =
-            read.problem == TemplateProblem::kNone ? FillTemplate(read.html, "", "", "") : FilledTemplate{{}, read.problem};
+        const FilledTemplate filled = read.problem == TemplateProblem::kNone ? FillTemplate(read.html, "", "", "")
+                                                                             : FilledTemplate{{}, read.problem};
         if (filled.problem != TemplateProblem::kNone) {
             AddAtKey(target.templateKey, TemplateWarning(filled.problem, target.templateKey, target.templatePath));
             return;
