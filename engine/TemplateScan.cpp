@@ -19,7 +19,7 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 // Elements whose content the tokenizer reads as text without tags (RCDATA), and those whose content is no text
 // at all (RAWTEXT, script data, PLAINTEXT). <noscript> is neither where scripts are off, as in mail.
 constexpr std::array<std::string_view, 2> kPlainTextElements = {"title", "textarea"};
-constexpr std::array<std::string_view, 7> kRawElements = {"script",   "style",   "xmp",      "iframe",
+constexpr std::array<std::string_view, 7> kRawElements = {"script",  "style",    "xmp",      "iframe",
                                                           "noembed", "noframes", "plaintext"};
 
 bool IsOneOf(std::string_view name, const auto& names) {
