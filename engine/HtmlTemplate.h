@@ -36,6 +36,10 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
 // FillTemplate points at imageBase.
 std::vector<std::string> RelativeImages(std::string_view templateHtml);
 
+// html (a filled template) in UTF-8, as a reader that takes no charset from the document wants it: bytes that are
+// not UTF-8 read as Windows-1252, what Word writes, and each charset its <meta> elements declare named utf-8.
+std::string InUtf8(std::string_view html);
+
 // A folder as the file URL that a relative address is resolved against ("C:\a b" gives "file:///C:/a%20b/").
 std::string FolderUrl(std::string_view folder);
 

@@ -109,9 +109,10 @@ TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool 
     }
     // Printed, the HTML has no folder of its own: the template's images are named by their file: addresses, which
     // Evolution makes parts of the message.
-    std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
+    // Printed HTML is UTF-8 whatever the template's charset: a signature command's reader takes it as such.
+    const std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
     if (forms.warning.empty()) {
-        forms.files.push_back({"", std::move(html)});
+        forms.files.push_back({"", InUtf8(html)});
     }
     return forms;
 }

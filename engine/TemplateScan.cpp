@@ -167,6 +167,7 @@ private:
                    html_[at] != '=') {
                 ++at;
             }
+            const std::size_t attributeEnd = at;
             const bool source = platform::SameName(html_.substr(nameBegin, at - nameBegin), "src");
             while (at < html_.size() && IsSpace(html_[at])) {
                 ++at;
@@ -191,21 +192,59 @@ private:
                 valueEnd = at;
             }
             if (source && !sourceSeen && tagName != nullptr) {
-                AddSource(valueBegin, valueEnd);
+                scan_.sources.push_back(Trimmed(valueBegin, valueEnd));
             }
             sourceSeen = sourceSeen || source;
+            if (tagName != nullptr && platform::SameName(*tagName, "meta")) {
+                AddCharset(html_.substr(nameBegin, attributeEnd - nameBegin), valueBegin, valueEnd);
+            }
         }
     }
 
-    // A URL's leading and trailing blanks are no part of it.
-    void AddSource(std::size_t begin, std::size_t end) {
+    // A URL's or a charset's leading and trailing blanks are no part of it.
+    AttributeValue Trimmed(std::size_t begin, std::size_t end) const {
         while (begin < end && IsSpace(html_[begin])) {
             ++begin;
         }
         while (end > begin && IsSpace(html_[end - 1])) {
             --end;
         }
-        scan_.sources.push_back({begin, end});
+        return {begin, end};
+    }
+
+    // A <meta> attribute that declares a charset: charset="NAME", or content="text/html; charset=NAME".
+    void AddCharset(std::string_view attribute, std::size_t valueBegin, std::size_t valueEnd) {
+        if (platform::SameName(attribute, "charset")) {
+            scan_.charsets.push_back(Trimmed(valueBegin, valueEnd));
+            return;
+        }
+        if (!platform::SameName(attribute, "content")) {
+            return;
+        }
+        constexpr std::string_view kCharset = "charset";
+        for (std::size_t at = valueBegin; at + kCharset.size() <= valueEnd; ++at) {
+            if (!platform::SameName(html_.substr(at, kCharset.size()), kCharset)) {
+                continue;
+            }
+            std::size_t name = at + kCharset.size();
+            while (name < valueEnd && IsSpace(html_[name])) {
+                ++name;
+            }
+            if (name >= valueEnd || html_[name] != '=') {
+                continue;
+            }
+            ++name;
+            while (name < valueEnd && (IsSpace(html_[name]) || html_[name] == '"' || html_[name] == '\'')) {
+                ++name;
+            }
+            std::size_t end = name;
+            while (end < valueEnd && !IsSpace(html_[end]) && html_[end] != ';' && html_[end] != '"' &&
+                   html_[end] != '\'') {
+                ++end;
+            }
+            scan_.charsets.push_back({name, end});
+            return;
+        }
     }
 
     std::string_view html_;

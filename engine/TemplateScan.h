@@ -29,6 +29,8 @@ struct AttributeValue {
 struct TemplateScan {
     std::vector<TextRun> text;
     std::vector<AttributeValue> sources;  // of start tags only, the first src of each
+    // The charset names that <meta> elements declare, in a charset attribute or after the charset= of content.
+    std::vector<AttributeValue> charsets;
 };
 
 // The shown text and the sources of html in one pass. The content of <script>, <style> and the other elements
