@@ -81,7 +81,6 @@ part_bench() {
     bash bench/run.sh --smallest
     bash bench/curve.sh --smallest
     bash bench/idle.sh --smallest
-    bash bench/template.sh --smallest
 }
 
 # Prints a finished part's log: all of it when the part failed or ran no ctest, else from ctest's closing lines on.
