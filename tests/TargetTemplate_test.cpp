@@ -154,7 +154,7 @@ TEST(TemplateRules, TheCheckFindsATemplatesImagesWhereTheWrittenSignatureNamesTh
     EXPECT_NE(found[0].text.find("logo.png"), std::string::npos) << found[0].text;
 }
 
-// A template as large as any is filled in one pass over it, however its markup is laid out: text full of < that
+// A template as large as any is scanned in one pass over it, however its markup is laid out: text full of < that
 // opens nothing, an attribute whose quote is never closed, a comment that never ends, and a signature's markup
 // with an image in every cell.
 TEST(TemplateRules, ATemplateOfTheLargestSizeIsFilledInGoodTime) {
@@ -166,8 +166,11 @@ TEST(TemplateRules, ATemplateOfTheLargestSizeIsFilledInGoodTime) {
         cells += "<tr><td class=x><img src = \"logo.png\" alt='a > b'><span>{{header}}</span></td></tr>";
     }
     for (const std::string* html : std::vector<const std::string*>{&lessThans, &openQuote, &openComment, &cells}) {
+        // Each path a template takes: filled for a file, its images looked for by the check, printed in UTF-8.
         std::packaged_task<bool()> fill([html] {
-            return engine::FillTemplate(*html, "-- ", "E1", "file:///x/").problem == engine::TemplateProblem::kNone;
+            const engine::FilledTemplate filled = engine::FillTemplate(*html, "-- ", "E1", "file:///x/");
+            engine::RelativeImages(*html);
+            return filled.problem == engine::TemplateProblem::kNone && !engine::InUtf8(filled.html).empty();
         });
         std::future<bool> filled = fill.get_future();
         std::thread(std::move(fill)).detach();
