@@ -89,7 +89,14 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
                 }
                 // The replacement takes the marker's first letter's place; the tags between its letters stay, so
                 // that the runs Word opened and closed around them still pair up.
-                inserted[PositionOf(segment, at, runOf)] += HtmlText(text, HtmlCharset::kAscii, form);
+                const std::size_t position = PositionOf(segment, at, runOf);
+                inserted[position] += HtmlText(text, HtmlCharset::kAscii, form);
+                // A < or & of the text just before would begin a tag or a character reference with the replacement's
+                // first letters: it is written as the reference it reads as.
+                if (position > 0 && (templateHtml[position - 1] == '<' || templateHtml[position - 1] == '&')) {
+                    removed[position - 1] = true;
+                    inserted[position - 1] += templateHtml[position - 1] == '<' ? "&lt;" : "&amp;";
+                }
                 for (std::size_t i = 0; i < marker.size(); ++i) {
                     removed[PositionOf(segment, at + i, runOf)] = true;
                 }

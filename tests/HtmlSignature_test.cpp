@@ -173,6 +173,7 @@ const TokenizingCase kTokenizing[] = {
      {"file:///base/x.png", "file:///base/y.png", " file:///base/z.png "}},
     {"GreaterThanInAQuotedValue", "<p title=\"a > b\">{{entry}}</p>", "text", "", {"E1 & <b>\nline 2"}},
     {"LessThanThatOpensNoTag", "<p>1 < 2 {{entry}}</p>", "text", "", {"1 < 2 E1 & <b>\nline 2"}},
+    {"LessThanJustBeforeAMarker", "<p>1 <{{entry}}</p><img src=a.png>", "text", "", {"1 <E1 & <b>\nline 2"}},
 };
 
 class TemplateTokenizing : public testing::TestWithParam<TokenizingCase> {};
