@@ -34,8 +34,9 @@ public:
             if (kind == TargetKind::kOutlook) {
                 CheckOutlookTarget(target);
             }
-            if (WritesOverItsTemplate(target)) {
-                AddAtKey(target.key, target.key + std::string(kCheckTargetIsItsTemplate));
+            if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
+                AddAtKey(target.key,
+                         TemplateWrittenOverStart(target, *owner) + std::string(kCheckTargetIsATemplateEnd));
             }
             if (!target.templateKey.empty() && templatesSeen.insert(target.templateKey).second) {
                 CheckTemplate(target);

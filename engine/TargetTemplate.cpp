@@ -6,6 +6,7 @@
 
 #include "engine/ReadToEnd.h"
 #include "engine/TargetForms.h"
+#include "engine/TemplateMessages.h"
 #include "platform/System.h"
 
 namespace engine {
@@ -54,20 +55,32 @@ std::string ImageFileOf(const std::string& folder, std::string_view address) {
     return path;
 }
 
-bool WritesOverItsTemplate(const Target& target) {
-    if (target.templatePath.empty()) {
-        return false;
-    }
-    const std::optional<platform::FileIdentity> templateFile = platform::IdentityOf(target.templatePath);
-    if (!templateFile) {
-        return false;
-    }
-    for (const std::string& file : FilesOf(target)) {
-        if (platform::IdentityOf(file) == templateFile) {
-            return true;
+const Target* TemplateWrittenOver(const Target& target, const std::vector<Target>& targets) {
+    std::vector<std::pair<platform::FileIdentity, const Target*>> templates;
+    for (const Target& owner : targets) {
+        if (owner.templatePath.empty()) {
+            continue;
+        }
+        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(owner.templatePath)) {
+            templates.emplace_back(*identity, &owner);
         }
     }
-    return false;
+    if (templates.empty()) {
+        return nullptr;
+    }
+    for (const std::string& file : FilesOf(target)) {
+        const std::optional<platform::FileIdentity> identity = platform::IdentityOf(file);
+        for (const auto& [templateFile, owner] : templates) {
+            if (identity == templateFile) {
+                return owner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string TemplateWrittenOverStart(const Target& target, const Target& owner) {
+    return target.key + std::string(kTargetIsATemplate) + owner.templateKey + "=" + owner.templatePath;
 }
 
 }  // namespace engine

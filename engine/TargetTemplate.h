@@ -1,5 +1,5 @@
 // A target's HTML template as the writer and the check both judge it: one reading with one limit, one folder its
-// images are found in, and the refusal of a target that would write over it.
+// images are found in, and the refusal of a target that would write over a template.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +30,11 @@ std::string FullFolder(const std::string& folder);
 // left out, the separators the system's own.
 std::string ImageFileOf(const std::string& folder, std::string_view address);
 
-// True when one of the files target writes is its template, by whatever path (a link, another case on Windows,
-// a .. in the path).
-bool WritesOverItsTemplate(const Target& target);
+// The target among targets whose template one of the files of target would replace, by whatever path (a link,
+// another case on Windows, a .. in the path); none where no file of target is a template.
+const Target* TemplateWrittenOver(const Target& target, const std::vector<Target>& targets);
+
+// "SigNFile names the file of the template KEY=PATH" for target and the target whose template it names.
+std::string TemplateWrittenOverStart(const Target& target, const Target& owner);
 
 }  // namespace engine

@@ -124,8 +124,8 @@ bool SignatureWriter::WriteAllTargets() {
         if (!outlook && Refuse(target.description.path, target.key.c_str())) {
             return false;
         }
-        if (WritesOverItsTemplate(target)) {
-            Report(target.key + std::string(kTargetIsItsTemplate));
+        if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
+            Report(TemplateWrittenOverStart(target, *owner) + std::string(kTargetIsATemplateEnd));
             return false;
         }
         targets.push_back(&target);

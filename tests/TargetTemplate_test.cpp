@@ -1,4 +1,4 @@
-// A target's HTML template through the real launcher: a target that would write over its own template is refused
+// A target's HTML template through the real launcher: a target that would write over a template is refused
 // whatever path names it, the writer and the check judge a template by the same rules, a template of the largest
 // size is filled in good time, and an HTML file target names the template's images by their file: addresses.
 #include "engine/TargetTemplate.h"
@@ -34,14 +34,20 @@ std::string Files(const std::string& keys) {
     return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigFile=t1.txt\r\n" + keys;
 }
 
-// A target and the template it names, spelt so that both are one file.
-struct SelfTemplateCase {
+// A target and a template, spelt so that both are one file.
+struct TemplateAsTargetCase {
     const char* name;
     const char* key;                          // the target's key, as the refusal names it
-    std::string (*keys)(const TempDir& dir);  // the target's and template's keys; empty: no such spelling here
+    std::string (*keys)(const TempDir& dir);  // the targets' and templates' keys; empty: no such spelling here
 };
 
-const SelfTemplateCase kSelfTemplates[] = {
+// The template's setting among keys (its one Template= line) and its file in the test's folder.
+std::string TemplateSetting(const std::string& keys) {
+    const std::size_t key = keys.rfind("\r\n", keys.find("Template=")) + 2;
+    return keys.substr(key, keys.find("\r\n", key) - key);
+}
+
+const TemplateAsTargetCase kTemplatesAsTargets[] = {
     {"SameName", "Sig3File",
      [](const TempDir&) { return std::string("Sig3File=mine.html\r\nHtmlTemplate=mine.html\r\n"); }},
     {"ItsOwnTemplateKey", "Sig4File",
@@ -76,36 +82,41 @@ const SelfTemplateCase kSelfTemplates[] = {
      [](const TempDir& dir) {
          return "Sig5File=outlook:" + ProgramPath(dir.Path("mine")) + "\r\nSig5Template=mine.htm\r\n";
      }},
+    {"AnotherTargetsTemplate", "Sig3File",
+     [](const TempDir&) {
+         return std::string("Sig3File=mine.html\r\nSig4File=four.html\r\nSig4Template=mine.html\r\n");
+     }},
 };
 
-class SelfTemplate : public testing::TestWithParam<SelfTemplateCase> {};
+class TemplateAsTarget : public testing::TestWithParam<TemplateAsTargetCase> {};
 
-TEST_P(SelfTemplate, IsRefusedAndNamedByTheCheckWhileTheTemplateStaysByteForByte) {
+TEST_P(TemplateAsTarget, IsRefusedAndNamedByTheCheckWhileTheTemplateStaysByteForByte) {
     TempDir dir;
     const std::string keys = GetParam().keys(dir);
     if (keys.empty()) {
         GTEST_SKIP() << "no such spelling on this platform";
     }
     const std::string templateName = keys.find("outlook:") != std::string::npos ? "mine.htm" : "mine.html";
+    const std::string refused = GetParam().key + std::string(engine::kTargetIsATemplate) + TemplateSetting(keys);
     dir.Write(templateName, kFrame);
     dir.Write("Orvo.ini", Files(keys) + kTexts);
     for (int write = 0; write < 2; ++write) {
         const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-        EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
-                                    Warning(GetParam().key + std::string(engine::kTargetIsItsTemplate))});
+        EXPECT_EQ(result.boxes,
+                  std::vector<testing_support::Box>{Warning(refused + std::string(engine::kTargetIsATemplateEnd))});
         EXPECT_EQ(dir.Read(templateName), kFrame);
         EXPECT_FALSE(dir.Exists("t1.txt"));
     }
     testing_support::ScopedWorkingDirectory inDir(dir.Path());
     bool named = false;
     for (const engine::Finding& finding : engine::CheckSettingsFile(dir.Path("Orvo.ini"))) {
-        named = named || finding.text == GetParam().key + std::string(engine::kCheckTargetIsItsTemplate);
+        named = named || finding.text == refused + std::string(engine::kCheckTargetIsATemplateEnd);
     }
     EXPECT_TRUE(named);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, SelfTemplate, testing::ValuesIn(kSelfTemplates),
-                         [](const testing::TestParamInfo<SelfTemplateCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Spellings, TemplateAsTarget, testing::ValuesIn(kTemplatesAsTargets),
+                         [](const testing::TestParamInfo<TemplateAsTargetCase>& info) {
                              return std::string(info.param.name);
                          });
 
