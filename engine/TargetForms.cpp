@@ -4,6 +4,7 @@
 
 #include "engine/HtmlSignature.h"
 #include "engine/HtmlTemplate.h"
+#include "engine/Letters.h"
 #include "engine/ReadToEnd.h"
 #include "engine/RtfSignature.h"
 #include "engine/TargetMessages.h"
@@ -64,6 +65,13 @@ std::string TextOf(const DrawnSignature& drawn, TextCharset charset) {
     return Encode(drawn.entryFirst ? drawn.entry + drawn.header : drawn.header + drawn.entry, charset).bytes;
 }
 
+// drawn with header and entry in UTF-8, read in the one decoding of the two together, for the forms that take
+// each piece apart.
+DrawnSignature InUtf8(const DrawnSignature& drawn) {
+    const TextDecoding decoding = DecodingOf({drawn.header, drawn.entry});
+    return {Utf8Of(drawn.header, decoding), Utf8Of(drawn.entry, decoding), drawn.entryFirst};
+}
+
 }  // namespace
 
 std::string OutlookFolderOf(const Target& target) {
@@ -71,6 +79,12 @@ std::string OutlookFolderOf(const Target& target) {
         return target.description.path;
     }
     return platform::OutlookSignaturesFolder().value_or(std::string());
+}
+
+TextCharset PlainTextCharset(const Target& target) {
+    const bool outlookDefault =
+        target.description.kind == TargetKind::kOutlook && target.charset == TextCharset::kUnchanged;
+    return outlookDefault ? TextCharset::kAnsiElseUtf16 : target.charset;
 }
 
 std::vector<std::string> FilesOf(const Target& target) {
@@ -92,9 +106,10 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         forms.files.push_back({description.path, TextOf(drawn, target.charset)});
         return forms;
     }
+    const DrawnSignature pieces = InUtf8(drawn);
     if (description.kind == TargetKind::kHtml) {
         std::string html =
-            HtmlOf(target, drawn, HtmlCharset::kUtf8, FullFolder(FolderOf(description.path)), forms.warning);
+            HtmlOf(target, pieces, HtmlCharset::kUtf8, FullFolder(FolderOf(description.path)), forms.warning);
         if (forms.warning.empty()) {
             forms.files.push_back({description.path, std::move(html)});
         }
@@ -106,16 +121,14 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         return forms;
     }
     const OutlookFiles files = OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
-    std::string html = HtmlOf(target, drawn, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
+    std::string html = HtmlOf(target, pieces, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
     if (!forms.warning.empty()) {
         return forms;
     }
-    // Outlook reads a .txt signature without a byte-order mark in the ANSI code page.
-    const TextCharset textCharset = target.charset == TextCharset::kUnchanged ? TextCharset::kAnsi : target.charset;
     forms.files = {{files.html, std::move(html)},
-                   {files.rtf, RtfDocument(drawn.entryFirst ? drawn.entry : drawn.header,
-                                           drawn.entryFirst ? drawn.header : drawn.entry)},
-                   {files.text, TextOf(drawn, textCharset)}};
+                   {files.rtf, RtfDocument(pieces.entryFirst ? pieces.entry : pieces.header,
+                                           pieces.entryFirst ? pieces.header : pieces.entry)},
+                   {files.text, TextOf(drawn, PlainTextCharset(target))}};
     return forms;
 }
 
@@ -126,7 +139,7 @@ TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool 
         return forms;
     }
     // Printed, the HTML has no folder of its own: the template's images are found where the template is.
-    std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
+    std::string html = HtmlOf(target, InUtf8(drawn), HtmlCharset::kUtf8, std::string(), forms.warning);
     if (forms.warning.empty()) {
         forms.files.push_back({"", std::move(html)});
     }

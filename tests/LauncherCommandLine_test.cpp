@@ -280,8 +280,9 @@ TEST(NewerTargets, ReadBackByTheirReadersGiveTheTextsLetterForLetter) {
               (std::vector<std::string>{"windows-1252", kHeaderShown, kEntryShown}));
     EXPECT_EQ(ReadSignature("rtf", dir.Path("sigs/Mine.rtf")),
               std::vector<std::string>{kHeaderShown + "\n" + kEntryShown + "\n"});
-    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "cp1252"),
-              std::vector<std::string>{Lines(kHeaderShown, kEntryInAnsi)});
+    // The CJK letters do not fit the ANSI code page: the .txt is Unicode behind its mark.
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "utf-16"),
+              std::vector<std::string>{Lines(kHeaderShown, kEntryShown)});
 }
 
 struct CharsetCase {
