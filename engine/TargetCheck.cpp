@@ -2,7 +2,9 @@
 // What Outlook's own settings say of its signatures is the mail clients' check's.
 #include "engine/TargetCheck.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/CheckMessages.h"
 #include "engine/EntryAttributes.h"
@@ -34,6 +36,15 @@ std::string ImagePath(const std::string& folder, std::string_view address) {
     return path;
 }
 
+// Adds to letters each of more that it does not hold yet.
+void AddOnce(std::u32string& letters, std::u32string_view more) {
+    for (const char32_t letter : more) {
+        if (letters.find(letter) == std::u32string::npos) {
+            letters += letter;
+        }
+    }
+}
+
 class TargetChecker {
 public:
     explicit TargetChecker(const TargetCheckInput& input)
@@ -57,6 +68,7 @@ public:
                 CheckCharset(target);
             }
         }
+        CheckLostLetters();
         return findings_;
     }
 
@@ -121,19 +133,58 @@ private:
 
     void CheckCharset(const Target& target) {
         const std::string setting = target.charsetKey + "=" + target.charsetValue;
-        const std::optional<TextCharset> charset = TextCharsetNamed(target.charsetValue);
-        if (!charset) {
+        if (!TextCharsetNamed(target.charsetValue)) {
             AddAtKey(target.charsetKey, setting + std::string(kCheckUnknownCharset));
-            return;
         }
-        const std::u32string lost = Encode(input_.texts, *charset).lost;
-        if (!lost.empty()) {
+    }
+
+    // The letters that target's plain text loses in any signature it may receive, each once: every entry read
+    // with the header in the one decoding the writer gives the two together.
+    std::u32string LettersLostBy(const Target& target) const {
+        const TextCharset charset = PlainTextCharset(target);
+        std::u32string lost;
+        const auto add = [&lost, charset](std::string_view text, TextDecoding decoding) {
+            AddOnce(lost, LettersLost(LettersOf(text, decoding), charset));
+        };
+        bool headerDrawn = false;
+        for (const EntryTarget& entry : input_.entries) {
+            if (!input_.drawActive || entry.target == kEveryTarget || entry.target == target.number) {
+                const TextDecoding decoding = DecodingOf({input_.header, entry.text});
+                add(input_.header, decoding);
+                add(entry.text, decoding);
+                headerDrawn = true;
+            }
+        }
+        if (!headerDrawn) {
+            add(input_.header, DecodingOf({input_.header}));
+        }
+        return lost;
+    }
+
+    // Each key whose charset loses letters, named once with the letters of every target it serves.
+    void CheckLostLetters() {
+        std::vector<std::pair<std::string, std::u32string>> lostByKey;
+        for (const Target& target : targets_.targets) {
+            const std::u32string lost = LettersLostBy(target);
+            if (lost.empty()) {
+                continue;
+            }
+            const std::string setting =
+                target.charsetKey.empty() ? target.key : target.charsetKey + "=" + target.charsetValue;
+            auto known = std::find_if(lostByKey.begin(), lostByKey.end(),
+                                      [&setting](const auto& found) { return found.first == setting; });
+            if (known == lostByKey.end()) {
+                known = lostByKey.insert(lostByKey.end(), {setting, {}});
+            }
+            AddOnce(known->second, lost);
+        }
+        for (const auto& [setting, lost] : lostByKey) {
             std::string letters;
             for (const char32_t letter : lost) {
                 (letters += letters.empty() ? "" : " ");
                 AppendUtf8(letters, letter);
             }
-            AddAtKey(target.charsetKey, setting + std::string(kCheckCharsetLoses) + letters);
+            AddAtKey(setting.substr(0, setting.find('=')), setting + std::string(kCheckCharsetLoses) + letters);
         }
     }
 
