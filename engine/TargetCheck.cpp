@@ -55,6 +55,10 @@ public:
         std::set<std::string> templatesSeen, charsetsSeen;
         for (const Target& target : targets_.targets) {
             const TargetKind kind = target.description.kind;
+            if (target.controlCharacter) {
+                AddAtKey(target.key, target.key + std::string(kTargetControlCharacter));
+                continue;
+            }
             if (target.number > 2 && kind != TargetKind::kOutlook) {
                 input_.checkFolder(target.key, target.description.path);
             }

@@ -88,6 +88,9 @@ TextCharset PlainTextCharset(const Target& target) {
 }
 
 std::vector<std::string> FilesOf(const Target& target) {
+    if (target.controlCharacter) {
+        return {};
+    }
     if (target.description.kind != TargetKind::kOutlook) {
         return {target.description.path};
     }
@@ -102,6 +105,10 @@ std::vector<std::string> FilesOf(const Target& target) {
 TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
     TargetForms forms;
     const TargetDescription& description = target.description;
+    if (target.controlCharacter) {
+        forms.warning = target.key + std::string(kTargetControlCharacter);
+        return forms;
+    }
     if (description.kind == TargetKind::kText) {
         forms.files.push_back({description.path, TextOf(drawn, target.charset)});
         return forms;
@@ -134,6 +141,10 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
 
 TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool asHtml) {
     TargetForms forms;
+    if (target.controlCharacter) {
+        forms.warning = target.key + std::string(kTargetControlCharacter);
+        return forms;
+    }
     if (!asHtml && target.description.kind == TargetKind::kText) {
         forms.files.push_back({"", TextOf(drawn, target.charset)});
         return forms;

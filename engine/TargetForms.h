@@ -41,7 +41,7 @@ TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool 
 TextCharset PlainTextCharset(const Target& target);
 
 // The files a target is written to: its one file, or an Outlook target's three; none for an Outlook target without
-// a name or a folder.
+// a name or a folder, nor for a value with a control character.
 std::vector<std::string> FilesOf(const Target& target);
 
 // The folder part of path, without its last separator; empty where path names none.

@@ -71,6 +71,7 @@ std::set<std::string> ProgramMessages() {
         setting + "=" + path + " " + S(engine::kTemplateNotText) + S(engine::kTemplateKeepsPrevious),
         setting + S(engine::kOutlookNoName),
         setting + S(engine::kOutlookNoFolder),
+        setting + S(engine::kTargetControlCharacter),
         S(toolkit::kCannotOpenFile) + path + ".",
         S(toolkit::kMemoTooLarge) + ".",
         S(toolkit::kCannotCreateWindow) + ".",

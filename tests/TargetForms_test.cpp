@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TargetSettings.h"
 #include "support/TempDir.h"
 #ifndef _WIN32
 #include "support/SignatureReaders.h"
@@ -79,6 +80,29 @@ TEST(DrawnSignatureForms, ReadTheHeaderAndTheEntryInOneDecoding) {
               std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F"
                                        "e\nCAF\xC3\x89\xE2\x84\xA2 Inc.\n"});
 #endif
+}
+
+// A value with a NUL or another control character names no file on Windows, and would be cut at its NUL: the target
+// is refused with its key named, and the others are written.
+TEST(TargetValues, WithAControlCharacterAreRefusedWithTheirKeyNamed) {
+    TempDir dir;
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    dir.Write("Orvo.ini", "[Files]\r\nSig3File=" + std::string("\0\0three.txt", 11) +
+                              "\r\nSig4File=four.htm\r\nSig5File=fi\x1Fve.txt\r\nSig6File=outlook:" + dir.Path() +
+                              "/Mi\tne\r\n");
+    const engine::TargetSettings targets = engine::LoadTargetSettings(dir.Path("Orvo.ini"), engine::TSettings());
+    std::vector<std::string> warnings;
+    for (const engine::Target& target : targets.targets) {
+        const engine::TargetForms forms = engine::FormsOf(target, kWindows1252Draw);
+        warnings.push_back(forms.warning);
+        EXPECT_EQ(forms.files.empty(), !forms.warning.empty()) << target.key;
+        EXPECT_EQ(engine::FilesOf(target).empty(), !forms.warning.empty()) << target.key;
+    }
+    const std::string refused =
+        " holds a control character (a NUL byte, a tab, a line end), which no file name may "
+        "hold; the target is not written.";
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"Sig3File" + refused, "", "Sig5File" + refused, "Sig6File" + refused}));
 }
 
 struct PlainTextCase {
