@@ -33,7 +33,8 @@ constexpr int kExitWrongCommandLine = 2;
 }
 
 // Writes one signature to standard output and nothing else; a failure is reported on standard error. Without
-// --target and --html, the primary target's text as it has always been printed.
+// --target and --html, the primary target's text as it has always been printed, but in the charset that a
+// charset key of the primary target chooses, as --target 1 prints it.
 [[noreturn]] void PrintSignature(const engine::TSettings& settings, const std::string& settingsPath,
                                  const launcher::LauncherOptions& options, const std::string& programName) {
     engine::SignatureWriter writer(settings, settingsPath,
@@ -43,7 +44,9 @@ constexpr int kExitWrongCommandLine = 2;
     if (error != platform::kNoError) {
         Fail(engine::IoErrorMessage(error));
     }
-    if (options.target == 0 && !options.html) {
+    const std::optional<engine::Target> primary = engine::TargetNumbered(writer.Targets(), 1);
+    const bool charsetChosen = primary && primary->charset != engine::TextCharset::kUnchanged;
+    if (options.target == 0 && !options.html && !charsetChosen) {
         engine::LineWriter lines(std::move(output));
         writer.WriteSignatureTo(lines, platform::CreateScratchFile);
         platform::EndProcess(kExitDone);

@@ -314,6 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CharsetCase{"Ansi", "SigCharset=ansi\r\n", "cp1252", "J", true}),
     [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
 
+// Plain --print is --print --target 1 once a charset key chooses the primary target's charset.
+TEST(LauncherPrint, PlainPrintWritesThePrimaryTargetsCharset) {
+    TempDir dir;
+    dir.Write("Orvo.ini", NewerSettings("SigFile=sig.txt\r\nSig1Charset=utf-16\r\n"));
+    const Streams printed = RunLauncher({"--print"}, dir.Path());
+    EXPECT_EQ(printed.exitCode, 0);
+    dir.Write("printed.txt", printed.out);
+    const std::vector<std::string> shown = testing_support::ReadSignature("decode", dir.Path("printed.txt"), "utf-16");
+    EXPECT_TRUE(shown == std::vector<std::string>{Lines(kHeaderShown, "Other")} ||
+                shown == std::vector<std::string>{Lines(kHeaderShown, kEntryShown)})
+        << printed.out;
+}
+
 TEST(LauncherPrint, TargetPrintsASignatureOfThatTargetsSetInItsKindAndCharset) {
     TempDir dir;
     dir.Write("Orvo.ini", NewerSettings("SigFile=sig.txt\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n"));
