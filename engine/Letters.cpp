@@ -53,6 +53,8 @@ std::string Utf8Of(std::string_view text, TextDecoding decoding) {
     return utf8;
 }
 
+std::string Utf8Of(std::string_view text) { return Utf8Of(text, DecodingOf({text})); }
+
 std::u32string LettersOf(std::string_view text, TextDecoding decoding) {
     if (decoding == TextDecoding::kUtf8) {
         return Utf8Letters(text);

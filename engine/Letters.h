@@ -29,6 +29,9 @@ std::u32string LettersOf(std::string_view text);
 // text in decoding, written again in UTF-8.
 std::string Utf8Of(std::string_view text, TextDecoding decoding);
 
+// text read as LettersOf(text) reads it, written again in UTF-8.
+std::string Utf8Of(std::string_view text);
+
 // The Windows-1252 byte of letter; none where the code page has no byte for it. The five bytes the code page
 // leaves undefined stand for the control letters of their own value, as Windows converts them.
 std::optional<unsigned char> Windows1252Byte(char32_t letter);

@@ -74,20 +74,27 @@ bool InFolder(std::string_view path, const std::string& folder) {
 }
 
 // Every file that the newer targets of the input write or read lies in the folder, and no two targets share a
-// file, so that a run touches nothing else and each file tells of one target.
+// file, so that a run touches nothing else and each file tells of one target. A target that names a template is
+// left to the template's own tests: its refusal leaves a file there that this harness did not make for it.
 bool StaysInFolder(const engine::TargetSettings& targets, const std::string& folder) {
-    std::set<std::string> names = {"sig.txt", "sig2.txt"};
+    const auto nameOf = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    std::set<std::string> names = {"sig.txt", "sig2.txt", "t.htm", "plain.htm"};
+    for (const engine::Target& target : targets.targets) {
+        if (!target.templatePath.empty()) {
+            if (!InFolder(target.templatePath, folder)) {
+                return false;
+            }
+            names.insert(nameOf(target.templatePath));
+        }
+    }
     for (const engine::Target& target : targets.targets) {
         if (target.number <= 2) {
             continue;
         }
         for (const std::string& path : engine::FilesOf(target)) {
-            if (!InFolder(path, folder) || !names.insert(std::filesystem::path(path).filename().string()).second) {
+            if (!InFolder(path, folder) || !names.insert(nameOf(path)).second) {
                 return false;
             }
-        }
-        if (!target.templatePath.empty() && !InFolder(target.templatePath, folder)) {
-            return false;
         }
     }
     return true;
