@@ -91,6 +91,10 @@ bool StaysInFolder(const engine::TargetSettings& targets, const std::string& fol
         if (target.number <= 2) {
             continue;
         }
+        // A value too long for any path is refused before its letters are looked at, and ends the rotation.
+        if (target.controlCharacter && target.description.path.size() + target.description.outlookName.size() > 64) {
+            return false;
+        }
         for (const std::string& path : engine::FilesOf(target)) {
             if (!InFolder(path, folder) || !names.insert(nameOf(path)).second) {
                 return false;
