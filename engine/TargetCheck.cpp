@@ -165,30 +165,32 @@ private:
         return lost;
     }
 
-    // Each key whose charset loses letters, named once with the letters of every target it serves.
+    // Each key whose charset loses letters, named once with the letters of every target it serves. Only a key can
+    // choose such a charset: without one a text target keeps the settings file's bytes and an Outlook set's .txt
+    // takes UTF-16 where the ANSI code page falls short.
     void CheckLostLetters() {
-        std::vector<std::pair<std::string, std::u32string>> lostByKey;
+        std::vector<std::pair<const Target*, std::u32string>> losses;
         for (const Target& target : targets_.targets) {
             const std::u32string lost = LettersLostBy(target);
             if (lost.empty()) {
                 continue;
             }
-            const std::string setting =
-                target.charsetKey.empty() ? target.key : target.charsetKey + "=" + target.charsetValue;
-            auto known = std::find_if(lostByKey.begin(), lostByKey.end(),
-                                      [&setting](const auto& found) { return found.first == setting; });
-            if (known == lostByKey.end()) {
-                known = lostByKey.insert(lostByKey.end(), {setting, {}});
+            auto known = std::find_if(losses.begin(), losses.end(), [&target](const auto& loss) {
+                return loss.first->charsetKey == target.charsetKey;
+            });
+            if (known == losses.end()) {
+                known = losses.insert(losses.end(), {&target, {}});
             }
             AddOnce(known->second, lost);
         }
-        for (const auto& [setting, lost] : lostByKey) {
+        for (const auto& [target, lost] : losses) {
             std::string letters;
             for (const char32_t letter : lost) {
                 (letters += letters.empty() ? "" : " ");
                 AppendUtf8(letters, letter);
             }
-            AddAtKey(setting.substr(0, setting.find('=')), setting + std::string(kCheckCharsetLoses) + letters);
+            AddAtKey(target->charsetKey,
+                     target->charsetKey + "=" + target->charsetValue + std::string(kCheckCharsetLoses) + letters);
         }
     }
 

@@ -47,13 +47,10 @@ EncodedText Encode(std::string_view text, TextCharset charset) {
         return encoded;
     }
     const std::u32string letters = LettersOf(text);
-    encoded.lost = LettersLost(letters, TextCharset::kAnsi);
     if (charset == TextCharset::kAnsiElseUtf16) {
-        charset = encoded.lost.empty() ? TextCharset::kAnsi : TextCharset::kUtf16;
+        charset = LettersLost(letters, TextCharset::kAnsi).empty() ? TextCharset::kAnsi : TextCharset::kUtf16;
     }
-    if (charset != TextCharset::kAnsi) {
-        encoded.lost.clear();
-    }
+    encoded.lost = LettersLost(letters, charset);
     if (charset == TextCharset::kUtf8Bom) {
         encoded.bytes = platform::kUtf8ByteOrderMark;
     } else if (charset == TextCharset::kUtf16) {
