@@ -4,6 +4,7 @@
 
 #include "engine/HtmlSignature.h"
 #include "engine/HtmlTemplate.h"
+#include "engine/Letters.h"
 #include "engine/RtfSignature.h"
 #include "engine/TargetMessages.h"
 #include "engine/TargetTemplate.h"
@@ -45,6 +46,13 @@ std::string TextOf(const DrawnSignature& drawn, TextCharset charset) {
     return Encode(drawn.entryFirst ? drawn.entry + drawn.header : drawn.header + drawn.entry, charset).bytes;
 }
 
+// drawn with header and entry in UTF-8, read in the one decoding of the two together, for the forms that take
+// each piece apart.
+DrawnSignature InOneDecoding(const DrawnSignature& drawn) {
+    const TextDecoding decoding = DecodingOf({drawn.header, drawn.entry});
+    return {Utf8Of(drawn.header, decoding), Utf8Of(drawn.entry, decoding), drawn.entryFirst};
+}
+
 }  // namespace
 
 std::string OutlookFolderOf(const Target& target) {
@@ -54,7 +62,16 @@ std::string OutlookFolderOf(const Target& target) {
     return platform::OutlookSignaturesFolder().value_or(std::string());
 }
 
+TextCharset PlainTextCharset(const Target& target) {
+    const bool outlookDefault =
+        target.description.kind == TargetKind::kOutlook && target.charset == TextCharset::kUnchanged;
+    return outlookDefault ? TextCharset::kAnsiElseUtf16 : target.charset;
+}
+
 std::vector<std::string> FilesOf(const Target& target) {
+    if (target.controlCharacter) {
+        return {};
+    }
     if (target.description.kind != TargetKind::kOutlook) {
         return {target.description.path};
     }
@@ -69,14 +86,19 @@ std::vector<std::string> FilesOf(const Target& target) {
 TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
     TargetForms forms;
     const TargetDescription& description = target.description;
+    if (target.controlCharacter) {
+        forms.warning = target.key + std::string(kTargetControlCharacter);
+        return forms;
+    }
     if (description.kind == TargetKind::kText) {
         forms.files.push_back({description.path, TextOf(drawn, target.charset)});
         return forms;
     }
+    const DrawnSignature pieces = InOneDecoding(drawn);
     if (description.kind == TargetKind::kHtml) {
         // Thunderbird puts an HTML signature file into the compose window, where a relative image address
         // resolves against nothing: the image reaches the message only by its file: address.
-        std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
+        std::string html = HtmlOf(target, pieces, HtmlCharset::kUtf8, std::string(), forms.warning);
         if (forms.warning.empty()) {
             forms.files.push_back({description.path, std::move(html)});
         }
@@ -88,21 +110,23 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         return forms;
     }
     const OutlookFiles files = OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
-    std::string html = HtmlOf(target, drawn, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
+    std::string html = HtmlOf(target, pieces, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
     if (!forms.warning.empty()) {
         return forms;
     }
-    // Outlook reads a .txt signature without a byte-order mark in the ANSI code page.
-    const TextCharset textCharset = target.charset == TextCharset::kUnchanged ? TextCharset::kAnsi : target.charset;
     forms.files = {{files.html, std::move(html)},
-                   {files.rtf, RtfDocument(drawn.entryFirst ? drawn.entry : drawn.header,
-                                           drawn.entryFirst ? drawn.header : drawn.entry)},
-                   {files.text, TextOf(drawn, textCharset)}};
+                   {files.rtf, RtfDocument(pieces.entryFirst ? pieces.entry : pieces.header,
+                                           pieces.entryFirst ? pieces.header : pieces.entry)},
+                   {files.text, TextOf(drawn, PlainTextCharset(target))}};
     return forms;
 }
 
 TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool asHtml) {
     TargetForms forms;
+    if (target.controlCharacter) {
+        forms.warning = target.key + std::string(kTargetControlCharacter);
+        return forms;
+    }
     if (!asHtml && target.description.kind == TargetKind::kText) {
         forms.files.push_back({"", TextOf(drawn, target.charset)});
         return forms;
@@ -110,7 +134,7 @@ TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool 
     // Printed, the HTML has no folder of its own: the template's images are named by their file: addresses, which
     // Evolution makes parts of the message.
     // Printed HTML is UTF-8 whatever the template's charset: a signature command's reader takes it as such.
-    const std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
+    const std::string html = HtmlOf(target, InOneDecoding(drawn), HtmlCharset::kUtf8, std::string(), forms.warning);
     if (forms.warning.empty()) {
         forms.files.push_back({"", InUtf8(html)});
     }

@@ -33,7 +33,8 @@ constexpr int kExitWrongCommandLine = 2;
 }
 
 // Writes one signature to standard output and nothing else; a failure is reported on standard error. Without
-// --target and --html, the primary target's text as it has always been printed.
+// --target and --html, the primary target's text as it has always been printed: a charset key, which chooses the
+// form of a file for another program, leaves it alone, so that a signature command that works keeps working.
 [[noreturn]] void PrintSignature(const engine::TSettings& settings, const std::string& settingsPath,
                                  const launcher::LauncherOptions& options, const std::string& programName) {
     engine::SignatureWriter writer(settings, settingsPath,

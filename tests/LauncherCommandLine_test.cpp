@@ -280,8 +280,9 @@ TEST(NewerTargets, ReadBackByTheirReadersGiveTheTextsLetterForLetter) {
               (std::vector<std::string>{"windows-1252", kHeaderShown, kEntryShown}));
     EXPECT_EQ(ReadSignature("rtf", dir.Path("sigs/Mine.rtf")),
               std::vector<std::string>{kHeaderShown + "\n" + kEntryShown + "\n"});
-    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "cp1252"),
-              std::vector<std::string>{Lines(kHeaderShown, kEntryInAnsi)});
+    // The CJK letters do not fit the ANSI code page: the .txt is Unicode behind its mark.
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "utf-16"),
+              std::vector<std::string>{Lines(kHeaderShown, kEntryShown)});
 }
 
 struct CharsetCase {
@@ -312,6 +313,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CharsetCase{"Utf16", "SigCharset=ansi\r\nSig3Charset=utf-16\r\n", "utf-16", "\xFF\xFE", false},
                     CharsetCase{"Ansi", "SigCharset=ansi\r\n", "cp1252", "J", true}),
     [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
+
+// Plain --print is --print --target 1 once a charset key chooses the primary target's charset.
+// A plain --print is what signature commands written before the charset keys run: it keeps printing the settings
+// file's own text, while --target 1 prints the primary target in its charset.
+TEST(LauncherPrint, PlainPrintKeepsTheSettingsFilesTextWhateverThePrimaryTargetsCharset) {
+    TempDir dir;
+    dir.Write("Orvo.ini", NewerSettings("SigFile=sig.txt\r\nSig1Charset=utf-16\r\n"));
+    const Streams printed = RunLauncher({"--print"}, dir.Path());
+    EXPECT_EQ(printed.exitCode, 0);
+    dir.Write("printed.txt", printed.out);
+    const std::vector<std::string> shown = testing_support::ReadSignature("decode", dir.Path("printed.txt"), "utf-8");
+    EXPECT_TRUE(shown == std::vector<std::string>{Lines(kHeaderShown, "Other")} ||
+                shown == std::vector<std::string>{Lines(kHeaderShown, kEntryShown)})
+        << printed.out;
+}
 
 TEST(LauncherPrint, TargetPrintsASignatureOfThatTargetsSetInItsKindAndCharset) {
     TempDir dir;
