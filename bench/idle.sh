@@ -133,7 +133,7 @@ linux_side() {
     local out rotator
     out="$(built_programs linux "${ORVO_BENCH_LINUX_BUILD:-build/linux}" rotator)"
     rotator="$out/rotator"
-    echo "Linux rotator idle ($(qtpaths6 --qt-version 2>/dev/null || echo "Qt 6")), display $DISPLAY"
+    echo "Linux rotator idle (Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)), display $DISPLAY"
     echo "Auto on, Time 30, --tray-wait $tray_wait_seconds, first signature written; watched for $window s"
     printf '  %-40s %8s %10s   %s\n' "" "CPU ms" "wake-ups" "per thread (tid:name:wake-ups)"
     local missed=0 kind folder rotator_pid cpu0 wake0 cpu wakes threads
@@ -290,16 +290,16 @@ wine_side() {
     fds() { find "/proc/$rot_pid/fd" -mindepth 1 -maxdepth 1 | wc -l; }
     local -a series=("$(rss)")
     printf '  %10d %10d %8d\n' 0 "${series[0]}" "$(fds)"
-    local done took
-    for ((done = batch; done <= rotations; done += batch)); do
+    local clicked took
+    for ((clicked = batch; clicked <= rotations; clicked += batch)); do
         rm -f "$sig"
         took="$(wine "$driver" click "$icon_window" "$batch" | tr -d '\r')"
         if [ ! -s "$sig" ] || [ ! -d "/proc/$rot_pid" ]; then
-            echo "idle: the rotator stopped rotating after $done clicks" >&2
+            echo "idle: the rotator stopped rotating after $clicked clicks" >&2
             return 1
         fi
         series+=("$(rss)")
-        printf '  %10d %10d %8d %14.3f\n' "$done" "${series[-1]}" "$(fds)" \
+        printf '  %10d %10d %8d %14.3f\n' "$clicked" "${series[-1]}" "$(fds)" \
             "$(awk -v ms="$took" -v n="$batch" 'BEGIN { print ms / n }')"
     done
     local growth=$((series[-1] - series[1]))
