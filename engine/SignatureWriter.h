@@ -95,7 +95,7 @@ private:
                                           std::vector<DrawnSignature>& drawn);
     // The entry numbers for targets, the input back at its first line after them.
     std::vector<std::uint64_t> DrawEntries(LineReader& input, const std::vector<const Target*>& targets);
-    // Replaces each of files whole, all of them new beside their targets before the first takes its place.
+    // Replaces files whole, as one set: all of them ready beside their targets before the first takes its place.
     static std::optional<Failure> ReplaceAll(const std::vector<TargetFile>& files);
 
     const TSettings& settings_;

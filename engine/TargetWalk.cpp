@@ -94,21 +94,45 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<TargetFile>& files) {
+    // A set of files is replaced whole or not at all: each of them written, closed and checked beside its target
+    // before the first takes its place, and none written in place, where a failure would leave it torn or the
+    // set mixed. A lone file is better written in place than not at all, as a text target always was.
+    const ReplacedFile::InPlace inPlace =
+        files.size() == 1 ? ReplacedFile::InPlace::kAllowed : ReplacedFile::InPlace::kRefused;
     std::vector<std::unique_ptr<ReplacedFile>> replaced;
-    std::vector<platform::File> outputs;
     for (const TargetFile& file : files) {
         platform::ErrorNumber error = platform::kNoError;
-        replaced.push_back(std::make_unique<ReplacedFile>(file.path, ReplacedFile::InPlace::kAllowed, error));
+        replaced.push_back(std::make_unique<ReplacedFile>(file.path, inPlace, error));
         if (error != platform::kNoError) {
             return Failure{error, Failed::kOutputOpen};
         }
-        outputs.push_back(replaced.back()->TakeOutput());
-        if (error = outputs.back().Write(file.bytes.data(), file.bytes.size()); error != platform::kNoError) {
+        platform::File output = replaced.back()->TakeOutput();
+        error = output.Write(file.bytes.data(), file.bytes.size());
+        if (error == platform::kNoError) {
+            error = replaced.back()->Ready(std::move(output));
+        }
+        if (error != platform::kNoError) {
             return Failure{error, Failed::kWrite};
         }
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (platform::ErrorNumber error = replaced[i]->Commit(std::move(outputs[i])); error != platform::kNoError) {
+    if (replaced.size() == 1) {
+        if (platform::ErrorNumber error = replaced.front()->Move(); error != platform::kNoError) {
+            return Failure{error, Failed::kWrite};
+        }
+        return std::nullopt;
+    }
+    // A move can still be refused (on Windows, a reader that does not share deletion): the files moved before it
+    // then get their previous files back.
+    for (const std::unique_ptr<ReplacedFile>& file : replaced) {
+        if (platform::ErrorNumber error = file->KeepPrevious(); error != platform::kNoError) {
+            return Failure{error, Failed::kWrite};
+        }
+    }
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (platform::ErrorNumber error = replaced[i]->Move(); error != platform::kNoError) {
+            while (i > 0) {
+                replaced[--i]->Undo();
+            }
             return Failure{error, Failed::kWrite};
         }
     }

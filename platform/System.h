@@ -55,6 +55,9 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
 // Deletes the file path names; a folder of that name stays.
 ErrorNumber RemoveFile(const std::string& path);
 
+// Gives the file at path a second name, newName (a hard link), in the same folder.
+ErrorNumber LinkFile(const std::string& path, const std::string& newName);
+
 // The value of key in section, or defaultText where the file, the section or the key is absent;
 // at most 1023 characters come back, as from a buffer of 1024.
 std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultText,

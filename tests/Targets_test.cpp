@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/HtmlTemplate.h"
 #include "engine/Messages.h"
+#include "platform/ErrorNumber.h"
 #include "support/LauncherSettings.h"
 #include "support/OtherPrograms.h"
 #include "support/ProgramRun.h"
@@ -122,27 +125,56 @@ TEST(OutlookTarget, WritesTheThreeFilesOfOneDrawAndAnHtmlTargetItsDocument) {
     EXPECT_FALSE(dir.Exists("sigs/Mine.txt" + std::string(engine::kReplacementSuffix)));
 }
 
-TEST(OutlookTarget, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
+// What keeps the files of a set from being written: a folder in the way of the file beside one of them, which
+// leaves no file to be made there, and one of them held by a program that shares nothing.
+struct SetObstacle {
+    const char* name;
+    const char* folderInTheWay;  // the file of the set whose file beside it is a folder; none where null
+    const char* held;            // the file of the set another program holds; none where null
+    platform::ErrorNumber error;
+};
+
+class OutlookSet : public testing::TestWithParam<SetObstacle> {};
+
+TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
     TempDir dir;
     std::filesystem::create_directory(dir.Path("sigs"));
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
         dir.Write(file, std::string("previous ") + file);
     }
+    if (GetParam().folderInTheWay) {
+        std::filesystem::create_directory(
+            dir.Path(GetParam().folderInTheWay + std::string(engine::kReplacementSuffix)));
+    }
     dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
     testing_support::ProgramResult result;
     {
-        // The last file of the set, after the other two are written beside their targets.
-        const testing_support::HeldFile held(dir.Path("sigs/Mine.txt"));
-        ASSERT_TRUE(held.IsHeld());
+        std::optional<testing_support::HeldFile> held;
+        if (GetParam().held) {
+            held.emplace(dir.Path(GetParam().held));
+            ASSERT_TRUE(held->IsHeld());
+        }
         result = RunProgram(ORVO_LAUNCHER, dir.Path());
     }
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(32))});
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(GetParam().error))});
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
         EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
-        EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kPreviousSuffix))) << file;
+        if (!GetParam().folderInTheWay || GetParam().folderInTheWay != std::string_view(file)) {
+            EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, OutlookSet,
+                         testing::Values(
+                             // The last file of the set, after the other two are written beside their targets.
+                             SetObstacle{"LastFileHeld", nullptr, "sigs/Mine.txt", platform::kSharingViolation},
+                             SetObstacle{"FolderInTheWay", "sigs/Mine.htm", nullptr, platform::kAccessDenied},
+                             SetObstacle{"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt",
+                                         platform::kAccessDenied}),
+                         [](const testing::TestParamInfo<SetObstacle>& info) { return std::string(info.param.name); });
 
 struct TemplateCase {
     const char* name;

@@ -289,6 +289,10 @@ ErrorNumber RemoveFile(const std::string& path) {
     return unlink(path.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, path);
 }
 
+ErrorNumber LinkFile(const std::string& path, const std::string& newName) {
+    return link(path.c_str(), newName.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, newName);
+}
+
 std::uint32_t MillisecondsSinceMidnightUtc() {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);

@@ -165,6 +165,10 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
 
 ErrorNumber RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) ? kNoError : GetLastError(); }
 
+ErrorNumber LinkFile(const std::string& path, const std::string& newName) {
+    return CreateHardLinkW(Widen(newName).c_str(), Widen(path).c_str(), nullptr) ? kNoError : GetLastError();
+}
+
 std::uint32_t MillisecondsSinceMidnightUtc() {
     SYSTEMTIME now;
     GetSystemTime(&now);
