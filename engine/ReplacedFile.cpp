@@ -91,6 +91,11 @@ platform::ErrorNumber ReplacedFile::KeepPrevious() {
     if (created_ || replacement_.empty()) {
         return platform::kNoError;
     }
+    // A target that cannot be moved over now is found before any file of the set has moved, and its second name,
+    // which nobody could remove while the other program holds it, is not made.
+    if (platform::ErrorNumber error = platform::WaitUntilReplaceable(target_); error != platform::kNoError) {
+        return error;
+    }
     const std::string previous = target_ + std::string(kPreviousSuffix);
     const platform::ErrorNumber error = platform::LinkFile(target_, previous);
     if (error == platform::kNoError) {

@@ -42,7 +42,8 @@ public:
     platform::ErrorNumber Commit(platform::File output);
 
     // For a file of a set, between Ready and Move: gives the target a second name, which Undo can move back after
-    // Move, should a later file of the set fail to move; 0, or the error number of the link that failed.
+    // Move, should a later file of the set fail to move; 0, or the error number of the link that failed or of a
+    // program that keeps the target from being moved over.
     platform::ErrorNumber KeepPrevious();
     // After Move: the target as it was, its kept previous file or no file where there was none.
     platform::ErrorNumber Undo();

@@ -55,6 +55,10 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
 // Deletes the file path names; a folder of that name stays.
 ErrorNumber RemoveFile(const std::string& path);
 
+// 0 once a move over the file at path would not be refused by another program that holds it (on Windows, one that
+// does not share its deletion, waited for as MoveReplacing waits); else that refusal's error number.
+ErrorNumber WaitUntilReplaceable(const std::string& path);
+
 // Gives the file at path a second name, newName (a hard link), in the same folder.
 ErrorNumber LinkFile(const std::string& path, const std::string& newName);
 

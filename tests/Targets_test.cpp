@@ -131,6 +131,7 @@ struct SetObstacle {
     const char* name;
     const char* folderInTheWay;  // the file of the set whose file beside it is a folder; none where null
     const char* held;            // the file of the set another program holds; none where null
+    testing_support::HeldFile::Holder holder;
     platform::ErrorNumber error;
 };
 
@@ -151,7 +152,7 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
     {
         std::optional<testing_support::HeldFile> held;
         if (GetParam().held) {
-            held.emplace(dir.Path(GetParam().held));
+            held.emplace(dir.Path(GetParam().held), GetParam().holder);
             ASSERT_TRUE(held->IsHeld());
         }
         result = RunProgram(ORVO_LAUNCHER, dir.Path());
@@ -167,13 +168,21 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, OutlookSet,
-                         testing::Values(
-                             // The last file of the set, after the other two are written beside their targets.
-                             SetObstacle{"LastFileHeld", nullptr, "sigs/Mine.txt", platform::kSharingViolation},
-                             SetObstacle{"FolderInTheWay", "sigs/Mine.htm", nullptr, platform::kAccessDenied},
-                             SetObstacle{"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt",
-                                         platform::kAccessDenied}),
+constexpr testing_support::HeldFile::Holder kSharingNothing = testing_support::HeldFile::Holder::kSharingNothing;
+
+const SetObstacle kSetObstacles[] = {
+    // The last file of the set, after the other two are written beside their targets.
+    {"LastFileHeld", nullptr, "sigs/Mine.txt", kSharingNothing, platform::kSharingViolation},
+    {"FolderInTheWay", "sigs/Mine.htm", nullptr, kSharingNothing, platform::kAccessDenied},
+    {"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt", kSharingNothing, platform::kAccessDenied},
+#ifdef _WIN32
+    // A reader that does not share deletion refuses the move of the last file once the other two have moved:
+    // they get their previous files back.
+    {"LastFileRead", nullptr, "sigs/Mine.txt", testing_support::HeldFile::Holder::kReader, platform::kSharingViolation},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, OutlookSet, testing::ValuesIn(kSetObstacles),
                          [](const testing::TestParamInfo<SetObstacle>& info) { return std::string(info.param.name); });
 
 struct TemplateCase {

@@ -289,6 +289,9 @@ ErrorNumber RemoveFile(const std::string& path) {
     return unlink(path.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, path);
 }
 
+// Nothing a POSIX program holds open keeps a rename from replacing it.
+ErrorNumber WaitUntilReplaceable(const std::string&) { return kNoError; }
+
 ErrorNumber LinkFile(const std::string& path, const std::string& newName) {
     return link(path.c_str(), newName.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, newName);
 }

@@ -128,6 +128,34 @@ bool FolderExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// How long a move over a file, or a look whether one would be refused, is tried again, and the pause between.
+constexpr ULONGLONG kRetryMs = 500;
+constexpr DWORD kPauseMs = 5;
+
+}  // namespace
+
+// An open for deletion alone, sharing everything, is refused exactly while another program holds the file without
+// sharing its deletion; it is tried again for as long as a move would be.
+ErrorNumber WaitUntilReplaceable(const std::string& path) {
+    const std::wstring widePath = Widen(path);
+    const ULONGLONG deadline = GetTickCount64() + kRetryMs;
+    for (;;) {
+        HANDLE h = CreateFileW(widePath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return kNoError;
+        }
+        const ErrorNumber error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION || GetTickCount64() >= deadline) {
+            return error;
+        }
+        Sleep(kPauseMs);
+    }
+}
+
 // Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
 // a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
 // again for half a second before the refusal counts.
@@ -135,8 +163,6 @@ bool FolderExists(const std::string& path) {
 // (about 15.6 ms by default), so 100 pauses of 5 ms would hold the rotator's window thread for over a second and a
 // half. Hidden and system, which the replacement must not carry before the move, are given to the target after it.
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
-    constexpr ULONGLONG kRetryMs = 500;
-    constexpr DWORD kPauseMs = 5;
     const std::wstring wideFrom = Widen(from);
     const std::wstring wideTo = Widen(to);
     DWORD old = GetFileAttributesW(wideTo.c_str());
