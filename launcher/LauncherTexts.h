@@ -33,5 +33,7 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kNoFolder = ": cannot use the folder ";
 constexpr std::string_view kNoTarget = ": Orvo.ini names no target ";
+// "NAME: the report cannot be written: REASON", where --check's report was lost.
+constexpr std::string_view kReportLost = ": the report cannot be written: ";
 
 }  // namespace launcher

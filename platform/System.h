@@ -99,8 +99,9 @@ enum class BoxKind {
 // A modal message box with no owner window; a carriage return in text starts a new line.
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind);
 
-// A report the user asked for (not a warning): a box on Windows, standard output elsewhere.
-void ShowReport(const std::string& text, const std::string& caption);
+// A report the user asked for (not a warning): a box on Windows, standard output elsewhere; 0, or the error number
+// of the write that lost it (standard output a full disk, a closed pipe).
+ErrorNumber ShowReport(const std::string& text, const std::string& caption);
 
 // Starts file with parameters, the way the shell's default verb opens it, without waiting for it; 0, or an error
 // number where it could not be started.

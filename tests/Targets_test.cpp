@@ -204,7 +204,7 @@ TEST_P(BrokenTemplate, IsNamedInAWarningAndItsTargetKeepsItsSignatureWhileTheOth
         "Orvo.ini",
         Files("SigFile=t1.txt\r\nSig3File=sig3.htm\r\nSig3Template=frame.htm\r\nSig4File=sig4.htm\r\n") + Texts());
     const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
                                 Warning(engine::TemplateWarning(GetParam().problem, "Sig3Template", "frame.htm"))});
     EXPECT_EQ(dir.Read("sig3.htm"), "previous");

@@ -332,14 +332,14 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
 }
 
 // The caption belongs to the box; standard output gets the text alone, ready for a pipe.
-void ShowReport(const std::string& text, const std::string&) {
+ErrorNumber ShowReport(const std::string& text, const std::string&) {
     std::string shown;
     for (char c : text) {
         shown.push_back(c == '\r' ? '\n' : c);
     }
     shown += "\n";
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(shown.data(), 1, shown.size(), stdout) == shown.size();
+    return std::fflush(stdout) == 0 && written ? kNoError : ErrnoToErrorNumber(errno, std::string());
 }
 
 std::string ProgramFileOf(const std::string& word) {

@@ -223,8 +223,9 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
     MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), flags);
 }
 
-void ShowReport(const std::string& text, const std::string& caption) {
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION);
+ErrorNumber ShowReport(const std::string& text, const std::string& caption) {
+    return MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION) != 0 ? kNoError
+                                                                                                      : GetLastError();
 }
 
 std::string ProgramFileOf(const std::string& word) {
