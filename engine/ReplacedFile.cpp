@@ -9,7 +9,9 @@
 namespace engine {
 
 ReplacedFile::ReplacedFile(const std::string& target, InPlace inPlace, platform::ErrorNumber& error)
-    : target_(platform::ResolvedPath(target)), inPlace_(inPlace) {
+    : inPlace_(inPlace) {
+    bool found = false;
+    target_ = platform::ResolvedPath(target, &found);
     if (inPlace_ == InPlace::kRefused) {
         // A second name left by a pass that was killed between its KeepPrevious and its end would make the target
         // look hard-linked; it goes before the target is held, which on Windows shares no deletion.
@@ -18,6 +20,15 @@ ReplacedFile::ReplacedFile(const std::string& target, InPlace inPlace, platform:
     held_ = platform::File::OpenForWritingInPlace(target_, error, created_);
     if (error != platform::kNoError) {
         return;
+    }
+    if (!found) {
+        // Windows follows no link to a file that does not exist, and under Wine the open through such a link even
+        // reports the file as there: the open has made it where the link points, and only now does the link lead
+        // to it. That file is the one replaced (or removed again after a failure), and the link stays.
+        if (std::string made = platform::ResolvedPath(target_); made != target_) {
+            target_ = std::move(made);
+            created_ = true;
+        }
     }
     replacement_ = target_ + std::string(kReplacementSuffix);
     output_ = platform::File::CreateReplacement(replacement_, error);

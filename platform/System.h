@@ -39,8 +39,8 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // The path of the file that path names once every link on the way is followed; path itself where it names no
-// existing file.
-std::string ResolvedPath(const std::string& path);
+// existing file. found, where given, tells whether it named one.
+std::string ResolvedPath(const std::string& path, bool* found = nullptr);
 
 // Gives the file at path the owner and permissions of the file at model, so that it can take model's place; an
 // error where it cannot, or where model has other names (hard links) that a move would part from it.

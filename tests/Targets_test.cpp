@@ -16,6 +16,7 @@
 #include "engine/Messages.h"
 #include "platform/ErrorNumber.h"
 #include "support/LauncherSettings.h"
+#include "support/Links.h"
 #include "support/OtherPrograms.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -184,6 +185,34 @@ const SetObstacle kSetObstacles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, OutlookSet, testing::ValuesIn(kSetObstacles),
                          [](const testing::TestParamInfo<SetObstacle>& info) { return std::string(info.param.name); });
+
+// A file of the set that is a link to a file not there yet is made where the link points; where the set then
+// fails, that file goes again and the link is left as it was.
+TEST(OutlookTarget, LeavesNoFileWhereALinkOfTheSetPointsWhenTheSetFails) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir.Path("sigs"));
+    fs::create_directory(dir.Path("real"));
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf"}) {
+        dir.Write(file, std::string("previous ") + file);
+    }
+    // Under Wine a link is made from the Linux side and seen only through what it points to.
+    dir.Write("real/Mine.txt", "");
+    const testing_support::SymbolicLink link(dir.Path("real/Mine.txt"), dir.Path("sigs/Mine.txt"));
+    ASSERT_TRUE(link.Made());
+    ASSERT_TRUE(fs::remove(dir.Path("real/Mine.txt")));
+    fs::create_directory(dir.Path("real/Mine.txt" + std::string(engine::kReplacementSuffix)));
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes,
+              std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(platform::kAccessDenied))});
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf"}) {
+        EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
+    }
+    EXPECT_FALSE(dir.Exists("real/Mine.txt"));
+    EXPECT_FALSE(dir.Exists("sigs/Mine.txt" + std::string(engine::kReplacementSuffix)));
+}
 
 struct TemplateCase {
     const char* name;

@@ -240,12 +240,15 @@ std::optional<std::string> LinkTarget(const std::string& path) {
 
 }  // namespace
 
-std::string ResolvedPath(const std::string& path) {
+std::string ResolvedPath(const std::string& path, bool* found) {
     // The links to a file that does not exist yet are followed too, so that the file is made where they point.
     constexpr int kMostLinks = 40;  // as the system's own limit on links within one name
     std::string followed = path;
     for (int link = 0; link < kMostLinks; ++link) {
         if (std::string resolved = RealPath(followed); !resolved.empty()) {
+            if (found) {
+                *found = true;
+            }
             return resolved;
         }
         std::optional<std::string> target = LinkTarget(followed);
@@ -253,6 +256,9 @@ std::string ResolvedPath(const std::string& path) {
             break;
         }
         followed = *target;
+    }
+    if (found) {
+        *found = false;
     }
     return followed;
 }

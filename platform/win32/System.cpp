@@ -58,9 +58,12 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 // The file's own name as Windows reports it for an open handle: every symbolic link and junction on the way is
 // followed, so that a move replaces the file the link points to and not the link itself.
-std::string ResolvedPath(const std::string& path) {
+std::string ResolvedPath(const std::string& path, bool* found) {
     HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (found) {
+        *found = h != INVALID_HANDLE_VALUE;
+    }
     if (h == INVALID_HANDLE_VALUE) {
         return path;
     }
