@@ -54,7 +54,8 @@ std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const std::vector<const Target*>& targets,
-                                                                        std::vector<DrawnSignature>& drawn) {
+                                                                        std::string& header,
+                                                                        std::vector<std::string>& entryTexts) {
     platform::File settingsFile;
     if (std::optional<Failure> failure = OpenSettings(false, settingsFile)) {
         return failure;
@@ -62,7 +63,6 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     LineReader input(std::move(settingsFile));
     const std::vector<std::uint64_t> entries = DrawEntries(input, targets);
     const std::string_view lineEnd = platform::TextLineRules().lineEnd;
-    std::string header;
     const bool hasBody = ScanSections(input, LineSink([&](const std::string& line) { (header += line) += lineEnd; }));
     // The drawn entries in the order the file holds them. After a count of the entries each is reached from the
     // body's start, where the skip goes straight to the count's last mark before it; else one walk from the
@@ -88,7 +88,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
         return failure;
     }
     for (const std::uint64_t number : entries) {
-        drawn.push_back({header, texts[number], settings_.Rev});
+        entryTexts.push_back(texts[number]);
     }
     return std::nullopt;
 }
@@ -140,30 +140,37 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::v
 }
 
 bool SignatureWriter::WriteAllTargets() {
+    const std::optional<platform::FileIdentity> settingsFile = platform::IdentityOf(settingsPath_);
     std::vector<const Target*> targets;
     for (const Target& target : targets_.targets) {
         const bool outlook = target.description.kind == TargetKind::kOutlook;
-        if (!outlook && Refuse(target.description.path, target.key.c_str())) {
+        if (!outlook && Refuse(target.description.path, target.key.c_str(), settingsFile)) {
             return false;
         }
         targets.push_back(&target);
     }
     selection_.BeginWrite();
-    std::vector<DrawnSignature> drawn;
-    if (std::optional<Failure> failure = DrawSignatures(targets, drawn)) {
+    // One header text for every target: it may be as long as the settings file.
+    DrawnSignature drawn{{}, {}, settings_.Rev};
+    std::vector<std::string> entryTexts;
+    if (std::optional<Failure> failure = DrawSignatures(targets, drawn.header, entryTexts)) {
         Report(*failure);
         return false;
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const TargetForms forms = FormsOf(*targets[i], drawn[i]);
+        drawn.entry = std::move(entryTexts[i]);
+        const TargetForms forms = FormsOf(*targets[i], drawn);
         if (!forms.warning.empty()) {
             // This target keeps its previous signature; the others are written.
             services_.showWarning(forms.warning);
             continue;
         }
-        for (const TargetFile& file : forms.files) {
-            if (Refuse(file.path, targets[i]->key.c_str())) {
-                return false;
+        // An Outlook target's files are known only now; the others were looked at above.
+        if (targets[i]->description.kind == TargetKind::kOutlook) {
+            for (const TargetFile& file : forms.files) {
+                if (Refuse(file.path, targets[i]->key.c_str(), settingsFile)) {
+                    return false;
+                }
             }
         }
         if (std::optional<Failure> failure = ReplaceAll(forms.files)) {
@@ -176,12 +183,14 @@ bool SignatureWriter::WriteAllTargets() {
 
 bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::File& output) {
     selection_.BeginWrite();
-    std::vector<DrawnSignature> drawn;
-    if (std::optional<Failure> failure = DrawSignatures({&target}, drawn)) {
+    DrawnSignature drawn{{}, {}, settings_.Rev};
+    std::vector<std::string> entryTexts;
+    if (std::optional<Failure> failure = DrawSignatures({&target}, drawn.header, entryTexts)) {
         Report(*failure);
         return false;
     }
-    const TargetForms forms = PrintedForm(target, drawn.front(), asHtml);
+    drawn.entry = std::move(entryTexts.front());
+    const TargetForms forms = PrintedForm(target, drawn, asHtml);
     if (!forms.warning.empty()) {
         Report(forms.warning);
         return false;

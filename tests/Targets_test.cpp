@@ -2,6 +2,7 @@
 // with a draw of its own, in the kind its value names, and whole sets or nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,31 @@ TEST(TargetSets, GiveEachTargetOnlyTheEntriesForIt) {
         EXPECT_EQ(EntryOf(dir.Read("t9.txt")), "E5");
     }
     EXPECT_EQ(third, (std::set<std::string>{"E1", "E2"}));
+}
+
+// A settings file of about 100 MB, nearly all of it header text, with newer targets: the write ends, well within a
+// generous time, with the whole signature in each target.
+TEST(TargetSets, WriteTheWholeSignatureFromAHundredMegabyteSettingsFile) {
+    TempDir dir;
+    const std::string line = "Header line of a long header, long enough to take a while to write out\r\n";
+    const std::size_t lines = 100 * 1024 * 1024 / line.size();
+    {
+        std::ofstream settings(dir.Path("Orvo.ini"), std::ios::binary);
+        settings << Files("SigFile=t1.txt\r\nSig3File=t3.txt\r\nSig4File=t4.txt\r\nSigs=1\r\n") << "[Header]\r\n";
+        for (std::size_t i = 0; i < lines; ++i) {
+            settings << line;
+        }
+        settings << ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(2));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    const std::uintmax_t whole = Written(line).size() * lines + Written("Entry\r\n").size();
+    for (const char* target : {"t1.txt", "t3.txt", "t4.txt"}) {
+        EXPECT_EQ(std::filesystem::file_size(dir.Path(target)), whole) << target;
+    }
 }
 
 std::string OutlookValue(const TempDir& dir) { return "outlook:" + ProgramPath(dir.Path("sigs")) + "\\Mine"; }
