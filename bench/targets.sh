@@ -5,14 +5,7 @@
 #                                                   run; LAUNCHER: another build's launcher, to compare
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
 build="${ORVO_BENCH_BUILD:-build/linux}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    if [ "$build" = build/linux ]; then
-        cmake --preset linux >/dev/null
-    else
-        cmake --preset linux -B "$build" -DORVO_OUT_DIR="$build/out" >/dev/null
-    fi
-fi
+[ -f "$build/CMakeCache.txt" ] || cmake --preset linux -B "$build" -DORVO_OUT_DIR="$PWD/$build/out" >/dev/null
 cmake --build "$build" --target orvo_targets_bench >/dev/null
 "$build/bench/orvo_targets_bench" "$@"
