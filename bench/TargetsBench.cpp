@@ -63,8 +63,8 @@ std::string launcher = ORVO_BENCH_LAUNCHER;
 Run RunLauncher(const std::string& folder) {
     using testing_support::ChildOutput;
     const Clock::time_point start = Clock::now();
-    const pid_t child = testing_support::StartChild(launcher, folder, {},
-                                                    {ChildOutput::kNullDevice, ChildOutput::kNullDevice});
+    const pid_t child =
+        testing_support::StartChild(launcher, folder, {}, {ChildOutput::kNullDevice, ChildOutput::kNullDevice});
     int status = 0;
     rusage usage{};
     while (wait4(child, &status, 0, &usage) < 0) {
