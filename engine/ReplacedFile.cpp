@@ -107,12 +107,13 @@ platform::ErrorNumber ReplacedFile::KeepPrevious() {
     if (platform::ErrorNumber error = platform::WaitUntilReplaceable(target_); error != platform::kNoError) {
         return error;
     }
+    // A file system without second names (FAT) keeps no previous file: there the check above is all the set has,
+    // which is better than a set never written.
     const std::string previous = target_ + std::string(kPreviousSuffix);
-    const platform::ErrorNumber error = platform::LinkFile(target_, previous);
-    if (error == platform::kNoError) {
+    if (platform::LinkFile(target_, previous) == platform::kNoError) {
         previous_ = previous;
     }
-    return error;
+    return platform::kNoError;
 }
 
 platform::ErrorNumber ReplacedFile::Undo() {

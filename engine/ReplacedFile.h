@@ -41,9 +41,9 @@ public:
     // Ready, then Move.
     platform::ErrorNumber Commit(platform::File output);
 
-    // For a file of a set, between Ready and Move: gives the target a second name, which Undo can move back after
-    // Move, should a later file of the set fail to move; 0, or the error number of the link that failed or of a
-    // program that keeps the target from being moved over.
+    // For a file of a set, between Ready and Move: gives the target a second name where the file system has them,
+    // which Undo can move back after Move, should a later file of the set fail to move; 0, or the error number of
+    // a program that keeps the target from being moved over.
     platform::ErrorNumber KeepPrevious();
     // After Move: the target as it was, its kept previous file or no file where there was none.
     platform::ErrorNumber Undo();
