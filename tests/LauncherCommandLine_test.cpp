@@ -31,9 +31,9 @@ struct Streams {
 };
 
 // Runs the launcher (or program, a link to it) with arguments in workingDir and collects both of its standard
-// streams until it ends.
+// streams until it ends; with output, its standard output goes to that file instead.
 Streams RunLauncher(const std::vector<std::string>& arguments, const std::string& workingDir,
-                    const std::string& program = ORVO_LAUNCHER) {
+                    const std::string& program = ORVO_LAUNCHER, const char* output = nullptr) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) {
@@ -42,7 +42,7 @@ Streams RunLauncher(const std::vector<std::string>& arguments, const std::string
     }
     pid_t child = fork();
     if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
+        dup2(output ? open(output, O_WRONLY) : out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
         int devNull = open("/dev/null", O_RDONLY);
@@ -171,6 +171,31 @@ TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.out, "launcher (Orvo95) " ORVO_EXPECTED_VERSION "\n");
     EXPECT_FALSE(dir.Exists("sig.txt"));
 }
+
+// Whatever the launcher writes to standard output, a write that is lost there (to a full disk) ends it with exit
+// status 1; the check's report, which has no message of its own, also says so on standard error.
+struct LostOutputCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool toldOnStandardError;
+};
+
+class LostOutput : public testing::TestWithParam<LostOutputCase> {};
+
+TEST_P(LostOutput, EndsTheLauncherWithExitCodeOne) {
+    TempDir dir;
+    dir.Write("Orvo.ini", kSettings + kHeader + kBody);
+    const Streams streams = RunLauncher(GetParam().arguments, dir.Path(), ORVO_LAUNCHER, "/dev/full");
+    EXPECT_EQ(streams.exitCode, 1) << streams.err;
+    EXPECT_EQ(streams.err.empty(), !GetParam().toldOnStandardError) << streams.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, LostOutput,
+    testing::Values(LostOutputCase{"Check", {"--check"}, true}, LostOutputCase{"Print", {"--print"}, true},
+                    LostOutputCase{"PrintTarget", {"--print", "--target", "1"}, true},
+                    LostOutputCase{"Help", {"--help"}, false}, LostOutputCase{"Version", {"--version"}, false}),
+    [](const testing::TestParamInfo<LostOutputCase>& info) { return std::string(info.param.name); });
 
 // Installed, the launcher is orvo95-launcher, and its messages say so.
 TEST(LauncherCommandLine, MessagesNameTheCommandItWasStartedAs) {

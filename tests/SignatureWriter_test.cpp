@@ -492,21 +492,31 @@ TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPerm
 }
 
 // A link to a signature file that does not exist yet: the file is made where the link points (here relative to
-// the link's folder), and the link stays.
+// the link's folder), and the link stays; no other file is left. The file is removed from under the link once the
+// link is made, since under Wine a link is made from the Linux side and seen only through what it points to.
 TEST_F(SignatureWriterTest, ALinkToAMissingFileMakesThePointedToFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows resolves a link only to a file that exists; a dangling link is replaced by the file";
-#endif
     namespace fs = std::filesystem;
     settings_.Sigs = 1;
     fs::create_directory(dir_.Path("real"));
+    dir_.Write("real/sig.txt", "old\r\n");
     testing_support::SymbolicLink link("real/sig.txt", dir_.Path("sig.txt"));
     ASSERT_TRUE(link.Made());
+    ASSERT_TRUE(fs::remove(dir_.Path("real/sig.txt")));
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
+#endif
     EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + Written("Entry 1\r\n"));
-    EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
+    EXPECT_EQ(dir_.Read("sig.txt"), dir_.Read("real/sig.txt")) << "the link was replaced by a file";
+    const auto names = [](const std::string& folder) {
+        std::set<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+    EXPECT_EQ(names(dir_.Path("real")), std::set<std::string>{"sig.txt"});
 }
 
 // A target with a second name (a hard link) would lose it to a move: it is written in place, and both names

@@ -58,9 +58,12 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 // The file's own name as Windows reports it for an open handle: every symbolic link and junction on the way is
 // followed, so that a move replaces the file the link points to and not the link itself.
-std::string ResolvedPath(const std::string& path) {
+std::string ResolvedPath(const std::string& path, bool* found) {
     HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (found) {
+        *found = h != INVALID_HANDLE_VALUE;
+    }
     if (h == INVALID_HANDLE_VALUE) {
         return path;
     }
@@ -128,6 +131,34 @@ bool FolderExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// How long a move over a file, or a look whether one would be refused, is tried again, and the pause between.
+constexpr ULONGLONG kRetryMs = 500;
+constexpr DWORD kPauseMs = 5;
+
+}  // namespace
+
+// An open for deletion alone, sharing everything, is refused exactly while another program holds the file without
+// sharing its deletion; it is tried again for as long as a move would be.
+ErrorNumber WaitUntilReplaceable(const std::string& path) {
+    const std::wstring widePath = Widen(path);
+    const ULONGLONG deadline = GetTickCount64() + kRetryMs;
+    for (;;) {
+        HANDLE h = CreateFileW(widePath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return kNoError;
+        }
+        const ErrorNumber error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION || GetTickCount64() >= deadline) {
+            return error;
+        }
+        Sleep(kPauseMs);
+    }
+}
+
 // Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
 // a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
 // again for half a second before the refusal counts.
@@ -135,8 +166,6 @@ bool FolderExists(const std::string& path) {
 // (about 15.6 ms by default), so 100 pauses of 5 ms would hold the rotator's window thread for over a second and a
 // half. Hidden and system, which the replacement must not carry before the move, are given to the target after it.
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
-    constexpr ULONGLONG kRetryMs = 500;
-    constexpr DWORD kPauseMs = 5;
     const std::wstring wideFrom = Widen(from);
     const std::wstring wideTo = Widen(to);
     DWORD old = GetFileAttributesW(wideTo.c_str());
@@ -164,6 +193,10 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
 }
 
 ErrorNumber RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) ? kNoError : GetLastError(); }
+
+ErrorNumber LinkFile(const std::string& path, const std::string& newName) {
+    return CreateHardLinkW(Widen(newName).c_str(), Widen(path).c_str(), nullptr) ? kNoError : GetLastError();
+}
 
 std::uint32_t MillisecondsSinceMidnightUtc() {
     SYSTEMTIME now;
@@ -193,8 +226,9 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
     MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), flags);
 }
 
-void ShowReport(const std::string& text, const std::string& caption) {
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION);
+ErrorNumber ShowReport(const std::string& text, const std::string& caption) {
+    return MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION) != 0 ? kNoError
+                                                                                                      : GetLastError();
 }
 
 std::string ProgramFileOf(const std::string& word) {
