@@ -399,7 +399,7 @@ TEST_F(MailCheck, ARotatorRunsWhileItsLockIsHeld) {
     std::filesystem::create_directories(dir.Path("other"));
     EXPECT_FALSE(platform::RotatorRuns(dir.Path()));
     {
-        const toolkit::TSingleInstance rotator(dir.Path());
+        const toolkit::TSingleInstance rotator(dir.Path(), "MailCheckTestRotatorFolder");
         ASSERT_TRUE(rotator.First());
         EXPECT_TRUE(platform::RotatorRuns(dir.Path()));
         std::string upper = dir.Path() + "\\";
