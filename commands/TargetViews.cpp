@@ -18,7 +18,7 @@ using BeforeRead = std::function<void(const std::string& file)>;
 
 std::string Shown(const std::string& path, std::string (*reader)(std::string_view), const BeforeRead& beforeRead) {
     platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(path, error);
+    platform::File file = platform::File::OpenForSharedReading(path, error);
     if (error != platform::kNoError) {
         return std::string(kNotWritten);
     }

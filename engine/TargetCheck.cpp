@@ -101,7 +101,7 @@ private:
 
     void CheckTemplate(const Target& target) {
         platform::ErrorNumber error = platform::kNoError;
-        platform::File file = platform::File::OpenForReading(target.templatePath, error);
+        platform::File file = platform::File::OpenForSharedReading(target.templatePath, error);
         const std::optional<std::string> html =
             error == platform::kNoError ? ReadToEnd(file) : std::optional<std::string>();
         const FilledTemplate filled =

@@ -43,7 +43,7 @@ std::string HtmlOf(const Target& target, const DrawnSignature& drawn, HtmlCharse
         return HtmlDocument(first, second, charset);
     }
     platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(target.templatePath, error);
+    platform::File file = platform::File::OpenForSharedReading(target.templatePath, error);
     std::optional<std::string> html;
     if (error == platform::kNoError) {
         html = ReadToEnd(file, kLargestTemplate);

@@ -168,8 +168,11 @@ void TButton::Notify(std::uint32_t code) {
     }
 }
 
-TMemo::TMemo(TForm* form, const std::string& name, TBounds bounds) : TControl(form, name, bounds) {
-    CreateChild("EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, nullptr);
+TMemo::TMemo(TForm* form, const std::string& name, TBounds bounds, TScrollStyle scrollBars)
+    : TControl(form, name, bounds) {
+    const DWORD scrollStyle = scrollBars == ssVertical ? WS_VSCROLL : 0;
+    CreateChild("EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP | scrollStyle, WS_EX_CLIENTEDGE,
+                nullptr);
     SendMessageA(AsWindow(Handle()), EM_LIMITTEXT, kCapacity, 0);
 }
 
