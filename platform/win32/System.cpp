@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/win32/WideText.h"
 
@@ -211,17 +212,68 @@ std::string ProgramFileOf(const std::string& word) {
     return Narrow(found);
 }
 
+namespace {
+
+// A program file on a disk of this machine, named with its folder: the shell starts it with CreateProcess and no
+// shell extension, so it needs no COM. Anything else (a document or an address, which its handler opens; a program
+// on a network share, whose zone the shell checks; a bare name, which the shell looks up) may need COM.
+bool IsLocalProgram(const std::string& file) {
+    const std::wstring wide = Widen(file);
+    const std::wstring::size_type dot = wide.find_last_of(L'.');
+    if (wide.size() < 3 || wide[1] != L':' || dot == std::wstring::npos ||
+        CompareStringOrdinal(wide.c_str() + dot, -1, L".exe", -1, TRUE) != CSTR_EQUAL) {
+        return false;
+    }
+    const wchar_t root[] = {wide[0], L':', L'\\', L'\0'};
+    const UINT drive = GetDriveTypeW(root);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return (drive == DRIVE_FIXED || drive == DRIVE_REMOVABLE || drive == DRIVE_RAMDISK) &&
+           attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// COM on the calling thread for as long as it lives, from ole32 loaded only then: the programs import none of it,
+// so that a start that needs no COM does not pay for loading it. Where it cannot be had, the start goes on
+// without, as ShellExecute does for most files. The thread's own COM, where it has one, is kept as it is.
+class ShellCom {
+public:
+    ShellCom() : ole32_(LoadLibraryW(L"ole32.dll")) {
+        using Initialize = HRESULT(WINAPI*)(void*, DWORD);
+        const auto initialize =
+            ole32_ ? reinterpret_cast<Initialize>(reinterpret_cast<void*>(GetProcAddress(ole32_, "CoInitializeEx")))
+                   : nullptr;
+        initialized_ = initialize && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }
+    ShellCom(const ShellCom&) = delete;
+    ShellCom& operator=(const ShellCom&) = delete;
+    ~ShellCom() {
+        using Uninitialize = void(WINAPI*)();
+        if (initialized_) {
+            reinterpret_cast<Uninitialize>(reinterpret_cast<void*>(GetProcAddress(ole32_, "CoUninitialize")))();
+        }
+        if (ole32_) {
+            FreeLibrary(ole32_);
+        }
+    }
+
+private:
+    HMODULE ole32_;
+    bool initialized_ = false;
+};
+
+}  // namespace
+
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
-    // Windows asks for COM on the calling thread before ShellExecute: a shell extension that handles the start
-    // (a document's handler, a program on a network share) may use it. The thread's own COM, where it has one,
-    // is kept as it is.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // Windows asks for COM on the calling thread before ShellExecute, for a shell extension that handles the start;
+    // a local program needs none, and COM is dear under Wine (it loads the display driver and starts the desktop
+    // process), so it is set up only for the other starts.
+    std::optional<ShellCom> com;
+    if (!IsLocalProgram(file)) {
+        com.emplace();
+    }
     // A result of 32 or below is the reason of a failure; a few of them are no Windows error numbers.
     auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, nullptr, Widen(file).c_str(), Widen(parameters).c_str(), L"", SW_SHOWNORMAL));
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
+    com.reset();
     if (result > 32) {
         return kNoError;
     }
