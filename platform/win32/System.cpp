@@ -59,6 +59,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 // The file's own name as Windows reports it for an open handle: every symbolic link and junction on the way is
 // followed, so that a move replaces the file the link points to and not the link itself.
+bool SameFileName(const std::string& a, const std::string& b) {
+    return CompareStringOrdinal(Widen(a).c_str(), -1, Widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 std::string ResolvedPath(const std::string& path) {
     HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
