@@ -3,6 +3,7 @@
 
 #include <windows.h>
 // After windows.h, whose types these use.
+#include <aclapi.h>
 #include <ntsecapi.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -101,19 +102,56 @@ constexpr DWORD kKeptAttributes =
 // (5), so a replacement that a killed process left behind with them would make every later pass write in place.
 constexpr DWORD kAttributesAfterMove = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
+// Gives path the access list of the file open as model, where that list is the file's own: explicit entries, or
+// a list that takes nothing from its folder. A list that its folder hands down entirely comes to the new file in
+// that folder anyway. The owner is not carried: it stays the user who runs the program, as for every file he
+// makes, since taking another's would need a privilege the programs do not ask for.
+ErrorNumber CarryAccessList(HANDLE model, const std::string& path) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(model, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        // A file system without access lists (FAT, a share that keeps none) has none to carry.
+        return kNoError;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    const bool keepsItsOwn = (control & SE_DACL_PROTECTED) != 0;
+    bool explicitEntries = list == nullptr;
+    for (DWORD i = 0; list != nullptr && i < list->AceCount && !explicitEntries; ++i) {
+        void* entry = nullptr;
+        explicitEntries = GetAce(list, i, &entry) && (static_cast<ACE_HEADER*>(entry)->AceFlags & INHERITED_ACE) == 0;
+    }
+    DWORD error = ERROR_SUCCESS;
+    if (keepsItsOwn || explicitEntries) {
+        std::wstring widePath = Widen(path);
+        error = SetNamedSecurityInfoW(widePath.data(), SE_FILE_OBJECT,
+                                      DACL_SECURITY_INFORMATION | (keepsItsOwn ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                               : UNPROTECTED_DACL_SECURITY_INFORMATION),
+                                      nullptr, nullptr, list, nullptr);
+    }
+    LocalFree(descriptor);
+    return error;
+}
+
 }  // namespace
 
 // A move would part a file with other names (hard links) from them, so such a file is refused here and written in
-// place, as the native build does.
+// place, as the native build does. Its access list goes with it; where that cannot be, the file is written in place,
+// which keeps the list.
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
-    HANDLE h = CreateFileW(Widen(model).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(Widen(model).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return GetLastError();
     }
     BY_HANDLE_FILE_INFORMATION info;
     BOOL got = GetFileInformationByHandle(h, &info);
     ErrorNumber error = got ? kNoError : GetLastError();
+    if (error == kNoError && info.nNumberOfLinks <= 1) {
+        error = CarryAccessList(h, path);
+    }
     CloseHandle(h);
     if (error != kNoError) {
         return error;
