@@ -15,7 +15,7 @@ TemplateFile ReadTemplate(const Target& target) {
     TemplateFile read;
     read.folder = FullFolder(FolderOf(target.templatePath));
     platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(target.templatePath, error);
+    platform::File file = platform::File::OpenForSharedReading(target.templatePath, error);
     if (error != platform::kNoError) {
         read.problem = TemplateProblem::kUnreadable;
         return read;

@@ -42,6 +42,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // existing file. found, where given, tells whether it named one.
 std::string ResolvedPath(const std::string& path, bool* found = nullptr);
 
+// True when two names of files in one folder name the same file as Windows compares names: case-blind over every
+// letter ("J\u00dcRGEN" is "J\u00fcrgen"). Natively, where only Outlook's names are compared so, ASCII letters only.
+bool SameFileName(const std::string& a, const std::string& b);
+
 // Gives the file at path the owner and permissions of the file at model, so that it can take model's place; an
 // error where it cannot, or where model has other names (hard links) that a move would part from it.
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path);

@@ -15,6 +15,7 @@
 
 #include "engine/HtmlTemplate.h"
 #include "engine/Messages.h"
+#include "engine/SettingsCheck.h"
 #include "platform/ErrorNumber.h"
 #include "support/LauncherSettings.h"
 #include "support/Links.h"
@@ -275,6 +276,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TemplateCase{"NotText", true, std::string("\xFF\xFE<\0p\0>\0{\0{\0e\0n\0t\0r\0y\0}\0}\0", 24),
                                  engine::TemplateProblem::kNotText}),
     [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+// A template that another program reads at that moment (opened as the C library opens a file for reading) fills its
+// target all the same, and the check finds nothing wrong with it.
+TEST(Template, ReadByAnotherProgramAtTheSameTimeStillFillsItsTarget) {
+    TempDir dir;
+    dir.Write("frame.htm", "<p>{{entry}}</p>");
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=sig3.htm\r\nSig3Template=frame.htm\r\n") + Texts());
+    const testing_support::HeldFile reader(dir.Path("frame.htm"), testing_support::HeldFile::Holder::kReader);
+    ASSERT_TRUE(reader.IsHeld());
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    const std::string written = dir.Read("sig3.htm");
+    EXPECT_NE(written.find("<p>E"), std::string::npos) << written;
+    EXPECT_EQ(written.find("{{entry}}"), std::string::npos) << written;
+    const testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    const std::vector<engine::Finding> found = engine::CheckSettingsFile(dir.Path("Orvo.ini"));
+    EXPECT_TRUE(found.empty()) << engine::CheckReport("Orvo.ini", found);
+}
 
 #ifdef _WIN32
 // The "Signatures" value a localized Office writes under Common\General, removed again when it goes.

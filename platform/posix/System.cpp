@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ProfileSyntax.h"
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/Descriptor.h"
 #include "platform/posix/ErrnoMapping.h"
@@ -239,6 +240,8 @@ std::optional<std::string> LinkTarget(const std::string& path) {
 }
 
 }  // namespace
+
+bool SameFileName(const std::string& a, const std::string& b) { return SameName(a, b); }
 
 std::string ResolvedPath(const std::string& path, bool* found) {
     // The links to a file that does not exist yet are followed too, so that the file is made where they point.
