@@ -22,8 +22,8 @@ struct TargetCheckInput {
     std::string settingsPath;
     TSettings settings;
     bool drawActive = false;           // for= counts only with a Draw key
-    std::vector<EntryTarget> entries;  // every entry the body holds
-    std::string texts;                 // the header texts and entries, each line followed by a line feed
+    std::vector<EntryTarget> entries;  // the first for each target, and each for a target that is not named
+    std::string texts;                 // the letters of the header texts and entries, each once, in UTF-8
     std::function<std::size_t(std::string_view key)> keyLine;  // 0 where the key is not in [Files]
     // The check of the folder of a file that key names, as for SigFile.
     std::function<void(const std::string& key, const std::string& path)> checkFolder;
