@@ -234,10 +234,14 @@ FilesSection ReadFilesSection(std::string_view contents) {
     });
 }
 
+std::uint64_t DrawnEntryLimit(std::int32_t sigs) {
+    return sigs < 0 ? UINT64_MAX : std::max<std::uint64_t>(static_cast<std::uint64_t>(sigs), 1);
+}
+
 EntryList EntriesToDraw(const SettingsFile& file, std::int32_t sigs) {
     EntryList list;
-    const std::uint64_t choices = sigs < 0 ? file.entries.size() : std::max<std::uint64_t>(sigs, 1);
-    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(choices, file.entries.size()));
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(DrawnEntryLimit(sigs), file.entries.size()));
     list.entries.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {
         list.entries.push_back({k + 1, file.entries[k].attributes});

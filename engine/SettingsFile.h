@@ -140,6 +140,9 @@ private:
 // The first [Files] section of the whole file in contents, by the profile reader's line rules.
 FilesSection ReadFilesSection(std::string_view contents);
 
+// The last entry a draw with a Draw key may choose: Sigs, or 1 with Sigs 0, or with a negative Sigs every entry.
+std::uint64_t DrawnEntryLimit(std::int32_t sigs);
+
 // The entries a draw with a Draw key chooses among: 1 to Sigs of those the file holds (every one with a negative
 // Sigs, entry 1 with Sigs 0).
 EntryList EntriesToDraw(const SettingsFile& file, std::int32_t sigs);

@@ -1,0 +1,128 @@
+// The reservoirs of the weighted draw and the assignment over what they keep.
+#include "engine/WeightedDraw.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <functional>
+
+namespace engine {
+namespace {
+
+bool Holds(const std::vector<std::uint64_t>& numbers, std::uint64_t number) {
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+}  // namespace
+
+void WeightedDraw::Reservoir::Offer(double key, std::uint64_t number) {
+    offered = true;
+    if (kept.size() == kKept && key <= kept.back().key) {
+        return;
+    }
+    if (kept.size() == kKept) {
+        kept.pop_back();
+    }
+    kept.insert(std::upper_bound(kept.begin(), kept.end(), key, [](double k, const Kept& e) { return k > e.key; }),
+                {key, number});
+}
+
+WeightedDraw::WeightedDraw(std::vector<int> targets, MonthDay today, SeededRandom& random)
+    : today_(today), random_(random) {
+    for (const int number : targets) {
+        targets_.push_back({number, {}, {}});
+    }
+}
+
+double WeightedDraw::Key(std::uint32_t weight) {
+    // 53 random bits as a double in (0, 1]: its logarithm is finite.
+    const double u = static_cast<double>((random_.Next() >> 11) + 1) * 0x1p-53;
+    return std::log(u) / weight;
+}
+
+void WeightedDraw::Offer(std::uint64_t number, const EntryAttributes& attributes) {
+    if (attributes.weight == 0) {
+        return;
+    }
+    for (TargetDraw& target : targets_) {
+        if (attributes.target != kEveryTarget && attributes.target != target.number) {
+            continue;
+        }
+        if (attributes.dates.empty()) {
+            target.undated.Offer(Key(attributes.weight), number);
+        } else if (IsOnDay(attributes, today_)) {
+            target.dated.Offer(Key(attributes.weight), number);
+        }
+    }
+}
+
+bool WeightedDraw::EachCanHaveOne(std::size_t first, std::vector<std::uint64_t>& taken) const {
+    // A matching of the targets to entries by augmenting paths: owner[e] is the target an entry went to.
+    std::vector<std::pair<std::uint64_t, std::size_t>> owner;
+    const auto ownerOf = [&owner](std::uint64_t number) -> std::size_t* {
+        for (auto& [entry, target] : owner) {
+            if (entry == number) return &target;
+        }
+        return nullptr;
+    };
+    std::function<bool(std::size_t, std::vector<std::uint64_t>&)> place = [&](std::size_t target,
+                                                                              std::vector<std::uint64_t>& seen) {
+        for (const Kept& candidate : targets_[target].Candidates()) {
+            if (Holds(taken, candidate.number) || Holds(seen, candidate.number)) {
+                continue;
+            }
+            seen.push_back(candidate.number);
+            std::size_t* current = ownerOf(candidate.number);
+            if (current == nullptr) {
+                owner.push_back({candidate.number, target});
+                return true;
+            }
+            if (place(*current, seen)) {
+                *current = target;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t target = first; target < targets_.size(); ++target) {
+        std::vector<std::uint64_t> seen;
+        if (!targets_[target].Candidates().empty() && !place(target, seen)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint64_t> WeightedDraw::Assign(const std::vector<std::uint64_t>& avoid) const {
+    assert(targets_.size() + avoid.size() <= kKept);
+    std::vector<std::uint64_t> taken = avoid, chosen;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const std::vector<Kept>& candidates = targets_[i].Candidates();
+        std::uint64_t entry = 0;
+        for (const Kept& candidate : candidates) {
+            if (Holds(taken, candidate.number)) {
+                continue;
+            }
+            taken.push_back(candidate.number);
+            const bool leavesOthersTheirOwn = EachCanHaveOne(i + 1, taken);
+            taken.pop_back();
+            if (leavesOthersTheirOwn) {
+                entry = candidate.number;
+                break;
+            }
+        }
+        for (std::size_t k = 0; entry == 0 && k < candidates.size(); ++k) {
+            entry = Holds(taken, candidates[k].number) ? 0 : candidates[k].number;
+        }
+        if (entry == 0 && !candidates.empty()) {
+            entry = candidates.front().number;
+        }
+        chosen.push_back(entry);
+        if (entry != 0) {
+            taken.push_back(entry);
+        }
+    }
+    return chosen;
+}
+
+}  // namespace engine
