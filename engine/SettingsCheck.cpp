@@ -102,12 +102,12 @@ struct StagedFinding {
 // The check over the model's walk: each line, header and entry looked at as it comes and let go.
 class Checker final : public SettingsFileVisitor {
 public:
-    Checker(std::string path, Survey survey, TSettings settings)
+    Checker(std::string path, Survey survey, TSettings settings, TargetSettings targets)
         : path_(std::move(path)),
           utf8_(survey.utf8),
           files_(std::move(survey.files)),
           settings_(std::move(settings)),
-          targets_(LoadTargetSettings(path_, settings_)) {
+          targets_(std::move(targets)) {
         for (const Target& target : targets_.targets) {
             wantLetters_ = wantLetters_ || !target.charsetKey.empty();
         }
@@ -361,6 +361,7 @@ private:
         TargetCheckInput targets{
             path_,
             settings_,
+            targets_,
             drawActive_,
             std::move(entryTargets_),
             TextLetters(),
@@ -482,7 +483,7 @@ private:
 
 std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
     platform::ErrorNumber error = platform::kNoError;
-    // Shared, as the profile reader opens it: the settings are read while it is open.
+    // Opened once, as the profile reader opens a file, for every reading of it.
     platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
     if (error != platform::kNoError) {
         return {{0, std::string(kCheckNoFile) + std::to_string(error) + ")"}};
@@ -491,7 +492,9 @@ std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
     if (survey.utf16) {
         return {{0, std::string(kCheckUtf16)}};
     }
-    Checker checker(settingsPath, std::move(survey), LoadSettings(settingsPath));
+    const TSettings settings = LoadSettings(file);
+    TargetSettings targets = LoadTargetSettings(file, settings);
+    Checker checker(settingsPath, std::move(survey), settings, std::move(targets));
     // The structure as every program reads it; Sigs counts only in the fingerprint, which the check does not use.
     SettingsFile model;
     if (file.Rewind()) {

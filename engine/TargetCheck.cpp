@@ -36,8 +36,7 @@ std::string ImagePath(const std::string& folder, std::string_view address) {
 
 class TargetChecker {
 public:
-    explicit TargetChecker(const TargetCheckInput& input)
-        : input_(input), targets_(LoadTargetSettings(input.settingsPath, input.settings)) {}
+    explicit TargetChecker(const TargetCheckInput& input) : input_(input), targets_(input.targets) {}
 
     std::vector<Finding> Run() {
         CheckSets();

@@ -10,6 +10,7 @@
 
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
+#include "engine/TargetSettings.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ struct EntryTarget {
 struct TargetCheckInput {
     std::string settingsPath;
     TSettings settings;
+    TargetSettings targets;            // of the file at settingsPath with settings
     bool drawActive = false;           // for= counts only with a Draw key
     std::vector<EntryTarget> entries;  // the first for each target, and each for a target that is not named
     std::string texts;                 // the letters of the header texts and entries, each once, in UTF-8
