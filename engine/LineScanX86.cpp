@@ -61,10 +61,24 @@ struct VectorAccess {
     }
 
     // Sixty-four bytes at a time from i (at least 2) while they fit before end, with no branch that depends on
-    // the text: the block where the limit falls is handed to Plain.
+    // the text: the block where the limit falls is handed to Plain. Each byte is loaded once: what stands one and
+    // two bytes back comes from the masks of this block and the one before, shifted.
     __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
+        const std::uint64_t lineFeedEnds = lineFeedEnds_ ? ~std::uint64_t{0} : 0;
+        // Bits 62 and 63: the two bytes before the first block.
+        std::uint64_t crBefore = (std::uint64_t{data_[i - 2] == kCarriageReturn} << 62) |
+                                 (std::uint64_t{data_[i - 1] == kCarriageReturn} << 63);
+        std::uint64_t lfBefore = std::uint64_t{data_[i - 1] == kLineFeed} << 63;
         for (; i + 64 <= end; i += 64) {
-            const std::uint64_t comments = CommentStarts32(i) | std::uint64_t{CommentStarts32(i + 32)} << 32;
+            const Masks block = MasksOf(i);
+            const std::uint64_t crOneBack = block.carriageReturns << 1 | crBefore >> 63;
+            const std::uint64_t crTwoBack = block.carriageReturns << 2 | crBefore >> 62;
+            const std::uint64_t lfOneBack = block.lineFeeds << 1 | lfBefore >> 63;
+            crBefore = block.carriageReturns;
+            lfBefore = block.lineFeeds;
+            // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
+            const std::uint64_t comments =
+                block.commentMarks & (crOneBack | (lfOneBack & (lineFeedEnds | crTwoBack)));
             const auto found = static_cast<std::uint64_t>(__builtin_popcountll(comments));
             if (found >= limit_ - result_.commentStarts) {
                 return scanner_.Plain(i, i + 64);
@@ -76,22 +90,27 @@ struct VectorAccess {
         return false;
     }
 
-    // The comment starts among the 32 bytes from at, a bit for each.
-    __attribute__((target("avx2"))) std::uint32_t CommentStarts32(std::size_t at) const {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at));
-        const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 1));
-        const __m256i twoBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 2));
-        const __m256i carriageReturn = _mm256_set1_epi8(kCarriageReturn);
-        const __m256i lineFeed = _mm256_set1_epi8(kLineFeed);
-        const __m256i lineFeedEnds = lineFeedEnds_ ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
-        // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
-        const __m256i start = _mm256_or_si256(
-            _mm256_cmpeq_epi8(oneBack, carriageReturn),
-            _mm256_and_si256(_mm256_cmpeq_epi8(oneBack, lineFeed),
-                             _mm256_or_si256(lineFeedEnds, _mm256_cmpeq_epi8(twoBack, carriageReturn))));
-        return static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_and_si256(start, _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCommentMark)))));
+    struct Masks {
+        std::uint64_t carriageReturns;
+        std::uint64_t lineFeeds;
+        std::uint64_t commentMarks;
+    };
+
+    // The carriage returns, line feeds and ";" among the 64 bytes from at, a bit for each.
+    __attribute__((target("avx2"))) Masks MasksOf(std::size_t at) const {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at + 32));
+        const auto mask = [low, high](char c) __attribute__((target("avx2"))) {
+            const __m256i wanted = _mm256_set1_epi8(c);
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                       _mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))) |
+                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                       _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted))))
+                       << 32;
+        };
+        return {mask(kCarriageReturn), mask(kLineFeed), mask(kCommentMark)};
     }
+
     // The set bits of a block's mask, without the library call that a processor without POPCNT makes of it.
     static std::uint64_t CountBits(unsigned mask) {
         mask = mask - ((mask >> 1) & 0x5555u);

@@ -3,11 +3,31 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <functional>
 
 namespace engine {
 namespace {
+
+// The natural logarithm of n / 2^53 for n in [1, 2^53], without the mathematics library (a program of its own
+// would otherwise load it at every start): n = m 2^e with m in [sqrt(1/2), sqrt(2)), and ln m = 2 atanh(s) with
+// s = (m - 1) / (m + 1), |s| < 0.172, summed to well below the double's own rounding.
+double LogOfFraction(std::uint64_t n) {
+    constexpr double kLn2 = 0.6931471805599453094;
+    constexpr double kSqrt2 = 1.4142135623730950488;
+    int e = 63 - __builtin_clzll(n);
+    double m = static_cast<double>(n) / static_cast<double>(std::uint64_t{1} << e);
+    if (m >= kSqrt2) {
+        m /= 2;
+        ++e;
+    }
+    const double s = (m - 1) / (m + 1);
+    const double s2 = s * s;
+    double sum = 0;
+    for (int k = 21; k >= 1; k -= 2) {
+        sum = sum * s2 + 1.0 / k;
+    }
+    return 2 * s * sum + (e - 53) * kLn2;
+}
 
 bool Holds(const std::vector<std::uint64_t>& numbers, std::uint64_t number) {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
@@ -35,9 +55,8 @@ WeightedDraw::WeightedDraw(std::vector<int> targets, MonthDay today, SeededRando
 }
 
 double WeightedDraw::Key(std::uint32_t weight) {
-    // 53 random bits as a double in (0, 1]: its logarithm is finite.
-    const double u = static_cast<double>((random_.Next() >> 11) + 1) * 0x1p-53;
-    return std::log(u) / weight;
+    // 53 random bits as a number in (0, 1]: its logarithm is finite.
+    return LogOfFraction((random_.Next() >> 11) + 1) / weight;
 }
 
 void WeightedDraw::Offer(std::uint64_t number, const EntryAttributes& attributes) {
