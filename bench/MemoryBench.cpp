@@ -102,7 +102,7 @@ std::vector<Figures> Measure(const std::vector<std::string>& launchers, const Pa
     return figures;
 }
 
-int Main(bool smallest, const std::vector<std::string>& launchers) {
+int Main(bool smallest, bool emptyLines, const std::vector<std::string>& launchers) {
     const std::vector<Path> paths{
         {"--check", {}, {"--check"}},
         {"Draw=Weighted --print", {"Draw=Weighted"}, {"--print"}},
@@ -115,6 +115,10 @@ int Main(bool smallest, const std::vector<std::string>& launchers) {
                                      {Content::kEntries, 100000},
                                      {Content::kEntries, 1000000},
                                      {Content::kEmptyLines, 0, kEmptyLinesBytes}};
+    std::vector<Size> measured = sizes;
+    if (!emptyLines) {
+        std::erase_if(measured, [](const Size& size) { return size.content == Content::kEmptyLines; });
+    }
     std::printf("Peak memory and time of the native launcher by path and size (%s).\n", MeasuredOn().c_str());
     std::printf("Times in ms: median / least of interleaved runs; peak: the highest resident size of the runs.\n");
     for (std::size_t l = 0; l < launchers.size(); ++l) std::printf("launcher %zu: %s\n", l + 1, launchers[l].c_str());
@@ -125,7 +129,7 @@ int Main(bool smallest, const std::vector<std::string>& launchers) {
     std::printf("\n");
     for (const Path& path : paths) {
         std::vector<long> examplePeak(launchers.size(), 0), largest(launchers.size(), 0);
-        for (const Size& size : sizes) {
+        for (const Size& size : measured) {
             testing_support::TempDir folder;
             const std::uint64_t bytes = Write(folder.Path("Orvo.ini"), size, path.keys);
             const bool large = bytes > 20'000'000;
@@ -157,16 +161,19 @@ int Main(bool smallest, const std::vector<std::string>& launchers) {
 }  // namespace
 }  // namespace bench
 
-// "--smallest": small files alone, to see that it runs. LAUNCHER...: the launchers to compare (the one built
-// beside the benchmarks when none is named).
+// "--smallest": small files alone, to see that it runs. "--without-empty-lines": no file of empty lines (an older
+// launcher's check needs 9.4 GB for it). LAUNCHER...: the launchers to compare (the one built beside the
+// benchmarks when none is named).
 int main(int argc, char** argv) {
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         const bool smallest = !args.empty() && args.front() == "--smallest";
         if (smallest) args.erase(args.begin());
+        const bool emptyLines = args.empty() || args.front() != "--without-empty-lines";
+        if (!emptyLines) args.erase(args.begin());
         if (args.empty()) args.push_back(ORVO_BENCH_LAUNCHER);
         for (std::string& launcher : args) launcher = std::filesystem::absolute(launcher).string();
-        return bench::Main(smallest, args);
+        return bench::Main(smallest, emptyLines, args);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvo_memory: %s\n", error.what());
         return 1;

@@ -65,29 +65,37 @@ struct VectorAccess {
     // two bytes back comes from the masks of this block and the one before, shifted.
     __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
         const std::uint64_t lineFeedEnds = lineFeedEnds_ ? ~std::uint64_t{0} : 0;
+        const char* const data = data_;
         // Bits 62 and 63: the two bytes before the first block.
-        std::uint64_t crBefore = (std::uint64_t{data_[i - 2] == kCarriageReturn} << 62) |
-                                 (std::uint64_t{data_[i - 1] == kCarriageReturn} << 63);
-        std::uint64_t lfBefore = std::uint64_t{data_[i - 1] == kLineFeed} << 63;
+        std::uint64_t crBefore = (std::uint64_t{data[i - 2] == kCarriageReturn} << 62) |
+                                 (std::uint64_t{data[i - 1] == kCarriageReturn} << 63);
+        std::uint64_t lfBefore = std::uint64_t{data[i - 1] == kLineFeed} << 63;
+        // The count and the last start stay in registers: the result is written back once.
+        const std::uint64_t left = limit_ - result_.commentStarts;
+        std::uint64_t counted = 0;
+        std::size_t lastStart = result_.lastCommentStart;
+        bool reached = false;
         for (; i + 64 <= end; i += 64) {
-            const Masks block = MasksOf(i);
+            const Masks block = MasksOf(data + i);
             const std::uint64_t crOneBack = block.carriageReturns << 1 | crBefore >> 63;
             const std::uint64_t crTwoBack = block.carriageReturns << 2 | crBefore >> 62;
             const std::uint64_t lfOneBack = block.lineFeeds << 1 | lfBefore >> 63;
             crBefore = block.carriageReturns;
             lfBefore = block.lineFeeds;
             // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
-            const std::uint64_t comments =
-                block.commentMarks & (crOneBack | (lfOneBack & (lineFeedEnds | crTwoBack)));
+            const std::uint64_t comments = block.commentMarks & (crOneBack | (lfOneBack & (lineFeedEnds | crTwoBack)));
             const auto found = static_cast<std::uint64_t>(__builtin_popcountll(comments));
-            if (found >= limit_ - result_.commentStarts) {
-                return scanner_.Plain(i, i + 64);
+            if (found >= left - counted) {
+                reached = true;
+                break;
             }
-            result_.commentStarts += found;
+            counted += found;
             const std::size_t last = i + 63 - static_cast<std::size_t>(__builtin_clzll(comments | 1));
-            result_.lastCommentStart = comments != 0 ? last : result_.lastCommentStart;
+            lastStart = comments != 0 ? last : lastStart;
         }
-        return false;
+        result_.commentStarts += counted;
+        result_.lastCommentStart = lastStart;
+        return reached && scanner_.Plain(i, i + 64);
     }
 
     struct Masks {
@@ -97,15 +105,15 @@ struct VectorAccess {
     };
 
     // The carriage returns, line feeds and ";" among the 64 bytes from at, a bit for each.
-    __attribute__((target("avx2"))) Masks MasksOf(std::size_t at) const {
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at + 32));
-        const auto mask = [low, high](char c) __attribute__((target("avx2"))) {
+    __attribute__((target("avx2"))) static Masks MasksOf(const char* at) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const auto mask = [ low, high ](char c) __attribute__((target("avx2"))) {
             const __m256i wanted = _mm256_set1_epi8(c);
-            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                       _mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))) |
-                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                       _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted))))
+            return static_cast<std::uint64_t>(
+                       static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))) |
+                   static_cast<std::uint64_t>(
+                       static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted))))
                        << 32;
         };
         return {mask(kCarriageReturn), mask(kLineFeed), mask(kCommentMark)};
