@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BenchConstants.h"
+#include "ChildProcess.h"
 #include "ProcessBench.h"
 #include "RotationBench.h"
 #include "ScanBench.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         const bench::BenchSize& size = smallest ? bench::kSmallestSize : bench::kFullSize;
         // The launcher starts in a folder of its own, so a relative path is taken from here first.
         const std::string launcher = std::filesystem::absolute(args.empty() ? ORVO_BENCH_LAUNCHER : args[0]).string();
+        std::printf("The engine alone (%s)\n", bench::MeasuredOn().c_str());
         PrintScan(bench::MeasureScan(size.rotationEntries, size.rotationRepetitions));
         testing_support::TempDir rotationFolder;
         PrintRotation(bench::MeasureRotation(rotationFolder.Path(), size));
