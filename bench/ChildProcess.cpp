@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
+#include <filesystem>
 #include <stdexcept>
 
 #include "SettingsGenerator.h"
@@ -89,6 +91,35 @@ Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     auto at = [&values](double share) { return values[static_cast<std::size_t>(share * (values.size() - 1) + 0.5)]; };
     return {at(0.5), at(0.25), at(0.75), values.front()};
+}
+
+Arguments ReadArguments(int argc, char** argv) {
+    Arguments arguments;
+    arguments.rest.assign(argv + 1, argv + argc);
+    arguments.smallest = !arguments.rest.empty() && arguments.rest.front() == "--smallest";
+    if (arguments.smallest) {
+        arguments.rest.erase(arguments.rest.begin());
+    }
+    return arguments;
+}
+
+std::vector<std::string> LaunchersOr(std::vector<std::string> named, const std::string& built) {
+    if (named.empty()) {
+        named.push_back(built);
+    }
+    for (std::string& launcher : named) {
+        launcher = std::filesystem::absolute(launcher).string();
+    }
+    return named;
+}
+
+int Guarded(const char* name, const std::function<int()>& main) {
+    try {
+        return main();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 1;
+    }
 }
 
 std::string MeasuredOn() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct Spread {
 };
 
 Spread SpreadOf(std::vector<double> values);
+
+// The arguments after a benchmark's name, a leading "--smallest" taken off into smallest.
+struct Arguments {
+    bool smallest = false;
+    std::vector<std::string> rest;
+};
+Arguments ReadArguments(int argc, char** argv);
+
+// The launchers named, each as an absolute path; the one built beside the benchmarks where none is.
+std::vector<std::string> LaunchersOr(std::vector<std::string> named, const std::string& built);
+
+// Runs main; what it throws is printed under the benchmark's name, with exit code 1.
+int Guarded(const char* name, const std::function<int()>& main);
 
 // The commit and the date of the tree measured, for the line above each table.
 std::string MeasuredOn();

@@ -235,11 +235,10 @@ int Wine(const Plan& plan, const std::string& wine, const std::string& launcher,
 
 // "--smallest" first measures the smallest size alone, with a few runs, only to see that the curve runs.
 int main(int argc, char** argv) {
-    try {
-        std::vector<std::string> args(argv + 1, argv + argc);
-        const bool smallest = !args.empty() && args.front() == "--smallest";
-        if (smallest) args.erase(args.begin());
-        const bench::Plan plan = bench::PlanFor(smallest);
+    return bench::Guarded("orvo_curve", [&] {
+        const bench::Arguments arguments = bench::ReadArguments(argc, argv);
+        const std::vector<std::string>& args = arguments.rest;
+        const bench::Plan plan = bench::PlanFor(arguments.smallest);
         if (args.size() == 2 && args[0] == "native") {
             return bench::Native(plan, args[1]);
         }
@@ -250,8 +249,5 @@ int main(int argc, char** argv) {
                      "usage: orvo_curve [--smallest] native LAUNCHER\n"
                      "       orvo_curve [--smallest] wine WINE LAUNCHER.EXE BASELINE.EXE MAILCLIENT.EXE EXAMPLE.INI\n");
         return 2;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvo_curve: %s\n", error.what());
-        return 1;
-    }
+    });
 }

@@ -165,17 +165,11 @@ int Main(bool smallest, bool emptyLines, const std::vector<std::string>& launche
 // launcher's check needs 9.4 GB for it). LAUNCHER...: the launchers to compare (the one built beside the
 // benchmarks when none is named).
 int main(int argc, char** argv) {
-    try {
-        std::vector<std::string> args(argv + 1, argv + argc);
-        const bool smallest = !args.empty() && args.front() == "--smallest";
-        if (smallest) args.erase(args.begin());
-        const bool emptyLines = args.empty() || args.front() != "--without-empty-lines";
-        if (!emptyLines) args.erase(args.begin());
-        if (args.empty()) args.push_back(ORVO_BENCH_LAUNCHER);
-        for (std::string& launcher : args) launcher = std::filesystem::absolute(launcher).string();
-        return bench::Main(smallest, emptyLines, args);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvo_memory: %s\n", error.what());
-        return 1;
-    }
+    return bench::Guarded("orvo_memory", [&] {
+        bench::Arguments arguments = bench::ReadArguments(argc, argv);
+        std::vector<std::string>& rest = arguments.rest;
+        const bool emptyLines = rest.empty() || rest.front() != "--without-empty-lines";
+        if (!emptyLines) rest.erase(rest.begin());
+        return bench::Main(arguments.smallest, emptyLines, bench::LaunchersOr(rest, ORVO_BENCH_LAUNCHER));
+    });
 }

@@ -54,15 +54,8 @@ int Main(bool smallest, const std::vector<std::string>& launchers) {
 // "--smallest": a few runs, only to see that it runs. LAUNCHER...: the launchers to compare (the one built beside
 // the benchmarks when none is named).
 int main(int argc, char** argv) {
-    try {
-        std::vector<std::string> args(argv + 1, argv + argc);
-        const bool smallest = !args.empty() && args.front() == "--smallest";
-        if (smallest) args.erase(args.begin());
-        if (args.empty()) args.push_back(ORVO_BENCH_LAUNCHER);
-        for (std::string& launcher : args) launcher = std::filesystem::absolute(launcher).string();
-        return bench::Main(smallest, args);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvo_start: %s\n", error.what());
-        return 1;
-    }
+    return bench::Guarded("orvo_start", [&] {
+        const bench::Arguments arguments = bench::ReadArguments(argc, argv);
+        return bench::Main(arguments.smallest, bench::LaunchersOr(arguments.rest, ORVO_BENCH_LAUNCHER));
+    });
 }

@@ -49,7 +49,7 @@ std::vector<std::string> ProfileStrings(const std::string& section, const std::v
 std::vector<std::string> ProfileStrings(const std::string& section, const std::vector<ProfileKey>& keys, File& file) {
     std::vector<KeyFound> wanted;
     for (const ProfileKey& key : keys) {
-        wanted.push_back({key.name});
+        wanted.push_back({key.name, false, false, {}});
     }
     // One section walk for every key: the lines are looked at once each, blank ones not at all.
     FirstSection walk(section);
