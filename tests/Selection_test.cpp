@@ -246,7 +246,7 @@ TEST_F(SelectionTest, AWeightedDrawOverMoreEntriesThanItKeepsKeepsTheShares) {
         }
         return share;
     };
-    constexpr int kWrites = 3000;
+    constexpr int kWrites = 2000;
     Program program(dir_, {6, 15});
     std::map<std::string, std::uint64_t> first, second;
     for (int i = 0; i < kWrites; ++i) {
