@@ -63,6 +63,10 @@ struct VectorAccess {
     // Sixty-four bytes at a time from i (at least 2) while they fit before end, with no branch that depends on
     // the text: the block where the limit falls is handed to Plain.
     __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
+        // Where no block fits, i may be below 2, and the bytes before it are not to be looked at.
+        if (i + 64 > end) {
+            return false;
+        }
         return lineFeedEnds_ ? Avx2Blocks(i, end, AnyLineEndBefore{data_})
                              : Avx2Blocks(i, end, WindowsStarts(data_, i));
     }

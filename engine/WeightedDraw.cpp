@@ -76,13 +76,14 @@ void WeightedDraw::Offer(std::uint64_t number, const EntryAttributes& attributes
 }
 
 bool WeightedDraw::EachCanHaveOne(std::size_t first, std::vector<std::uint64_t>& taken) const {
-    // A matching of the targets to entries by augmenting paths: owner[e] is the target an entry went to.
+    // A matching of the targets to entries by augmenting paths: owner holds each entry taken and its target.
     std::vector<std::pair<std::uint64_t, std::size_t>> owner;
-    const auto ownerOf = [&owner](std::uint64_t number) -> std::size_t* {
-        for (auto& [entry, target] : owner) {
-            if (entry == number) return &target;
+    const auto ownerOf = [&owner](std::uint64_t number) {
+        std::size_t at = 0;
+        while (at < owner.size() && owner[at].first != number) {
+            ++at;
         }
-        return nullptr;
+        return at;
     };
     std::function<bool(std::size_t, std::vector<std::uint64_t>&)> place = [&](std::size_t target,
                                                                               std::vector<std::uint64_t>& seen) {
@@ -91,13 +92,14 @@ bool WeightedDraw::EachCanHaveOne(std::size_t first, std::vector<std::uint64_t>&
                 continue;
             }
             seen.push_back(candidate.number);
-            std::size_t* current = ownerOf(candidate.number);
-            if (current == nullptr) {
+            // An index, not a reference: the deeper places may add to owner.
+            const std::size_t at = ownerOf(candidate.number);
+            if (at == owner.size()) {
                 owner.push_back({candidate.number, target});
                 return true;
             }
-            if (place(*current, seen)) {
-                *current = target;
+            if (place(owner[at].second, seen)) {
+                owner[at].second = target;
                 return true;
             }
         }

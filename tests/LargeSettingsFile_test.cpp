@@ -24,6 +24,14 @@ constexpr std::uint64_t kFileBytes = 100'000'000;
 constexpr auto kTimeBound = std::chrono::seconds(120);
 // Ten times what the paths need at any size, and far below what a list of the file's lines or entries takes.
 constexpr rlim_t kAddressSpace = 512u << 20;
+// The address sanitizer reserves terabytes of address space for its shadow: there the bound is time alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 struct Finished {
     bool inTime = false;
@@ -39,7 +47,7 @@ Finished RunBounded(const TempDir& dir, const std::vector<std::string>& argument
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const rlimit limit{kAddressSpace, kAddressSpace};
         if (output < 0 || dup2(output, STDOUT_FILENO) < 0 || chdir(dir.Path().c_str()) != 0 ||
-            setenv("HOME", dir.Path().c_str(), 1) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+            setenv("HOME", dir.Path().c_str(), 1) != 0 || (!kSanitized && setrlimit(RLIMIT_AS, &limit) != 0)) {
             _exit(127);
         }
         std::vector<char*> argv{const_cast<char*>(ORVO_LAUNCHER)};
