@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "BenchConstants.h"
+#include "ChildProcess.h"
 #include "ProcessBench.h"
 #include "RotationBench.h"
+#include "ScanBench.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,6 +28,17 @@ void PrintRotation(const bench::RotationFigures& f) {
     std::printf("  rotation / one full read           %8.2f\n", ofFull);
     std::printf("  rotation / read of bytes passed    %8.2f   goal <= %.1f: %s\n", ofPassed, bench::kRotationGoal,
                 Verdict(ofPassed, bench::kRotationGoal));
+}
+
+void PrintScan(const bench::ScanFigures& f) {
+    const double mb = static_cast<double>(f.bytes) / 1e6;
+    std::printf("The line-start scan alone over %.1f MB in memory, 64 KiB pieces, least of its runs\n", mb);
+    std::printf("  vector scan                        %8.3f ms  %6.2f GB/s\n", f.scanMs, mb / f.scanMs);
+    std::printf("  plain scan, byte by byte           %8.3f ms  %6.2f GB/s\n", f.plainMs, mb / f.plainMs);
+    std::printf("  memchr loop over the line feeds    %8.3f ms  %6.2f GB/s\n", f.memchrMs, mb / f.memchrMs);
+    std::printf("  memcpy of the pieces               %8.3f ms  %6.2f GB/s\n", f.copyMs, mb / f.copyMs);
+    std::printf("  scan / memchr loop                 %8.2f\n", f.scanMs / f.memchrMs);
+    std::printf("  scan / memcpy                      %8.2f\n", f.scanMs / f.copyMs);
 }
 
 void PrintProcesses(const bench::ProcessFigures& f) {
@@ -53,6 +66,8 @@ int main(int argc, char** argv) {
         const bench::BenchSize& size = smallest ? bench::kSmallestSize : bench::kFullSize;
         // The launcher starts in a folder of its own, so a relative path is taken from here first.
         const std::string launcher = std::filesystem::absolute(args.empty() ? ORVO_BENCH_LAUNCHER : args[0]).string();
+        std::printf("The engine alone (%s)\n", bench::MeasuredOn().c_str());
+        PrintScan(bench::MeasureScan(size.rotationEntries, size.rotationRepetitions));
         testing_support::TempDir rotationFolder;
         PrintRotation(bench::MeasureRotation(rotationFolder.Path(), size));
         testing_support::TempDir launcherFolder;

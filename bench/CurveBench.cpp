@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchConstants.h"
+#include "ChildProcess.h"
 #include "CurveConstants.h"
 #include "SettingsGenerator.h"
 #include "engine/Settings.h"
@@ -25,90 +26,13 @@
 namespace bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Run {
-    double ms = 0;
-    long peakKiB = 0;
-};
-
-// Runs argv in folder, output discarded, and waits for it: its time from start to exit and its peak resident size.
-// A forked child, not a spawned one: a child that shares the parent's memory until it starts the program (as
-// posix_spawn's does) is charged with the parent's peak.
-Run RunOnce(const std::vector<std::string>& argv, const std::string& folder) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child < 0) {
-        throw std::runtime_error("cannot start " + argv[0]);
-    }
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
-            _exit(127);
-        }
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0) {
-        if (errno != EINTR) {
-            throw std::runtime_error("lost " + argv[0]);
-        }
-    }
-    const Clock::time_point end = Clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+// A run of a program that is to end with exit code 0.
+Run RunToSuccess(const std::vector<std::string>& argv, const std::string& folder) {
+    const Run run = RunOnce(argv, folder);
+    if (run.status != 0) {
         throw std::runtime_error(argv.back() + " did not end with status 0");
     }
-    // The launcher's mail client (natively /bin/true) ends at once; collect it before the next run.
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
-}
-
-// The settings file made in a child process, so that this one never holds a large file's text: its own size is
-// part of every measured program's peak (a forked child starts with it).
-std::uint64_t GenerateApart(const std::string& path, const std::vector<std::string>& keys, std::uint32_t entries) {
-    const pid_t child = fork();
-    if (child < 0) {
-        throw std::runtime_error("cannot fork");
-    }
-    if (child == 0) {
-        try {
-            WriteSettingsFile(path, keys, entries);
-            _exit(0);
-        } catch (...) {
-            _exit(1);
-        }
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("cannot write " + path);
-    }
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        throw std::runtime_error("cannot stat " + path);
-    }
-    return static_cast<std::uint64_t>(info.st_size);
-}
-
-struct Spread {
-    double median = 0;
-    double low = 0;  // first and third quartile
-    double high = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    auto at = [&values](double share) { return values[static_cast<std::size_t>(share * (values.size() - 1) + 0.5)]; };
-    return {at(0.5), at(0.25), at(0.75)};
+    return run;
 }
 
 // One program's runs at one size, and its runs paired with the launcher's.
@@ -138,12 +62,12 @@ struct Row {
 void Measure(Row& row, int runs) {
     std::vector<Column*> columns{&row.launcher};
     for (Column& other : row.others) columns.push_back(&other);
-    for (Column* column : columns) RunOnce(column->argv, ".");  // warm caches, untimed
+    for (Column* column : columns) RunToSuccess(column->argv, ".");  // warm caches, untimed
     for (int run = 0; run < runs; ++run) {
         std::vector<double> times(columns.size());
         for (std::size_t n = 0; n < columns.size(); ++n) {
             const std::size_t i = (n + static_cast<std::size_t>(run)) % columns.size();
-            const Run once = RunOnce(columns[i]->argv, ".");
+            const Run once = RunToSuccess(columns[i]->argv, ".");
             times[i] = once.ms;
             columns[i]->ms.push_back(once.ms);
             columns[i]->peakKiB = std::max(columns[i]->peakKiB, once.peakKiB);
@@ -172,7 +96,7 @@ std::string WriteFortunes(const std::string& settingsPath, const std::string& fo
         }
     }
     out.close();
-    RunOnce({"/usr/bin/strfile", "-s", fortunes}, folder);
+    RunToSuccess({"/usr/bin/strfile", "-s", fortunes}, folder);
     return fortunes;
 }
 
@@ -219,7 +143,8 @@ Plan PlanFor(bool smallest) {
 }
 
 int Native(const Plan& plan, const std::string& launcher) {
-    std::printf("Native launcher against fortune over the same entries and a plain read (cat) of the file.\n");
+    std::printf("Native launcher against fortune over the same entries and a plain read (cat) of the file (%s).\n",
+                MeasuredOn().c_str());
     std::printf("Times in ms: median (first-third quartile) of paired runs; ratio = launcher / other, run by run.\n");
     std::printf(
         "| entries | Sigs | file MB | launcher ms | fortune ms | launcher/fortune | read ms | launcher/read "
@@ -259,7 +184,8 @@ int Native(const Plan& plan, const std::string& launcher) {
 // shell's start of it and nothing else.
 int Wine(const Plan& plan, const std::string& wine, const std::string& launcher, const std::string& baseline,
          const std::string& mailClient, const std::string& example) {
-    std::printf("launcher.exe under Wine against a program that only calls ShellExecuteW.\n");
+    std::printf("launcher.exe under Wine against a program that only calls ShellExecuteW (%s).\n",
+                MeasuredOn().c_str());
     std::printf(
         "Times in ms: median (first-third quartile) of paired runs; ratio = launcher / baseline, run by run.\n");
     std::printf(
@@ -309,11 +235,10 @@ int Wine(const Plan& plan, const std::string& wine, const std::string& launcher,
 
 // "--smallest" first measures the smallest size alone, with a few runs, only to see that the curve runs.
 int main(int argc, char** argv) {
-    try {
-        std::vector<std::string> args(argv + 1, argv + argc);
-        const bool smallest = !args.empty() && args.front() == "--smallest";
-        if (smallest) args.erase(args.begin());
-        const bench::Plan plan = bench::PlanFor(smallest);
+    return bench::Guarded("orvo_curve", [&] {
+        const bench::Arguments arguments = bench::ReadArguments(argc, argv);
+        const std::vector<std::string>& args = arguments.rest;
+        const bench::Plan plan = bench::PlanFor(arguments.smallest);
         if (args.size() == 2 && args[0] == "native") {
             return bench::Native(plan, args[1]);
         }
@@ -324,8 +249,5 @@ int main(int argc, char** argv) {
                      "usage: orvo_curve [--smallest] native LAUNCHER\n"
                      "       orvo_curve [--smallest] wine WINE LAUNCHER.EXE BASELINE.EXE MAILCLIENT.EXE EXAMPLE.INI\n");
         return 2;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvo_curve: %s\n", error.what());
-        return 1;
-    }
+    });
 }

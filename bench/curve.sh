@@ -17,14 +17,21 @@ build="${ORVO_BENCH_BUILD:-build/linux}"
 win32="${ORVO_BENCH_WIN32_BUILD:-build/win32}"
 [ -f "$build/CMakeCache.txt" ] || cmake --preset linux -B "$build" -DORVO_OUT_DIR="$PWD/$build/out" >/dev/null
 cmake --build "$build" --target orvo_curve launcher >/dev/null
-launcher="$(find "$build" "out/linux" -maxdepth 2 -type f -name launcher -perm -u+x 2>/dev/null | head -n 1)"
+# Where a build puts its programs: the cache's ORVO_OUT_DIR.
+out_dir() { sed -n 's/^ORVO_OUT_DIR:[A-Z]*=//p' "$1/CMakeCache.txt"; }
+program() {
+    [ -x "$1" ] || { echo "curve: the build left no $1" >&2; exit 1; }
+    realpath "$1"
+}
 
 if [ "$which" != wine ]; then
-    if ! /usr/games/fortune >/dev/null 2>&1; then
-        echo "curve: /usr/games/fortune gives no fortune; it needs Debian's fortune-mod and fortunes-min" >&2
+    if [ ! -x /usr/bin/strfile ] || ! /usr/games/fortune >/dev/null 2>&1; then
+        echo "curve: it needs fortune and strfile from Debian's fortune-mod and fortunes-min" \
+            "(bash scripts/bootstrap.sh installs them)" >&2
         exit 1
     fi
-    "$build/bench/orvo_curve" "${size[@]}" native "$(realpath "$launcher")"
+    launcher="$(program "$(out_dir "$build")/launcher")"
+    "$build/bench/orvo_curve" "${size[@]}" native "$launcher"
 fi
 
 if [ "$which" != native ]; then
@@ -37,8 +44,9 @@ if [ "$which" != native ]; then
     orvo_make_wineprefix
     orvo_start_wine
     # The build's own program, not a copy staged for a package, which is only as new as the last package.
-    exe="$(sed -n 's/^ORVO_OUT_DIR:PATH=//p' "$win32/CMakeCache.txt")/launcher.exe"
-    mail_client="Z:$(realpath "$win32/bench/quick_mail_client.exe")"
-    "$build/bench/orvo_curve" "${size[@]}" wine "$(command -v wine)" "$(realpath "$exe")" \
-        "$(realpath "$win32/bench/shell_execute_only.exe")" "${mail_client//\//\\}" "$PWD/examples/Orvo.ini"
+    exe="$(program "$(out_dir "$win32")/launcher.exe")"
+    baseline="$(program "$win32/bench/shell_execute_only.exe")"
+    mail_client="Z:$(program "$win32/bench/quick_mail_client.exe")"
+    "$build/bench/orvo_curve" "${size[@]}" wine "$(command -v wine)" "$exe" "$baseline" "${mail_client//\//\\}" \
+        "$PWD/examples/Orvo.ini"
 fi

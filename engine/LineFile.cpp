@@ -47,7 +47,7 @@ Result Scan(const char* data, std::size_t from, std::size_t size, const char (&b
 }  // namespace line_scan
 
 LineReader::LineReader(platform::File file, platform::LineRules rules, line_scan::Kind scan)
-    : file_(std::move(file)), rules_(rules), scan_(scan), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    : file_(std::move(file)), rules_(rules), scan_(scan), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
     marks_.reserve(kMarks);
 }
 

@@ -63,35 +63,92 @@ struct VectorAccess {
     // Sixty-four bytes at a time from i (at least 2) while they fit before end, with no branch that depends on
     // the text: the block where the limit falls is handed to Plain.
     __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
-        for (; i + 64 <= end; i += 64) {
-            const std::uint64_t comments = CommentStarts32(i) | std::uint64_t{CommentStarts32(i + 32)} << 32;
-            const auto found = static_cast<std::uint64_t>(__builtin_popcountll(comments));
-            if (found >= limit_ - result_.commentStarts) {
-                return scanner_.Plain(i, i + 64);
-            }
-            result_.commentStarts += found;
-            const std::size_t last = i + 63 - static_cast<std::size_t>(__builtin_clzll(comments | 1));
-            result_.lastCommentStart = comments != 0 ? last : result_.lastCommentStart;
+        // Where no block fits, i may be below 2, and the bytes before it are not to be looked at.
+        if (i + 64 > end) {
+            return false;
         }
-        return false;
+        return lineFeedEnds_ ? Avx2Blocks(i, end, AnyLineEndBefore{data_})
+                             : Avx2Blocks(i, end, WindowsStarts(data_, i));
     }
 
-    // The comment starts among the 32 bytes from at, a bit for each.
-    __attribute__((target("avx2"))) std::uint32_t CommentStarts32(std::size_t at) const {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at));
-        const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 1));
-        const __m256i twoBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data_ + at - 2));
-        const __m256i carriageReturn = _mm256_set1_epi8(kCarriageReturn);
-        const __m256i lineFeed = _mm256_set1_epi8(kLineFeed);
-        const __m256i lineFeedEnds = lineFeedEnds_ ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
-        // Where a ";" stands no line feed does, so a carriage return before it always ends a line.
-        const __m256i start = _mm256_or_si256(
-            _mm256_cmpeq_epi8(oneBack, carriageReturn),
-            _mm256_and_si256(_mm256_cmpeq_epi8(oneBack, lineFeed),
-                             _mm256_or_si256(lineFeedEnds, _mm256_cmpeq_epi8(twoBack, carriageReturn))));
-        return static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_and_si256(start, _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCommentMark)))));
+    // The comment starts of a block by the native rules: a ";" after a carriage return or a line feed (a ";" is
+    // no line feed, so a carriage return before it always ends a line). What stands one byte back is loaded.
+    struct AnyLineEndBefore {
+        const char* data;
+        __attribute__((target("avx2"))) std::uint64_t operator()(std::size_t at) const {
+            return Half(data + at) | std::uint64_t{Half(data + at + 32)} << 32;
+        }
+        __attribute__((target("avx2"))) static std::uint32_t Half(const char* at) {
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+            const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kCarriageReturn)),
+                                                 _mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kLineFeed)));
+            return static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_and_si256(ends, _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCommentMark)))));
+        }
+    };
+
+    // By Windows' rules, where a line feed ends a line only after a carriage return: each byte is loaded once, and
+    // what stands one and two bytes back comes from the masks of this block and the one before, shifted.
+    struct WindowsStarts {
+        WindowsStarts(const char* data, std::size_t first)
+            : data(data),
+              crBefore((std::uint64_t{data[first - 2] == kCarriageReturn} << 62) |
+                       (std::uint64_t{data[first - 1] == kCarriageReturn} << 63)),
+              lfBefore(std::uint64_t{data[first - 1] == kLineFeed} << 63) {}
+
+        __attribute__((target("avx2"))) std::uint64_t operator()(std::size_t at) {
+            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + 32));
+            const std::uint64_t carriageReturns = Mask(low, high, kCarriageReturn);
+            const std::uint64_t lineFeeds = Mask(low, high, kLineFeed);
+            const std::uint64_t crOneBack = carriageReturns << 1 | crBefore >> 63;
+            const std::uint64_t crTwoBack = carriageReturns << 2 | crBefore >> 62;
+            const std::uint64_t lfOneBack = lineFeeds << 1 | lfBefore >> 63;
+            crBefore = carriageReturns;
+            lfBefore = lineFeeds;
+            return Mask(low, high, kCommentMark) & (crOneBack | (lfOneBack & crTwoBack));
+        }
+
+        __attribute__((target("avx2"))) static std::uint64_t Mask(__m256i low, __m256i high, char c) {
+            const __m256i wanted = _mm256_set1_epi8(c);
+            return static_cast<std::uint64_t>(
+                       static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))) |
+                   static_cast<std::uint64_t>(
+                       static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted))))
+                       << 32;
+        }
+
+        const char* data;
+        std::uint64_t crBefore;  // bits 62 and 63: the two bytes before the block
+        std::uint64_t lfBefore;
+    };
+
+    template <typename Starts>
+    __attribute__((target("avx2,popcnt"))) bool Avx2Blocks(std::size_t& i, std::size_t end, Starts starts) {
+        // The count and the last start stay in registers: the result is written back once.
+        const std::uint64_t left = limit_ - result_.commentStarts;
+        std::uint64_t counted = 0;
+        std::size_t lastStart = result_.lastCommentStart;
+        bool reached = false;
+        std::size_t at = i;
+        for (; at + 64 <= end; at += 64) {
+            const std::uint64_t comments = starts(at);
+            const auto found = static_cast<std::uint64_t>(__builtin_popcountll(comments));
+            if (found >= left - counted) {
+                reached = true;
+                break;
+            }
+            counted += found;
+            const std::size_t last = at + 63 - static_cast<std::size_t>(__builtin_clzll(comments | 1));
+            lastStart = comments != 0 ? last : lastStart;
+        }
+        i = at;
+        result_.commentStarts += counted;
+        result_.lastCommentStart = lastStart;
+        return reached && scanner_.Plain(i, i + 64);
     }
+
     // The set bits of a block's mask, without the library call that a processor without POPCNT makes of it.
     static std::uint64_t CountBits(unsigned mask) {
         mask = mask - ((mask >> 1) & 0x5555u);

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+#include "engine/SettingsFile.h"
+#include "engine/WeightedDraw.h"
 #include "platform/ProfileSyntax.h"
 
 namespace engine {
@@ -86,10 +88,40 @@ Selection::Selection(const std::string& drawValue, std::string statePath, Select
       statePath_(std::move(statePath)),
       sources_(std::move(sources)) {}
 
-std::uint64_t Selection::Choose(const EntryList& list, int target) {
+std::vector<std::uint64_t> Selection::Choose(LineReader& input, std::int32_t sigs, const std::vector<int>& targets) {
     if (!random_) {
         random_.emplace(sources_.seed());
     }
+    std::vector<std::uint64_t> chosen;
+    if (kind_ == DrawKind::kShuffle) {
+        const EntryList list = EntriesToDraw(ReadSettingsFile(input, sigs), sigs);
+        for (const int target : targets) {
+            chosen.push_back(ChooseFromRound(list, target));
+        }
+        return chosen;
+    }
+    // The weighted draw keeps no list of the entries: they pass it one by one.
+    struct Offers final : SettingsFileVisitor {
+        Offers(WeightedDraw& draw, std::int32_t sigs) : draw(draw), limit(DrawnEntryLimit(sigs)) {}
+        void Line(std::uint64_t, const TextLine&, LineRole, const std::string&) override {}
+        void Header(const HeaderText&) override {}
+        void Entry(std::uint64_t k, const BodyEntry& entry) override {
+            if (k <= limit) {
+                draw.Offer(k, entry.attributes);
+            }
+        }
+        WeightedDraw& draw;
+        std::uint64_t limit;
+    };
+    WeightedDraw draw(targets, sources_.today(), *random_);
+    Offers offers(draw, sigs);
+    WalkSettingsFile(input, sigs, offers);
+    chosen = draw.Assign(chosenInWrite_);
+    chosenInWrite_.insert(chosenInWrite_.end(), chosen.begin(), chosen.end());
+    return chosen;
+}
+
+std::uint64_t Selection::ChooseFromRound(const EntryList& list, int target) {
     const std::vector<const Entry*> candidates = Candidates(list, target, sources_.today());
     if (candidates.empty()) {
         return 0;

@@ -11,6 +11,7 @@
 
 #include "engine/DrawState.h"
 #include "engine/EntryList.h"
+#include "engine/LineFile.h"
 #include "engine/Random.h"
 
 namespace engine {
@@ -42,11 +43,15 @@ public:
     bool Active() const { return kind_ != DrawKind::kClassic; }
     // A new write: its targets no longer avoid the entries of an earlier write.
     void BeginWrite() { chosenInWrite_.clear(); }
-    // The number of the entry to copy into target (1 to kTargetCount), which avoids the entries the write's
-    // earlier targets received while others are left; 0 when none is to be drawn.
-    std::uint64_t Choose(const EntryList& list, int target);
+    // The numbers of the entries to copy into targets (1 to kTargetCount), one each, drawn over one walk of input
+    // from its first line to its end, with Sigs as the file sets it: the targets get different entries, and none
+    // of those the write's earlier targets received, wherever the entries allow; 0 where none is to be drawn.
+    // Weighted keeps a few entries a target whatever the file's size; Shuffle's round counts them all.
+    std::vector<std::uint64_t> Choose(LineReader& input, std::int32_t sigs, const std::vector<int>& targets);
 
 private:
+    // Shuffle's draw for target among the entries of list.
+    std::uint64_t ChooseFromRound(const EntryList& list, int target);
     // Among the weights, an index drawn in proportion; the weights sum to more than 0.
     std::size_t DrawIndex(const std::vector<std::uint64_t>& weights);
     // The entry drawn from what is left of the round, which it then counts; avoid: the other targets' entries.

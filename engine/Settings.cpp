@@ -39,7 +39,9 @@ std::int32_t Number(const std::string& text, std::int32_t defaultValue) {
 
 // Every key from one reading of the file, so that the settings all come from one moment of it: programs started
 // together read it at the same time as others write their signatures from it.
-TRotatorSettings ReadSettings(const std::string& settingsPath) {
+// source: the file's path, or the file itself, open.
+template <typename Source>
+TRotatorSettings ReadSettings(Source&& source) {
     enum Key { kMailClient, kCmdLine, kSigFile, kSig2File, kTime, kAuto, kSigs, kRev, kDraw, kRotateAfterRead };
     const std::vector<std::string> values = platform::ProfileStrings(std::string(kFilesSectionName),
                                                                      {{"MailClient", "C:\\Internet\\Eudora.exe"},
@@ -52,7 +54,7 @@ TRotatorSettings ReadSettings(const std::string& settingsPath) {
                                                                       {"Rev", ""},
                                                                       {"Draw", ""},
                                                                       {"RotateAfterRead", ""}},
-                                                                     settingsPath);
+                                                                     source);
     TRotatorSettings read;
     TSettings& settings = read.Settings;
     // The paths are kept whole: one too long is refused where it is used, never cut into another file's name.
@@ -89,7 +91,13 @@ std::string SettingsPath(const std::string& startDirectory) {
 }
 
 TSettings LoadSettings(const std::string& settingsPath) {
-    TSettings settings = ReadSettings(settingsPath).Settings;
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
+    return LoadSettings(file);
+}
+
+TSettings LoadSettings(platform::File& settingsFile) {
+    TSettings settings = ReadSettings(settingsFile).Settings;
     // The launcher has no timer: its Time stays the default whatever the file says.
     settings.Time = TSettings{}.Time;
     return settings;

@@ -41,6 +41,8 @@ std::string SettingsPath(const std::string& startDirectory);
 // characters; the paths (MailClient, SigFile, Sig2File) are kept whole, so that a path too long is refused where it
 // is used.
 TSettings LoadSettings(const std::string& settingsPath);
+// The same from the settings file, open, from its first byte.
+TSettings LoadSettings(platform::File& settingsFile);
 
 // What the rotator reads: the launcher's settings with Time, and Auto, which has no field of the record because it
 // goes straight to the rotator's timer.

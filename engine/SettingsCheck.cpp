@@ -5,17 +5,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "engine/CheckMessages.h"
+#include "engine/DrawnLetters.h"
 #include "engine/EntryAttributes.h"
+#include "engine/Letters.h"
 #include "engine/LineFile.h"
 #include "engine/Messages.h"
-#include "engine/ReadToEnd.h"
 #include "engine/Selection.h"
 #include "engine/Settings.h"
 #include "engine/SettingsFile.h"
 #include "engine/TargetCheck.h"
+#include "engine/TargetSettings.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
@@ -26,11 +29,6 @@ namespace {
 
 constexpr std::size_t kLongestLine = 80;
 constexpr std::size_t kLongestEntry = 4;
-
-struct Line {
-    std::string text;
-    std::size_t number;  // the editor's number of the line where it starts
-};
 
 bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 
@@ -49,234 +47,302 @@ bool HasMultiByteUtf8(std::string_view text) {
     return false;
 }
 
-class Checker {
-public:
-    Checker(std::string path, std::string bytes, SettingsFile file)
-        : path_(std::move(path)), bytes_(std::move(bytes)), file_(std::move(file)), files_(ReadFilesSection(bytes_)) {}
+// A line is checked in this many of its first characters (its length in full); a line of the model is no more.
+constexpr std::size_t kCheckLineKeep = 64 * 1024;
+constexpr std::size_t kSurveyPiece = 64 * 1024;
 
-    std::vector<Finding> Run(const std::vector<TextLine>& lines) {
-        if (StartsWith(bytes_, "\xFF\xFE") || StartsWith(bytes_, "\xFE\xFF")) {
-            Add(0, std::string(kCheckUtf16));
-            return findings_;
+// What the check needs to know of the whole file before its lines: its mark, whether any UTF-8 character stands in
+// it, and its [Files] section. One pass over the bytes, a piece at a time.
+struct Survey {
+    bool utf16 = false;
+    bool utf8 = false;
+    FilesSection files;
+};
+
+Survey SurveyBytes(platform::File& file) {
+    Survey survey;
+    FilesSectionReader files;
+    std::string piece(kSurveyPiece, '\0');
+    std::string window;  // the last bytes of the piece before, where a character may start, and this piece
+    bool first = true;
+    while (const std::size_t got = file.Read(piece.data(), piece.size())) {
+        const std::string_view bytes(piece.data(), got);
+        if (first) {
+            survey.utf16 = StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
+            survey.utf8 = StartsWith(bytes, platform::kUtf8ByteOrderMark);
+            first = false;
         }
-        TakeLines(lines);
-        CheckEncoding();
+        files.Feed(bytes);
+        if (!survey.utf8) {
+            window.append(bytes);
+            survey.utf8 = HasMultiByteUtf8(window);
+            window.erase(0, window.size() - std::min<std::size_t>(window.size(), 3));
+        }
+    }
+    survey.files = files.Finish([&file](std::uint64_t offset) {
+        char bytes[2] = {};
+        return file.Seek(offset) ? std::string(bytes, file.Read(bytes, sizeof bytes)) : std::string();
+    });
+    return survey;
+}
+
+struct CheckedLine {
+    std::string text;
+    std::size_t number;  // the editor's number of the line where it starts
+};
+
+// Findings of one kind of check come after those of the kinds before at the same line, as the report lists them.
+enum class Stage { kLineEnds, kEncoding, kDrawKey, kSections, kFilesPlace, kSettings };
+
+struct StagedFinding {
+    Finding finding;
+    Stage stage;
+};
+
+// The check over the model's walk: each line, header and entry looked at as it comes and let go.
+class Checker final : public SettingsFileVisitor {
+public:
+    Checker(std::string path, Survey survey, TSettings settings, TargetSettings targets)
+        : path_(std::move(path)),
+          utf8_(survey.utf8),
+          files_(std::move(survey.files)),
+          settings_(std::move(settings)),
+          targets_(std::move(targets)) {
+        for (const Target& target : targets_.targets) {
+            wantLetters_ = wantLetters_ || !target.charsetKey.empty();
+        }
         TakeDrawKey();
-        CheckSections();
+    }
+
+    void Line(std::uint64_t number, const TextLine& where, LineRole role, const std::string& text) override {
+        const CheckedLine line{text, static_cast<std::size_t>(where.editorLine)};
+        CheckLineEnd(where);
+        CheckEncoding(line);
+        if (files_.editorLine != 0 && where.place.offset <= files_.offset &&
+            files_.offset < where.place.offset + where.place.length) {
+            filesLine_ = number;
+            filesRole_ = role;
+            filesEntry_ = entries_ + (inEntry_ ? 1 : 0);
+        }
+        switch (role) {
+            case LineRole::kOther:
+                CheckSectionName(line);
+                break;
+            case LineRole::kHeaderSection:
+                header_ = {};
+                header_.sectionLine = line.number;
+                break;
+            case LineRole::kHeaderText:
+                HeaderLine(line);
+                break;
+            case LineRole::kComment:
+                comment_ = line;
+                inEntry_ = true;
+                break;
+            case LineRole::kBodyText:
+                if (inEntry_) {
+                    CheckLength(line);
+                    if (wantLetters_) {
+                        letters_.AddEntryLine(line.text);
+                    }
+                }
+                break;
+            case LineRole::kBodySection:
+                body_ = true;
+                break;
+            case LineRole::kHeaderEnd:
+                break;
+        }
+    }
+
+    void Header(const HeaderText& header) override {
+        ++headers_;
+        if (!header.closed || header_.ranOverBody) {
+            Add(header_.sectionLine, std::string(kCheckHeaderOpen));
+        }
+        if (!header_.separator) {
+            if (header_.blankless) {
+                Add(*header_.blankless, std::string(kCheckSeparatorBlank));
+            } else {
+                Add(header_.sectionLine, std::string(kCheckNoSeparator));
+            }
+        }
+        headerRanOverBody_ = headerRanOverBody_ || header_.ranOverBody;
+    }
+
+    void Entry(std::uint64_t k, const BodyEntry& entry) override {
+        entries_ = k;
+        lastEntryComment_ = entry.commentLine;
+        CheckAttributes(comment_, true);
+        if (entry.text.count > kLongestEntry) {
+            Add(comment_.number, "entry " + std::to_string(k) + " is " + std::to_string(entry.text.count) +
+                                     std::string(kCheckLongEntry));
+        }
+        KeepEntryTarget(entry);
+        if (wantLetters_) {
+            letters_.EndEntry(entry.attributes.target);
+        }
+    }
+
+    std::vector<Finding> Finish(const SettingsFile& file) {
+        if (headers_ == 0) {
+            Add(0, std::string(kCheckNoHeader));
+        }
+        if (body_) {
+            // Lines after a last comment line that opens no entry are empty, so no length to check.
+            if (file.lastCommentLine != 0 && lastEntryComment_ != file.lastCommentLine) {
+                CheckAttributes(comment_, false);
+            }
+        } else if (!headerRanOverBody_) {
+            Add(0, std::string(kCheckNoBody));
+        }
+        stage_ = Stage::kFilesPlace;
+        CheckFilesPlace();
+        stage_ = Stage::kSettings;
         CheckSettings();
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        return findings_;
+        std::stable_sort(findings_.begin(), findings_.end(), [](const StagedFinding& a, const StagedFinding& b) {
+            return a.finding.line != b.finding.line ? a.finding.line < b.finding.line : a.stage < b.stage;
+        });
+        std::vector<Finding> findings;
+        for (StagedFinding& staged : findings_) {
+            findings.push_back(std::move(staged.finding));
+        }
+        return findings;
     }
 
 private:
-    void Add(std::size_t line, std::string text) { findings_.push_back({line, std::move(text)}); }
+    // The header text being walked.
+    struct HeaderState {
+        std::size_t sectionLine = 0;
+        std::optional<std::size_t> separator, blankless;
+        bool ranOverBody = false;
+    };
 
-    // The lines as the model has them, each with the number an editor shows it under, and their line ends.
-    void TakeLines(const std::vector<TextLine>& lines) {
-        std::optional<LineEnd> firstEnd;
-        bool loneLineFeedReported = false, mixReported = false;
-        for (const TextLine& line : lines) {
-            lines_.push_back(
-                {bytes_.substr(line.place.offset, line.place.length), static_cast<std::size_t>(line.editorLine)});
-            if (line.place.lineFeeds > 0 && !loneLineFeedReported) {
-                Add(line.editorLine, std::string(kCheckLoneLineFeed));
-                loneLineFeedReported = true;
-            }
-            if (line.place.end == LineEnd::kNone) {
-                continue;
-            }
-            if (!firstEnd) {
-                firstEnd = line.place.end;
-            } else if (*firstEnd != line.place.end && !mixReported) {
-                Add(line.editorLine + line.place.lineFeeds, std::string(kCheckMixedEnds) + EndName(line.place.end) +
-                                                                std::string(kCheckMixedEndsMiddle) +
-                                                                EndName(*firstEnd));
-                mixReported = true;
-            }
+    void Add(std::size_t line, std::string text) { findings_.push_back({{line, std::move(text)}, stage_}); }
+
+    void AddAt(Stage stage, std::size_t line, std::string text) {
+        const Stage current = stage_;
+        stage_ = stage;
+        Add(line, std::move(text));
+        stage_ = current;
+    }
+
+    // The first line with a line feed that ends no line, and the first line end unlike the file's first one.
+    void CheckLineEnd(const TextLine& line) {
+        if (line.place.lineFeeds > 0 && !loneLineFeedReported_) {
+            AddAt(Stage::kLineEnds, line.editorLine, std::string(kCheckLoneLineFeed));
+            loneLineFeedReported_ = true;
         }
-        filesModelLine_ = files_.editorLine != 0 ? ModelLineAt(files_.offset, lines) : 0;
+        if (line.place.end == LineEnd::kNone) {
+            return;
+        }
+        if (!firstEnd_) {
+            firstEnd_ = line.place.end;
+        } else if (*firstEnd_ != line.place.end && !mixReported_) {
+            AddAt(Stage::kLineEnds, line.editorLine + line.place.lineFeeds,
+                  std::string(kCheckMixedEnds) + EndName(line.place.end) + std::string(kCheckMixedEndsMiddle) +
+                      EndName(*firstEnd_));
+            mixReported_ = true;
+        }
     }
 
     static std::string EndName(LineEnd end) {
         return end == LineEnd::kLf ? "LF alone" : end == LineEnd::kCrLf ? "CR LF" : "CR alone";
     }
 
-    void CheckEncoding() {
-        std::string_view text = bytes_;
-        const bool marked = StartsWith(text, platform::kUtf8ByteOrderMark);
-        const bool utf8 = marked || HasMultiByteUtf8(text);
-        for (const Line& line : lines_) {
-            std::string_view bytes = line.text;
-            if (utf8) {
-                if (!platform::IsUtf8(bytes)) {
-                    Add(line.number, std::string(kCheckInvalidUtf8));
-                }
-                continue;
+    void CheckEncoding(const CheckedLine& line) {
+        std::string_view bytes = line.text;
+        if (utf8_) {
+            if (!platform::IsUtf8(bytes)) {
+                AddAt(Stage::kEncoding, line.number, std::string(kCheckInvalidUtf8));
             }
-            for (unsigned char c : bytes) {
-                if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "0x%02X", c);
-                    Add(line.number, std::string(kCheckInvalidAnsi) + hex + std::string(kCheckInvalidAnsiEnd));
-                    break;
-                }
-            }
-        }
-    }
-
-    void CheckLength(const Line& line) {
-        if (line.text.size() > kLongestLine) {
-            Add(line.number, std::to_string(line.text.size()) + std::string(kCheckLongLine));
-        }
-    }
-
-    // Line n of the model, as the line reader splits them; the check splits the same way.
-    const Line& ModelLine(std::uint64_t n) const { return lines_[static_cast<std::size_t>(n - 1)]; }
-
-    // The sections as the model has them, which is what the writer copies.
-    void CheckSections() {
-        std::vector<bool> inHeader(lines_.size() + 1, false);
-        bool headerRanOverBody = false;
-        for (const HeaderText& header : file_.headers) {
-            headerRanOverBody = CheckHeader(header) || headerRanOverBody;
-            for (std::uint64_t n = header.sectionLine; n <= header.text.first + header.text.count && n <= lines_.size();
-                 ++n) {
-                inHeader[n] = true;
-            }
-        }
-        if (file_.headers.empty()) {
-            Add(0, std::string(kCheckNoHeader));
-        }
-        const std::uint64_t beforeBody = file_.bodyLine != 0 ? file_.bodyLine : lines_.size() + 1;
-        for (std::uint64_t n = 1; n < beforeBody && n <= lines_.size(); ++n) {
-            const Line& line = ModelLine(n);
-            std::optional<std::string_view> name = platform::SectionName(line.text);
-            if (!inHeader[n] && name && (platform::SameName(*name, "Header") || platform::SameName(*name, "Body"))) {
-                Add(line.number, Quoted(platform::TrimBlanks(line.text)) + std::string(kCheckNotASection));
-            }
-        }
-        if (file_.bodyLine != 0) {
-            CheckBody();
-        } else if (!headerRanOverBody) {
-            Add(0, std::string(kCheckNoBody));
-        }
-        CheckFilesPlace(inHeader);
-    }
-
-    // A header text: its lines, its separator and its end; true when it runs on over a [Body] line.
-    bool CheckHeader(const HeaderText& header) {
-        std::optional<std::size_t> separator, blankless;
-        bool ranOverBody = false;
-        for (std::uint64_t n = header.text.first; n < header.text.first + header.text.count; ++n) {
-            const Line& line = ModelLine(n);
-            CheckLength(line);
-            ranOverBody = ranOverBody || StartsWith(line.text, kBodySection);
-            if (line.text == "-- ") {
-                separator = line.number;
-            } else if (line.text == "--") {
-                blankless = blankless ? blankless : line.number;
-            }
-        }
-        const std::size_t sectionLine = ModelLine(header.sectionLine).number;
-        if (!header.closed || ranOverBody) {
-            Add(sectionLine, std::string(kCheckHeaderOpen));
-        }
-        if (!separator) {
-            if (blankless) {
-                Add(*blankless, std::string(kCheckSeparatorBlank));
-            } else {
-                Add(sectionLine, std::string(kCheckNoSeparator));
-            }
-        }
-        return ranOverBody;
-    }
-
-    void CheckBody() {
-        for (const BodyEntry& entry : file_.entries) {
-            CheckAttributes(ModelLine(entry.commentLine), true);
-            for (std::uint64_t n = entry.text.first; n < entry.text.first + entry.text.count; ++n) {
-                CheckLength(ModelLine(n));
-            }
-            if (entry.text.count > kLongestEntry) {
-                const std::size_t k = static_cast<std::size_t>(&entry - file_.entries.data()) + 1;
-                Add(ModelLine(entry.commentLine).number, "entry " + std::to_string(k) + " is " +
-                                                             std::to_string(entry.text.count) +
-                                                             std::string(kCheckLongEntry));
-            }
-        }
-        if (file_.lastCommentLine != 0 &&
-            (file_.entries.empty() || file_.entries.back().commentLine != file_.lastCommentLine)) {
-            CheckAttributes(ModelLine(file_.lastCommentLine), false);
-            // Lines after a last comment line that opens no entry are empty, so no length to check.
-        }
-    }
-
-    // The model's line that holds the byte at offset; 0 past the end of the lines, after a Ctrl-Z.
-    std::uint64_t ModelLineAt(std::uint64_t offset, const std::vector<TextLine>& lines) const {
-        const auto after =
-            std::upper_bound(lines.begin(), lines.end(), offset,
-                             [](std::uint64_t at, const TextLine& line) { return at < line.place.offset; });
-        if (after == lines.begin()) {
-            return 0;
-        }
-        const LinePlace& place = std::prev(after)->place;
-        return offset < place.offset + place.length ? static_cast<std::uint64_t>(after - lines.begin()) : 0;
-    }
-
-    // The profile reader takes the first [Files] section wherever it stands, even past a Ctrl-Z, while the writer
-    // copies its lines where they fall in a header text or an entry.
-    void CheckFilesPlace(const std::vector<bool>& inHeader) {
-        if (files_.editorLine == 0) {
             return;
         }
-        const std::size_t line = files_.editorLine;
-        const std::uint64_t files = filesModelLine_;
-        if (files == 0) {
-            Add(line, std::string(kCheckFilesAfterEnd));
-            return;
-        }
-        if (inHeader[files]) {
-            Add(line, std::string(kCheckFilesInHeader));
-            return;
-        }
-        for (std::size_t k = 0; file_.bodyLine != 0 && files > file_.bodyLine && k < file_.entries.size(); ++k) {
-            const BodyEntry& entry = file_.entries[k];
-            if (files > entry.commentLine && files < entry.text.first + entry.text.count) {
-                Add(line, std::string(kCheckFilesInEntry) + std::to_string(k + 1) + std::string(kCheckFilesInEntryEnd));
+        for (unsigned char c : bytes) {
+            if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02X", c);
+                AddAt(Stage::kEncoding, line.number,
+                      std::string(kCheckInvalidAnsi) + hex + std::string(kCheckInvalidAnsiEnd));
                 return;
             }
         }
     }
 
-    // The targets' sets, kinds, templates and charsets, from the model's entries and texts.
-    void CheckNewerTargets(const TSettings& settings) {
-        TargetCheckInput targets{
-            path_,
-            settings,
-            drawActive_,
-            {},
-            {},
-            [this](std::string_view key) { return KeyLine(key); },
-            [this](const std::string& key, const std::string& path) { CheckTarget(key.c_str(), path); }};
-        const auto addTexts = [&](const LineSpan& span, std::string& texts) {
-            for (std::uint64_t n = span.first; n < span.first + span.count; ++n) {
-                (texts += ModelLine(n).text) += '\n';
-            }
-        };
-        for (const HeaderText& header : file_.headers) {
-            addTexts(header.text, targets.header);
-        }
-        for (const BodyEntry& entry : file_.entries) {
-            targets.entries.push_back({ModelLine(entry.commentLine).number, entry.attributes.target, {}});
-            addTexts(entry.text, targets.entries.back().text);
-        }
-        for (Finding& finding : CheckTargets(targets)) {
-            findings_.push_back(std::move(finding));
+    void CheckLength(const CheckedLine& line) {
+        if (line.text.size() > kLongestLine) {
+            Add(line.number, std::to_string(line.text.size()) + std::string(kCheckLongLine));
         }
     }
 
-    void CheckAttributes(const Line& comment, bool opensEntry) {
+    // A line the writer takes for no section that its user may have meant for one.
+    void CheckSectionName(const CheckedLine& line) {
+        std::optional<std::string_view> name = platform::SectionName(line.text);
+        if (name && (platform::SameName(*name, "Header") || platform::SameName(*name, "Body"))) {
+            Add(line.number, Quoted(platform::TrimBlanks(line.text)) + std::string(kCheckNotASection));
+        }
+    }
+
+    // A line of a header text: its length, and whether it is the separator or runs on over a [Body] line.
+    void HeaderLine(const CheckedLine& line) {
+        CheckLength(line);
+        if (wantLetters_) {
+            letters_.AddHeaderLine(line.text);
+        }
+        header_.ranOverBody = header_.ranOverBody || StartsWith(line.text, kBodySection);
+        if (line.text == "-- ") {
+            header_.separator = line.number;
+        } else if (line.text == "--") {
+            header_.blankless = header_.blankless ? header_.blankless : line.number;
+        }
+    }
+
+    // The entries the targets' check needs: the first for each target, and each for a target that is not named,
+    // which it reports.
+    void KeepEntryTarget(const BodyEntry& entry) {
+        const int target = entry.attributes.target;
+        const bool first = std::none_of(entryTargets_.begin(), entryTargets_.end(),
+                                        [target](const EntryTarget& kept) { return kept.target == target; });
+        if (first || (target != kEveryTarget && !TargetNumbered(targets_, target))) {
+            entryTargets_.push_back({comment_.number, target});
+        }
+    }
+
+    // The profile reader takes the first [Files] section wherever it stands, even past a Ctrl-Z, while the writer
+    // copies its lines where they fall in a header text or an entry.
+    void CheckFilesPlace() {
+        if (files_.editorLine == 0) {
+            return;
+        }
+        const std::size_t line = files_.editorLine;
+        if (filesLine_ == 0) {
+            Add(line, std::string(kCheckFilesAfterEnd));
+        } else if (filesRole_ == LineRole::kHeaderSection || filesRole_ == LineRole::kHeaderText ||
+                   filesRole_ == LineRole::kHeaderEnd) {
+            Add(line, std::string(kCheckFilesInHeader));
+        } else if (filesRole_ == LineRole::kBodyText && filesEntry_ != 0 && filesEntry_ <= entries_) {
+            Add(line,
+                std::string(kCheckFilesInEntry) + std::to_string(filesEntry_) + std::string(kCheckFilesInEntryEnd));
+        }
+    }
+
+    // The targets' sets, kinds, templates and charsets, from the model's entries and texts.
+    void CheckNewerTargets() {
+        TargetCheckInput targets{
+            path_,
+            settings_,
+            targets_,
+            drawActive_,
+            std::move(entryTargets_),
+            wantLetters_ ? &letters_ : nullptr,
+            [this](std::string_view key) { return KeyLine(key); },
+            [this](const std::string& key, const std::string& path) { CheckTarget(key.c_str(), path); }};
+        for (Finding& finding : CheckTargets(targets)) {
+            Add(finding.line, std::move(finding.text));
+        }
+    }
+
+    void CheckAttributes(const CheckedLine& comment, bool opensEntry) {
         const ParsedAttributes parsed = ParseAttributes(comment.text);
         if (!opensEntry) {
             if (!parsed.known.empty()) {
@@ -319,20 +385,19 @@ private:
         if (files_.editorLine == 0) {
             Add(0, std::string(kCheckNoFiles));
         }
-        const TSettings settings = LoadSettings(path_);
-        CheckTarget("SigFile", settings.SigFile);
-        CheckTarget("Sig2File", settings.Sig2File);
-        CheckNewerTargets(settings);
-        if (!platform::FileExists(settings.MailClient)) {
-            Add(KeyLine("MailClient"), std::string(kCheckNoMailClient) + settings.MailClient);
+        CheckTarget("SigFile", settings_.SigFile);
+        CheckTarget("Sig2File", settings_.Sig2File);
+        CheckNewerTargets();
+        if (!platform::FileExists(settings_.MailClient)) {
+            Add(KeyLine("MailClient"), std::string(kCheckNoMailClient) + settings_.MailClient);
         }
-        if (settings.Sigs >= 0) {
-            const std::size_t drawn = std::max<std::size_t>(settings.Sigs, 1);
+        if (settings_.Sigs >= 0) {
+            const std::uint64_t drawn = std::max<std::uint64_t>(settings_.Sigs, 1);
             const std::string start =
-                "Sigs=" + std::to_string(settings.Sigs) + " but the body holds " + std::to_string(file_.entries.size());
-            if (static_cast<std::size_t>(settings.Sigs) > file_.entries.size()) {
+                "Sigs=" + std::to_string(settings_.Sigs) + " but the body holds " + std::to_string(entries_);
+            if (static_cast<std::uint64_t>(settings_.Sigs) > entries_) {
                 Add(KeyLine("Sigs"), start + std::string(drawActive_ ? kCheckSigsLargerDrawn : kCheckSigsLarger));
-            } else if (drawn < file_.entries.size()) {
+            } else if (drawn < entries_) {
                 Add(KeyLine("Sigs"),
                     start + std::string(kCheckSigsSmaller) + std::to_string(drawn) + std::string(kCheckSigsSmallerEnd));
             }
@@ -341,45 +406,68 @@ private:
 
     // Attributes count only with a known Draw key; an unknown one is reported once, at its line.
     void TakeDrawKey() {
-        const std::string draw = LoadSettings(path_).Draw;
-        const std::optional<DrawKind> kind = ParseDrawKind(draw);
+        const std::optional<DrawKind> kind = ParseDrawKind(settings_.Draw);
         drawActive_ = kind && *kind != DrawKind::kClassic;
         if (!kind) {
-            Add(KeyLine(kDrawKey), std::string(kCheckUnknownDraw) + draw + std::string(kCheckUnknownDrawEnd));
+            AddAt(Stage::kDrawKey, KeyLine(kDrawKey),
+                  std::string(kCheckUnknownDraw) + settings_.Draw + std::string(kCheckUnknownDrawEnd));
         }
     }
 
     std::string path_;
-    std::string bytes_;
-    std::vector<Line> lines_;
-    std::vector<Finding> findings_;
-    SettingsFile file_;
+    bool utf8_;
     FilesSection files_;
-    std::uint64_t filesModelLine_ = 0;  // the model's line that holds the [Files] section line; 0: none
+    TSettings settings_;
+    TargetSettings targets_;
     bool drawActive_ = false;
+    Stage stage_ = Stage::kSections;
+    std::vector<StagedFinding> findings_;
+
+    std::optional<LineEnd> firstEnd_;
+    bool loneLineFeedReported_ = false;
+    bool mixReported_ = false;
+
+    HeaderState header_;
+    std::uint64_t headers_ = 0;
+    bool headerRanOverBody_ = false;
+    bool body_ = false;
+    CheckedLine comment_{"", 0};  // the body's last comment line so far
+    bool inEntry_ = false;        // a comment line of the body has been passed
+    std::uint64_t entries_ = 0;
+    std::uint64_t lastEntryComment_ = 0;
+    std::vector<EntryTarget> entryTargets_;
+
+    std::uint64_t filesLine_ = 0;  // the model's line that holds the [Files] section line; 0: none
+    LineRole filesRole_ = LineRole::kOther;
+    std::uint64_t filesEntry_ = 0;  // the entry whose text it would be, if it is one
+
+    bool wantLetters_ = false;
+    DrawnLetters letters_;
 };
 
 }  // namespace
 
 std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
     platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(settingsPath, error);
+    // Opened once, as the profile reader opens a file, for every reading of it.
+    platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
     if (error != platform::kNoError) {
         return {{0, std::string(kCheckNoFile) + std::to_string(error) + ")"}};
     }
-    std::string bytes = ReadToEnd(file).value_or("");
+    Survey survey = SurveyBytes(file);
+    if (survey.utf16) {
+        return {{0, std::string(kCheckUtf16)}};
+    }
+    const TSettings settings = LoadSettings(file);
+    TargetSettings targets = LoadTargetSettings(file, settings);
+    Checker checker(settingsPath, std::move(survey), settings, std::move(targets));
     // The structure as every program reads it; Sigs counts only in the fingerprint, which the check does not use.
     SettingsFile model;
-    std::vector<TextLine> lines;
     if (file.Rewind()) {
         LineReader input(std::move(file));
-        model = ReadSettingsFile(input, 0, &lines);
-        input.Close();
+        model = WalkSettingsFile(input, 0, checker, kCheckLineKeep);
     }
-    // Windows' profile reader cannot open a file that is open for reading like this.
-    file.Close();
-    Checker checker(settingsPath, std::move(bytes), std::move(model));
-    return checker.Run(lines);
+    return checker.Finish(model);
 }
 
 std::string CheckReport(const std::string& settingsPath, const std::vector<Finding>& findings) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,12 +82,66 @@ constexpr std::size_t kSectionView = 10;
 // A line of a signature keeps at most this many characters.
 constexpr std::size_t kCopyLine = 81;
 
+// What a line is to the model.
+enum class LineRole {
+    kOther,          // before the body, in no header text
+    kHeaderSection,  // a [Header] section line
+    kHeaderText,     // a line of a header text
+    kHeaderEnd,      // the comment line that closes a header text
+    kBodySection,    // the [Body] section line
+    kComment,        // a comment line of the body
+    kBodyText,       // any other line of the body
+};
+
+// The parts of the file as the walk reaches them, for a reader that keeps no list of them.
+class SettingsFileVisitor {
+public:
+    // Line number (from 1), with at most the walk's keep of its characters.
+    virtual void Line(std::uint64_t number, const TextLine& where, LineRole role, const std::string& text) = 0;
+    // A header text, once the comment line that closes it, or the end of the file, has been read.
+    virtual void Header(const HeaderText& header) = 0;
+    // Entry k, once the comment line after it, or the end of the file, shows that it is one.
+    virtual void Entry(std::uint64_t k, const BodyEntry& entry) = 0;
+
+protected:
+    ~SettingsFileVisitor() = default;
+};
+
+// The walk's keep of a line's characters: attributes of several dates stay well within it; a signature line is cut
+// at 81 anyway. Attributes and the fingerprint take no more of a line than this, whatever a visitor's keep.
+constexpr std::size_t kModelLineKeep = 1024;
+
+// One walk over the whole file from its first line, each part to visitor, each line with up to keep characters;
+// the file's headers and entries are left empty (the visitor had them), the rest is set.
+SettingsFile WalkSettingsFile(LineReader& input, std::int32_t sigs, SettingsFileVisitor& visitor,
+                              std::size_t keep = kModelLineKeep);
+
 // Reads the whole file from its first line. Memory grows with the entries, never with their text; with lines, which
 // then gets every line, with the lines.
 SettingsFile ReadSettingsFile(LineReader& input, std::int32_t sigs, std::vector<TextLine>* lines = nullptr);
 
+// Reads the first [Files] section from a file's bytes fed in order, in pieces of any size, holding one line.
+class FilesSectionReader {
+public:
+    FilesSectionReader();
+    ~FilesSectionReader();
+    FilesSectionReader(const FilesSectionReader&) = delete;
+    FilesSectionReader& operator=(const FilesSectionReader&) = delete;
+
+    void Feed(std::string_view bytes);
+    // The section, once every byte has been fed. bytesAt gives the file's bytes (up to two) from an offset.
+    FilesSection Finish(const std::function<std::string(std::uint64_t offset)>& bytesAt);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
 // The first [Files] section of the whole file in contents, by the profile reader's line rules.
 FilesSection ReadFilesSection(std::string_view contents);
+
+// The last entry a draw with a Draw key may choose: Sigs, or 1 with Sigs 0, or with a negative Sigs every entry.
+std::uint64_t DrawnEntryLimit(std::int32_t sigs);
 
 // The entries a draw with a Draw key chooses among: 1 to Sigs of those the file holds (every one with a negative
 // Sigs, entry 1 with Sigs 0).

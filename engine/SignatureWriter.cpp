@@ -94,8 +94,8 @@ std::uint64_t SignatureWriter::EntryToCopy(LineReader& input, bool alternate) {
 }
 
 std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
-    const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
-    return input.Rewind() ? selection_.Choose(list, alternate ? 2 : 1) : 0;
+    const std::uint64_t chosen = selection_.Choose(input, settings_.Sigs, {alternate ? 2 : 1}).front();
+    return input.Rewind() ? chosen : 0;
 }
 
 bool SignatureWriter::Refuse(const std::string& target, const char* setting) {

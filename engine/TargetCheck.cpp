@@ -31,8 +31,7 @@ void AddOnce(std::u32string& letters, std::u32string_view more) {
 
 class TargetChecker {
 public:
-    explicit TargetChecker(const TargetCheckInput& input)
-        : input_(input), targets_(LoadTargetSettings(input.settingsPath, input.settings)) {}
+    explicit TargetChecker(const TargetCheckInput& input) : input_(input), targets_(input.targets) {}
 
     std::vector<Finding> Run() {
         CheckSets();
@@ -126,27 +125,12 @@ private:
         }
     }
 
-    // The letters that target's plain text loses in any signature it may receive, each once: every entry read
-    // with the header in the one decoding the writer gives the two together.
+    // The letters that target's plain text loses in any signature it may receive, each once.
     std::u32string LettersLostBy(const Target& target) const {
-        const TextCharset charset = PlainTextCharset(target);
-        std::u32string lost;
-        const auto add = [&lost, charset](std::string_view text, TextDecoding decoding) {
-            AddOnce(lost, LettersLost(LettersOf(text, decoding), charset));
-        };
-        bool headerDrawn = false;
-        for (const EntryTarget& entry : input_.entries) {
-            if (!input_.drawActive || entry.target == kEveryTarget || entry.target == target.number) {
-                const TextDecoding decoding = DecodingOf({input_.header, entry.text});
-                add(input_.header, decoding);
-                add(entry.text, decoding);
-                headerDrawn = true;
-            }
+        if (!input_.letters) {
+            return {};
         }
-        if (!headerDrawn) {
-            add(input_.header, DecodingOf({input_.header}));
-        }
-        return lost;
+        return LettersLost(input_.letters->LettersFor(target.number, input_.drawActive), PlainTextCharset(target));
     }
 
     // Each key whose charset loses letters, named once with the letters of every target it serves. Only a key can

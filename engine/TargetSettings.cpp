@@ -55,9 +55,15 @@ bool HoldsControlCharacter(std::string_view value) {
 }  // namespace
 
 TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
+    return LoadTargetSettings(file, settings);
+}
+
+TargetSettings LoadTargetSettings(platform::File& settingsFile, const TSettings& settings) {
     const NewerKeys read = KeysToRead();
     const std::vector<std::string> values =
-        platform::ProfileStrings(std::string(kFilesSectionName), read.keys, settingsPath);
+        platform::ProfileStrings(std::string(kFilesSectionName), read.keys, settingsFile);
     TargetSettings targets;
     for (int number = 1; number <= kTargetCount; ++number) {
         // SigFile and Sig2File as the settings record has them, with its default.

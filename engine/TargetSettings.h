@@ -38,6 +38,8 @@ struct TargetSettings {
 // The targets of settings (whose SigFile and Sig2File name the first two) and the newer [Files] keys of the file
 // at settingsPath, all of those read at once.
 TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings);
+// The same from the settings file, open, from its first byte.
+TargetSettings LoadTargetSettings(platform::File& settingsFile, const TSettings& settings);
 
 // The target of number among targets; none where it is not named.
 std::optional<Target> TargetNumbered(const TargetSettings& targets, int number);

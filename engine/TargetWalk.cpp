@@ -36,10 +36,13 @@ std::vector<std::uint64_t> Distinct(std::vector<std::uint64_t> numbers, std::uin
 std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const std::vector<const Target*>& targets) {
     std::vector<std::uint64_t> entries;
     if (selection_.Active()) {
-        const EntryList list = EntriesToDraw(ReadSettingsFile(input, settings_.Sigs), settings_.Sigs);
-        const bool rewound = input.Rewind();
+        std::vector<int> numbers;
         for (const Target* target : targets) {
-            entries.push_back(rewound ? selection_.Choose(list, target->number) : 0);
+            numbers.push_back(target->number);
+        }
+        entries = selection_.Choose(input, settings_.Sigs, numbers);
+        if (!input.Rewind()) {
+            std::fill(entries.begin(), entries.end(), 0);
         }
         return entries;
     }

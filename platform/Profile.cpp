@@ -28,40 +28,13 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-// Follows the lines of a file until the first key of the first section of that name; an absent file, section or
-// key leaves found false.
-class SectionWalker {
-public:
-    SectionWalker(std::string_view section, std::string_view key) : section_(section), key_(key) {}
-
-    void Feed(std::string_view line) {
-        if (done_) {
-            return;
-        }
-        const FirstSection::Place place = section_.Feed(line);
-        // Once the first section of the name is over there is nothing more to find.
-        done_ = place == FirstSection::Place::kAfter;
-        if (place != FirstSection::Place::kInside || line.empty()) {
-            return;
-        }
-        const KeyLine keyLine = SectionKey(line);
-        if (SameName(keyLine.key, key_)) {
-            value_ = std::string(Unquote(keyLine.value));
-            found_ = keyLine.hasValue;
-            done_ = true;
-        }
-    }
-
-    bool Done() const { return done_; }
-    bool Found() const { return found_; }
-    const std::string& Value() const { return value_; }
-
-private:
-    FirstSection section_;
-    std::string_view key_;
-    bool done_ = false;
-    bool found_ = false;
-    std::string value_;
+// The first key line of a name in the section, where the walk has come to one; found false where it had none or
+// the line has no "=".
+struct KeyFound {
+    std::string_view name;
+    bool seen = false;
+    bool found = false;
+    std::string value;
 };
 
 }  // namespace
@@ -70,22 +43,43 @@ std::vector<std::string> ProfileStrings(const std::string& section, const std::v
                                         const std::string& path) {
     ErrorNumber error = kNoError;
     File file = File::OpenForSharedReading(path, error);
-    std::vector<SectionWalker> walkers;
+    return ProfileStrings(section, keys, file);
+}
+
+std::vector<std::string> ProfileStrings(const std::string& section, const std::vector<ProfileKey>& keys, File& file) {
+    std::vector<KeyFound> wanted;
     for (const ProfileKey& key : keys) {
-        walkers.emplace_back(section, key.name);
+        wanted.push_back({key.name, false, false, {}});
     }
-    bool done = walkers.empty();
-    const ProfileLineSplitter::Visit visit = [&walkers, &done](const ProfileLine& line) {
-        done = true;
-        for (SectionWalker& walker : walkers) {
-            walker.Feed(line.text);
-            done = done && walker.Done();
+    // One section walk for every key: the lines are looked at once each, blank ones not at all.
+    FirstSection walk(section);
+    std::size_t left = wanted.size();
+    bool done = wanted.empty();
+    const ProfileLineSplitter::Visit visit = [&](const ProfileLine& line) {
+        if (line.text.empty()) {
+            return true;
+        }
+        const FirstSection::Place place = walk.Feed(line.text);
+        // Once the first section of the name is over there is nothing more to find.
+        if (place == FirstSection::Place::kAfter) {
+            done = true;
+        } else if (place == FirstSection::Place::kInside) {
+            const KeyLine keyLine = SectionKey(line.text);
+            for (KeyFound& key : wanted) {
+                if (!key.seen && SameName(keyLine.key, key.name)) {
+                    key.seen = true;
+                    key.found = keyLine.hasValue;
+                    key.value = std::string(Unquote(keyLine.value));
+                    done = --left == 0;
+                }
+            }
         }
         return !done;
     };
     ProfileLineSplitter lines;
     char buffer[16384];
-    while (file.IsOpen() && !done) {
+    const bool atStart = file.IsOpen() && file.Rewind();
+    while (atStart && !done) {
         std::size_t got = file.Read(buffer, sizeof buffer);
         if (got == 0) {
             lines.Finish(visit);
@@ -95,7 +89,7 @@ std::vector<std::string> ProfileStrings(const std::string& section, const std::v
     }
     std::vector<std::string> values;
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        std::string value = walkers[k].Found() ? walkers[k].Value() : DefaultValue(keys[k].defaultText);
+        std::string value = wanted[k].found ? wanted[k].value : DefaultValue(keys[k].defaultText);
         values.push_back(value.size() > kValueRoom ? value.substr(0, kValueRoom) : value);
     }
     return values;

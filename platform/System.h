@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ErrorNumber.h"
+#include "platform/File.h"
 
 namespace platform {
 
@@ -80,6 +81,9 @@ struct ProfileKey {
 // from the same moment of the file, and a file that cannot be opened gives every default at once.
 std::vector<std::string> ProfileStrings(const std::string& section, const std::vector<ProfileKey>& keys,
                                         const std::string& path);
+// The same from a file already open, read from its first byte: a reader that needs more of the file than its
+// settings opens it once.
+std::vector<std::string> ProfileStrings(const std::string& section, const std::vector<ProfileKey>& keys, File& file);
 
 // Milliseconds since midnight of the current time of day in universal time.
 std::uint32_t MillisecondsSinceMidnightUtc();

@@ -80,6 +80,8 @@ part_bench() {
     echo "== Benchmarks, once each at the smallest size"
     bash bench/run.sh --smallest
     bash bench/targets.sh --smallest
+    bash bench/start.sh --smallest
+    bash bench/memory.sh --smallest
     bash bench/curve.sh --smallest
     bash bench/idle.sh --smallest
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,6 +184,81 @@ TEST_F(SelectionTest, TwoTargetsOfOneWriteGetDifferentEntries) {
         if (std::string(draw) == "Weighted") {
             EXPECT_EQ(primaries.size(), 2u);
         }
+    }
+}
+
+// The entries of targets 1 to count after one write of a program whose file names Sig2File to SigNFile.
+std::vector<std::string> TargetEntries(SelectionTest::Program& program, const TempDir& dir, int count) {
+    program.writer.WriteNewSignatures();
+    std::vector<std::string> entries;
+    for (int n = 1; n <= count; ++n) {
+        entries.push_back(EntryOf(dir.Read(n == 1 ? "sig.txt" : "sig" + std::to_string(n) + ".txt")));
+    }
+    return entries;
+}
+
+std::string TargetKeys(int count) {
+    std::string keys;
+    for (int n = 2; n <= count; ++n) {
+        const std::string number = std::to_string(n);
+        keys += "Sig" + number + "File=sig" + number + ".txt\r\n";
+    }
+    return keys;
+}
+
+TEST_F(SelectionTest, TargetsGetEntriesOfTheirOwnWheneverTheEntriesAllowIt) {
+    // A drawn first for target 3 would leave target 4 nothing of its own, and the other entries are each for
+    // one target: only A, B, C, D in that order gives each its own, and so it comes every time.
+    dir_.Write("Orvo.ini", SettingsFile("Draw=Weighted\r\n" + TargetKeys(4),
+                                        {{"; for=1", "A"}, {"; for=2", "B"}, {";", "C"}, {"; for=4", "D"}}));
+    Program program(dir_, {6, 15});
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(TargetEntries(program, dir_, 4), (std::vector<std::string>{"A", "B", "C", "D"})) << "write " << i;
+    }
+    // Where no assignment exists the targets share as few as they must: target 3 and 4 both want the one entry.
+    dir_.Write("Orvo.ini", SettingsFile("Draw=Weighted\r\n" + TargetKeys(4),
+                                        {{"; for=3", "X"}, {"; for=4", "X"}, {";", "Y"}, {";", "Z"}}));
+    Program sharing(dir_, {6, 15});
+    for (int i = 0; i < 50; ++i) {
+        const std::vector<std::string> entries = TargetEntries(sharing, dir_, 4);
+        ASSERT_NE(entries[0], entries[1]) << "write " << i;
+        ASSERT_EQ(entries[2], "X");
+        ASSERT_EQ(entries[3], "X");
+    }
+}
+
+TEST_F(SelectionTest, AWeightedDrawOverMoreEntriesThanItKeepsKeepsTheShares) {
+    // Forty entries, far more than a target keeps while the file passes: two heavy ones among light ones. Target
+    // 1 draws in proportion to the weights, target 2 the same among what target 1 left.
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<double> weights;
+    for (int k = 1; k <= 40; ++k) {
+        const int weight = k == 7 ? 20 : k == 33 ? 10 : 1;
+        entries.push_back({"; weight=" + std::to_string(weight), "E" + std::to_string(k)});
+        weights.push_back(weight);
+    }
+    dir_.Write("Orvo.ini", SettingsFile("Draw=Weighted\r\n" + TargetKeys(3), entries));
+    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
+    const auto secondShare = [&](std::size_t j) {
+        double share = 0;
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            if (i != j) share += weights[i] / total * weights[j] / (total - weights[i]);
+        }
+        return share;
+    };
+    constexpr int kWrites = 2000;
+    Program program(dir_, {6, 15});
+    std::map<std::string, std::uint64_t> first, second;
+    for (int i = 0; i < kWrites; ++i) {
+        const std::vector<std::string> drawn = TargetEntries(program, dir_, 3);
+        ASSERT_TRUE(drawn[0] != drawn[1] && drawn[1] != drawn[2] && drawn[0] != drawn[2]);
+        ++first[drawn[0]];
+        ++second[drawn[1]];
+    }
+    for (const std::size_t j : {std::size_t{6}, std::size_t{32}, std::size_t{0}, std::size_t{39}}) {
+        const std::string name = "E" + std::to_string(j + 1);
+        ExpectBinomialCount(first[name], kWrites, weights[j] / total, "target 1 " + name);
+        ExpectBinomialCount(second[name], kWrites, secondShare(j), "target 2 " + name);
     }
 }
 

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds one benchmark program of the linux preset (or of the build in ORVO_BENCH_BUILD), with the launcher it
+# measures, and runs it with the rest of the arguments.
+#   bash bench/native.sh TARGET [ARGUMENT...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+target="$1"
+shift
+build="${ORVO_BENCH_BUILD:-build/linux}"
+[ -f "$build/CMakeCache.txt" ] || cmake --preset linux -B "$build" -DORVO_OUT_DIR="$PWD/$build/out" >/dev/null
+cmake --build "$build" --target "$target" >/dev/null
+"$build/bench/$target" "$@"

@@ -1,0 +1,50 @@
+// The letters that each target's signatures can hold, gathered line by line as the check walks the settings file:
+// every entry read with the header in the one decoding the writer gives the two together, kept in memory that
+// grows with the letters the file uses and not with its size.
+#pragma once
+
+#include <bitset>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class DrawnLetters {
+public:
+    void AddHeaderLine(std::string_view line);
+    void AddEntryLine(std::string_view line);
+    // Ends the entry whose lines came since the last end; target: its for= target, or kEveryTarget.
+    void EndEntry(int target);
+
+    // The letters of every signature the target numbered so may receive, each once in the order of its first
+    // place; with drawActive false every entry counts, else those for it and for every target.
+    std::u32string LettersFor(int number, bool drawActive) const;
+
+private:
+    // The letters of some lines, read both ways until they prove not to be UTF-8.
+    struct Texts {
+        bool utf8 = true;
+        std::bitset<256> bytesSeen;
+        std::string bytesInOrder;
+        std::set<char32_t> lettersSeen;
+        std::u32string lettersInOrder;  // in UTF-8, while utf8
+
+        void Add(std::string_view line);
+        void Merge(const Texts& other);
+        std::u32string Windows1252Letters() const;
+    };
+    // What the entries of one for= target hold, by whether an entry is UTF-8 by itself.
+    struct EntryTexts {
+        bool anyUtf8 = false, anyOther = false;
+        Texts utf8;   // the entries that are UTF-8: their letters and their bytes
+        Texts other;  // the others: their bytes
+    };
+
+    Texts header_;
+    Texts entry_;
+    std::map<int, EntryTexts> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// A settings file of 100 MB through the paths that read all of it: the check and the weighted draw finish, with
+// the answers a small file gives, in an address space far smaller than the file (the time and the memory they
+// take are the benchmarks'; here only a generous bound, so that a run cannot hang).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+constexpr std::uint64_t kFileBytes = 100'000'000;
+constexpr auto kTimeBound = std::chrono::seconds(120);
+// Ten times what the paths need at any size, and far below what a list of the file's lines or entries takes.
+constexpr rlim_t kAddressSpace = 512u << 20;
+// The address sanitizer reserves terabytes of address space for its shadow: there the bound is time alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Finished {
+    bool inTime = false;
+    int exitCode = -1;
+    std::string output;
+};
+
+// The launcher in dir with arguments, its standard output kept, its HOME the folder, within the bounds.
+Finished RunBounded(const TempDir& dir, const std::vector<std::string>& arguments) {
+    const std::string outputPath = dir.Path("output.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const rlimit limit{kAddressSpace, kAddressSpace};
+        if (output < 0 || dup2(output, STDOUT_FILENO) < 0 || chdir(dir.Path().c_str()) != 0 ||
+            setenv("HOME", dir.Path().c_str(), 1) != 0 || (!kSanitized && setrlimit(RLIMIT_AS, &limit) != 0)) {
+            _exit(127);
+        }
+        std::vector<char*> argv{const_cast<char*>(ORVO_LAUNCHER)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Finished finished;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return finished;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    finished.inTime = true;
+    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream in(outputPath, std::ios::binary);
+    finished.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return finished;
+}
+
+// Short entries, many to the megabyte, each with attributes: the file's size in entries, not in their text.
+void WriteManyEntries(const TempDir& dir) {
+    std::ofstream out(dir.Path("Orvo.ini"), std::ios::binary);
+    out << "[Files]\r\nMailClient=/bin/true\r\nSigFile=sig.txt\r\nDraw=Weighted\r\n"
+           "[Header]\r\n-- \r\nAnn Example\r\n;\r\n[Body]\r\n";
+    std::string block;
+    std::uint64_t written = 0;
+    for (std::uint64_t k = 1; written < kFileBytes; ++k) {
+        block += "; weight=" + std::to_string(1 + k % 3) + "\r\nE" + std::to_string(k) + "\r\n";
+        if (block.size() > (1u << 20)) {
+            out << block;
+            written += block.size();
+            block.clear();
+        }
+    }
+    out << block << ";\r\n";
+}
+
+TEST(LargeSettingsFile, TheCheckAndTheWeightedDrawFinishOnAHundredMegabytesOfEntries) {
+    TempDir dir;
+    WriteManyEntries(dir);
+    const Finished check = RunBounded(dir, {"--check"});
+    ASSERT_TRUE(check.inTime);
+    EXPECT_NE(check.output.find("Orvo.ini: nothing to report"), std::string::npos) << check.output.substr(0, 400);
+    const Finished print = RunBounded(dir, {"--print"});
+    ASSERT_TRUE(print.inTime);
+    EXPECT_EQ(print.exitCode, 0);
+    EXPECT_EQ(print.output.substr(0, 16), "-- \nAnn Example\n");
+    EXPECT_EQ(print.output.substr(16, 1), "E") << print.output;
+}
+
+TEST(LargeSettingsFile, TheCheckFinishesOnAHundredMegabytesOfEmptyLines) {
+    TempDir dir;
+    {
+        std::ofstream out(dir.Path("Orvo.ini"), std::ios::binary);
+        std::string block;
+        for (int i = 0; i < (1 << 19); ++i) block += "\r\n";
+        for (std::uint64_t written = 0; written < kFileBytes; written += block.size()) out << block;
+    }
+    const Finished check = RunBounded(dir, {"--check"});
+    ASSERT_TRUE(check.inTime);
+    EXPECT_NE(check.output.find("Orvo.ini: no [Header] section line"), std::string::npos)
+        << check.output.substr(0, 400);
+}
+
+}  // namespace
