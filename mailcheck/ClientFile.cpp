@@ -55,20 +55,4 @@ FileRead ReadLines(const std::string& path,
     return read;
 }
 
-std::string ReadStart(const std::string& path, std::size_t most) {
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForSharedReading(path, error);
-    std::string bytes(most, '\0');
-    std::size_t have = 0;
-    while (error == platform::kNoError && have < most) {
-        const std::size_t got = file.Read(bytes.data() + have, most - have);
-        if (got == 0) {
-            break;
-        }
-        have += got;
-    }
-    bytes.resize(have);
-    return bytes;
-}
-
 }  // namespace mailcheck

@@ -27,7 +27,4 @@ FileRead ReadLines(const std::string& path,
                    const std::function<void(std::string_view line, std::size_t number)>& onLine,
                    std::uint64_t mostBytes = kMostBytes);
 
-// Up to most bytes from the start of the file; empty where it cannot be read.
-std::string ReadStart(const std::string& path, std::size_t most);
-
 }  // namespace mailcheck

@@ -2,6 +2,7 @@
 #include "mailcheck/ClientReport.h"
 
 #include "mailcheck/MailCheckTexts.h"
+#include "platform/ErrorText.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -45,26 +46,66 @@ std::string Described(const Account& account) {
 
 }  // namespace
 
+namespace {
+
+Verdict JudgeCommand(const Targets& targets, const std::string& value) {
+    Verdict verdict;
+    verdict.run = targets.ReadCommand(value);
+    const PrintRun& run = verdict.run;
+    // A proposed command keeps the target and form the found one asks for, where this folder names that target.
+    const int number = targets.Numbered(run.number) ? run.number : 0;
+    const std::string command = targets.HasSettings() ? targets.PrintCommand(number, run.html) : "";
+    switch (run.outcome) {
+        case PrintRun::Outcome::kThisFolder:
+            verdict.right = true;
+            verdict.target = run.printed;
+            verdict.text = std::string(kIsPrint) +
+                           (run.number && run.printed ? std::string(kPrintOf) + run.printed->key : std::string());
+            break;
+        case PrintRun::Outcome::kNoTarget:
+            verdict.text = std::string(kPrintFails) + std::string(kPrintNoTarget) + run.detail;
+            verdict.settingsChange = std::string(kSettingsWhere) + targets.SettingsPath() + ", [Files]: " + run.detail +
+                                     "=signature" + std::to_string(run.number) + ".txt";
+            break;
+        case PrintRun::Outcome::kWrongOptions:
+            verdict.text = std::string(kPrintRefused) + run.detail + ")";
+            verdict.command = targets.HasSettings() ? targets.PrintCommand() : "";
+            break;
+        case PrintRun::Outcome::kNoSettings:
+            verdict.text = std::string(kPrintFails) + std::string(kPrintNoSettings) + run.detail;
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kWorkingFolder:
+            verdict.text = std::string(kPrintElsewhere);
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kOtherFolder:
+            verdict.text = std::string(kPrintOtherFolder) + run.detail;
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kOther:
+            verdict.text = std::string(kNotTarget);
+            break;
+    }
+    return verdict;
+}
+
+}  // namespace
+
 Verdict Judge(const Targets& targets, Source source, const std::string& value) {
+    if (source == Source::kCommand) {
+        return JudgeCommand(targets, value);
+    }
     Verdict verdict;
     if (source == Source::kFile) {
         verdict.target = targets.FileTarget(value);
-        verdict.right = verdict.target != nullptr;
-        verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
-    } else if (source == Source::kCommand) {
-        verdict.right = targets.IsPrintCommand(value, verdict.printElsewhere);
-        verdict.text = verdict.right            ? std::string(kIsPrint)
-                       : verdict.printElsewhere ? std::string(kPrintElsewhere)
-                                                : std::string(kNotTarget);
     } else if (source == Source::kOutlookSet) {
         const std::size_t cut = value.find_last_of("\\/");
         verdict.target =
             cut == std::string::npos ? nullptr : targets.OutlookTarget(value.substr(0, cut), value.substr(cut + 1));
-        verdict.right = verdict.target != nullptr;
-        verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
-    } else {
-        verdict.text = std::string(kNotTarget);
     }
+    verdict.right = verdict.target != nullptr;
+    verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
     return verdict;
 }
 
@@ -74,14 +115,24 @@ std::string WantedFile(const Targets& targets, TargetKind kind) {
 }
 
 std::string CannotRead(const std::string& path, unsigned long error) {
-    return path + ": " + std::string(kCannotRead) + std::to_string(error) + std::string(kCannotReadEnd);
+    if (error == platform::kFileNotFound || error == platform::kPathNotFound) {
+        return path + ": " + std::string(kNotThere);
+    }
+    // Windows' own messages speak of its error numbers; elsewhere the system's words say what failed.
+    const std::string reason = platform::PathSeparator() == '\\'
+                                   ? std::string(kWindowsError) + std::to_string(error)
+                                   : platform::ErrorText(static_cast<platform::ErrorNumber>(error));
+    return path + ": " + std::string(kCannotRead) + reason + std::string(kCannotReadEnd);
 }
 
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
-                        const engine::TRotatorSettings& settings, bool rotatorRuns) {
+                        const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings) {
     std::string report(kHeading);
+    findings = 0;
     auto line = [&report](const std::string& indent, const std::string& text) { report += "\r" + indent + text; };
-    if (targets.Files().empty()) {
+    if (!targets.HasSettings()) {
+        line("", std::string(kNoSettingsFile));
+    } else if (targets.Files().empty()) {
         line("", std::string(kNoTargets));
     }
     for (const ClientFindings& client : clients) {
@@ -92,6 +143,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
         line("", client.client + (client.place.empty() ? "" : " (" + client.place + ")") + ":");
         for (const std::string& problem : client.problems) {
             line("  ", problem);
+            ++findings;
         }
         if (client.found && client.accounts.empty()) {
             line("  ", std::string(kNoIdentities));
@@ -99,6 +151,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
         for (const Account& account : client.accounts) {
             const Verdict verdict = Judge(targets, account.source, account.value);
             line("  ", account.name + ": " + Described(account) + verdict.text);
+            findings += !verdict.right || !account.notes.empty() || !account.change.empty() ? 1 : 0;
             for (const std::string& note : account.notes) {
                 line("    ", note);
             }

@@ -38,9 +38,14 @@ struct ClientFindings {
 // What a source is held against the targets: this folder's target, the print command, or neither.
 struct Verdict {
     bool right = false;
-    std::string text;  // appended to the source's description
-    const Target* target = nullptr;
-    bool printElsewhere = false;  // this launcher's --print, in another folder
+    std::string text;                // appended to the source's description
+    const Target* target = nullptr;  // the file's target, or the one a right command prints
+    PrintRun run;                    // a command as the launcher would run it
+    // The print command to give a client that keeps a command: this launcher's for this folder (the same target
+    // and form where this folder names it); empty where none can be proposed.
+    std::string command;
+    // A change that belongs in this folder's settings file rather than in the client's; empty where none does.
+    std::string settingsChange;
 };
 Verdict Judge(const Targets& targets, Source source, const std::string& value);
 
@@ -49,11 +54,13 @@ std::string WantedFile(const Targets& targets, TargetKind kind = TargetKind::kPl
 
 // The report: a heading, then per client its place and per account its source, verdict, notes, change and how
 // fresh its signature will be, with a rotator running for this folder or without; lines separated by '\r' as the
-// other reports have them.
+// other reports have them. findings counts what asks for something to be done: a problem, an account that takes
+// none of this folder's signatures, a note, a change.
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
-                        const engine::TRotatorSettings& settings, bool rotatorRuns);
+                        const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings);
 
-// The text of a file that could not be read, with its Windows error number.
+// The text of a file that could not be read: not there, or the system's reason (its Windows error number on
+// Windows).
 std::string CannotRead(const std::string& path, unsigned long error);
 
 }  // namespace mailcheck

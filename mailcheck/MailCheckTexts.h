@@ -8,8 +8,10 @@ namespace mailcheck {
 
 constexpr std::string_view kHeading = "Mail clients:";
 constexpr std::string_view kNothingFound = ": no settings found";
-constexpr std::string_view kCannotRead = "cannot be read (Windows error ";
+constexpr std::string_view kCannotRead = "cannot be read (";
+constexpr std::string_view kWindowsError = "Windows error ";
 constexpr std::string_view kCannotReadEnd = ")";
+constexpr std::string_view kNotThere = "not there";
 constexpr std::string_view kNoIdentities = "no identity or account found";
 
 constexpr std::string_view kFromFile = "the file ";
@@ -23,8 +25,23 @@ constexpr std::string_view kIsPrint = ": this folder's launcher --print";
 constexpr std::string_view kNotTarget = ": none of this folder's signatures";
 constexpr std::string_view kPrintElsewhere =
     ": this launcher's --print, but run in the mail client's working folder, not this one";
+constexpr std::string_view kPrintOf = " of ";
+constexpr std::string_view kPrintFails = ": this launcher's --print, but it fails: ";
+constexpr std::string_view kPrintNoTarget = "Orvo.ini names no ";
+constexpr std::string_view kPrintNoSettings = "no Orvo.ini in ";
+constexpr std::string_view kPrintRefused = ": this launcher, but it refuses the command line (";
+constexpr std::string_view kPrintOtherFolder = ": this launcher's --print for the Orvo.ini of another folder, ";
+constexpr std::string_view kSettingsWhere = "in ";
 constexpr std::string_view kChange = "change: ";
 constexpr std::string_view kNoTargets = "this folder names no signature file (SigFile to Sig9File)";
+constexpr std::string_view kNoSettingsFile = "no settings file to hold the clients against: no change is proposed";
+
+// The whole check: where the settings file is read from, and the first line where only the clients' part found
+// something.
+constexpr std::string_view kReadInstead = " is not there: the check reads the user's own settings file instead, ";
+constexpr std::string_view kNoSettingsAnywhere = "not there, nor the user's own settings file ";
+constexpr std::string_view kClientFindings = ": nothing to report in this file; the mail clients' part has ";
+constexpr std::string_view kClientFindingsEnd = " findings";
 
 // Freshness, from whether a rotator holds this folder's lock and what the rotator's settings make it do.
 constexpr std::string_view kFreshCommand = "a new signature for every message (the command runs each time)";
@@ -39,6 +56,9 @@ constexpr std::string_view kFreshManual =
 constexpr std::string_view kFreshNoRotator =
     "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
 
+constexpr std::string_view kHtmlToPlainClient =
+    "this signature is HTML, and this client puts it into the plain-text body as it is: the message shows its markup";
+
 // Thunderbird.
 constexpr std::string_view kThunderbird = "Thunderbird";
 constexpr std::string_view kAttachOff = "\"Attach the signature from a file\" is off";
@@ -52,7 +72,7 @@ constexpr std::string_view kTextInHtml =
     "composes HTML (compose_html true) with a plain-text signature, which it shows as preformatted text; this "
     "folder's HTML signature is ";
 constexpr std::string_view kSuppressedSeparator =
-    "suppress_sigsep is on and the signature holds no \"-- \" line: the mail carries no separator";
+    "suppress_sigsep is on and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSigOnTop = "sig_bottom is off: in replies the signature stands above the quoted text";
 constexpr std::string_view kUnreadablePrefLines =
     "lines that are no preference, skipped as Thunderbird skips them; "
@@ -66,10 +86,9 @@ constexpr std::string_view kMutt = "mutt";
 constexpr std::string_view kNeomutt = "neomutt";
 constexpr std::string_view kDefaultSignature = "signature";
 constexpr std::string_view kTwoSeparators =
-    "sig_dashes is on and the signature holds its own \"-- \" line: the mail gets two separator lines";
+    "sig_dashes is on and this folder's header text holds its own \"-- \" line: the mail gets two separator lines";
 constexpr std::string_view kNoSeparator =
-    "sig_dashes is off and the signature holds no \"-- \" line: the mail "
-    "carries no separator";
+    "sig_dashes is off and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSourceTooDeep = "source nested deeper than 16 files, or in a loop: not followed: ";
 constexpr std::string_view kSourceCommand = "source from a command is not run by the check: ";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";

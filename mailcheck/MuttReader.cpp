@@ -255,31 +255,57 @@ std::string MuttQuoted(const std::string& text) {
     return quoted + "\"";
 }
 
+// The text target a command should print for a plain-text client: the first text target (0 for SigFile, as the
+// launcher prints without --target); -1 where the settings name none.
+int TextTargetNumber(const Targets& targets) {
+    const Target* text = targets.Preferred();
+    if (!text || text->kind != TargetKind::kPlainText) {
+        return -1;
+    }
+    return text->number == 1 ? 0 : text->number;
+}
+
 Account SignatureAccount(const std::string& name, const std::string& signature, const MuttState& state,
                          const std::string& changeFile, bool withDashes) {
+    const Targets& targets = *state.targets;
     Account account;
     account.name = name;
     account.source = signature.empty() ? Source::kNothing : signature.back() == '|' ? Source::kCommand : Source::kFile;
     account.value = account.source == Source::kCommand ? signature.substr(0, signature.size() - 1) : signature;
-    const Verdict verdict = Judge(*state.targets, account.source, account.value);
-    const Target* target = verdict.target ? verdict.target : state.targets->Preferred();
-    const bool ownSeparator = verdict.right && account.source == Source::kCommand
-                                  ? state.targets->Preferred() && state.targets->Preferred()->ownSeparator
-                                  : target && target->ownSeparator;
+    const Verdict verdict = Judge(targets, account.source, account.value);
+    // mutt puts what it is given into the body as it is: markup stays markup.
+    const bool html =
+        verdict.right &&
+        (account.source == Source::kCommand ? verdict.run.printsHtml : verdict.target->kind != TargetKind::kPlainText);
+    if (html) {
+        account.notes.push_back(std::string(kHtmlToPlainClient));
+    }
+    // The best recipe mutt has is the launcher's --print, run for every message, its errors shown in the message;
+    // a found command's own target is kept where it is a text one.
+    const bool fix = !verdict.right || html;
+    int number = TextTargetNumber(targets);
+    const Target* asked = verdict.run.number ? targets.Numbered(verdict.run.number) : nullptr;
+    if (asked && asked->kind == TargetKind::kPlainText) {
+        number = verdict.run.number;
+    }
+    const std::string wanted = targets.HasSettings() && number >= 0 ? targets.PrintCommand(number) : "";
+    // What will be written decides: the header of the target the signature comes from, or of the one proposed.
+    const Target* written = fix ? targets.Numbered(number <= 0 ? 1 : number) : verdict.target;
+    const bool ownSeparator = written && written->ownSeparator;
     std::string dashes;
     if (withDashes && state.sigDashes && ownSeparator) {
-        (verdict.right ? account.notes.push_back(std::string(kTwoSeparators)) : void());
+        (fix ? void() : account.notes.push_back(std::string(kTwoSeparators)));
         dashes = "; set sig_dashes=no";
-    } else if (withDashes && !state.sigDashes && !ownSeparator) {
-        (verdict.right ? account.notes.push_back(std::string(kNoSeparator)) : void());
+    } else if (withDashes && !state.sigDashes && !ownSeparator && written) {
+        (fix ? void() : account.notes.push_back(std::string(kNoSeparator)));
         dashes = "; set sig_dashes=yes";
     }
-    // A launcher --print run elsewhere is kept a command, now told this folder.
-    const std::string wanted =
-        verdict.printElsewhere ? state.targets->PrintCommand() + "|" : WantedFile(*state.targets);
-    if (!verdict.right && !wanted.empty()) {
-        account.change = std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted) + dashes;
-    } else if (verdict.right && !dashes.empty()) {
+    if (!verdict.settingsChange.empty()) {
+        account.change = verdict.settingsChange;
+    } else if (fix && !wanted.empty()) {
+        account.change =
+            std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted + " 2>&1 |") + dashes;
+    } else if (!fix && !dashes.empty()) {
         account.change = std::string(kMuttWhere) + changeFile + ": " + dashes.substr(2);
     }
     return account;

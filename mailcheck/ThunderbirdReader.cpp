@@ -2,6 +2,7 @@
 // prefs.js, overridden by user.js as Thunderbird does at its start.
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -18,6 +19,7 @@ namespace mailcheck {
 namespace {
 
 constexpr std::string_view kIdentityPrefix = "mail.identity.";
+constexpr std::string_view kDefaultIdentity = "mail.identity.default.";
 
 // A JavaScript string literal at text[at] (its quote); the position after it, or npos where it is not closed.
 std::size_t StringLiteral(std::string_view text, std::size_t at, std::string& value) {
@@ -172,20 +174,56 @@ bool EndsWithHtml(const std::string& path) {
     return ends(".htm") || ends(".html");
 }
 
+// A relative file preference, "[KEY]descriptor": the descriptor ('/' between its parts) under the folder that KEY
+// names; empty where it is none that can be read, and Thunderbird then takes the absolute one.
+std::string RelativeFile(const std::string& value, const std::string& profileFolder, const std::string& home) {
+    const std::size_t close = value.find(']');
+    if (value.empty() || value[0] != '[' || close == std::string::npos) {
+        return "";
+    }
+    const std::string key = value.substr(1, close - 1);
+    const std::string base = key == "ProfD" ? profileFolder : key == "Home" ? home : "";
+    if (base.empty()) {
+        return "";
+    }
+    std::string descriptor = value.substr(close + 1);
+    if (platform::PathSeparator() != '/') {
+        std::replace(descriptor.begin(), descriptor.end(), '/', platform::PathSeparator());
+    }
+    return engine::PathInFolder(base, descriptor);
+}
+
+// The relative form Thunderbird's own dialog writes beside sig_file, and reads first: "[ProfD]" and the way from
+// the profile folder to path; empty where there is none (another drive).
+std::string ProfileRelative(const std::string& path, const std::string& profileFolder) {
+    const std::filesystem::path relative =
+        std::filesystem::path(platform::ResolvedPath(path)).lexically_relative(platform::ResolvedPath(profileFolder));
+    return relative.empty() ? "" : "[ProfD]" + relative.generic_string();
+}
+
 Account IdentityAccount(const std::string& id, const std::map<std::string, std::string>& prefs,
-                        const std::string& profileFolder, const Targets& targets) {
-    auto pref = [&](const std::string& field, const std::string& fallback = "") {
+                        const std::string& profileFolder, const std::string& home, const Targets& targets) {
+    // The identity's own preference, else the one that mail.identity.default gives every identity.
+    auto own = [&](const std::string& field) -> const std::string* {
         const auto found = prefs.find(std::string(kIdentityPrefix) + id + "." + field);
-        return found == prefs.end() ? fallback : found->second;
+        return found == prefs.end() ? nullptr : &found->second;
+    };
+    auto pref = [&](const std::string& field, const std::string& fallback = "") {
+        const std::string* value = own(field);
+        if (!value) {
+            const auto common = prefs.find(std::string(kDefaultIdentity) + field);
+            value = common == prefs.end() ? nullptr : &common->second;
+        }
+        return value ? *value : fallback;
     };
     Account account;
     account.name = pref("useremail", id) + " (" + id + ")";
-    std::string file = pref("sig_file");
+    // Thunderbird takes the file from the identity's own preferences, the relative one first.
+    const std::string* relative = own("sig_file-rel");
+    std::string file = relative ? RelativeFile(*relative, profileFolder, home) : "";
     if (file.empty()) {
-        file = pref("sig_file-rel");
-        if (file.rfind("[ProfD]", 0) == 0) {
-            file = engine::PathInFolder(profileFolder, file.substr(7));
-        }
+        const std::string* absolute = own("sig_file");
+        file = absolute ? *absolute : "";
     }
     if (pref("attach_signature", "false") == "true" && !file.empty()) {
         account.source = Source::kFile;
@@ -216,15 +254,17 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
         }
     } else if (const std::string wanted = WantedFile(targets, wantedKind); !wanted.empty()) {
         const std::string prefix = "user_pref(\"" + std::string(kIdentityPrefix) + id + ".";
+        const std::string rel = ProfileRelative(wanted, profileFolder);
         account.change = std::string(kThunderbirdWhere) + prefix + "attach_signature\", true); " + prefix +
-                         "sig_file\", " + JsString(wanted) + ");";
+                         "sig_file\", " + JsString(wanted) + ");" +
+                         (rel.empty() ? "" : " " + prefix + "sig_file-rel\", " + JsString(rel) + ");");
     }
     return account;
 }
 
 }  // namespace
 
-ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) {
+ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const Targets& targets) {
     ClientFindings findings(std::string(kThunderbird), root);
     const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
     const IniFile profiles = ReadClientIniFile(profilesPath, findings);
@@ -244,7 +284,7 @@ ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) 
         std::vector<std::string> ids;
         std::set<std::string> seen;
         auto add = [&](const std::string& id) {
-            if (!id.empty() && seen.insert(id).second) {
+            if (!id.empty() && id != "default" && seen.insert(id).second) {
                 ids.push_back(id);
             }
         };
@@ -261,7 +301,7 @@ ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) 
             }
         }
         for (const std::string& id : ids) {
-            Account account = IdentityAccount(id, prefs, folder, targets);
+            Account account = IdentityAccount(id, prefs, folder, home, targets);
             account.name = section.Value("Name", path) + ": " + account.name;
             findings.accounts.push_back(std::move(account));
         }

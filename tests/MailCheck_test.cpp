@@ -34,7 +34,7 @@ class MailCheck : public ::testing::Test {
 protected:
     MailCheck() {
         dir.Write("sig.txt", "-- \r\nAnn\r\n");
-        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n");
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
         settings.SigFile = "sig.txt";
         std::filesystem::create_directories(std::filesystem::path(dir.Path("tb")) / "p");
     }
@@ -45,7 +45,7 @@ protected:
     mailcheck::ClientFindings Thunderbird(const std::string& prefs) const {
         dir.Write("tb/profiles.ini", "[Profile0]\r\nName=p\r\nIsRelative=1\r\nPath=p\r\n");
         dir.Write("tb/p/prefs.js", prefs);
-        return mailcheck::ReadThunderbird(dir.Path("tb"), MakeTargets());
+        return mailcheck::ReadThunderbird(dir.Path("tb"), dir.Path(), MakeTargets());
     }
 
     TempDir dir;
@@ -157,16 +157,64 @@ TEST_F(MailCheck, TargetsAreFilesByIdentityAndTheLaunchersPrint) {
     EXPECT_TRUE(targets.Files()[0].ownSeparator);
     EXPECT_EQ(targets.FileTarget(dir.Path("Orvo.ini")), nullptr);
     EXPECT_EQ(targets.FileTarget(dir.Path("absent.txt")), nullptr);
+}
 
+struct CommandCase {
+    std::string command;  // "L" stands for the launcher's path, "D" for this folder
+    mailcheck::PrintRun::Outcome outcome;
+    std::string detail;
+};
+
+// A found command is read as the launcher reads its own command line: every spelling it takes, the shell's
+// operators and redirections after its words, and the settings it would then read.
+TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     dir.Write("launcher", "");
-    const mailcheck::Targets withLauncher = MakeTargets();
-    bool elsewhere = false;
-    EXPECT_TRUE(withLauncher.IsPrintCommand(withLauncher.PrintCommand(), elsewhere));
-    EXPECT_FALSE(withLauncher.IsPrintCommand("\"" + dir.Path("launcher") + "\" --print", elsewhere));
-    EXPECT_TRUE(elsewhere);
-    EXPECT_FALSE(withLauncher.IsPrintCommand("\"" + dir.Path("launcher") + "\" -C \"" + dir.Path() + "\"", elsewhere));
-    EXPECT_FALSE(elsewhere);
-    EXPECT_FALSE(withLauncher.IsPrintCommand("fortune --print", elsewhere));
+    std::filesystem::create_directories(dir.Path("other"));
+    std::filesystem::create_directories(dir.Path("empty"));
+    dir.Write("other/Orvo.ini", "[Files]\r\n");
+    settings.Sig2File = "second.txt";
+    using Outcome = mailcheck::PrintRun::Outcome;
+    const CommandCase cases[] = {
+        {"L --print -C D", Outcome::kThisFolder, ""},
+        {"L -p -C D", Outcome::kThisFolder, ""},
+        {"L --pr --directory=D", Outcome::kThisFolder, ""},
+        {"L -pCD", Outcome::kThisFolder, ""},
+        {"L --directory D --print 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", Outcome::kThisFolder, ""},
+        {"L -C D --print 2>/dev/null || true", Outcome::kThisFolder, ""},
+        {"L -C D --print --target 2", Outcome::kThisFolder, ""},
+        {"L -C D --print --target 9", Outcome::kNoTarget, "Sig9File"},
+        {"L -C D --print -t9", Outcome::kNoTarget, "Sig9File"},
+        {"L -C D --print --target 10", Outcome::kWrongOptions, "invalid target '10': a number from 1 to 9"},
+        {"L -C D --print --bogus", Outcome::kWrongOptions, "unrecognized option '--bogus'"},
+        {"L -C D --target 2", Outcome::kWrongOptions, "'--target' and '--html' choose what '--print' writes"},
+        {"L --print", Outcome::kWorkingFolder, ""},
+        {"L --print -C relative", Outcome::kWorkingFolder, ""},
+        {"L --print -C D/other", Outcome::kOtherFolder, "D/other"},
+        {"L --print -C D/empty", Outcome::kNoSettings, "D/empty"},
+        {"L -C D", Outcome::kOther, ""},
+        {"L -C D --check", Outcome::kOther, ""},
+        {"fortune --print -C D", Outcome::kOther, ""},
+        {"cd D && L --print", Outcome::kOther, ""},
+    };
+    const mailcheck::Targets targets = MakeTargets();
+    auto expand = [&](std::string text) {
+        for (std::size_t at; (at = text.find('L')) != std::string::npos && at == 0;) {
+            text.replace(at, 1, "'" + dir.Path("launcher") + "'");
+        }
+        for (std::size_t at = 0; (at = text.find('D', at)) != std::string::npos;) {
+            text.replace(at, 1, dir.Path());
+            at += dir.Path().size();
+        }
+        return text;
+    };
+    for (const CommandCase& c : cases) {
+        const mailcheck::PrintRun run = targets.ReadCommand(expand(c.command));
+        EXPECT_EQ(run.outcome, c.outcome) << c.command;
+        EXPECT_EQ(run.detail, expand(c.detail)) << c.command;
+    }
+    EXPECT_EQ(targets.ReadCommand(expand("L -C D --print --target 2")).printed->key, "Sig2File");
+    EXPECT_EQ(targets.ReadCommand(targets.PrintCommand()).outcome, Outcome::kThisFolder);
+    EXPECT_EQ(targets.ReadCommand(targets.PrintCommand(2)).printed->key, "Sig2File");
 }
 
 // Every target key of the settings file, each with its kind: SigFile and Sig2File stay text whatever their name.
@@ -292,11 +340,22 @@ TEST_F(MailCheck, MuttReadsTheSystemsFileFirst) {
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), system.accounts[0].source, system.accounts[0].value).right);
 }
 
-TEST(MailCheckText, SeparatorLinesAndCommandWords) {
-    EXPECT_TRUE(mailcheck::HoldsSeparator("-- \r\nAnn"));
-    EXPECT_TRUE(mailcheck::HoldsSeparator("Ann\n-- "));
-    EXPECT_FALSE(mailcheck::HoldsSeparator("--\r\nAnn"));
-    EXPECT_FALSE(mailcheck::HoldsSeparator("-- Ann"));
+// The separator comes from what every form is written from, the header text, not from a signature file as it
+// happens to be now: none written yet, a UTF-16 one, an HTML one.
+TEST_F(MailCheck, SeparatorFromTheHeaderText) {
+    const std::pair<std::string, bool> cases[] = {
+        {"[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n", true},       {"[Header]\nAnn\n-- \n;\n[Body]\n", true},
+        {"[Header]\r\n--\r\nAnn\r\n;\r\n[Body]\r\n", false},       {"[Header]\r\n-- Ann\r\n;\r\n[Body]\r\n", false},
+        {"[Header]\r\nAnn\r\n;\r\n[Body]\r\n-- \r\n;\r\n", false},
+    };
+    dir.Write("sig.txt", std::string("-\0-\0 \0\r\0\n\0", 10));
+    for (const auto& [text, separator] : cases) {
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n" + text);
+        EXPECT_EQ(mailcheck::HeaderHoldsSeparator(dir.Path("Orvo.ini")), separator) << text;
+        for (const mailcheck::Target& target : MakeTargets().Files()) {
+            EXPECT_EQ(target.ownSeparator, separator) << target.key << text;
+        }
+    }
     EXPECT_EQ(mailcheck::CommandWords("a \"b c\" 'd e'  f"), (std::vector<std::string>{"a", "b c", "d e", "f"}));
 }
 
@@ -311,7 +370,9 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
     one.accounts.push_back(account);
     engine::TRotatorSettings rotator;
     rotator.Auto = false;
-    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator, true);
+    std::size_t findings = 9;
+    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator, true, findings);
+    EXPECT_EQ(findings, 0u);
     EXPECT_EQ(report, "Mail clients:\raerc: no settings found\rClaws Mail (y):\r  ann: the file " +
                           dir.Path("sig.txt") +
                           ": this folder's SigFile\r    a rotator runs for this folder with Auto off and no read "
@@ -356,7 +417,8 @@ TEST_F(MailCheck, FreshnessFromTheRunningRotatorAndItsSettings) {
         engine::TRotatorSettings rotator;
         rotator.Auto = c.automatic;
         rotator.RotateAfterRead = c.afterRead;
-        const std::string report = mailcheck::BuildReport({client}, targets, rotator, c.rotatorRuns);
+        std::size_t findings = 0;
+        const std::string report = mailcheck::BuildReport({client}, targets, rotator, c.rotatorRuns, findings);
         EXPECT_NE(report.find("\r    " + c.said), std::string::npos) << report;
     }
 }

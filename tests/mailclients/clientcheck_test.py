@@ -154,7 +154,7 @@ class Thunderbird(Machine):
             f.write(prefs)
         part = self.client(self.check(), "Thunderbird")
         self.assertIn("(id1): the file %s: this folder's SigFile\n    the file's name ends in .htm" % html, part)
-        self.assertIn("    suppress_sigsep is on and the signature holds no \"-- \" line", part)
+        self.assertIn("    suppress_sigsep is on and this folder's header text holds no \"-- \" line", part)
         self.assertIn("(id2): the file %s: this folder's SigFile\n" % html, part)
         self.assertIn("    sig_bottom is off: in replies", part)
         self.assertEqual(part.count("sig_bottom"), 1)
@@ -221,6 +221,9 @@ class Mutt(Machine):
         self.put(".mutt/extra.rc", EXTRA_RC.format(name=name))
         return os.path.join(self.home, rc)
 
+    def print_command(self):
+        return "'%s' --print -C '%s'" % (LAUNCHER, self.folder)
+
     def queried(self, program, rc, folder=None):
         """The signature as mutt shows it, made whole again: -Q shows a path under $folder (folder) as "=", one under
         the home as "~"."""
@@ -246,11 +249,12 @@ class Mutt(Machine):
                     shown = os.path.join(self.home, "..", "folder", name)
                     self.assertIn("  signature: the file %s: %s" % (shown, verdict), part)
                     self.assertIn("  send-hook ~t bob@example\\.org: the command %s: none of" % self.sig2, part)
-                    self.assertIn('change: in %s, the hook send-hook ~t bob@example\\.org: set signature="%s"'
-                                  % (path, self.sig), part)
+                    # mutt's best recipe: the launcher's --print for every message.
+                    self.assertIn('change: in %s, the hook send-hook ~t bob@example\\.org: set signature="%s 2>&1 |"'
+                                  % (path, self.print_command()), part)
                     if verdict.startswith("none"):
-                        self.assertIn('change: in %s: set signature="%s"; set sig_dashes=no'
-                                      % (os.path.join(self.home, ".mutt/extra.rc"), self.sig), part)
+                        self.assertIn('change: in %s: set signature="%s 2>&1 |"; set sig_dashes=no'
+                                      % (os.path.join(self.home, ".mutt/extra.rc"), self.print_command()), part)
                     os.remove(path)
 
     def test_mailbox_shortcuts_and_own_variables(self):
@@ -308,7 +312,7 @@ class Mutt(Machine):
                 part = self.client(self.check(), "mutt")
                 self.assertIn(verdict, part)
                 self.assertEqual("a new signature for every message" in part, verdict.startswith("this"))
-                self.assertEqual("change: in %s: set signature=\"'%s' --print -C '%s'|\"" % (
+                self.assertEqual("change: in %s: set signature=\"'%s' --print -C '%s' 2>&1 |\"" % (
                     os.path.join(self.home, ".muttrc"), LAUNCHER, self.folder) in part, not verdict.startswith("this"))
 
     def test_source_loops_are_cut(self):
@@ -328,11 +332,12 @@ class OtherClients(Machine):
         part = self.client(self.check(), "aerc")
         self.assertIn("  Work: the file %s: this folder's SigFile" % self.sig, part)
         self.assertIn("  Home: the command fortune: none of this folder's signatures\n"
-                      "    change: in accounts.conf, section [Home]: signature-file = %s, and no signature-cmd line"
-                      % self.sig, part)
+                      "    change: in accounts.conf, section [Home]: signature-cmd = '%s' --print -C '%s' 2>&1 || true"
+                      % (LAUNCHER, self.folder), part)
         part = self.client(self.check({"LD_PRELOAD": FAILING_READS, "ORVO_FAIL_READS_OF": "accounts.conf",
                                        "ORVO_FAIL_READS_AFTER": "0"}), "aerc")
-        self.assertIn("%s: cannot be read (Windows error " % path, part)
+        self.assertIn("%s: cannot be read (" % path, part)
+        self.assertNotIn("Windows error", part)
 
     def test_aerc_command_as_the_linux_pages_write_it(self):
         # The installed name found on the search path and the folder after a ~, as the shell that runs it finds them.
