@@ -43,7 +43,7 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
                              "]: signature-cmd = " + targets.PrintCommand(printed->number == 1 ? 0 : printed->number) +
                              " 2>&1 || true";
         }
-        findings.accounts.push_back(std::move(account));
+        findings.AddAccount(std::move(account));
     }
     return findings;
 }

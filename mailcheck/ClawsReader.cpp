@@ -36,7 +36,7 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
             account.change =
                 std::string(kClawsWhere) + section.name + "]: signature_type=0 and signature_path=" + wanted;
         }
-        findings.accounts.push_back(std::move(account));
+        findings.AddAccount(std::move(account));
     }
     return findings;
 }

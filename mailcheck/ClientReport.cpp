@@ -92,6 +92,26 @@ Verdict JudgeCommand(const Targets& targets, const std::string& value) {
 
 }  // namespace
 
+void ClientFindings::AddProblem(const std::string& text) {
+    if (seen_.count(text)) {
+        return;
+    }
+    if (problems.size() >= kMostListed) {
+        ++problemsLeftOut;
+        return;
+    }
+    seen_.insert(text);
+    problems.push_back(text);
+}
+
+void ClientFindings::AddAccount(Account account) {
+    if (accounts.size() >= kMostListed) {
+        ++accountsLeftOut;
+        return;
+    }
+    accounts.push_back(std::move(account));
+}
+
 Verdict Judge(const Targets& targets, Source source, const std::string& value) {
     if (source == Source::kCommand) {
         return JudgeCommand(targets, value);
@@ -145,6 +165,13 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             line("  ", problem);
             ++findings;
         }
+        if (client.budget.Spent()) {
+            line("  ", client.budget.Why());
+            ++findings;
+        }
+        if (client.problemsLeftOut) {
+            line("  ", std::string(kMoreProblems) + std::to_string(client.problemsLeftOut));
+        }
         if (client.found && client.accounts.empty()) {
             line("  ", std::string(kNoIdentities));
         }
@@ -161,6 +188,9 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             if (verdict.right) {
                 line("    ", Freshness(account.source, settings, rotatorRuns));
             }
+        }
+        if (client.accountsLeftOut) {
+            line("  ", std::string(kMoreAccounts) + std::to_string(client.accountsLeftOut));
         }
     }
     return report;

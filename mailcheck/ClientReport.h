@@ -1,11 +1,13 @@
 // What the readers of the mail clients find, and the one report built from it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Settings.h"
+#include "mailcheck/ClientFile.h"
 #include "mailcheck/Targets.h"
 
 namespace mailcheck {
@@ -28,11 +30,24 @@ struct ClientFindings {
     ClientFindings(std::string clientName, std::string placeRead)
         : client(std::move(clientName)), place(std::move(placeRead)) {}
 
+    // More accounts or problems than anyone keeps are counted, not listed.
+    static constexpr std::size_t kMostListed = 200;
+
+    // A problem once, however often the files bring it up.
+    void AddProblem(const std::string& text);
+    void AddAccount(Account account);
+
     std::string client;
     std::string place;
     bool found = false;
     std::vector<std::string> problems;
     std::vector<Account> accounts;
+    ReadBudget budget;  // what reading this client's files may cost
+    std::size_t problemsLeftOut = 0;
+    std::size_t accountsLeftOut = 0;
+
+private:
+    std::set<std::string> seen_;
 };
 
 // What a source is held against the targets: this folder's target, the print command, or neither.

@@ -28,10 +28,14 @@ ClientFindings ReadEvolution(const std::string& configHome, const Targets& targe
         if (entry.path().extension() == ".source") {
             files.push_back(entry.path().string());
         }
+        // More than the budget lets be read are not listed either.
+        if (files.size() > ReadBudget::kMostFiles) {
+            break;
+        }
     }
     std::sort(files.begin(), files.end());
     for (const std::string& sourcePath : files) {
-        const IniFile file = ReadIniFile(sourcePath);
+        const IniFile file = ReadIniFile(sourcePath, findings.budget);
         if (file.read.error != platform::kNoError) {
             findings.problems.push_back(CannotRead(sourcePath, file.read.error));
             continue;
@@ -64,7 +68,7 @@ ClientFindings ReadEvolution(const std::string& configHome, const Targets& targe
                                           "Signature] MimeType=text/plain), and in " +
                                               sourcePath + ", [Mail Identity]: SignatureUid=orvo95");
             }
-            findings.accounts.push_back(std::move(account));
+            findings.AddAccount(std::move(account));
         }
     }
     return findings;

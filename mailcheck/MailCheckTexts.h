@@ -13,6 +13,15 @@ constexpr std::string_view kWindowsError = "Windows error ";
 constexpr std::string_view kCannotReadEnd = ")";
 constexpr std::string_view kNotThere = "not there";
 constexpr std::string_view kNoIdentities = "no identity or account found";
+constexpr std::string_view kBudgetSpent = "the check stopped reading this client's files after ";
+constexpr std::string_view kBudgetFiles = " files";
+constexpr std::string_view kBudgetLines = " lines";
+constexpr std::string_view kBudgetBytes = " MB";
+constexpr std::string_view kBudgetSeconds = " seconds";
+constexpr std::string_view kBudgetKept = " MB of settings kept";
+constexpr std::string_view kBudgetSpentEnd = ": what comes after is not looked at";
+constexpr std::string_view kMoreProblems = "more findings of this kind, not listed: ";
+constexpr std::string_view kMoreAccounts = "more identities and settings, not listed: ";
 
 constexpr std::string_view kFromFile = "the file ";
 constexpr std::string_view kFromCommand = "the command ";

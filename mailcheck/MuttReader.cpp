@@ -76,7 +76,9 @@ std::vector<std::vector<Word>> SplitCommands(std::string_view line, const std::m
             }
             const std::string name(line.substr(i + (braced ? 2 : 1), end - i - (braced ? 2 : 1)));
             const auto mine = myVars.find(name);
-            word.text += mine != myVars.end() ? mine->second : platform::EnvironmentValue(name);
+            // A value that grows with every line (set my_a=$my_a$my_a) stays within one line's length.
+            const std::string value = mine != myVars.end() ? mine->second : platform::EnvironmentValue(name);
+            word.text += value.substr(0, kMostLineBytes - std::min(kMostLineBytes, word.text.size()));
             inWord = true;
             i = braced && end < line.size() ? end : end - 1;
         } else if (quote) {
@@ -139,7 +141,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             const bool assigns = verb == "set" && i + 2 < words.size() && words[i + 1].text == "=";
             std::string value = assigns ? words[i + 2].text : "";
             if (assigns && words[i + 2].backtick) {
-                state.findings->problems.push_back(file + ": " + std::string(kBacktick) + value);
+                state.findings->AddProblem(file + ": " + std::string(kBacktick) + value);
             }
             i += assigns ? 2 : 0;
             bool flag = verb == "set";
@@ -154,7 +156,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                 flag = !state.sigDashes;
             }
             if (name.rfind("my_", 0) == 0 && !inHook) {
-                if (assigns) {
+                if (assigns && state.findings->budget.Keep(name.size() + value.size() + 64)) {
                     state.myVars[name] = value;
                 } else if (verb == "unset") {
                     state.myVars.erase(name);
@@ -186,7 +188,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             std::string path = ExpandHome(words[i].text, state.home);
             if (!path.empty() && path.back() == '|') {
                 if (!state.systemFile) {
-                    state.findings->problems.push_back(file + ": " + std::string(kSourceCommand) + path);
+                    state.findings->AddProblem(file + ": " + std::string(kSourceCommand) + path);
                 }
                 continue;
             }
@@ -210,7 +212,9 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                           : signature.back() == '|' ? Source::kCommand
                                                     : Source::kFile;
             hook.value = hook.source == Source::kCommand ? signature.substr(0, signature.size() - 1) : signature;
-            state.hooks.push_back(std::move(hook));
+            if (state.findings->budget.Keep(hook.name.size() + hook.value.size() + 256)) {
+                state.hooks.push_back(std::move(hook));
+            }
         }
     }
 }
@@ -219,30 +223,41 @@ void ReadRcFile(MuttState& state, const std::string& path) {
     const std::string resolved = platform::ResolvedPath(path);
     if (static_cast<int>(state.stack.size()) >= kMostSourceDepth ||
         std::find(state.stack.begin(), state.stack.end(), resolved) != state.stack.end()) {
-        state.findings->problems.push_back(std::string(kSourceTooDeep) + path);
+        state.findings->AddProblem(std::string(kSourceTooDeep) + path);
         return;
     }
     if (!platform::FileExists(path)) {
-        state.findings->problems.push_back(CannotRead(path, platform::kFileNotFound));
+        state.findings->AddProblem(CannotRead(path, platform::kFileNotFound));
+        return;
+    }
+    // A file sourced again is read again, as mutt reads it, within the one budget of all the files.
+    ReadBudget& budget = state.findings->budget;
+    if (!budget.OpenFile()) {
         return;
     }
     state.stack.push_back(resolved);
     std::string logical;
-    const FileRead read = ReadLines(path, [&](std::string_view line, std::size_t) {
-        if (!line.empty() && line.back() == '\\') {
-            logical += line.substr(0, line.size() - 1);
-            return;
-        }
-        logical += line;
-        std::string unusedSignature;
-        bool unusedSet = false;
-        for (const auto& command : SplitCommands(logical, state.myVars)) {
-            Command(state, command, path, false, unusedSignature, unusedSet);
-        }
-        logical.clear();
-    });
+    const FileRead read = ReadLines(
+        path,
+        [&](std::string_view line, std::size_t) {
+            if (!line.empty() && line.back() == '\\') {
+                // A continued line is kept no longer than any one line.
+                if (logical.size() < kMostLineBytes) {
+                    logical += line.substr(0, line.size() - 1);
+                }
+                return;
+            }
+            logical += line;
+            std::string unusedSignature;
+            bool unusedSet = false;
+            for (const auto& command : SplitCommands(logical, state.myVars)) {
+                Command(state, command, path, false, unusedSignature, unusedSet);
+            }
+            logical.clear();
+        },
+        kMostBytes, &budget);
     if (read.error != platform::kNoError) {
-        state.findings->problems.push_back(CannotRead(path, read.error));
+        state.findings->AddProblem(CannotRead(path, read.error));
     }
     state.stack.pop_back();
 }
@@ -344,7 +359,7 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
         if (!account.change.empty()) {
             account.change.replace(0, where.size(), where + ", the hook " + hook.name);
         }
-        findings.accounts.push_back(std::move(account));
+        findings.AddAccount(std::move(account));
     }
     return findings;
 }

@@ -116,27 +116,38 @@ bool IsComment(std::string_view line) {
 
 // The identities' preferences of one file into prefs; what could not be read goes to problems.
 void ReadPreferences(const std::string& path, std::map<std::string, std::string>& prefs,
-                     std::vector<std::string>& problems) {
-    if (!platform::FileExists(path)) {
+                     std::vector<std::string>& problems, ReadBudget& budget) {
+    if (!platform::FileExists(path) || !budget.OpenFile()) {
         return;
     }
     std::size_t brokenLines = 0;
     std::size_t firstBroken = 0;
-    const FileRead read = ReadLines(path, [&](std::string_view line, std::size_t number) {
-        std::string name;
-        std::string value;
-        if (PreferenceLine(line, name, value)) {
-            if (name.rfind(kIdentityPrefix, 0) == 0 || name.rfind("mail.account.", 0) == 0 ||
-                name == "mail.accountmanager.accounts") {
-                prefs[name] = value;
+    const FileRead read = ReadLines(
+        path,
+        [&](std::string_view line, std::size_t number) {
+            std::string name;
+            std::string value;
+            if (PreferenceLine(line, name, value)) {
+                if ((name.rfind(kIdentityPrefix, 0) == 0 || name.rfind("mail.account.", 0) == 0 ||
+                     name == "mail.accountmanager.accounts")) {
+                    // A preference set again costs only what its value grew by.
+                    const auto found = prefs.find(name);
+                    const std::size_t had = found == prefs.end() ? 0 : found->second.size();
+                    const std::size_t cost = found == prefs.end() ? name.size() + value.size() + 64
+                                             : value.size() > had ? value.size() - had
+                                                                  : 0;
+                    if (budget.Keep(cost)) {
+                        prefs[name] = value;
+                    }
+                }
+            } else if (!IsComment(line)) {
+                firstBroken = brokenLines++ == 0 ? number : firstBroken;
             }
-        } else if (!IsComment(line)) {
-            firstBroken = brokenLines++ == 0 ? number : firstBroken;
-        }
-    });
+        },
+        kMostBytes, &budget);
     if (read.error != platform::kNoError) {
         problems.push_back(CannotRead(path, read.error));
-    } else if (read.cut) {
+    } else if (read.cut && !budget.Spent()) {
         problems.push_back(path + ": " + std::string(kFileCut) + std::to_string(kMostBytes) + std::string(kFileCutEnd));
     }
     if (brokenLines) {
@@ -278,8 +289,8 @@ ClientFindings ReadThunderbird(const std::string& root, const std::string& home,
         const std::string path = section.Value("Path");
         const std::string folder = section.Value("IsRelative", "1") == "1" ? engine::PathInFolder(root, path) : path;
         std::map<std::string, std::string> prefs;
-        ReadPreferences(engine::PathInFolder(folder, "prefs.js"), prefs, findings.problems);
-        ReadPreferences(engine::PathInFolder(folder, "user.js"), prefs, findings.problems);
+        ReadPreferences(engine::PathInFolder(folder, "prefs.js"), prefs, findings.problems, findings.budget);
+        ReadPreferences(engine::PathInFolder(folder, "user.js"), prefs, findings.problems, findings.budget);
         // The identities in the order the accounts list them, then any other that carries an address.
         std::vector<std::string> ids;
         std::set<std::string> seen;
@@ -303,7 +314,7 @@ ClientFindings ReadThunderbird(const std::string& root, const std::string& home,
         for (const std::string& id : ids) {
             Account account = IdentityAccount(id, prefs, folder, home, targets);
             account.name = section.Value("Name", path) + ": " + account.name;
-            findings.accounts.push_back(std::move(account));
+            findings.AddAccount(std::move(account));
         }
     }
     return findings;

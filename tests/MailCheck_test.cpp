@@ -2,9 +2,13 @@
 // writes them and as a hand may break them, the bounds of a client's file, the targets' comparison by identity,
 // and the report's verdicts, changes and freshness. What the real clients write is read in
 // tests/mailclients/clientcheck_test.py.
+#include "mailcheck/MailCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -338,6 +342,101 @@ TEST_F(MailCheck, MuttReadsTheSystemsFileFirst) {
     ASSERT_EQ(system.accounts.size(), 1u);
     EXPECT_EQ(system.accounts[0].value, dir.Path("sig.txt"));
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), system.accounts[0].source, system.accounts[0].value).right);
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<void(const TempDir& dir)> write;  // the client's files under dir/home
+    std::string expected;                           // a line the report must hold
+    bool once;  // and only once; else once for each client that reads the files (mutt and neomutt)
+};
+
+std::string Repeated(const std::string& line, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+// Client files made to cost the check as much as they can, driven through the real readers: each reading ends
+// within its budget, says once where it stopped or what it did not follow, and its report stays small.
+TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt, aerc, Evolution and Claws Mail are read where they run";
+    }
+    const HostileCase cases[] = {
+        {"six files, each sourcing the next ten times",
+         [](const TempDir& d) {
+             for (int i = 0; i < 6; ++i) {
+                 d.Write("home/" + std::to_string(i) + ".rc",
+                         Repeated("source " + d.Path("home/" + std::to_string(i + 1) + ".rc") + "\n", 10));
+             }
+             d.Write("home/6.rc", "set signature=x\n");
+             d.Write("home/.muttrc", "source " + d.Path("home/0.rc") + "\n");
+         },
+         "the check stopped reading this client's files after 256 files", false},
+        {"two files sourcing each other thousands of times",
+         [](const TempDir& d) {
+             d.Write("home/a.rc", Repeated("source " + d.Path("home/b.rc") + "\n", 2000));
+             d.Write("home/b.rc", Repeated("source " + d.Path("home/a.rc") + "\n", 2000));
+             d.Write("home/.muttrc", "source " + d.Path("home/a.rc") + "\n");
+         },
+         "in a loop: not followed: ", false},
+        {"a variable that doubles on every line",
+         [](const TempDir& d) {
+             d.Write("home/.muttrc", "set my_a=aaaaaaaa\n" + Repeated("set my_a=$my_a$my_a\n", 64));
+         },
+         "mutt (", false},
+        {"a hundred thousand hooks",
+         [](const TempDir& d) { d.Write("home/.muttrc", Repeated("send-hook . 'set signature=/x'\n", 100000)); },
+         "more identities and settings, not listed: ", false},
+        {"continued lines without end",
+         [](const TempDir& d) { d.Write("home/.muttrc", Repeated(std::string(1000, 'x') + "\\\n", 20000)); }, "mutt (",
+         false},
+        {"a Thunderbird profile listed ten thousand times",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.thunderbird/p"));
+             std::string profiles;
+             for (int i = 0; i < 10000; ++i) {
+                 profiles += "[Profile" + std::to_string(i) + "]\nPath=p\nIsRelative=1\n";
+             }
+             d.Write("home/.thunderbird/profiles.ini", profiles);
+             d.Write("home/.thunderbird/p/prefs.js",
+                     Repeated("user_pref(\"mail.identity.id1.useremail\", \"a@b\");\n", 20000));
+         },
+         "the check stopped reading this client's files after ", true},
+        {"a million aerc accounts",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.config/aerc"));
+             d.Write("home/.config/aerc/accounts.conf",
+                     Repeated("[a]\nsignature-file = " + std::string(200, 'x') + "\n", 1000000));
+         },
+         "the check stopped reading this client's files after 32 MB of settings kept", true},
+    };
+    dir.Write("launcher", "");
+    for (const HostileCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        std::filesystem::create_directories(dir.Path("home"));
+        c.write(dir);
+        mailcheck::ClientPlaces places;
+        places.home = dir.Path("home");
+        places.configHome = dir.Path("home/.config");
+        places.thunderbirdRoot = dir.Path("home/.thunderbird");
+        const mailcheck::ClientsReport report =
+            mailcheck::MailClientsReport(places, dir.Path("Orvo.ini"), dir.Path("launcher"));
+        EXPECT_NE(report.text.find(c.expected), std::string::npos) << c.name << "\n" << report.text.substr(0, 2000);
+        // Every finding once: a loop met a million times is one line for each file that closes it.
+        std::size_t said = 0;
+        for (std::size_t at = 0; (at = report.text.find(c.expected, at)) != std::string::npos;
+             at += c.expected.size()) {
+            ++said;
+        }
+        EXPECT_LE(said, c.once ? 1u : 2u) << c.name;
+        const std::size_t count = static_cast<std::size_t>(std::count(report.text.begin(), report.text.end(), '\r'));
+        EXPECT_LT(report.text.size(), 1u << 20) << c.name;
+        EXPECT_LT(count, 2000u) << c.name;
+    }
 }
 
 // The separator comes from what every form is written from, the header text, not from a signature file as it
