@@ -94,6 +94,7 @@ constexpr std::string_view kThunderbirdWhere = "in the profile's user.js, with T
 constexpr std::string_view kMutt = "mutt";
 constexpr std::string_view kNeomutt = "neomutt";
 constexpr std::string_view kDefaultSignature = "signature";
+constexpr std::string_view kEveryMessage = " (of every message: ";
 constexpr std::string_view kTwoSeparators =
     "sig_dashes is on and this folder's header text holds its own \"-- \" line: the mail gets two separator lines";
 constexpr std::string_view kNoSeparator =
@@ -102,6 +103,7 @@ constexpr std::string_view kSourceTooDeep = "source nested deeper than 16 files,
 constexpr std::string_view kSourceCommand = "source from a command is not run by the check: ";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
+constexpr std::string_view kInPlaceOfHook = ", in place of its ";
 
 // aerc.
 constexpr std::string_view kAerc = "aerc";

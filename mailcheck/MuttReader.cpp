@@ -280,8 +280,10 @@ int TextTargetNumber(const Targets& targets) {
     return text->number == 1 ? 0 : text->number;
 }
 
+// The signature setting name as mutt will use it; withDashes: also sig_dashes against what it gives; withChange:
+// a change of the signature itself is proposed (not where a hook sets it over this one).
 Account SignatureAccount(const std::string& name, const std::string& signature, const MuttState& state,
-                         const std::string& changeFile, bool withDashes) {
+                         const std::string& changeFile, bool withDashes, bool withChange) {
     const Targets& targets = *state.targets;
     Account account;
     account.name = name;
@@ -297,7 +299,7 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     }
     // The best recipe mutt has is the launcher's --print, run for every message, its errors shown in the message;
     // a found command's own target is kept where it is a text one.
-    const bool fix = !verdict.right || html;
+    const bool fix = withChange && (!verdict.right || html);
     int number = TextTargetNumber(targets);
     const Target* asked = verdict.run.number ? targets.Numbered(verdict.run.number) : nullptr;
     if (asked && asked->kind == TargetKind::kPlainText) {
@@ -350,14 +352,31 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
     // A change belongs in the user's own file, also for a signature that the system's file set.
     state.signatureFile = rcFile;
     ReadRcFile(state, rcFile);
-    findings.accounts.push_back(
-        SignatureAccount(std::string(kDefaultSignature), state.signature, state, state.signatureFile, true));
+    // A send-hook whose pattern matches every message sets the signature of every message, over the default one:
+    // the separator then follows from what it prints, and a change of the default would change nothing.
+    const Account* everyMessage = nullptr;
     for (const Account& hook : state.hooks) {
-        const std::string signature = hook.value + (hook.source == Source::kCommand ? "|" : "");
-        Account account = SignatureAccount(hook.name, signature, state, rcFile, false);
-        const std::string where = std::string(kMuttWhere) + rcFile;
-        if (!account.change.empty()) {
-            account.change.replace(0, where.size(), where + ", the hook " + hook.name);
+        everyMessage = hook.name == "send-hook ." || hook.name == "send-hook ~A" ? &hook : everyMessage;
+    }
+    auto signatureOf = [](const Account& hook) { return hook.value + (hook.source == Source::kCommand ? "|" : ""); };
+    if (everyMessage) {
+        Account account =
+            SignatureAccount(std::string(kDefaultSignature) + std::string(kEveryMessage) + everyMessage->name + ")",
+                             signatureOf(*everyMessage), state, state.signatureFile, true, false);
+        findings.AddAccount(std::move(account));
+    } else {
+        findings.AddAccount(
+            SignatureAccount(std::string(kDefaultSignature), state.signature, state, state.signatureFile, true, true));
+    }
+    for (const Account& hook : state.hooks) {
+        Account account = SignatureAccount(hook.name, signatureOf(hook), state, rcFile, false, true);
+        // A hook is changed by one of its own, in place of the one there: the same pattern, the new signature.
+        const std::string set = std::string(kMuttWhere) + rcFile + ": set signature=";
+        if (account.change.rfind(set, 0) == 0) {
+            const std::size_t blank = hook.name.find(' ');
+            account.change = std::string(kMuttWhere) + rcFile + std::string(kInPlaceOfHook) + hook.name + ": " +
+                             hook.name.substr(0, blank) + " " + MuttQuoted(hook.name.substr(blank + 1)) + " " +
+                             MuttQuoted("set signature=" + account.change.substr(set.size()));
         }
         findings.AddAccount(std::move(account));
     }

@@ -250,7 +250,8 @@ class Mutt(Machine):
                     self.assertIn("  signature: the file %s: %s" % (shown, verdict), part)
                     self.assertIn("  send-hook ~t bob@example\\.org: the command %s: none of" % self.sig2, part)
                     # mutt's best recipe: the launcher's --print for every message.
-                    self.assertIn('change: in %s, the hook send-hook ~t bob@example\\.org: set signature="%s 2>&1 |"'
+                    self.assertIn('change: in %s, in place of its send-hook ~t bob@example\\.org: send-hook '
+                                  '"~t bob@example\\\\.org" "set signature=\\"%s 2>&1 |\\""'
                                   % (path, self.print_command()), part)
                     if verdict.startswith("none"):
                         self.assertIn('change: in %s: set signature="%s 2>&1 |"; set sig_dashes=no'
