@@ -76,6 +76,11 @@ Default=1
 """
 
 
+# The user.js lines of PROFILE_SETTINGS that choose the identity's signature, which the cases below set otherwise.
+SIGNATURE_LINES = ('"mail.identity.id1.attach_signature"', '"mail.identity.id1.sig_file"')
+CHANGE_PREFIX = "in the profile's user.js, with Thunderbird closed: "
+
+
 class Desktop:
     """An Xvfb display and a D-Bus session bus of our own, ended by their process ids."""
 
@@ -324,6 +329,86 @@ class Thunderbird(mc.MailClientTest):
             indices.append(entry)
             self.wait_for_rotation(version)
         mc.assert_new_signatures(self, indices)
+
+    def check(self):
+        """launcher --check in the home folder, which has no Orvo.ini: it reads ~/.config/orvo95's."""
+        rc, report = mc.run_check(self.home, env=self.env)
+        return rc, report, mc.client_part(report, "Thunderbird")
+
+    def set_signature_preferences(self, user_js_lines, prefs_js_lines=""):
+        """The profile as the page sets it up, its identity's signature chosen by the lines given instead: those
+        of user.js, and those that Thunderbird's own dialog leaves in prefs.js."""
+        self.write_profile("signature.txt", compose_html=False)
+        user_js = os.path.join(self.profile, "user.js")
+        with open(user_js) as f:
+            kept = [line for line in f.read().splitlines() if not any(key in line for key in SIGNATURE_LINES)]
+        with open(user_js, "w") as f:
+            f.write("\n".join(kept) + "\n" + user_js_lines)
+        with open(os.path.join(self.profile, "prefs.js"), "w") as f:
+            f.write(prefs_js_lines)
+
+    def apply_changes(self, part):
+        """Each change line's preferences, exactly as printed, into user.js."""
+        proposed = mc.changes(part)
+        with open(os.path.join(self.profile, "user.js"), "a") as f:
+            for change in proposed:
+                self.assertTrue(change.startswith(CHANGE_PREFIX), change)
+                f.write(change[len(CHANGE_PREFIX):].replace("); user_pref(", ");\nuser_pref(") + "\n")
+        return proposed
+
+    def assert_new_signature_in_each_draft(self):
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        self.start_rotator()
+        indices = []
+        for _ in range(3):
+            version = self.signature_file_version()
+            entry = self.home.written_entry()
+            indices.append(mc.signature_of(self.compose_draft()))
+            self.assertEqual(indices[-1], entry, "the draft did not get this folder's signature written last")
+            self.wait_for_rotation(version)
+        mc.assert_new_signatures(self, indices)
+        self.stop_programs()
+
+    def test_every_change_the_check_proposes_makes_thunderbird_attach_a_new_signature(self):
+        self.home.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
+        ours = self.signature_file
+        old = os.path.join(self.profile, "old.txt")
+        self.home.write(".thunderbird/orvo.default/old.txt", "-- \nAn old signature\n")
+        working = [
+            ("the page's setup", 'user_pref("mail.identity.id1.attach_signature", true);\n'
+                                 'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
+            ("the attachment switched on for every identity",
+             'user_pref("mail.identity.default.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
+        ]
+        broken = [
+            # Thunderbird's dialog writes the relative preference too, and Thunderbird reads it first.
+            ("another file chosen in Thunderbird's dialog",
+             'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours,
+             'user_pref("mail.identity.id1.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n'
+             'user_pref("mail.identity.id1.sig_file-rel", "[ProfD]old.txt");\n' % old),
+            ("the attachment switched off", 'user_pref("mail.identity.id1.attach_signature", false);\n'
+                                            'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
+            ("another file", 'user_pref("mail.identity.id1.attach_signature", true);\n'
+                             'user_pref("mail.identity.id1.sig_file", "%s");\n' % old, ""),
+        ]
+        for name, user_js, prefs_js in working + broken:
+            with self.subTest(name=name):
+                self.set_signature_preferences(user_js, prefs_js)
+                rc, report, part = self.check()
+                if (name, user_js, prefs_js) in broken:
+                    self.assertIn("none of this folder's signatures", part)
+                    # The first line and the exit status speak of the clients' findings too.
+                    self.assertEqual(rc, 1, report)
+                    self.assertIn("the mail clients' part has", report.splitlines()[0])
+                    self.assertTrue(self.apply_changes(part), part)
+                    rc, report, part = self.check()
+                self.assertNotIn("change:", part)
+                self.assertIn("this folder's SigFile", part)
+                self.assertEqual(rc, 0, report)
+                self.assert_new_signature_in_each_draft()
 
     def test_html_signature_in_a_plain_text_compose_window_gives_its_text(self):
         self.set_up_html_signature(compose_html=False)
