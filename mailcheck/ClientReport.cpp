@@ -32,7 +32,9 @@ std::string Described(const Account& account) {
         case Source::kFile:
             return std::string(kFromFile) + account.value;
         case Source::kCommand:
-            return std::string(kFromCommand) + account.value;
+            return account.script.empty() || account.script == account.value
+                       ? std::string(kFromCommand) + account.value
+                       : std::string(kFromScript) + account.script + std::string(kScriptRuns) + account.value;
         case Source::kOutlookSet: {
             const std::size_t cut = account.value.find_last_of("\\/");
             return std::string(kFromOutlookSet) + account.value.substr(cut + 1) + std::string(kOutlookSetFiles) +

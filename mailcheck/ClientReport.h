@@ -19,7 +19,8 @@ enum class Source { kNothing, kFile, kCommand, kOutlookSet };
 struct Account {
     std::string name;  // its address or its name in the client
     Source source = Source::kNothing;
-    std::string value;  // the file or the command
+    std::string value;   // the file or the command
+    std::string script;  // the script that runs the command, where a script does
     TargetKind kindWanted = TargetKind::kPlainText;
     std::vector<std::string> notes;  // what else in its settings surprises
     std::string change;              // where and what to write so that it takes this folder's signature

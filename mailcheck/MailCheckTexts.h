@@ -26,6 +26,8 @@ constexpr std::string_view kMoreAccounts = "more identities and settings, not li
 constexpr std::string_view kFromFile = "the file ";
 constexpr std::string_view kFromCommand = "the command ";
 constexpr std::string_view kFromNothing = "no signature";
+constexpr std::string_view kFromScript = "the script ";
+constexpr std::string_view kScriptRuns = ", which runs ";
 constexpr std::string_view kFromOutlookSet = "Outlook's signature ";
 constexpr std::string_view kOutlookSetFiles = " (.htm, .rtf and .txt in ";
 constexpr std::string_view kOutlookSetFilesEnd = ")";
@@ -112,7 +114,13 @@ constexpr std::string_view kAercWhere = "in accounts.conf, section [";
 // Evolution.
 constexpr std::string_view kEvolution = "Evolution";
 constexpr std::string_view kEvolutionNoFile = "its signature file is not there: ";
-constexpr std::string_view kEvolutionWhere = "with Evolution closed, make the signature file a link: ln -sf ";
+constexpr std::string_view kEvolutionTextAsHtml =
+    "Evolution takes what a script prints as HTML: a text signature runs together on one line";
+constexpr std::string_view kEvolutionScript = "save as ";
+constexpr std::string_view kEvolutionScriptMiddle = " (executable) the two lines ";
+constexpr std::string_view kEvolutionChoose =
+    ", then add it in Evolution (Edit, Preferences, Composer Preferences, Signatures, Add Script) and choose it for "
+    "this identity";
 
 // Claws Mail.
 constexpr std::string_view kClaws = "Claws Mail";

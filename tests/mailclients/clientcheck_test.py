@@ -363,8 +363,30 @@ class OtherClients(Machine):
         os.symlink(self.sig, os.path.join(signatures, "s1"))
         part = self.client(self.check(), "Evolution")
         self.assertIn("  ann@example.org: the file %s/s1: this folder's SigFile" % signatures, part)
-        self.assertIn("  bob@example.org: no signature: none of this folder's signatures\n    change: with Evolution "
-                      "closed, make the signature file a link: ln -sf '%s' '%s/orvo95'" % (self.sig, signatures), part)
+        self.assertIn("  bob@example.org: no signature: none of this folder's signatures\n    change: save as %s "
+                      "(executable) the two lines #!/bin/sh; exec '%s' --print --html -C '%s', then add it in "
+                      "Evolution" % (os.path.join(self.folder, "signature.sh"), LAUNCHER, self.folder), part)
+        # The page's script, which "Add Script" links to, is read for what it runs.
+        page = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "mail-clients",
+                                 "evolution.md")).read()
+        script = page.split("```sh\n", 1)[1].split("```", 1)[0].replace("orvo95-launcher -C ~/.config/orvo95",
+                                                                          "'%s' -C '%s'" % (LAUNCHER, self.folder))
+        script_path = self.put("signature.sh", script)
+        os.chmod(script_path, 0o755)
+        os.remove(os.path.join(signatures, "s1"))
+        os.symlink(script_path, os.path.join(signatures, "s1"))
+        self.settings(extra="Sig3File=signature.html\r\n")
+        part = self.client(self.check(), "Evolution")
+        self.assertIn("  ann@example.org: the script %s, which runs '%s' -C '%s' --print --target 3 --html: this "
+                      "folder's launcher --print of Sig3File\n    a new signature for every message"
+                      % (script_path, LAUNCHER, self.folder), part)
+        # A text signature from a script runs together: the script is told to print HTML.
+        with open(script_path, "w") as f:
+            f.write("#!/bin/sh\nexec '%s' --print -C '%s'\n" % (LAUNCHER, self.folder))
+        part = self.client(self.check(), "Evolution")
+        self.assertIn("Evolution takes what a script prints as HTML", part)
+        self.assertIn("change: save as %s (executable) the two lines #!/bin/sh; exec '%s' --print --target 3 -C '%s'\n"
+                      % (script_path, LAUNCHER, self.folder), part)
 
     def test_claws_accounts(self):
         self.put(".claws-mail/accountrc",
