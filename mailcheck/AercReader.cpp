@@ -39,7 +39,7 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             account.change = verdict.settingsChange;
         } else if ((!verdict.right || html) && targets.HasSettings() && printed &&
                    printed->kind == TargetKind::kPlainText) {
-            account.change = std::string(kAercWhere) + section.name +
+            account.change = std::string(kSettingsWhere) + path + std::string(kAercSection) + section.name +
                              "]: signature-cmd = " + targets.PrintCommand(printed->number == 1 ? 0 : printed->number) +
                              " 2>&1 || true";
         }

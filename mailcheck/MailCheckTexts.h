@@ -109,7 +109,7 @@ constexpr std::string_view kInPlaceOfHook = ", in place of its ";
 
 // aerc.
 constexpr std::string_view kAerc = "aerc";
-constexpr std::string_view kAercWhere = "in accounts.conf, section [";
+constexpr std::string_view kAercSection = ", section [";
 
 // Evolution.
 constexpr std::string_view kEvolution = "Evolution";

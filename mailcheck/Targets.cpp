@@ -1,6 +1,7 @@
 // The targets of this folder and how a client's file or command is held against them.
 #include "mailcheck/Targets.h"
 
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -229,6 +230,20 @@ std::vector<std::string> CommandWords(const std::string& command, bool firstComm
             digitsOnly = false;
         } else if (c == ' ' || c == '\t') {
             endWord();
+        } else if (firstCommand && c == '$' && i + 1 < command.size() &&
+                   (std::isalpha(static_cast<unsigned char>(command[i + 1])) || command[i + 1] == '_' ||
+                    command[i + 1] == '{')) {
+            // The shell puts a variable's value in its place; the client runs it with the user's environment.
+            const bool braced = command[i + 1] == '{';
+            std::size_t end = i + (braced ? 2 : 1);
+            while (end < command.size() &&
+                   (std::isalnum(static_cast<unsigned char>(command[end])) || command[end] == '_')) {
+                ++end;
+            }
+            word += platform::EnvironmentValue(command.substr(i + (braced ? 2 : 1), end - i - (braced ? 2 : 1)));
+            inWord = true;
+            digitsOnly = false;
+            i = braced && end < command.size() ? end : end - 1;
         } else if (firstCommand && (c == '|' || c == ';' || c == '&')) {
             break;
         } else if (firstCommand && (c == '<' || c == '>')) {

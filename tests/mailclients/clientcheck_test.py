@@ -333,8 +333,8 @@ class OtherClients(Machine):
         part = self.client(self.check(), "aerc")
         self.assertIn("  Work: the file %s: this folder's SigFile" % self.sig, part)
         self.assertIn("  Home: the command fortune: none of this folder's signatures\n"
-                      "    change: in accounts.conf, section [Home]: signature-cmd = '%s' --print -C '%s' 2>&1 || true"
-                      % (LAUNCHER, self.folder), part)
+                      "    change: in %s, section [Home]: signature-cmd = '%s' --print -C '%s' 2>&1 || true"
+                      % (path, LAUNCHER, self.folder), part)
         part = self.client(self.check({"LD_PRELOAD": FAILING_READS, "ORVO_FAIL_READS_OF": "accounts.conf",
                                        "ORVO_FAIL_READS_AFTER": "0"}), "aerc")
         self.assertIn("%s: cannot be read (" % path, part)
