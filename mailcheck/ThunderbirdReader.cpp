@@ -201,7 +201,8 @@ std::string RelativeFile(const std::string& value, const std::string& profileFol
     if (platform::PathSeparator() != '/') {
         std::replace(descriptor.begin(), descriptor.end(), '/', platform::PathSeparator());
     }
-    return engine::PathInFolder(base, descriptor);
+    // The descriptor climbs out of the profile with "..", as Thunderbird writes it for a file elsewhere.
+    return std::filesystem::path(engine::PathInFolder(base, descriptor)).lexically_normal().string();
 }
 
 // The relative form Thunderbird's own dialog writes beside sig_file, and reads first: "[ProfD]" and the way from

@@ -114,7 +114,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
                                                  "user_pref(\"mail.identity.id1.sig_file\", \"\\uZZZZ\");\n"
                                                  "user_pref(\"mail.identity.id1.sig_file\", \"unclosed);\n",
-                                     mailcheck::Source::kFile, true, 1}),
+                                     mailcheck::Source::kFile, true, 1},
+                      // Thunderbird reads the relative preference first, the absolute one only without it.
+                      PreferenceCase{"RelativeFirst",
+                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n",
+                                     mailcheck::Source::kFile, false, 0},
+                      PreferenceCase{"RelativeUnreadable",
+                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"old.txt\");\n",
+                                     mailcheck::Source::kFile, true, 0},
+                      // The default identity's preferences fill what an identity lacks, but not its file.
+                      PreferenceCase{"DefaultAttaches",
+                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                                     mailcheck::Source::kFile, true, 0},
+                      PreferenceCase{"OwnOverDefault",
+                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                                     mailcheck::Source::kNothing, false, 0},
+                      PreferenceCase{"DefaultFileIsNoIdentitys",
+                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.default.sig_file\", \"SIG\");\n",
+                                     mailcheck::Source::kNothing, false, 0}),
     [](const ::testing::TestParamInfo<PreferenceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MailCheck, ProfilePathsRelativeToTheProfile) {
