@@ -19,6 +19,8 @@ namespace mailcheck {
 
 namespace {
 
+constexpr std::string_view kInstalledLauncher = "orvo95-launcher";
+
 bool IsAbsolute(const std::string& path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 2 && path[1] == ':');
 }
@@ -151,7 +153,10 @@ PrintRun Targets::ReadCommand(const std::string& command) const {
 }
 
 std::string Targets::PrintCommand(int number, bool html) const {
-    return Quoted(launcherFile_) + " --print" + (number ? " --target " + std::to_string(number) : "") +
+    // The name the pages write, where the search path finds this launcher under it.
+    const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
+    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameFile(installed, launcherFile_);
+    return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" + (number ? " --target " + std::to_string(number) : "") +
            (html ? " --html" : "") + " -C " + Quoted(folder_);
 }
 
