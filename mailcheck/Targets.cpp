@@ -156,8 +156,8 @@ std::string Targets::PrintCommand(int number, bool html) const {
     // The name the pages write, where the search path finds this launcher under it.
     const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
     const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameFile(installed, launcherFile_);
-    return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" + (number ? " --target " + std::to_string(number) : "") +
-           (html ? " --html" : "") + " -C " + Quoted(folder_);
+    return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" +
+           (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
 }
 
 std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath) {
