@@ -468,15 +468,19 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
 // happens to be now: none written yet, a UTF-16 one, an HTML one.
 TEST_F(MailCheck, SeparatorFromTheHeaderText) {
     const std::pair<std::string, bool> cases[] = {
-        {"[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n", true},       {"[Header]\nAnn\n-- \n;\n[Body]\n", true},
-        {"[Header]\r\n--\r\nAnn\r\n;\r\n[Body]\r\n", false},       {"[Header]\r\n-- Ann\r\n;\r\n[Body]\r\n", false},
+        {"[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n", true},
+        // A line feed alone ends no line on Windows, where the writer reads the file as one line.
+        {"[Header]\nAnn\n-- \n;\n[Body]\n", platform::PathSeparator() == '/'},
+        {"[Header]\r\n--\r\nAnn\r\n;\r\n[Body]\r\n", false},
+        {"[Header]\r\n-- Ann\r\n;\r\n[Body]\r\n", false},
         {"[Header]\r\nAnn\r\n;\r\n[Body]\r\n-- \r\n;\r\n", false},
     };
     dir.Write("sig.txt", std::string("-\0-\0 \0\r\0\n\0", 10));
     for (const auto& [text, separator] : cases) {
         dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n" + text);
         EXPECT_EQ(mailcheck::HeaderHoldsSeparator(dir.Path("Orvo.ini")), separator) << text;
-        for (const mailcheck::Target& target : MakeTargets().Files()) {
+        const mailcheck::Targets targets = MakeTargets();
+        for (const mailcheck::Target& target : targets.Files()) {
             EXPECT_EQ(target.ownSeparator, separator) << target.key << text;
         }
     }
@@ -575,7 +579,9 @@ protected:
         RegCloseKey(open);
     }
     std::string Report() const {
-        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {}, false);
+        std::size_t findings = 0;
+        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {}, false,
+                                      findings);
     }
 };
 

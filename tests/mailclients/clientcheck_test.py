@@ -323,6 +323,42 @@ class Mutt(Machine):
         self.assertIn("this folder's SigFile", part)
 
 
+class NoSettingsHere(Machine):
+    """The check run where there is no Orvo.ini, as a new user runs it in the home folder."""
+
+    def run_in_home(self):
+        environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                       "XDG_RUNTIME_DIR": self.runtime}
+        run = subprocess.run([LAUNCHER, "--check"], cwd=self.home, env=environment, capture_output=True, text=True,
+                             timeout=60)
+        return run.returncode, run.stdout
+
+    def test_the_users_own_settings_folder_or_no_change_at_all(self):
+        self.put(".muttrc", "set signature=\"'%s' -C ~/.config/orvo95 --print 2>&1 |\"\nset sig_dashes=no\n" % LAUNCHER)
+        self.put(".thunderbird/profiles.ini", "[Profile0]\nName=p\nIsRelative=1\nPath=p\n")
+        self.put(".thunderbird/p/prefs.js", 'user_pref("mail.identity.id1.useremail", "ann@example.org");\n'
+                                            'user_pref("mail.identity.id1.attach_signature", true);\n'
+                                            'user_pref("mail.identity.id1.sig_file", "/home/ann/sig.txt");\n')
+        rc, report = self.run_in_home()
+        self.assertEqual(rc, 1)
+        self.assertEqual(report.splitlines()[0], "%s/Orvo.ini: not there, nor the user's own settings file "
+                                                 "%s/.config/orvo95/Orvo.ini" % (self.home, self.home))
+        self.assertIn("no settings file to hold the clients against: no change is proposed", report)
+        for wrong in ("change:", "Windows error", "C:\\Internet", "Signatur.pce"):
+            self.assertNotIn(wrong, report)
+        # With the user's own settings folder, that is what the clients are held against.
+        own = os.path.join(self.home, ".config", "orvo95")
+        os.makedirs(own)
+        shutil.copy(os.path.join(self.folder, "Orvo.ini"), own)
+        rc, report = self.run_in_home()
+        self.assertEqual(report.splitlines()[1], "%s/Orvo.ini is not there: the check reads the user's own settings "
+                                                 "file instead, %s/Orvo.ini" % (self.home, own))
+        part = self.client(report, "mutt")
+        self.assertIn("this folder's launcher --print", part)
+        self.assertNotIn("change:", part)
+        self.assertIn('user_pref("mail.identity.id1.sig_file", "%s/sig.txt");' % own, self.client(report, "Thunderbird"))
+
+
 class OtherClients(Machine):
     """aerc, Evolution and Claws Mail, their files laid out as the clients lay them out."""
 

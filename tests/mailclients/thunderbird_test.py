@@ -312,6 +312,10 @@ class Thunderbird(mc.MailClientTest):
 
     def test_html_signature_from_a_template_in_each_html_compose_window(self):
         self.set_up_html_signature(compose_html=True)
+        # The page's recipe, as the check reads it: nothing to change.
+        part = self.check()[2]
+        self.assertIn("this folder's Sig3File", part)
+        self.assertNotIn("change:", part)
         self.start_rotator()
         indices = []
         for _ in range(3):
