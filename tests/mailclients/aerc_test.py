@@ -112,17 +112,7 @@ class Aerc(mc.MailClientTest):
             with self.subTest(name=name):
                 self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini") + "\n" + keys)
                 self.write_account(lines)
-                rc, report, part = self.check()
-                self.assertEqual(rc, 1, report)
-                self.assertIn("the mail clients' part has", report.splitlines()[0])
-                proposed = mc.changes(part)
-                self.assertTrue(proposed, part)
-                for change in proposed:
-                    self.apply(change)
-                rc, report, part = self.check()
-                self.assertNotIn("change:", part)
-                self.assertNotIn("none of this folder's", part)
-                self.assertEqual(rc, 0, report)
+                mc.apply_every_change(self, self.check, self.apply)
                 self.start()
                 indices = [mc.signature_of(self.send_one()) for _ in range(3)]
                 mc.assert_new_signatures(self, indices)

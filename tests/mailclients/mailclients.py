@@ -197,6 +197,24 @@ def changes(part):
     return [line.strip()[len("change: "):] for line in part.splitlines() if line.strip().startswith("change: ")]
 
 
+def apply_every_change(test, check, apply):
+    """A broken setup's check (check() gives its exit status, report and the client's part): its first line and
+    exit status speak of the clients' findings; every change line applied exactly as printed (by apply) leaves
+    nothing to change and a report with nothing in it. The client's part after the changes."""
+    rc, report, part = check()
+    test.assertEqual(rc, 1, report)
+    test.assertIn("the mail clients' part has", report.splitlines()[0])
+    proposed = changes(part)
+    test.assertTrue(proposed, part)
+    for change in proposed:
+        apply(change)
+    rc, report, part = check()
+    test.assertNotIn("change:", part)
+    test.assertNotIn("none of this folder's", part)
+    test.assertEqual(rc, 0, report)
+    return part
+
+
 def apply_settings_change(change):
     """A change of the form "in PATH, [Files]: KEY=VALUE" applied as a user would: the key line put into the
     [Files] section. False for any other change."""

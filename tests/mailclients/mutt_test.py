@@ -128,18 +128,7 @@ class Mutt(mc.MailClientTest):
                 os.remove(os.path.join(self.home.orvo, "signature.txt"))
                 self.settings_with(keys)
                 self.set_up_client(muttrc)
-                rc, report, part = self.check()
-                # The first line and the exit status speak of the clients' findings too.
-                self.assertEqual(rc, 1, report)
-                self.assertIn("the mail clients' part has", report.splitlines()[0])
-                proposed = mc.changes(part)
-                self.assertTrue(proposed, part)
-                for change in proposed:
-                    self.apply(change)
-                rc, report, part = self.check()
-                self.assertNotIn("change:", part)
-                self.assertNotIn("none of this folder's", part)
-                self.assertEqual(rc, 0, report)
+                part = mc.apply_every_change(self, self.check, self.apply)
                 # A signature file is written by the launcher, which the page has cron start now and then.
                 indices = []
                 for _ in range(3):

@@ -281,17 +281,7 @@ class Thunderbird(mc.MailClientTest):
 
     def test_read_triggered_rotation_gives_each_compose_window_a_new_signature(self):
         self.home.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
-        self.run_launcher_recipe()
-        self.wait_for_main_window()
-        self.start_rotator()
-        indices = []
-        for _ in range(3):
-            version = self.signature_file_version()
-            entry = self.home.written_entry()
-            indices.append(mc.signature_of(self.compose_draft()))
-            self.assertEqual(indices[-1], entry, "the compose window did not get the signature written last")
-            self.wait_for_rotation(version)
-        mc.assert_new_signatures(self, indices)
+        self.assert_new_signature_in_each_draft()
 
     def written_html_entry(self):
         """The entry of ~/.config/orvo95/signature.html as a reader sees it, by its first line."""
@@ -351,14 +341,11 @@ class Thunderbird(mc.MailClientTest):
         with open(os.path.join(self.profile, "prefs.js"), "w") as f:
             f.write(prefs_js_lines)
 
-    def apply_changes(self, part):
-        """Each change line's preferences, exactly as printed, into user.js."""
-        proposed = mc.changes(part)
+    def apply(self, change):
+        """A change line's preferences, exactly as printed, into user.js."""
+        self.assertTrue(change.startswith(CHANGE_PREFIX), change)
         with open(os.path.join(self.profile, "user.js"), "a") as f:
-            for change in proposed:
-                self.assertTrue(change.startswith(CHANGE_PREFIX), change)
-                f.write(change[len(CHANGE_PREFIX):].replace("); user_pref(", ");\nuser_pref(") + "\n")
-        return proposed
+            f.write(change[len(CHANGE_PREFIX):].replace("); user_pref(", ");\nuser_pref(") + "\n")
 
     def assert_new_signature_in_each_draft(self):
         self.run_launcher_recipe()
@@ -401,17 +388,13 @@ class Thunderbird(mc.MailClientTest):
         for name, user_js, prefs_js in working + broken:
             with self.subTest(name=name):
                 self.set_signature_preferences(user_js, prefs_js)
-                rc, report, part = self.check()
                 if (name, user_js, prefs_js) in broken:
-                    self.assertIn("none of this folder's signatures", part)
-                    # The first line and the exit status speak of the clients' findings too.
-                    self.assertEqual(rc, 1, report)
-                    self.assertIn("the mail clients' part has", report.splitlines()[0])
-                    self.assertTrue(self.apply_changes(part), part)
+                    part = mc.apply_every_change(self, self.check, self.apply)
+                else:
                     rc, report, part = self.check()
-                self.assertNotIn("change:", part)
+                    self.assertNotIn("change:", part)
+                    self.assertEqual(rc, 0, report)
                 self.assertIn("this folder's SigFile", part)
-                self.assertEqual(rc, 0, report)
                 self.assert_new_signature_in_each_draft()
 
     def test_html_signature_in_a_plain_text_compose_window_gives_its_text(self):
