@@ -459,6 +459,28 @@ class OtherClients(Machine):
                 for name in names:
                     self.assertEqual(self.bytes(name), before[name], name)
 
+    def test_no_command_found_is_run_and_no_file_written(self):
+        ran = os.path.join(self.root, "ran")
+        touch = "touch %s" % ran
+        files = {".muttrc": 'set signature="%s|"\nsource "%s|"\nset realname=`%s`\n' % (touch, touch, touch),
+                 ".config/aerc/accounts.conf": "[Work]\nsignature-cmd = %s\n" % touch,
+                 ".claws-mail/accountrc": "[Account: 1]\naddress=ann@example.org\nsignature_type=1\n"
+                                         "signature_path=%s\n" % touch,
+                 ".config/evolution/sources/a.source": "[Mail Identity]\nAddress=ann@example.org\nSignatureUid=s\n",
+                 "script.sh": "#!/bin/sh\n%s\n" % touch}
+        for name, text in files.items():
+            self.put(name, text)
+        os.chmod(os.path.join(self.home, "script.sh"), 0o755)
+        os.makedirs(os.path.join(self.home, ".config/evolution/signatures"))
+        os.symlink(os.path.join(self.home, "script.sh"), os.path.join(self.home, ".config/evolution/signatures/s"))
+        before = {name: self.bytes(name) for name in files}
+        report = self.check()
+        self.assertFalse(os.path.exists(ran), report)
+        for name in files:
+            self.assertEqual(self.bytes(name), before[name], name)
+        for client in ("mutt", "aerc", "Claws Mail", "Evolution"):
+            self.assertIn(touch, self.client(report, client))
+
     def test_nothing_found_and_freshness(self):
         report = self.check()
         for client in ("Thunderbird", "mutt", "neomutt", "aerc", "Evolution", "Claws Mail"):
