@@ -10,7 +10,7 @@ namespace mailcheck {
 namespace {
 
 std::string Freshness(Source source, const engine::TRotatorSettings& settings, bool rotatorRuns) {
-    if (source == Source::kCommand) {
+    if (source == Source::kCommand || source == Source::kProgram) {
         return std::string(kFreshCommand);
     }
     if (!rotatorRuns) {
@@ -32,6 +32,7 @@ std::string Described(const Account& account) {
         case Source::kFile:
             return std::string(kFromFile) + account.value;
         case Source::kCommand:
+        case Source::kProgram:
             return account.script.empty() || account.script == account.value
                        ? std::string(kFromCommand) + account.value
                        : std::string(kFromScript) + account.script + std::string(kScriptRuns) + account.value;
@@ -50,9 +51,9 @@ std::string Described(const Account& account) {
 
 namespace {
 
-Verdict JudgeCommand(const Targets& targets, const std::string& value) {
+Verdict JudgeCommand(const Targets& targets, const std::string& value, bool shell) {
     Verdict verdict;
-    verdict.run = targets.ReadCommand(value);
+    verdict.run = targets.ReadCommand(value, shell);
     const PrintRun& run = verdict.run;
     // A proposed command keeps the target and form the found one asks for, where this folder names that target.
     const int number = targets.Numbered(run.number) ? run.number : 0;
@@ -115,8 +116,8 @@ void ClientFindings::AddAccount(Account account) {
 }
 
 Verdict Judge(const Targets& targets, Source source, const std::string& value) {
-    if (source == Source::kCommand) {
-        return JudgeCommand(targets, value);
+    if (source == Source::kCommand || source == Source::kProgram) {
+        return JudgeCommand(targets, value, source == Source::kCommand);
     }
     Verdict verdict;
     if (source == Source::kFile) {

@@ -12,8 +12,10 @@
 
 namespace mailcheck {
 
-// kOutlookSet: one of Outlook's signatures, its value the folder and the name: FOLDER\NAME.
-enum class Source { kNothing, kFile, kCommand, kOutlookSet };
+// kCommand: a command line a shell runs; kProgram: one run without a shell, its words as they stand (no ~, no
+// variables, no | or redirections). kOutlookSet: one of Outlook's signatures, its value the folder and the name:
+// FOLDER\NAME.
+enum class Source { kNothing, kFile, kCommand, kProgram, kOutlookSet };
 
 // One identity or account, and where its signature comes from.
 struct Account {

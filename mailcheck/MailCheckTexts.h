@@ -126,7 +126,13 @@ constexpr std::string_view kEvolutionChoose =
 constexpr std::string_view kClaws = "Claws Mail";
 constexpr std::string_view kClawsAutoOff = "auto_signature is off: the signature is only inserted by hand";
 constexpr std::string_view kClawsInline = "the signature is text kept in accountrc (signature_type=2)";
-constexpr std::string_view kClawsWhere = "in accountrc, with Claws Mail closed, section [";
+constexpr std::string_view kClawsWhere = ", with Claws Mail closed, section [";
+constexpr std::string_view kClawsTwoSeparators =
+    "signature_separator is set and this folder's header text holds its own \"-- \" line: the mail gets two "
+    "separator lines";
+constexpr std::string_view kClawsNoSeparator =
+    "signature_separator is empty and this folder's header text holds no \"-- \" line: the mail carries no "
+    "separator";
 
 // Outlook.
 constexpr std::string_view kOutlook = "Outlook";

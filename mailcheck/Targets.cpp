@@ -100,16 +100,17 @@ const Target* Targets::Preferred(TargetKind kind) const {
     return kind == TargetKind::kOutlook ? nullptr : firstFile;
 }
 
-PrintRun Targets::ReadCommand(const std::string& command) const {
+PrintRun Targets::ReadCommand(const std::string& command, bool shell) const {
     PrintRun run;
-    std::vector<std::string> words = CommandWords(command, true);
+    std::vector<std::string> words = CommandWords(command, shell);
     if (words.empty() || launcherFile_.empty()) {
         return run;
     }
-    // The shell that runs the command finds a bare name on the search path and puts the home folder for a leading ~.
+    // The shell that runs the command puts the home folder for a leading ~; the program is found on the search path
+    // with a shell or without.
     const std::string home = platform::EnvironmentValue("HOME");
     for (std::string& word : words) {
-        word = ExpandHome(word, home);
+        word = shell ? ExpandHome(word, home) : word;
     }
     const std::string program = platform::ProgramFileOf(words[0]);
     if (program.empty() || !SameFile(program, launcherFile_)) {

@@ -54,8 +54,9 @@ public:
     const Target* FileTarget(const std::string& path) const;
     // The Outlook target that is signature name in folder (names compared as Windows compares them), or none.
     const Target* OutlookTarget(const std::string& folder, const std::string& name) const;
-    // What command does, read as the launcher reads its own command line (and the settings it would read).
-    PrintRun ReadCommand(const std::string& command) const;
+    // What command does, read as the launcher reads its own command line (and the settings it would read): its
+    // words as a shell splits and expands them, or without a shell as they stand.
+    PrintRun ReadCommand(const std::string& command, bool shell = true) const;
     // The target of kind a mail client is best pointed at: the first of that kind, else (for a file) the first
     // text file; none when the settings name none.
     const Target* Preferred(TargetKind kind = TargetKind::kPlainText) const;

@@ -425,16 +425,18 @@ class OtherClients(Machine):
                       % (script_path, LAUNCHER, self.folder), part)
 
     def test_claws_accounts(self):
-        self.put(".claws-mail/accountrc",
-                 "[Account: 1]\naccount_name=ann@example.org\naddress=ann@example.org\nsignature_type=0\n"
+        accountrc = self.put(".claws-mail/accountrc",
+                             "[Account: 1]\naccount_name=ann@example.org\naddress=ann@example.org\nsignature_type=0\n"
                  "signature_path=%s\nauto_signature=0\n\n[Account: 2]\naddress=bob@example.org\nsignature_type=1\n"
                  "signature_path=fortune\n" % self.sig)
         part = self.client(self.check(), "Claws Mail")
         self.assertIn("  ann@example.org: the file %s: this folder's SigFile\n    auto_signature is off" % self.sig,
                       part)
+        # Claws Mail's own separator ("-- " unless signature_separator says otherwise) over the header's.
+        self.assertIn("    signature_separator is set and this folder's header text holds its own", part)
         self.assertIn("  bob@example.org: the command fortune: none of this folder's signatures\n    change: in "
-                      "accountrc, with Claws Mail closed, section [Account: 2]: signature_type=0 and signature_path=%s"
-                      % self.sig, part)
+                      "%s, with Claws Mail closed, section [Account: 2]: signature_type=1 and signature_path='%s' "
+                      "--print -C '%s' and signature_separator=" % (accountrc, LAUNCHER, self.folder), part)
 
     def test_garbage_in_every_file_is_read_without_harm(self):
         import random
