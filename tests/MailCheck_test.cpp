@@ -192,6 +192,7 @@ struct CommandCase {
     std::string command;  // "L" stands for the launcher's path, "D" for this folder
     mailcheck::PrintRun::Outcome outcome;
     std::string detail;
+    bool shell = true;  // run by a shell; else (Claws Mail) its words as they stand
 };
 
 // A found command is read as the launcher reads its own command line: every spelling it takes, the shell's
@@ -224,6 +225,9 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L -C D --check", Outcome::kOther, ""},
         {"fortune --print -C D", Outcome::kOther, ""},
         {"cd D && L --print", Outcome::kOther, ""},
+        // Without a shell a redirection is one more argument, which the launcher refuses.
+        {"L -C D --print", Outcome::kThisFolder, "", false},
+        {"L -C D --print 2>&1", Outcome::kWrongOptions, "unexpected argument '2>&1'", false},
     };
     const mailcheck::Targets targets = MakeTargets();
     auto expand = [&](std::string text) {
@@ -237,7 +241,7 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         return text;
     };
     for (const CommandCase& c : cases) {
-        const mailcheck::PrintRun run = targets.ReadCommand(expand(c.command));
+        const mailcheck::PrintRun run = targets.ReadCommand(expand(c.command), c.shell);
         EXPECT_EQ(run.outcome, c.outcome) << c.command;
         EXPECT_EQ(run.detail, expand(c.detail)) << c.command;
     }
