@@ -86,19 +86,6 @@ class Claws(mc.MailClientTest):
         with open(found.group(1), "w") as f:
             f.write("\n".join(lines + ["%s=%s" % item for item in keys.items()]) + "\n")
 
-    def windows(self, name):
-        found = subprocess.run(["xdotool", "search", "--name", name], env=self.env, capture_output=True, text=True)
-        return found.stdout.split()
-
-    def wait_until(self, what, ready, timeout=START_TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            result = ready()
-            if result:
-                return result
-            time.sleep(0.2)
-        mc.fail_with(f"{what} within {timeout} s")
-
     def drafts(self):
         folder = os.path.join(self.home.path, "Mail", "draft")
         return sorted((name for name in os.listdir(folder) if name.isdigit()), key=int)
@@ -111,7 +98,8 @@ class Claws(mc.MailClientTest):
                                    env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(program)
-        window = self.wait_until(f"no compose window '{subject}'", lambda: self.windows(f"^{subject} - Compose"))[0]
+        window = mc.wait_until(f"no compose window '{subject}'", lambda: mc.windows(self.env, f"^{subject} - Compose"),
+                               START_TIMEOUT)[0]
         count = len(self.drafts())
 
         def saved():
@@ -120,7 +108,7 @@ class Claws(mc.MailClientTest):
             time.sleep(1)
             return len(self.drafts()) > count
 
-        self.wait_until(f"the draft '{subject}' was not saved", saved)
+        mc.wait_until(f"the draft '{subject}' was not saved", saved, START_TIMEOUT)
         with open(os.path.join(self.home.path, "Mail", "draft", self.drafts()[-1]), "rb") as f:
             return f.read()
 

@@ -173,6 +173,23 @@ class Home:
         return texts
 
 
+def windows(env, name):
+    """The X windows on env's display whose name matches name."""
+    found = subprocess.run(["xdotool", "search", "--name", name], env=env, capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def wait_until(what, ready, timeout):
+    """ready()'s first true result, asked for until timeout."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = ready()
+        if result:
+            return result
+        time.sleep(0.2)
+    fail_with(f"{what} within {timeout} s")
+
+
 def run_check(home, cwd=None, env=None):
     """launcher --check as a user runs it: by default in the home folder, which holds no Orvo.ini, so that the
     check reads ~/.config/orvo95. Its exit status and its report."""

@@ -174,17 +174,10 @@ class Thunderbird(mc.MailClientTest):
         self.wait_until("programs did not end", lambda: all(ended(group) for group in groups), timeout=15)
 
     def windows(self, name):
-        found = subprocess.run(["xdotool", "search", "--name", name], env=self.env, capture_output=True, text=True)
-        return found.stdout.split()
+        return mc.windows(self.env, name)
 
     def wait_until(self, what, ready, timeout=START_TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            result = ready()
-            if result:
-                return result
-            time.sleep(0.2)
-        mc.fail_with(f"{what} within {timeout} s")
+        return mc.wait_until(what, ready, timeout)
 
     def wait_for_main_window(self):
         self.wait_until("no Thunderbird window", lambda: self.windows("Mozilla Thunderbird"))
