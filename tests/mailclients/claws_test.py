@@ -10,7 +10,7 @@ import time
 import unittest
 
 import mailclients as mc
-from thunderbird_test import Desktop
+from thunderbird_test import DesktopClientTest
 
 SETTINGS = "[Files]\nMailClient=/bin/true\nCmdLine=\nSigFile=signature.txt\nSig2File=\n"
 ACCOUNT = """[Account: 1]
@@ -40,15 +40,7 @@ BROKEN = [
 START_TIMEOUT = 60
 
 
-class Claws(mc.MailClientTest):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class Claws(DesktopClientTest):
     def setUp(self):
         self.home = mc.Home(self)
         self.home.write(".config/orvo95/Orvo.ini", mc.settings_file(SETTINGS))

@@ -101,7 +101,9 @@ class Desktop:
         self.xvfb.wait()
 
 
-class Thunderbird(mc.MailClientTest):
+class DesktopClientTest(mc.MailClientTest):
+    """A mail client with windows: one desktop for the tests of the class."""
+
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop()
@@ -110,6 +112,8 @@ class Thunderbird(mc.MailClientTest):
     def tearDownClass(cls):
         cls.desktop.close()
 
+
+class Thunderbird(DesktopClientTest):
     def setUp(self):
         self.home = mc.Home(self)
         self.profile = os.path.join(self.home.path, ".thunderbird", "orvo.default")
