@@ -61,18 +61,25 @@ constexpr int kExitWrongCommandLine = 2;
     platform::EndProcess(output.Close() == platform::kNoError ? kExitDone : kExitFailed);
 }
 
-// The check's findings: a box on Windows, standard output natively; exit status 1 when there are any, and when
-// the report was lost.
+// The check's findings: a box on Windows, standard output natively; exit status 1 when there are any, in the
+// settings file or among the mail clients' settings, and when the report was lost. Without a settings file here
+// the user's own is checked.
 [[noreturn]] void Check(const std::string& settingsPath, const std::string& programName) {
-    const std::vector<engine::Finding> findings = engine::CheckSettingsFile(settingsPath);
-    const platform::ErrorNumber error = platform::ShowReport(
-        engine::CheckReport(settingsPath, findings) + "\r\r" + mailcheck::MailClientsReport(settingsPath),
-        engine::WarningCaption());
+    const mailcheck::CheckedSettings checked =
+        mailcheck::SettingsToCheck(settingsPath, mailcheck::CurrentClientPlaces());
+    const std::vector<engine::Finding> findings = checked.missing.empty()
+                                                      ? engine::CheckSettingsFile(checked.path)
+                                                      : std::vector<engine::Finding>{{0, checked.missing}};
+    const mailcheck::ClientsReport clients = mailcheck::MailClientsReport(checked.path);
+    const std::string report =
+        mailcheck::WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients);
+    const platform::ErrorNumber error = platform::ShowReport(report, engine::WarningCaption());
     if (error != platform::kNoError) {
         platform::WriteStandardError(programName + std::string(launcher::kReportLost) + platform::ErrorText(error) +
                                      "\n");
     }
-    platform::EndProcess(findings.empty() && error == platform::kNoError ? kExitDone : kExitFailed);
+    platform::EndProcess(findings.empty() && clients.findings == 0 && error == platform::kNoError ? kExitDone
+                                                                                                  : kExitFailed);
 }
 
 // Help and version go to standard output, as the GNU conventions have them.

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
 #include "platform/RotatorLock.h"
 #include "platform/System.h"
@@ -16,8 +17,9 @@ ClientPlaces CurrentClientPlaces() {
     if (places.home.empty()) {
         places.home = platform::EnvironmentValue("USERPROFILE");
     }
+    // The base directory rules take XDG_CONFIG_HOME only as an absolute path.
     places.configHome = platform::EnvironmentValue("XDG_CONFIG_HOME");
-    if (places.configHome.empty()) {
+    if (places.configHome.empty() || places.configHome[0] != '/') {
         places.configHome = engine::PathInFolder(places.home, ".config");
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
@@ -27,12 +29,39 @@ ClientPlaces CurrentClientPlaces() {
     return places;
 }
 
-std::string MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
-                              const std::string& launcherFile) {
+std::string UserSettingsPath(const ClientPlaces& places) {
+    const bool windows = platform::PathSeparator() == '\\';
+    const std::string base = windows ? places.appData : places.configHome;
+    if (base.empty()) {
+        return "";
+    }
+    return engine::SettingsPath(engine::PathInFolder(base, windows ? "Orvo95" : "orvo95"));
+}
+
+CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const ClientPlaces& places) {
+    CheckedSettings checked{folderSettingsPath, "", ""};
+    if (platform::FileExists(folderSettingsPath)) {
+        return checked;
+    }
+    const std::string user = UserSettingsPath(places);
+    if (!user.empty() && platform::FileExists(user)) {
+        checked.path = user;
+        checked.instead = folderSettingsPath + std::string(kReadInstead) + user;
+    } else {
+        checked.missing = std::string(kNoSettingsAnywhere) + (user.empty() ? std::string("-") : user);
+    }
+    return checked;
+}
+
+ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
+                                const std::string& launcherFile) {
+    const bool settingsThere = platform::FileExists(settingsPath);
     const engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
-    const Targets targets = BuildTargets(settings.Settings, settingsPath, launcherFile);
+    // Without a settings file the defaults name files no program writes: nothing to point a client at.
+    const Targets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
+                                          : Targets({}, launcherFile, FolderOf(settingsPath));
     std::vector<ClientFindings> clients;
-    clients.push_back(ReadThunderbird(places.thunderbirdRoot, targets));
+    clients.push_back(ReadThunderbird(places.thunderbirdRoot, places.home, targets));
     if (platform::PathSeparator() == '/') {
         clients.push_back(ReadMutt(places, false, targets));
         clients.push_back(ReadMutt(places, true, targets));
@@ -42,11 +71,29 @@ std::string MailClientsReport(const ClientPlaces& places, const std::string& set
     } else {
         clients.push_back(ReadOutlook(places.appData, targets));
     }
-    return BuildReport(clients, targets, settings, platform::RotatorRuns(FolderOf(settingsPath)));
+    ClientsReport report;
+    report.text =
+        BuildReport(clients, targets, settings, platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
+    return report;
 }
 
-std::string MailClientsReport(const std::string& settingsPath) {
+ClientsReport MailClientsReport(const std::string& settingsPath) {
     return MailClientsReport(CurrentClientPlaces(), settingsPath, platform::ProgramFile());
+}
+
+std::string WholeReport(const CheckedSettings& checked, const std::string& settingsReport, bool settingsFindings,
+                        const ClientsReport& clients) {
+    std::string report = settingsReport;
+    if (!settingsFindings && clients.findings > 0) {
+        report = checked.path + std::string(kClientFindings) + std::to_string(clients.findings) +
+                 std::string(kClientFindingsEnd);
+    }
+    // The first line stays the verdict on the whole report.
+    if (!checked.instead.empty()) {
+        const std::size_t end = report.find('\r');
+        report.insert(end == std::string::npos ? report.size() : end, "\r" + checked.instead);
+    }
+    return report + "\r\r" + clients.text;
 }
 
 }  // namespace mailcheck
