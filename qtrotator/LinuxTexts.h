@@ -51,8 +51,12 @@ constexpr std::string_view kSourceTreeExample = "/../../examples/Orvo.ini";
 // The help page, looked for beside the installed program and then in the source tree the program was built in.
 constexpr std::string_view kInstalledHelp = "/../share/doc/orvo95/html/linux-rotator.html";
 constexpr std::string_view kSourceTreeHelp = "/../../docs/linux-rotator.md";
-// Help's box where no browser or xdg-open could be started, followed by the page's path.
+// Help's box where xdg-open could not start or opened nothing, followed by the page's path.
 constexpr std::string_view kHelpNotOpened =
     "No program could be started to show the help. Open this page in a browser:\n";
+// Run Editor's box where no editor could be started, followed by the settings file's path.
+constexpr std::string_view kEditorNotOpened =
+    "No program could be started to edit the settings. Open this file in an editor; the rotator ends now and "
+    "takes the edits at its next start:\n";
 
 }  // namespace qtrotator

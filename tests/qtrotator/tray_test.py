@@ -19,6 +19,9 @@ def settings(keys, line_end='\r\n'):
     return ('[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY).replace('\r\n', line_end)
 
 
+CAPTION_PATTERN = WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.')
+
+
 class RotatorTest(unittest.TestCase):
     def desktop(self, keys='Auto=0\r\n', bus=True, line_end='\r\n', sway=False):
         desktop = Desktop(settings(keys, line_end), bus=bus, sway=sway)
@@ -119,30 +122,59 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
         self.assertIn(f'file://{desktop.path("Orvo.ini")}', desktop.read('xdg-open.log').decode())
 
-    def test_help_with_nothing_to_open_it_names_the_page_in_a_box(self):
-        desktop = self.desktop()
+    def nothing_opens(self, desktop, opener):
+        """The rotator started where xdg-open is missing ('missing') or finds no program ('fails')."""
         desktop.start_watcher()
-        # Neither xdg-open nor a browser for the rotator to find.
         path = desktop.env['PATH']
-        desktop.env['PATH'] = desktop.path('empty')
-        os.mkdir(desktop.env['PATH'])
+        if opener == 'missing':
+            desktop.env['PATH'] = desktop.path('empty')
+            os.mkdir(desktop.env['PATH'])
+        else:
+            # As Debian's xdg-utils does with no browser and no terminal for an editor.
+            desktop.write('bin/xdg-open', '#!/bin/sh\necho "xdg-open: no method available for opening \'$1\'" >&2\n'
+                                          'exit 3\n')
         desktop.start_rotator()
         desktop.env['PATH'] = path
-        item = Item(desktop.bus, desktop.registered_item())
-        item.click('Help')
-        caption = WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.')
-        box = desktop.visible_window(caption)
-        # The box's own text, copied as a user copies the path: a click into the text, then select all and copy.
+        return Item(desktop.bus, desktop.registered_item())
+
+    def copied_box_text(self, desktop):
+        """The box's own text, copied as a user copies the path: a click into the text, then select all and
+        copy; and the box."""
+        box = desktop.visible_window(CAPTION_PATTERN)
         desktop.press(box)
         desktop.xdotool('mousemove', '--window', box, '80', '30', 'click', '1')
         desktop.press(box, 'ctrl+a', 'ctrl+c')
-        copied = wait_for(desktop.clipboard, what='the text of the box')
+        return wait_for(desktop.clipboard, what='the text of the box'), box
+
+    def test_help_with_nothing_to_open_it_names_the_page_in_a_box(self):
         page = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), 'docs',
                             'linux-rotator.md')
-        self.assertEqual(copied, f'No program could be started to show the help. Open this page in a browser:\n{page}')
-        desktop.press(box, 'Return')
-        wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', f'^{caption}$'), what='the box to go')
-        self.assertIsNone(desktop.rotator.poll())
+        for opener in ('missing', 'fails'):
+            with self.subTest(opener=opener):
+                desktop = self.desktop()
+                item = self.nothing_opens(desktop, opener)
+                item.click('Help')
+                copied, box = self.copied_box_text(desktop)
+                self.assertEqual(copied, 'No program could be started to show the help. Open this page in a '
+                                         f'browser:\n{page}')
+                desktop.press(box, 'Return')
+                wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', f'^{CAPTION_PATTERN}$'),
+                         what='the box to go')
+                self.assertIsNone(desktop.rotator.poll())
+
+    def test_run_editor_with_nothing_to_open_it_names_the_file_in_a_box_then_ends(self):
+        for opener in ('missing', 'fails'):
+            with self.subTest(opener=opener):
+                desktop = self.desktop()
+                item = self.nothing_opens(desktop, opener)
+                item.click('Run Editor')
+                copied, box = self.copied_box_text(desktop)
+                self.assertEqual(copied, 'No program could be started to edit the settings. Open this file in an '
+                                         'editor; the rotator ends now and takes the edits at its next start:\n'
+                                         f'{desktop.path("Orvo.ini")}')
+                self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
+                desktop.press(box, 'Return')
+                self.assertEqual(desktop.rotator.wait(timeout=10), 0)
 
     def test_about_shows_the_about_window_and_ok_puts_it_away(self):
         desktop = self.desktop()
