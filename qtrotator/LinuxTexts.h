@@ -35,6 +35,9 @@ constexpr std::string_view kNoTrayAdvice =
     "No tray has come up. The signatures still rotate, and the icon comes with the first tray. On GNOME turn on "
     "the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late, start the "
     "rotator with --tray-wait SECONDS.";
+constexpr std::string_view kNoDisplay =
+    "no display was found: the tray rotator runs in a desktop session (DISPLAY or WAYLAND_DISPLAY names its "
+    "display); for the log-on start from a console use --autostart";
 constexpr std::string_view kCannotStartAfresh = "cannot start afresh for the new tray: ";
 constexpr std::string_view kNoFolder = "cannot use the folder ";
 constexpr std::string_view kAutostartWritten = "autostart entry written: ";

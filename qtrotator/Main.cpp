@@ -15,6 +15,7 @@
 #include "commands/RotatorCommands.h"
 #include "engine/SignatureWriter.h"
 #include "qtrotator/Autostart.h"
+#include "qtrotator/DisplayCheck.h"
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/RotatorOptions.h"
 #include "qtrotator/SingleInstance.h"
@@ -42,23 +43,31 @@ void EnterFolder(const qtrotator::RotatorOptions& options, const QString& folder
 }
 
 // The settings folder the options name: the user's own (made on the first start), -C's, or the working folder.
-// True when the user's folder was made just now. An autostart entry for the user's folder leaves making it to
-// the first start, which then writes the first signature.
-bool TakeSettingsFolder(const qtrotator::RotatorOptions& options) {
+// An autostart entry for the user's folder leaves making it to the first start. The user's folder's Orvo.ini comes
+// later, from its one rotator.
+void TakeSettingsFolder(const qtrotator::RotatorOptions& options) {
     if (options.userSettings && !options.autostart) {
-        const qtrotator::UserSettingsFolder folder =
-            qtrotator::PrepareUserSettingsFolder(QFileInfo(options.programPath).absolutePath());
+        const qtrotator::UserSettingsFolder folder = qtrotator::MakeUserSettingsFolder();
         if (!folder.failure.isEmpty()) {
             Tell(options, folder.failure);
             std::exit(kFailed);
         }
         EnterFolder(options, folder.path, kFailed);
-        return folder.madeFromExample;
     }
     if (!options.directory.isEmpty()) {
         EnterFolder(options, options.directory, kWrongCommandLine);
     }
-    return false;
+}
+
+// The first start of the user's folder: its Orvo.ini made from the example, and true when that happened just now.
+bool AddUserSettings(const qtrotator::RotatorOptions& options) {
+    qtrotator::UserSettingsFolder folder{QDir::currentPath()};
+    qtrotator::AddExampleSettings(folder, QFileInfo(options.programPath).absolutePath());
+    if (!folder.failure.isEmpty()) {
+        Tell(options, folder.failure);
+        std::exit(kFailed);
+    }
+    return folder.madeFromExample;
 }
 
 // A signature file from the first minute, whatever Auto says, so that a mail client has a file to be pointed at.
@@ -72,7 +81,11 @@ void WriteFirstSignature() {
 
 int main(int argc, char** argv) {
     const qtrotator::RotatorOptions options = qtrotator::ParseRotatorOptions(argc, argv);
-    const bool firstStart = TakeSettingsFolder(options);
+    if (!options.autostart && !qtrotator::DisplayAnswers()) {
+        Tell(options, Text(qtrotator::kNoDisplay));
+        return kFailed;
+    }
+    TakeSettingsFolder(options);
     if (options.autostart) {
         const QString folderArguments =
             options.userSettings ? QStringLiteral("--user-settings")
@@ -102,7 +115,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (firstStart) {
+    // Only the folder's one rotator makes the first settings: two first starts at once are a first and a second.
+    if (options.userSettings && AddUserSettings(options)) {
         WriteFirstSignature();
     }
     qtrotator::TerminationSignal termination(nullptr);

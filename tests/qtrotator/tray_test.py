@@ -260,6 +260,33 @@ class StatusNotifierItemTest(RotatorTest):
                          f'Orvo95+\n{desktop.path("other")}')
         self.assertIsNone(third.poll())
 
+    def test_first_starts_at_once_with_the_users_folder_run_one_rotator_and_the_others_show_it(self):
+        desktop = self.desktop()
+        desktop.start_watcher()
+        for round in range(3):
+            with self.subTest(round=round):
+                # A settings folder not made yet, as on the first log-on, with a menu click while autostart runs.
+                desktop.env['XDG_CONFIG_HOME'] = desktop.path(f'config-{round}')
+                starts = [subprocess.Popen([desktop.rotator_program(), '--user-settings'], env=desktop.env,
+                                           cwd=desktop.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.PIPE) for _ in range(4)]
+                registered = desktop.registered_item()
+                running = wait_for(lambda: [start for start in starts if start.poll() is None]
+                                   if sum(start.poll() is None for start in starts) == 1 else None,
+                                   what='one rotator to stay')
+                for start in starts:
+                    if start is not running[0]:
+                        self.assertEqual((start.returncode, start.stderr.read()), (0, b''))
+                viewer = desktop.visible_window('Orvo95 Signatures')
+                desktop.press(viewer, 'Return')
+                running[0].terminate()
+                self.assertEqual(running[0].wait(timeout=10), 0)
+                self.assertEqual(running[0].stderr.read(), b'')
+                desktop.next_watcher_line(expected=f'unregistered {registered}')
+                folder = os.path.join(desktop.env['XDG_CONFIG_HOME'], 'orvo95')
+                self.assertIn('Orvo.ini', os.listdir(folder))
+                self.assertEqual([name for name in os.listdir(folder) if name.startswith('.')], [])
+
     def test_end_of_session_sigterm_removes_the_item_and_frees_the_folder(self):
         desktop = self.desktop()
         item = self.started_item(desktop)
@@ -654,6 +681,28 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(keys['Icon'], 'orvo95-rotator')
         self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), '-C', folder])
         self.assertFalse(os.path.exists(os.path.join(folder, 'sig.txt')))
+
+    def test_without_a_display_it_says_so_and_ends_with_1(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        no_display = {name: value for name, value in desktop.env.items()
+                      if name not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
+        # An X display that is named but gone, as in a terminal left over from a session that has ended.
+        cases = [('none', no_display), ('gone', dict(no_display, DISPLAY=':99999')),
+                 ('xcb named, none there', dict(no_display, QT_QPA_PLATFORM='xcb')),
+                 ('wayland named, none there', dict(no_display, QT_QPA_PLATFORM='wayland',
+                                                    WAYLAND_DISPLAY='wayland-gone'))]
+        for case, env in cases:
+            for arguments in (['--user-settings'], ['-C', desktop.folder]):
+                with self.subTest(case=case, arguments=arguments):
+                    config = desktop.path(f'config-{len(os.listdir(desktop.folder))}')
+                    ended = subprocess.run([desktop.rotator_program(), *arguments], capture_output=True, text=True,
+                                           env=dict(env, XDG_CONFIG_HOME=config), timeout=20)
+                    self.assertEqual((ended.returncode, ended.stderr),
+                                     (1, 'rotator: no display was found: the tray rotator runs in a desktop session '
+                                         '(DISPLAY or WAYLAND_DISPLAY names its display); for the log-on start from '
+                                         'a console use --autostart\n'))
+                    self.assertFalse(os.path.exists(config), 'nothing made for a rotator that cannot run')
 
     def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
         desktop = Desktop(None, bus=False)
