@@ -15,6 +15,8 @@ constexpr std::string_view kAutostartComment = "Writes a fresh signature every f
 constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
 constexpr std::string_view kHelpOption = "Show this help and end.";
 constexpr std::string_view kVersionOption = "Show the version and end.";
+// "NAME (Orvo95) 2.1", as the launcher's and the converter's version lines.
+constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kDirectoryOption = "Use the Orvo.ini of DIR, as if started there.";
 constexpr std::string_view kUserSettingsOption =
     "Use the user's own settings folder, $XDG_CONFIG_HOME/orvo95 (~/.config/orvo95), made from the example on the "

@@ -177,7 +177,7 @@ class DebianPackageTest(unittest.TestCase):
         env = dict(self.env, DBUS_SESSION_BUS_ADDRESS='unix:path=' + self.desk.path('no-bus'),
                    XDG_CONFIG_HOME=self.desk.path('elsewhere'))
         env.pop('DISPLAY')
-        cases = [(['--help'], 0, '--user-settings'), (['--version'], 0, 'orvo95-rotator 2.1\n'),
+        cases = [(['--help'], 0, '--user-settings'), (['--version'], 0, 'orvo95-rotator (Orvo95) 2.1\n'),
                  (['--user-settings', '--autostart'], 0, '')]
         for arguments, code, out in cases:
             with self.subTest(arguments=arguments):

@@ -14,6 +14,9 @@ from desktop import (BODY, HEADER, ROTATOR, SIGNATURES, WARNING_CAPTION, FAKE_MA
 
 from gi.repository import GLib
 
+LAUNCHER = os.environ.get('ORVO_LAUNCHER', '')
+CONVERTER = os.environ.get('ORVO_CONVERTER', '')
+
 
 def settings(keys, line_end='\r\n'):
     return ('[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY).replace('\r\n', line_end)
@@ -704,6 +707,25 @@ class CommandLineTest(unittest.TestCase):
                                          'a console use --autostart\n'))
                     self.assertFalse(os.path.exists(config), 'nothing made for a rotator that cannot run')
 
+    def test_help_and_version_agree_with_the_launchers_and_the_converters(self):
+        # Each program under its own name, here the build's, and the same options for the same answers.
+        for program in (ROTATOR, LAUNCHER, CONVERTER):
+            name = os.path.basename(program)
+            for arguments in (['--version'], ['-V']):
+                with self.subTest(program=name, arguments=arguments):
+                    ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
+                    self.assertEqual((ended.returncode, ended.stdout, ended.stderr), (0, f'{name} (Orvo95) 2.1\n', ''))
+            for arguments in (['--help'], ['-h']):
+                with self.subTest(program=name, arguments=arguments):
+                    ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
+                    self.assertEqual((ended.returncode, ended.stderr), (0, ''))
+                    self.assertTrue(ended.stdout.startswith(f'Usage: {name} '), ended.stdout)
+                    self.assertRegex(ended.stdout, r'(?m)^  -h, --help +\S')
+                    self.assertRegex(ended.stdout, r'(?m)^  -V, --version +\S')
+        # The rotator's short version option of earlier releases still works.
+        ended = subprocess.run([ROTATOR, '-v'], capture_output=True, text=True, timeout=20)
+        self.assertEqual(ended.stdout, 'rotator (Orvo95) 2.1\n')
+
     def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
         desktop = Desktop(None, bus=False)
         self.addCleanup(desktop.close)
@@ -715,8 +737,8 @@ class CommandLineTest(unittest.TestCase):
                                    text=True, timeout=20, cwd=desktop.folder)
             self.assertEqual(ended.returncode, 2, arguments)
             if complaint:
-                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
-                                 f'{desktop.rotator_program()} [options]'], arguments)
+                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: rotator [options]'],
+                                 arguments)
             else:
                 self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}': "
                                                "No such file or directory\n")
