@@ -42,21 +42,14 @@ void EnterFolder(const qtrotator::RotatorOptions& options, const QString& folder
     }
 }
 
-// The settings folder the options name: the user's own (made on the first start), -C's, or the working folder.
-// An autostart entry for the user's folder leaves making it to the first start. The user's folder's Orvo.ini comes
-// later, from its one rotator.
-void TakeSettingsFolder(const qtrotator::RotatorOptions& options) {
-    if (options.userSettings && !options.autostart) {
-        const qtrotator::UserSettingsFolder folder = qtrotator::MakeUserSettingsFolder();
-        if (!folder.failure.isEmpty()) {
-            Tell(options, folder.failure);
-            std::exit(kFailed);
-        }
-        EnterFolder(options, folder.path, kFailed);
+// The user's own settings folder, made on the first start; the example settings come later, from its one rotator.
+void EnterUserSettingsFolder(const qtrotator::RotatorOptions& options) {
+    const qtrotator::UserSettingsFolder folder = qtrotator::MakeUserSettingsFolder();
+    if (!folder.failure.isEmpty()) {
+        Tell(options, folder.failure);
+        std::exit(kFailed);
     }
-    if (!options.directory.isEmpty()) {
-        EnterFolder(options, options.directory, kWrongCommandLine);
-    }
+    EnterFolder(options, folder.path, kFailed);
 }
 
 // The first start of the user's folder: its Orvo.ini made from the example, and true when that happened just now.
@@ -81,11 +74,11 @@ void WriteFirstSignature() {
 
 int main(int argc, char** argv) {
     const qtrotator::RotatorOptions options = qtrotator::ParseRotatorOptions(argc, argv);
-    if (!options.autostart && !qtrotator::DisplayAnswers()) {
-        Tell(options, Text(qtrotator::kNoDisplay));
-        return kFailed;
+    // -C's folder, or else the working folder; a folder that cannot be used is a wrong command line.
+    if (!options.directory.isEmpty()) {
+        EnterFolder(options, options.directory, kWrongCommandLine);
     }
-    TakeSettingsFolder(options);
+    // An autostart entry for the user's folder leaves making it to the first start.
     if (options.autostart) {
         const QString folderArguments =
             options.userSettings ? QStringLiteral("--user-settings")
@@ -93,6 +86,14 @@ int main(int argc, char** argv) {
         const QString entry = qtrotator::WriteAutostartEntry(options.programPath, folderArguments);
         Tell(options, entry.isEmpty() ? Text(qtrotator::kAutostartFailed) : Text(qtrotator::kAutostartWritten) + entry);
         return entry.isEmpty() ? kFailed : 0;
+    }
+    // Nothing is made for a rotator that could not run.
+    if (!qtrotator::DisplayAnswers()) {
+        Tell(options, Text(qtrotator::kNoDisplay));
+        return kFailed;
+    }
+    if (options.userSettings) {
+        EnterUserSettingsFolder(options);
     }
 
     QApplication application(argc, argv);

@@ -706,6 +706,12 @@ class CommandLineTest(unittest.TestCase):
                                          '(DISPLAY or WAYLAND_DISPLAY names its display); for the log-on start from '
                                          'a console use --autostart\n'))
                     self.assertFalse(os.path.exists(config), 'nothing made for a rotator that cannot run')
+        # A wrong command line is still told as such first.
+        missing = desktop.path('missing')
+        ended = subprocess.run([desktop.rotator_program(), '-C', missing], capture_output=True, text=True,
+                               env=no_display, timeout=20)
+        self.assertEqual((ended.returncode, ended.stderr),
+                         (2, f"rotator: cannot use the folder '{missing}': No such file or directory\n"))
 
     def test_help_and_version_agree_with_the_launchers_and_the_converters(self):
         # Each program under its own name, here the build's, and the same options for the same answers.
