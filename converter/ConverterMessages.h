@@ -47,14 +47,16 @@ constexpr std::string_view kVersionOption = "--version";
 constexpr std::string_view kVersionShortOption = "-V";
 constexpr std::string_view kHelp =
     "\n"
-    "Makes Orvo.ini in the working folder from the Orvo95 1.x Orvo.dat there, or from a file of texts.\n"
+    "Makes Orvo.ini from the Orvo95 1.x Orvo.dat of the working folder, or from a file of texts; Orvo.ini goes\n"
+    "into the folder ORVO_WINDIR names, or else into the working folder, over one already there.\n"
     "\n"
-    "  --from-fortune FILE  make Orvo.ini from FILE, texts apart by lines of one '%' (a fortune file),\n"
-    "                       each text an entry\n"
+    "Options:\n"
+    "  --from-fortune FILE  the texts of FILE instead, apart by lines of a lone '%' (a fortune file) or\n"
+    "                       else by empty lines, each text an entry\n"
     "  -h, --help           show this help and end\n"
     "  -V, --version        show the version and end\n"
     "\n"
-    "Exit status: 0 when Orvo.ini was written, 1 after a reported failure, 2 for a wrong command line.\n";
+    "Exit status: 0 after a complete conversion, 1 after a reported failure, 2 for a wrong command line.\n";
 constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kDefaultProgramName = "converter";
 constexpr std::string_view kCannotCreateStart = "Could not create ";

@@ -46,7 +46,7 @@ PACKAGE = ''
 # tests run, the desktop's stand-ins and the mail clients of the pages.
 ROOT_CACHE = os.path.join(SOURCE, 'build', 'debian-root')
 ROOT_PACKAGES = ['python3', 'python3-gi', 'gir1.2-glib-2.0', 'dbus-daemon', 'xvfb', 'xauth', 'xdotool', 'binutils',
-                 'desktop-file-utils', 'mutt', 'neomutt', 'aerc', 'thunderbird', 'tmux']
+                 'desktop-file-utils', 'man-db', 'mutt', 'neomutt', 'aerc', 'thunderbird', 'tmux']
 
 
 def sh_blocks(path):
@@ -156,7 +156,23 @@ class DebianPackageTest(unittest.TestCase):
             self.assertFalse('.symtab' in sections, f'{program} is not stripped')
             self.assertFalse('.debug_' in sections, f'{program} carries debug sections')
             with gzip.open(f'/usr/share/man/man1/{program}.1.gz', 'rt') as page:
-                self.assertRegex(page.read(), rf'(?m)^\.TH {program.upper()} ')
+                text = page.read()
+            self.assertRegex(text, rf'(?m)^\.TH "?{program.upper()}"? ')
+            # The sections of Debian's own programs' pages, in their order.
+            sections = [name.strip('"') for name in re.findall(r'(?m)^\.SH (.*)$', text)]
+            expected = ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'OPTIONS', 'EXIT STATUS', 'FILES', 'SEE ALSO']
+            self.assertEqual([name for name in sections if name in expected], expected, program)
+            # Under the installed name throughout, with the options --help gives.
+            self.assertNotRegex(text, r'\b(?<!orvo95-)(rotator|launcher|converter) \\-', program)
+            self.assertRegex(text, r'\\-h\\fR, \\fB\\-\\-help', program)
+            self.assertRegex(text, r'\\-V\\fR, \\fB\\-\\-version', program)
+            shown = subprocess.run(['man', '-l', f'/usr/share/man/man1/{program}.1.gz'], capture_output=True,
+                                   text=True, env=dict(os.environ, MANWIDTH='100')).stdout
+            self.assertIn(f'{program} - ', shown)
+        launcher_page = subprocess.run(['man', '-l', '/usr/share/man/man1/orvo95-launcher.1.gz'], capture_output=True,
+                                       text=True).stdout
+        self.assertIn('Mail clients:', launcher_page)
+        self.assertIn('change:', launcher_page)
         entry = configparser.ConfigParser(interpolation=None)
         entry.read(MENU_ENTRY)
         categories = set(filter(None, entry['Desktop Entry']['Categories'].split(';')))
