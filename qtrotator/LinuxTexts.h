@@ -13,6 +13,8 @@ constexpr std::string_view kAutostartName = "Orvo95+ signature rotator";
 constexpr std::string_view kAutostartComment = "Writes a fresh signature every few minutes and on a click";
 
 constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
+// In the about window, before the settings file's path.
+constexpr std::string_view kAboutSettingsFile = "Settings: ";
 constexpr std::string_view kHelpOption = "Show this help and end.";
 constexpr std::string_view kVersionOption = "Show the version and end.";
 // "NAME (Orvo95) 2.1", as the launcher's and the converter's version lines.
@@ -33,10 +35,10 @@ constexpr std::string_view kNoTrayYet =
     "on the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late give it more "
     "time with --tray-wait SECONDS.";
 constexpr std::string_view kNoTrayTitle = "Orvo95+ runs without its tray icon";
+// Short enough for the notification daemons, which cut a long text (xfce4-notifyd after six lines).
 constexpr std::string_view kNoTrayAdvice =
-    "No tray has come up. The signatures still rotate, and the icon comes with the first tray. On GNOME turn on "
-    "the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late, start the "
-    "rotator with --tray-wait SECONDS.";
+    "The signatures still rotate; the icon comes with the first tray. GNOME: turn on the AppIndicator extension. A "
+    "panel that starts late: start with --tray-wait SECONDS.";
 constexpr std::string_view kNoDisplay =
     "no display was found: the tray rotator runs in a desktop session (DISPLAY or WAYLAND_DISPLAY names its "
     "display); for the log-on start from a console use --autostart";

@@ -54,7 +54,8 @@ void EnterUserSettingsFolder(const qtrotator::RotatorOptions& options) {
 
 // The first start of the user's folder: its Orvo.ini made from the example, and true when that happened just now.
 bool AddUserSettings(const qtrotator::RotatorOptions& options) {
-    qtrotator::UserSettingsFolder folder{QDir::currentPath()};
+    qtrotator::UserSettingsFolder folder;
+    folder.path = QDir::currentPath();
     qtrotator::AddExampleSettings(folder, QFileInfo(options.programPath).absolutePath());
     if (!folder.failure.isEmpty()) {
         Tell(options, folder.failure);

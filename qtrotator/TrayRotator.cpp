@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "qtrotator/DesktopNotice.h"
 #include "qtrotator/FileOpener.h"
 #include "qtrotator/LinuxTexts.h"
+#include "qtrotator/MessageBox.h"
 #include "qtrotator/Text.h"
 #include "qtrotator/TrayAvailability.h"
 #include "qtrotator/ViewerDialog.h"
@@ -40,8 +40,7 @@ void ShowWarningBox(const std::string& message) {
     platform::CopyMessageToStandardError(message, engine::WarningCaption(), platform::BoxKind::kWarning);
     QString text = Local(message);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::Warning, Local(engine::WarningCaption()), text, QMessageBox::Ok);
-    box.exec();
+    ShowMessageBox(QMessageBox::Warning, Local(engine::WarningCaption()), text);
 }
 
 // As the launcher does: a run that ended on a reported failure says so to whoever started it.
@@ -83,14 +82,14 @@ QString HelpPage() {
 // A path the user can copy into a browser or an editor, where no program of the user's could open it.
 void ShowPathBox(const QString& text) {
     Tell(text);
-    QMessageBox box(QMessageBox::Information, Local(engine::WarningCaption()), text, QMessageBox::Ok);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box.exec();
+    ShowMessageBox(QMessageBox::Information, Local(engine::WarningCaption()), text, BoxText::kSelectable);
 }
 
 }  // namespace
 
-TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::LoadStartSettings()) {
+TrayRotator::TrayRotator(std::chrono::milliseconds trayWait)
+    : start_(commands::LoadStartSettings()),
+      about_(QDir::toNativeSeparators(QFileInfo(Local(start_.settingsPath)).absoluteFilePath())) {
     if (!start_.startDirectoryReadable) {
         // Never the settings of another folder, such as the root's: the rotator ends before it writes anything.
         ShowWarningBox(std::string(engine::kStartDirectoryUnreadable));

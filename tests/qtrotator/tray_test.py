@@ -6,6 +6,7 @@ import queue
 import shutil
 import signal
 import subprocess
+import textwrap
 import time
 import unittest
 
@@ -185,6 +186,13 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertEqual(desktop.x_windows('--onlyvisible', '--name', '^Orvo95\\+ v2\\.1$'), [])
         item.click('About')
         window = desktop.visible_window('Orvo95\\+ v2\\.1')
+        # Below the name: the maker, what the program is, and the settings file of this rotator.
+        desktop.press(window)
+        desktop.xdotool('mousemove', '--window', window, '40', '75', 'click', '1')
+        desktop.press(window, 'ctrl+a', 'ctrl+c')
+        self.assertEqual(wait_for(desktop.clipboard, what='the text of the about window'),
+                         '(c) Orvo Software\n\nOrvo95+ tray signature rotator\nSettings: '
+                         f'{desktop.path("Orvo.ini")}')
         desktop.press(window, 'Return')
         wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', '^Orvo95\\+ v2\\.1$'),
                  what='the about window to go')
@@ -235,6 +243,15 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertIn(f'{WARNING_CAPTION} [warning]\nOrvo.ini was not found!\nSee Orvo Help!\n', desktop.errors())
         # The program's own caption, with nothing of Qt's added.
         self.assertEqual(desktop.window_name(box), WARNING_CAPTION)
+        # Whole in a window manager's title bar: xfwm4 writes it in Sans Bold 9 (12 pixels here) beside the
+        # window's icon and two buttons, about 80 pixels in all, and cuts what does not fit.
+        caption = int(subprocess.run(['convert', '-font', 'DejaVu-Sans-Bold', '-pointsize', '12',
+                                      f'label:{WARNING_CAPTION}', '-format', '%w', 'info:'], capture_output=True,
+                                     text=True, check=True).stdout)
+        width = int(dict(line.split('=', 1) for line in subprocess.run(
+            ['xdotool', 'getwindowgeometry', '--shell', box], capture_output=True, text=True, env=desktop.env,
+            check=True).stdout.split())['WIDTH'])
+        self.assertGreaterEqual(width, caption + 80)
         self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
         desktop.press(box, 'Return')
         self.assertEqual(desktop.rotator.wait(timeout=10), 1)
@@ -396,6 +413,8 @@ class NoTrayTest(RotatorTest):
         self.assertEqual((application, summary), ('orvo95-rotator', 'Orvo95+ runs without its tray icon'))
         self.assertIn('AppIndicator extension', body)
         self.assertIn('--tray-wait SECONDS', body)
+        # Whole in xfce4-notifyd, which shows six lines of about 36 characters and cuts the rest ("SECON…").
+        self.assertLessEqual(len(textwrap.wrap(body, 36)), 6, body)
         self.assertIn('rotator: no tray has come up for the icon;', desktop.errors())
         self.assertIn('--tray-wait SECONDS', desktop.errors())
         self.assert_one_signature(desktop)
