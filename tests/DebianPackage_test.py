@@ -10,6 +10,7 @@ side and the machine's installed packages stay as they were."""
 import configparser
 import fcntl
 import filecmp
+import glob
 import gzip
 import hashlib
 import html.parser
@@ -340,11 +341,15 @@ def debian_root(package):
     what the package depends on (not installed), so that apt-get installs it there as on a user's machine, without a
     network. Made once and kept in build/ for every package with the same dependencies; runs side by side wait
     for one to make it."""
-    # The machine's own Debian sources, in either of apt's forms.
-    sources = next(path for path in ('/etc/apt/sources.list.d/debian.sources', '/etc/apt/sources.list')
-                   if os.path.exists(path))
+    # The machine's own Debian release and sources, in either of apt's forms.
+    with open('/etc/os-release') as release:
+        suite = re.search(r'(?m)^VERSION_CODENAME=(\w+)', release.read()).group(1)
+    listed = ['/etc/apt/sources.list'] + sorted(glob.glob('/etc/apt/sources.list.d/*'))
+    sources = [path for path in listed
+               if path.endswith(('.list', '.sources')) and os.path.isfile(path) and os.path.getsize(path)]
     depends = subprocess.run(['dpkg-deb', '-f', package, 'Depends'], capture_output=True, check=True).stdout
-    key = hashlib.sha256(repr((ROOT_PACKAGES, contents(sources), depends)).encode()).hexdigest()[:16]
+    made_of = (ROOT_PACKAGES, suite, [contents(path) for path in sources], depends)
+    key = hashlib.sha256(repr(made_of).encode()).hexdigest()[:16]
     folder = os.path.join(ROOT_CACHE, key)
     os.makedirs(ROOT_CACHE, exist_ok=True)
     with open(os.path.join(ROOT_CACHE, 'lock'), 'w') as lock:
@@ -367,7 +372,7 @@ def debian_root(package):
         command = ['mmdebstrap', '--variant=apt', '--mode=root', '--include=' + ','.join(ROOT_PACKAGES),
                    '--skip=cleanup/apt/lists', '--skip=cleanup/apt/cache', '--setup-hook=' + seed,
                    f'--customize-hook=copy-in {package} /tmp',
-                   '--customize-hook=' + download, 'bookworm', making, sources]
+                   '--customize-hook=' + download, suite, making, *sources]
         log = os.path.join(ROOT_CACHE, 'mmdebstrap.log')
         with open(log, 'wb') as output:
             made = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
