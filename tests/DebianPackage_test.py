@@ -323,19 +323,6 @@ def package_check(package):
     return re.findall(r'(?m)^E: .*', lint.stdout)
 
 
-def machine_orvo95():
-    """This machine's own orvo95, as dpkg knows it, and the installed programs' files, to compare after the test.
-    The other packages are left out: other programs may install packages meanwhile."""
-    status = subprocess.run(['dpkg-query', '-W', '-f=${Status} ${Version}', 'orvo95'], capture_output=True).stdout
-    programs = {}
-    for program in PROGRAMS:
-        path = os.path.join('/usr/bin', program)
-        if os.path.exists(path):
-            state = os.stat(path)
-            programs[path] = (state.st_ino, state.st_size, state.st_mtime_ns)
-    return status, programs
-
-
 def debian_root(package):
     """The folder of a Debian system made from Debian's packages with what the tests use, and in its package cache
     what the package depends on (not installed), so that apt-get installs it there as on a user's machine, without a
@@ -385,6 +372,10 @@ def debian_root(package):
         return folder
 
 
+# This machine's folders that a package install or removal would change, read-only for the whole test.
+MACHINE_FOLDERS = ['/usr', '/etc', '/var/lib/dpkg', '/var/cache/apt']
+SEALED = 'ORVO_MACHINE_SEALED'
+
 # Run by bash as the first process of the new namespaces: the run's own layer over the kept root, the kernel's
 # file systems, this source tree read-only as /src, a network of its own with only its loopback, and the tests
 # themselves in the root; bash also collects the processes the tests leave behind.
@@ -409,12 +400,10 @@ wait $!
 
 
 def test_in_a_root_of_its_own(package):
-    """The tests in a throw-away Debian system; True when they passed and the machine's packages stayed as they
-    were."""
+    """The tests in a throw-away Debian system; True when they and lintian passed."""
     errors = package_check(package)
     for error in errors:
         print(f'lintian: {error}', file=sys.stderr)
-    before = machine_orvo95()
     lower = debian_root(package)
     run = tempfile.mkdtemp(prefix='orvo-deb-root-')
     # The namespaces end with their first process, and every process in them with it; unshare ends that process
@@ -428,9 +417,6 @@ def test_in_a_root_of_its_own(package):
             inside.kill()
             inside.wait()
         shutil.rmtree(run)
-    if machine_orvo95() != before:
-        print('This machine\'s own orvo95 changed during the test', file=sys.stderr)
-        passed = False
     return passed and not errors
 
 
@@ -443,5 +429,13 @@ if __name__ == '__main__':
         finally:
             DebianPackageTest.clean_up()
         sys.exit(0 if passed else 1)
+    if os.environ.get(SEALED) != '1':
+        # The test's own view of this machine's programs, package database and settings is read-only: whatever in
+        # it tried to install or remove a package here would fail, and a package installed, upgraded or removed
+        # meanwhile by another program is left to it.
+        seal = ' && '.join(f'mount --bind {folder} {folder} && mount -o remount,bind,ro {folder}'
+                           for folder in MACHINE_FOLDERS)
+        os.execvpe('unshare', ['unshare', '--mount', 'sh', '-c', f'{seal} && exec "$0" "$@"', sys.executable,
+                               *sys.argv], dict(os.environ, **{SEALED: '1'}))
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
     sys.exit(0 if test_in_a_root_of_its_own(os.path.abspath(sys.argv[1])) else 1)
