@@ -1,6 +1,6 @@
 // The size curve: whole-process time and peak memory of the launcher over settings files of 10 to 1,000,000
 // entries, with and without Sigs, natively against fortune over the same entries and a plain read of the file,
-// under Wine against a program that only calls ShellExecuteA. Paired runs; medians and quartiles.
+// under Wine against a program that only calls ShellExecuteW. Paired runs; medians and quartiles.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -259,11 +259,11 @@ int Native(const Plan& plan, const std::string& launcher) {
 // shell's start of it and nothing else.
 int Wine(const Plan& plan, const std::string& wine, const std::string& launcher, const std::string& baseline,
          const std::string& mailClient, const std::string& example) {
-    std::printf("launcher.exe under Wine against a program that only calls ShellExecuteA.\n");
+    std::printf("launcher.exe under Wine against a program that only calls ShellExecuteW.\n");
     std::printf(
         "Times in ms: median (first-third quartile) of paired runs; ratio = launcher / baseline, run by run.\n");
     std::printf(
-        "| entries | Sigs | file MB | launcher.exe ms | ShellExecuteA only ms | launcher/baseline "
+        "| entries | Sigs | file MB | launcher.exe ms | ShellExecuteW only ms | launcher/baseline "
         "| peak KiB launcher / baseline |\n|---|---|---|---|---|---|---|\n");
     long examplePeak = 0, largestPeak = 0;
     {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The size curve of the launcher: builds the linux and win32 presets (or the builds in ORVO_BENCH_BUILD and
 # ORVO_BENCH_WIN32_BUILD) and prints two tables, natively against fortune and a plain read, and under Wine against
-# a program that only calls ShellExecuteA; each ends with its goals, met or missed. A missed goal does not fail it.
+# a program that only calls ShellExecuteW; each ends with its goals, met or missed. A missed goal does not fail it.
 #   bash bench/curve.sh [--smallest] [native|wine]    one of the two tables; --smallest: the smallest size alone,
 #                                                     with a few runs, only to see that the curve runs
 set -euo pipefail
@@ -36,7 +36,8 @@ if [ "$which" != native ]; then
     orvo_start_display
     orvo_make_wineprefix
     orvo_start_wine
-    exe="$(find "$win32" "out/win32" -maxdepth 2 -type f -name launcher.exe 2>/dev/null | head -n 1)"
+    # The build's own program, not a copy staged for a package, which is only as new as the last package.
+    exe="$(sed -n 's/^ORVO_OUT_DIR:PATH=//p' "$win32/CMakeCache.txt")/launcher.exe"
     mail_client="Z:$(realpath "$win32/bench/quick_mail_client.exe")"
     "$build/bench/orvo_curve" "${size[@]}" wine "$(command -v wine)" "$(realpath "$exe")" \
         "$(realpath "$win32/bench/shell_execute_only.exe")" "${mail_client//\//\\}" "$PWD/examples/Orvo.ini"

@@ -13,9 +13,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         cmake --preset linux -B "$build" -DORVO_OUT_DIR="$build/out" >/dev/null
     fi
 fi
-cmake --build "$build" --target orvo_bench >/dev/null
+cmake --build "$build" --target orvo_bench orvo_template_bench >/dev/null
 
 if ! /usr/games/fortune >/dev/null 2>&1; then
     echo "bench: /usr/games/fortune gives no fortune; it needs Debian's fortune-mod and fortunes-min" >&2
 fi
 "$build/bench/orvo_bench" "$@"
+# Filling a template at 100 KB, 400 KB and the largest size a template may have.
+"$build/bench/orvo_template_bench" "$@"

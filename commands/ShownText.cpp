@@ -15,15 +15,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
-// The 8-bit text as UTF-8: UTF-8 where it is, else Windows-1252.
-std::string Utf8Of(std::string_view text) {
-    std::string utf8;
-    for (const char32_t letter : engine::LettersOf(text)) {
-        engine::AppendUtf8(utf8, letter);
-    }
-    return utf8;
-}
-
 // The letter a character reference names at html[at] ("&amp;", "&#233;", "&#xE9;"), with its length; 0 where none.
 std::size_t Reference(std::string_view html, std::size_t at, std::string& out) {
     const std::size_t end = html.find(';', at);
@@ -95,9 +86,9 @@ std::string ShownPlainText(std::string_view bytes) {
             engine::AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
         }
     } else {
-        text =
-            Utf8Of(bytes.starts_with(platform::kUtf8ByteOrderMark) ? bytes.substr(platform::kUtf8ByteOrderMark.size())
-                                                                   : bytes);
+        text = engine::Utf8Of(bytes.starts_with(platform::kUtf8ByteOrderMark)
+                                  ? bytes.substr(platform::kUtf8ByteOrderMark.size())
+                                  : bytes);
     }
     std::erase(text, '\r');
     return text;
@@ -163,7 +154,7 @@ std::string ShownHtmlText(std::string_view html) {
         }
         const std::size_t next = html.find_first_of("<&\t\r\n\f ", at + 1);
         const std::size_t end = next == std::string_view::npos ? html.size() : next;
-        text += Utf8Of(html.substr(at, end - at));
+        text += engine::Utf8Of(html.substr(at, end - at));
         at = end;
     }
     return Tidy(text);
@@ -199,7 +190,7 @@ std::string ShownRtfText(std::string_view rtf) {
         }
         if (c != '\\') {
             // Bytes beyond ASCII outside an escape are letters of the document's code page.
-            if (shown.back()) text += Utf8Of(std::string_view(&rtf[at], 1));
+            if (shown.back()) text += engine::Utf8Of(std::string_view(&rtf[at], 1));
             ++at;
             continue;
         }
@@ -214,7 +205,8 @@ std::string ShownRtfText(std::string_view rtf) {
         }
         if (next == '\'') {
             const std::string hex(rtf.substr(at + 2, 2));
-            if (shown.back()) text += Utf8Of(std::string(1, static_cast<char>(std::strtoul(hex.c_str(), nullptr, 16))));
+            if (shown.back())
+                text += engine::Utf8Of(std::string(1, static_cast<char>(std::strtoul(hex.c_str(), nullptr, 16))));
             at += 4;
             continue;
         }

@@ -6,21 +6,27 @@
 #include "engine/SignatureTarget.h"
 #include "engine/TargetForms.h"
 #include "engine/TargetSettings.h"
+#include "platform/ErrorText.h"
 #include "platform/System.h"
 
 namespace commands {
 namespace {
 
 constexpr std::string_view kNotWritten = "(not written yet)\n";
+constexpr std::string_view kCannotRead = "(cannot be read, error ";
 constexpr std::size_t kLargestShown = 1024 * 1024;
 
 using BeforeRead = std::function<void(const std::string& file)>;
 
 std::string Shown(const std::string& path, std::string (*reader)(std::string_view), const BeforeRead& beforeRead) {
     platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(path, error);
-    if (error != platform::kNoError) {
+    platform::File file = platform::File::OpenForSharedReading(path, error);
+    if (error == platform::kFileNotFound || error == platform::kPathNotFound) {
         return std::string(kNotWritten);
+    }
+    // A file that is there but cannot be read (another program holds it sharing nothing, say) says why.
+    if (error != platform::kNoError) {
+        return std::string(kCannotRead) + std::to_string(error) + ": " + platform::ErrorText(error) + ")\n";
     }
     if (beforeRead) {
         beforeRead(path);

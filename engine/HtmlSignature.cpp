@@ -70,12 +70,17 @@ void AppendEscaped(std::string& out, char32_t letter, HtmlCharset charset) {
         }
         return;
     }
+    // The control letters U+0080 to U+009F have no shown form, and HTML reads their character references as the
+    // Windows-1252 letters of those bytes (&#128; as the euro sign): they are left out, as those below U+0020 are.
+    if (letter < 0xA0) {
+        return;
+    }
     if (charset == HtmlCharset::kUtf8) {
         AppendUtf8(out, letter);
         return;
     }
     const auto byte = Windows1252Byte(letter);
-    if (charset == HtmlCharset::kWindows1252 && byte && letter >= 0xA0) {
+    if (charset == HtmlCharset::kWindows1252 && byte) {
         out += static_cast<char>(*byte);
         return;
     }
@@ -197,16 +202,20 @@ std::string_view HtmlCharsetName(HtmlCharset charset) {
     return "us-ascii";
 }
 
-std::string HtmlText(std::string_view text, HtmlCharset charset) {
+std::string HtmlText(std::string_view text, HtmlCharset charset, HtmlTextForm form) {
     const std::u32string letters = LettersOf(text);
     std::string out;
     bool first = true;
     for (const std::u32string_view line : LinesOf(letters)) {
         if (!first) {
-            out += "<br>";
+            out += form == HtmlTextForm::kMarkup ? "<br>" : "\n";
         }
         first = false;
-        AppendLine(out, line, charset);
+        if (form == HtmlTextForm::kMarkup) {
+            AppendLine(out, line, charset);
+        } else {
+            AppendEscaped(out, line, charset);
+        }
     }
     return out;
 }

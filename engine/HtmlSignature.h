@@ -20,9 +20,16 @@ enum class HtmlCharset {
 // The name a document in charset declares, as a Content-Type meta element names it.
 std::string_view HtmlCharsetName(HtmlCharset charset);
 
-// text (8-bit, as the settings file holds it) as HTML markup: every letter that markup gives a meaning to escaped,
-// each line end a <br>, web addresses (http://, https://, www.) and mail addresses links to them.
-std::string HtmlText(std::string_view text, HtmlCharset charset);
+enum class HtmlTextForm {
+    kMarkup,  // each line end a <br>, web addresses (http://, https://, www.) and mail addresses links to them
+    // For the elements whose content is text and never markup (<title>, <textarea>): the line ends kept as line
+    // feeds, no links.
+    kPlainText,
+};
+
+// text (8-bit, as the settings file holds it) as HTML in form: every letter that markup gives a meaning to escaped,
+// control letters left out.
+std::string HtmlText(std::string_view text, HtmlCharset charset, HtmlTextForm form = HtmlTextForm::kMarkup);
 
 // A complete HTML document of header and entry, each in a block that keeps its blanks: only elements and inline
 // styles that mail clients keep, no script and no style sheet, and the charset declared in its head.

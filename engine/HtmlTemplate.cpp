@@ -8,65 +8,40 @@
 #include <vector>
 
 #include "engine/HtmlSignature.h"
+#include "engine/Letters.h"
 #include "engine/TemplateMessages.h"
-#include "platform/ProfileSyntax.h"
+#include "engine/TemplateScan.h"
 
 namespace engine {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-bool StartsTag(std::string_view html, std::size_t at) {
-    if (at + 1 >= html.size()) {
-        return false;
-    }
-    const char next = html[at + 1];
-    return std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!' || next == '?';
-}
-
-// The position just after the tag that starts at at; a > inside a quoted attribute value does not end it.
-std::size_t TagEnd(std::string_view html, std::size_t at) {
-    char quote = 0;
-    char previous = 0;
-    for (std::size_t i = at + 1; i < html.size(); ++i) {
-        const char c = html[i];
-        if (quote != 0) {
-            if (c == quote) {
-                quote = 0;
-            }
-        } else if ((c == '"' || c == '\'') && previous == '=') {
-            quote = c;
-        } else if (c == '>') {
-            return i + 1;
-        }
-        if (!IsSpace(c)) {
-            previous = c;
-        }
-    }
-    return html.size();
-}
-
-// The text of html (outside tags and comments), each byte with its position in html.
-struct DocumentText {
+// A stretch of the template's text in which a marker may lie: the text between tags, on across the tags and
+// comments within it, or the whole content of one <title> or <textarea>.
+struct TextSegment {
     std::string bytes;
-    std::vector<std::size_t> positions;
+    std::vector<std::pair<std::size_t, const TextRun*>> runs;  // where in bytes each of its runs begins
+    TextKind kind = TextKind::kMarkup;
 };
 
-DocumentText TextOf(std::string_view html) {
-    DocumentText text;
-    for (std::size_t at = 0; at < html.size();) {
-        if (html.compare(at, 4, "<!--") == 0) {
-            const std::size_t end = html.find("-->", at + 4);
-            at = end == std::string_view::npos ? html.size() : end + 3;
-        } else if (html[at] == '<' && StartsTag(html, at)) {
-            at = TagEnd(html, at);
-        } else {
-            text.bytes += html[at];
-            text.positions.push_back(at);
-            ++at;
+std::vector<TextSegment> SegmentsOf(std::string_view html, const std::vector<TextRun>& text) {
+    std::vector<TextSegment> segments;
+    for (const TextRun& run : text) {
+        if (segments.empty() || run.kind == TextKind::kPlain || segments.back().kind == TextKind::kPlain) {
+            segments.push_back({{}, {}, run.kind});
         }
+        TextSegment& segment = segments.back();
+        segment.runs.emplace_back(segment.bytes.size(), &run);
+        segment.bytes.append(html.substr(run.begin, run.end - run.begin));
     }
-    return text;
+    return segments;
+}
+
+// The template's position of byte at of segment; runOf moves forward only, as the bytes asked for do.
+std::size_t PositionOf(const TextSegment& segment, std::size_t at, std::size_t& runOf) {
+    while (runOf + 1 < segment.runs.size() && segment.runs[runOf + 1].first <= at) {
+        ++runOf;
+    }
+    return segment.runs[runOf].second->begin + (at - segment.runs[runOf].first);
 }
 
 bool IsNotText(std::string_view html) {
@@ -94,28 +69,6 @@ bool IsRelativeAddress(std::string_view address) {
     return colon == std::string_view::npos || address.find_first_of("/\\") < colon;
 }
 
-// The positions inside tags where a relative src attribute's value starts.
-std::vector<std::size_t> RelativeSources(std::string_view html) {
-    std::vector<std::size_t> starts;
-    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        const std::size_t end = std::min(TagEnd(html, at), html.size());
-        for (std::size_t i = at + 1; i + 4 < end; ++i) {
-            if (!IsSpace(html[i]) || !platform::SameName(html.substr(i + 1, 4), "src=")) {
-                continue;
-            }
-            std::size_t value = i + 5;
-            if (value < end && (html[value] == '"' || html[value] == '\'')) {
-                ++value;
-            }
-            const std::size_t valueEnd = html.find_first_of("\"' >", value);
-            if (IsRelativeAddress(html.substr(value, std::min(valueEnd, end) - value))) {
-                starts.push_back(value);
-            }
-        }
-    }
-    return starts;
-}
-
 }  // namespace
 
 FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
@@ -123,40 +76,52 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     if (IsNotText(templateHtml)) {
         return {{}, TemplateProblem::kNotText};
     }
-    const DocumentText text = TextOf(templateHtml);
+    const TemplateScan scan = ScanTemplate(templateHtml);
     std::vector<bool> removed(templateHtml.size(), false);
     std::map<std::size_t, std::string> inserted;
-    const std::string headerHtml = HtmlText(header, HtmlCharset::kAscii);
-    const std::string entryHtml = HtmlText(entry, HtmlCharset::kAscii);
-    for (std::size_t at = 0; at < text.bytes.size(); ++at) {
-        for (const auto& [marker, replacement] :
-             {std::pair{kHeaderMarker, &headerHtml}, std::pair{kEntryMarker, &entryHtml}}) {
-            if (text.bytes.compare(at, marker.size(), marker) != 0) {
-                continue;
+    for (const TextSegment& segment : SegmentsOf(templateHtml, scan.text)) {
+        const HtmlTextForm form = segment.kind == TextKind::kPlain ? HtmlTextForm::kPlainText : HtmlTextForm::kMarkup;
+        std::size_t runOf = 0;
+        for (std::size_t at = 0; at < segment.bytes.size(); ++at) {
+            for (const auto& [marker, text] : {std::pair{kHeaderMarker, header}, std::pair{kEntryMarker, entry}}) {
+                if (segment.bytes.compare(at, marker.size(), marker) != 0) {
+                    continue;
+                }
+                // The replacement takes the marker's first letter's place; the tags between its letters stay, so
+                // that the runs Word opened and closed around them still pair up.
+                const std::size_t position = PositionOf(segment, at, runOf);
+                inserted[position] += HtmlText(text, HtmlCharset::kAscii, form);
+                // A < or & of the text just before would begin a tag or a character reference with the replacement's
+                // first letters: it is written as the reference it reads as.
+                if (position > 0 && (templateHtml[position - 1] == '<' || templateHtml[position - 1] == '&')) {
+                    removed[position - 1] = true;
+                    inserted[position - 1] += templateHtml[position - 1] == '<' ? "&lt;" : "&amp;";
+                }
+                for (std::size_t i = 0; i < marker.size(); ++i) {
+                    removed[PositionOf(segment, at + i, runOf)] = true;
+                }
+                at += marker.size() - 1;
+                break;
             }
-            // The replacement takes the marker's first letter's place; the tags between its letters stay, so
-            // that the runs Word opened and closed around them still pair up.
-            inserted[text.positions[at]] += *replacement;
-            for (std::size_t i = 0; i < marker.size(); ++i) {
-                removed[text.positions[at + i]] = true;
-            }
-            at += marker.size() - 1;
-            break;
         }
     }
     if (inserted.empty()) {
         return {{}, TemplateProblem::kNoMarker};
     }
     if (!imageBase.empty()) {
-        for (const std::size_t start : RelativeSources(templateHtml)) {
-            inserted[start].insert(0, imageBase);
+        for (const AttributeValue& source : scan.sources) {
+            if (IsRelativeAddress(templateHtml.substr(source.begin, source.end - source.begin))) {
+                inserted[source.begin].insert(0, imageBase);
+            }
         }
     }
     FilledTemplate filled;
-    filled.html.reserve(templateHtml.size() + headerHtml.size() + entryHtml.size());
+    filled.html.reserve(templateHtml.size() + header.size() * 8 + entry.size() * 8);
+    auto insertion = inserted.begin();
     for (std::size_t at = 0; at < templateHtml.size(); ++at) {
-        if (const auto insertion = inserted.find(at); insertion != inserted.end()) {
+        if (insertion != inserted.end() && insertion->first == at) {
             filled.html += insertion->second;
+            ++insertion;
         }
         if (!removed[at]) {
             filled.html += templateHtml[at];
@@ -167,11 +132,30 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
 
 std::vector<std::string> RelativeImages(std::string_view templateHtml) {
     std::vector<std::string> images;
-    for (const std::size_t start : RelativeSources(templateHtml)) {
-        const std::size_t end = templateHtml.find_first_of("\"' >", start);
-        images.emplace_back(templateHtml.substr(start, end == std::string_view::npos ? end : end - start));
+    for (const AttributeValue& source : ScanTemplate(templateHtml).sources) {
+        const std::string_view address = templateHtml.substr(source.begin, source.end - source.begin);
+        if (IsRelativeAddress(address)) {
+            images.emplace_back(address);
+        }
     }
     return images;
+}
+
+std::string InUtf8(std::string_view html) {
+    std::string declared;
+    std::size_t copied = 0;
+    for (const AttributeValue& charset : ScanTemplate(html).charsets) {
+        declared.append(html.substr(copied, charset.begin - copied));
+        declared += "utf-8";
+        copied = charset.end;
+    }
+    declared.append(html.substr(copied));
+    std::string utf8;
+    utf8.reserve(declared.size());
+    for (const char32_t letter : LettersOf(declared)) {
+        AppendUtf8(utf8, letter);
+    }
+    return utf8;
 }
 
 std::string FolderUrl(std::string_view folder) {
@@ -205,6 +189,8 @@ std::string TemplateWarning(TemplateProblem problem, std::string_view setting, s
     std::string_view what = kTemplateUnreadable;
     if (problem == TemplateProblem::kNotText) {
         what = kTemplateNotText;
+    } else if (problem == TemplateProblem::kTooLarge) {
+        what = kTemplateTooLarge;
     } else if (problem == TemplateProblem::kNoMarker) {
         what = kTemplateNoMarker;
     }

@@ -14,6 +14,7 @@ constexpr std::string_view kEntryMarker = "{{entry}}";
 enum class TemplateProblem {
     kNone,
     kUnreadable,  // the file could not be read (found by the caller, which reads it)
+    kTooLarge,    // larger than any signature (found by the caller)
     kNotText,     // it holds bytes no text has, or a charset whose ASCII letters are not ASCII bytes (UTF-16)
     kNoMarker,    // neither marker in its text
 };
@@ -23,15 +24,21 @@ struct FilledTemplate {
     TemplateProblem problem = TemplateProblem::kNone;
 };
 
-// templateHtml with each marker in its text (outside tags and comments, even where tags split it) replaced by
-// header or entry as HtmlText escapes them. The texts come in plain ASCII with numeric character references, so
+// templateHtml with each marker in its text (as HTML tokenizes it: outside tags, comments and the content of
+// <script> and <style>, even where tags split it) replaced by header or entry as HtmlText escapes them, as plain
+// text inside <title> and <textarea>. The texts come in plain ASCII with numeric character references, so
 // they read the same in whatever charset the template declares (Word's windows-1252, UTF-8) or none. A relative
 // src attribute gets imageBase in front (empty: where the written file lies beside the template's images).
 FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
                             std::string_view imageBase);
 
-// The relative addresses of templateHtml's src attributes, as written (a URL's %20 and all).
+// The relative addresses of templateHtml's src attributes, as written (a URL's %20 and all): those that
+// FillTemplate points at imageBase.
 std::vector<std::string> RelativeImages(std::string_view templateHtml);
+
+// html (a filled template) in UTF-8, as a reader that takes no charset from the document wants it: bytes that are
+// not UTF-8 read as Windows-1252, what Word writes, and each charset its <meta> elements declare named utf-8.
+std::string InUtf8(std::string_view html);
 
 // A folder as the file URL that a relative address is resolved against ("C:\a b" gives "file:///C:/a%20b/").
 std::string FolderUrl(std::string_view folder);

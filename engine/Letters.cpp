@@ -31,8 +31,32 @@ std::u32string Utf8Letters(std::string_view text) {
 
 }  // namespace
 
-std::u32string LettersOf(std::string_view text) {
-    if (platform::IsUtf8(text)) {
+TextDecoding DecodingOf(std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        if (!platform::IsUtf8(piece)) {
+            return TextDecoding::kWindows1252;
+        }
+    }
+    return TextDecoding::kUtf8;
+}
+
+std::u32string LettersOf(std::string_view text) { return LettersOf(text, DecodingOf({text})); }
+
+std::string Utf8Of(std::string_view text, TextDecoding decoding) {
+    if (decoding == TextDecoding::kUtf8) {
+        return std::string(text);
+    }
+    std::string utf8;
+    for (const char32_t letter : LettersOf(text, decoding)) {
+        AppendUtf8(utf8, letter);
+    }
+    return utf8;
+}
+
+std::string Utf8Of(std::string_view text) { return Utf8Of(text, DecodingOf({text})); }
+
+std::u32string LettersOf(std::string_view text, TextDecoding decoding) {
+    if (decoding == TextDecoding::kUtf8) {
         return Utf8Letters(text);
     }
     std::u32string letters;

@@ -2,6 +2,7 @@
 // Windows-1252, the code page the settings files of the older program were written in.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,27 @@
 
 namespace engine {
 
+// How the settings file's 8-bit text is read.
+enum class TextDecoding {
+    kUtf8,
+    kWindows1252,  // byte by byte
+};
+
+// The decoding of the text that pieces make together: UTF-8 when each is well-formed UTF-8. Each piece must end
+// where a letter ends (a drawn signature's header and entry each end in a line end).
+TextDecoding DecodingOf(std::initializer_list<std::string_view> pieces);
+
+// The letters of text in decoding; in kUtf8, text must be well-formed UTF-8.
+std::u32string LettersOf(std::string_view text, TextDecoding decoding);
+
 // The letters of text, read as UTF-8 when it is well-formed UTF-8 and byte by byte in Windows-1252 otherwise.
 std::u32string LettersOf(std::string_view text);
+
+// text in decoding, written again in UTF-8.
+std::string Utf8Of(std::string_view text, TextDecoding decoding);
+
+// text read as LettersOf(text) reads it, written again in UTF-8.
+std::string Utf8Of(std::string_view text);
 
 // The Windows-1252 byte of letter; none where the code page has no byte for it. The five bytes the code page
 // leaves undefined stand for the control letters of their own value, as Windows converts them.

@@ -40,5 +40,7 @@ constexpr std::string_view kStartDirectoryUnreadable =
     "The working folder cannot be read!\rStart the program in the folder that holds Orvo.ini.";
 // A file written whole goes first to a file of its name with this added, beside it.
 constexpr std::string_view kReplacementSuffix = ".orvo-new";
+// While a set of files takes its place, each previous file keeps a second name of its name with this added.
+constexpr std::string_view kPreviousSuffix = ".orvo-old";
 
 }  // namespace engine

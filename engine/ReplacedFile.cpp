@@ -9,10 +9,26 @@
 namespace engine {
 
 ReplacedFile::ReplacedFile(const std::string& target, InPlace inPlace, platform::ErrorNumber& error)
-    : target_(platform::ResolvedPath(target)), inPlace_(inPlace) {
+    : inPlace_(inPlace) {
+    bool found = false;
+    target_ = platform::ResolvedPath(target, &found);
+    if (inPlace_ == InPlace::kRefused) {
+        // A second name left by a pass that was killed between its KeepPrevious and its end would make the target
+        // look hard-linked; it goes before the target is held, which on Windows shares no deletion.
+        platform::RemoveFile(target_ + std::string(kPreviousSuffix));
+    }
     held_ = platform::File::OpenForWritingInPlace(target_, error, created_);
     if (error != platform::kNoError) {
         return;
+    }
+    if (!found) {
+        // Windows follows no link to a file that does not exist, and under Wine the open through such a link even
+        // reports the file as there: the open has made it where the link points, and only now does the link lead
+        // to it. That file is the one replaced (or removed again after a failure), and the link stays.
+        if (std::string made = platform::ResolvedPath(target_); made != target_) {
+            target_ = std::move(made);
+            created_ = true;
+        }
     }
     replacement_ = target_ + std::string(kReplacementSuffix);
     output_ = platform::File::CreateReplacement(replacement_, error);
@@ -30,6 +46,9 @@ ReplacedFile::ReplacedFile(const std::string& target, InPlace inPlace, platform:
 }
 
 ReplacedFile::~ReplacedFile() {
+    if (!previous_.empty()) {
+        platform::RemoveFile(previous_);
+    }
     if (committed_) {
         return;
     }
@@ -45,17 +64,24 @@ ReplacedFile::~ReplacedFile() {
     }
 }
 
-platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
+platform::ErrorNumber ReplacedFile::Ready(platform::File output) {
     output_ = std::move(output);
+    if (replacement_.empty()) {
+        return platform::kNoError;
+    }
+    if (platform::ErrorNumber error = output_.ReadyToMoveOver(held_); error != platform::kNoError) {
+        return error;
+    }
+    unmovable_ = platform::PrepareReplacement(target_, replacement_);
+    return inPlace_ == InPlace::kRefused ? unmovable_ : platform::kNoError;
+}
+
+platform::ErrorNumber ReplacedFile::Move() {
     if (replacement_.empty()) {
         committed_ = true;
         return output_.Close();
     }
-    platform::ErrorNumber error = output_.ReadyToMoveOver(held_);
-    if (error != platform::kNoError) {
-        return error;
-    }
-    error = platform::PrepareReplacement(target_, replacement_);
+    platform::ErrorNumber error = unmovable_;
     if (error == platform::kNoError) {
         error = platform::MoveReplacing(replacement_, target_);
     }
@@ -65,6 +91,43 @@ platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
         return output_.Close();
     }
     return inPlace_ == InPlace::kAllowed ? WriteInPlace() : error;
+}
+
+platform::ErrorNumber ReplacedFile::Commit(platform::File output) {
+    const platform::ErrorNumber error = Ready(std::move(output));
+    return error == platform::kNoError ? Move() : error;
+}
+
+platform::ErrorNumber ReplacedFile::KeepPrevious() {
+    if (created_ || replacement_.empty()) {
+        return platform::kNoError;
+    }
+    // A target that cannot be moved over now is found before any file of the set has moved, and its second name,
+    // which nobody could remove while the other program holds it, is not made.
+    if (platform::ErrorNumber error = platform::WaitUntilReplaceable(target_); error != platform::kNoError) {
+        return error;
+    }
+    // A file system without second names (FAT) keeps no previous file: there the check above is all the set has,
+    // which is better than a set never written.
+    const std::string previous = target_ + std::string(kPreviousSuffix);
+    if (platform::LinkFile(target_, previous) == platform::kNoError) {
+        previous_ = previous;
+    }
+    return platform::kNoError;
+}
+
+platform::ErrorNumber ReplacedFile::Undo() {
+    if (created_) {
+        return platform::RemoveFile(target_);
+    }
+    if (previous_.empty()) {
+        return platform::kNoError;
+    }
+    const platform::ErrorNumber error = platform::MoveReplacing(previous_, target_);
+    if (error == platform::kNoError) {
+        previous_.clear();
+    }
+    return error;
 }
 
 // Copies the new contents from the file beside the target into the target, which is opened anew and emptied. The

@@ -11,12 +11,13 @@ namespace engine {
 // The new contents go to a file beside the target (its name with kReplacementSuffix), which then takes the
 // target's place in one move. A link is followed, so the file it points to is replaced and the link stays; the
 // target keeps its owner and permissions. Where no file can be made beside it, or the move is refused (another
-// program holds the target without letting it be deleted), the contents are written into the target in place.
+// program holds the target without letting it be deleted), the contents are written into the target in place where
+// InPlace allows it, and the target stays as it was where it does not.
 class ReplacedFile {
 public:
     enum class InPlace {
         kAllowed,  // a signature: better written in place than not at all
-        kRefused,  // the settings file: replaced whole or not at all
+        kRefused,  // the settings file, a file of a set: replaced whole or not at all
     };
 
     // Opens the target for writing without emptying it, so that a missing folder (3), a read-only target (5) and
@@ -28,11 +29,24 @@ public:
     // held, so that the name cannot be another pass's by then) and a target this made.
     ~ReplacedFile();
 
-    // Where the new contents are to be written; given back to Commit.
+    // Where the new contents are to be written; given back to Ready or Commit.
     platform::File TakeOutput() { return std::move(output_); }
-    // Puts what was written to output in the target's place; 0, or the error number of the step that failed (the
-    // close of output among them), which leaves the target as it was where the contents were not written in place.
+    // Makes what was written to output ready to take the target's place: closed (or flushed) and checked, with the
+    // target's owner and permissions; 0, or the error number of the step that failed, with the target as it was.
+    // Where the contents may go in place, a target that cannot be moved over fails only at Move.
+    platform::ErrorNumber Ready(platform::File output);
+    // Puts the readied contents in the target's place; 0, or the error number of the step that failed, which
+    // leaves the target as it was where the contents were not written in place.
+    platform::ErrorNumber Move();
+    // Ready, then Move.
     platform::ErrorNumber Commit(platform::File output);
+
+    // For a file of a set, between Ready and Move: gives the target a second name where the file system has them,
+    // which Undo can move back after Move, should a later file of the set fail to move; 0, or the error number of
+    // a program that keeps the target from being moved over.
+    platform::ErrorNumber KeepPrevious();
+    // After Move: the target as it was, its kept previous file or no file where there was none.
+    platform::ErrorNumber Undo();
 
 private:
     platform::ErrorNumber WriteInPlace();
@@ -40,9 +54,11 @@ private:
     std::string target_;
     InPlace inPlace_;
     std::string replacement_;  // empty when the contents go into the target in place
+    std::string previous_;     // the target's second name that KeepPrevious gave it, while it stands
     platform::File held_;      // the target, open for writing while the new contents are written
     platform::File output_;
-    bool created_ = false;  // the target did not exist before
+    platform::ErrorNumber unmovable_ = platform::kNoError;  // why the target cannot be moved over, found by Ready
+    bool created_ = false;                                  // the target did not exist before
     bool committed_ = false;
 };
 

@@ -9,8 +9,10 @@
 namespace engine {
 namespace {
 
+// The substitute is written as \'3f, not as a bare ?: a reader that skips the substitute by the letters of the
+// word after it (unrtf) would drop the rest of the word along with a bare one.
 void AppendUnicodeEscape(std::string& out, char32_t unit) {
-    out += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit))) + "?";
+    out += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit))) + "\\'3f";
 }
 
 void AppendLetter(std::string& out, char32_t letter) {

@@ -259,17 +259,17 @@ private:
             {},
             [this](std::string_view key) { return KeyLine(key); },
             [this](const std::string& key, const std::string& path) { CheckTarget(key.c_str(), path); }};
-        const auto addTexts = [&](const LineSpan& span) {
+        const auto addTexts = [&](const LineSpan& span, std::string& texts) {
             for (std::uint64_t n = span.first; n < span.first + span.count; ++n) {
-                (targets.texts += ModelLine(n).text) += '\n';
+                (texts += ModelLine(n).text) += '\n';
             }
         };
         for (const HeaderText& header : file_.headers) {
-            addTexts(header.text);
+            addTexts(header.text, targets.header);
         }
         for (const BodyEntry& entry : file_.entries) {
-            targets.entries.push_back({ModelLine(entry.commentLine).number, entry.attributes.target});
-            addTexts(entry.text);
+            targets.entries.push_back({ModelLine(entry.commentLine).number, entry.attributes.target, {}});
+            addTexts(entry.text, targets.entries.back().text);
         }
         for (Finding& finding : CheckTargets(targets)) {
             findings_.push_back(std::move(finding));

@@ -99,6 +99,11 @@ std::uint64_t SignatureWriter::ChooseEntry(LineReader& input, bool alternate) {
 }
 
 bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
+    return Refuse(target, setting, platform::IdentityOf(settingsPath_));
+}
+
+bool SignatureWriter::Refuse(const std::string& target, const char* setting,
+                             const std::optional<platform::FileIdentity>& settingsFile) {
     if (target.empty()) {
         return false;
     }
@@ -107,7 +112,6 @@ bool SignatureWriter::Refuse(const std::string& target, const char* setting) {
         return true;
     }
     // Compared as files, not as names: a relative path, a link or another spelling of the same file are caught.
-    std::optional<platform::FileIdentity> settingsFile = platform::IdentityOf(settingsPath_);
     if (settingsFile && settingsFile == platform::IdentityOf(target)) {
         Report(setting + std::string(kIsSettingsFile));
         return true;

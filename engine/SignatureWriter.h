@@ -14,6 +14,7 @@
 #include "engine/TargetForms.h"
 #include "engine/TargetSettings.h"
 #include "platform/ErrorNumber.h"
+#include "platform/System.h"
 
 namespace engine {
 
@@ -74,6 +75,9 @@ private:
     // A target that must not be written (the settings file itself, or a path too long) is refused before any
     // pass; true when it reported one.
     bool Refuse(const std::string& target, const char* setting);
+    // The same against the identity of the settings file, looked at once for every target of a write.
+    bool Refuse(const std::string& target, const char* setting,
+                const std::optional<platform::FileIdentity>& settingsFile);
     // One pass for target; false when it reported a failure.
     bool Pass(const std::string& target, bool alternate);
     // The pass up to its report, so that every file it made is gone before the report ends the program.
@@ -89,13 +93,13 @@ private:
 
     // Every target of targets_ from one walk over the settings file; false when it reported a failure.
     bool WriteAllTargets();
-    // One signature for each of targets, from one walk: a draw of its own for each, avoiding the entries of the
-    // targets before it where others are left.
-    std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets,
-                                          std::vector<DrawnSignature>& drawn);
+    // One signature for each of targets, from one walk: the header text they share, and for each an entry of a
+    // draw of its own, avoiding the entries of the targets before it where others are left.
+    std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets, std::string& header,
+                                          std::vector<std::string>& entryTexts);
     // The entry numbers for targets, the input back at its first line after them.
     std::vector<std::uint64_t> DrawEntries(LineReader& input, const std::vector<const Target*>& targets);
-    // Replaces each of files whole, all of them new beside their targets before the first takes its place.
+    // Replaces files whole, as one set: all of them ready beside their targets before the first takes its place.
     static std::optional<Failure> ReplaceAll(const std::vector<TargetFile>& files);
 
     const TSettings& settings_;

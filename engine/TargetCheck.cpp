@@ -2,36 +2,31 @@
 // What Outlook's own settings say of its signatures is the mail clients' check's.
 #include "engine/TargetCheck.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/CheckMessages.h"
 #include "engine/EntryAttributes.h"
 #include "engine/HtmlTemplate.h"
 #include "engine/Letters.h"
-#include "engine/ReadToEnd.h"
 #include "engine/TargetForms.h"
 #include "engine/TargetMessages.h"
 #include "engine/TargetSettings.h"
+#include "engine/TargetTemplate.h"
+#include "engine/TemplateMessages.h"
 #include "platform/System.h"
 
 namespace engine {
 namespace {
 
-// A relative image address as the file it names: %20 and the like decoded, the separator the system's own.
-std::string ImagePath(const std::string& folder, std::string_view address) {
-    std::string path = folder.empty() ? std::string() : folder + platform::PathSeparator();
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        if (address[i] == '%' && i + 2 < address.size() && std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(address[i + 2]))) {
-            path += static_cast<char>(std::stoi(std::string(address.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else if (address[i] == '?' || address[i] == '#') {
-            break;
-        } else {
-            path += address[i] == '/' || address[i] == '\\' ? platform::PathSeparator() : address[i];
+// Adds to letters each of more that it does not hold yet.
+void AddOnce(std::u32string& letters, std::u32string_view more) {
+    for (const char32_t letter : more) {
+        if (letters.find(letter) == std::u32string::npos) {
+            letters += letter;
         }
     }
-    return path;
 }
 
 class TargetChecker {
@@ -44,11 +39,19 @@ public:
         std::set<std::string> templatesSeen, charsetsSeen;
         for (const Target& target : targets_.targets) {
             const TargetKind kind = target.description.kind;
+            if (target.controlCharacter) {
+                AddAtKey(target.key, target.key + std::string(kTargetControlCharacter));
+                continue;
+            }
             if (target.number > 2 && kind != TargetKind::kOutlook) {
                 input_.checkFolder(target.key, target.description.path);
             }
             if (kind == TargetKind::kOutlook) {
                 CheckOutlookTarget(target);
+            }
+            if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
+                AddAtKey(target.key,
+                         TemplateWrittenOverStart(target, *owner) + std::string(kCheckTargetIsATemplateEnd));
             }
             if (!target.templateKey.empty() && templatesSeen.insert(target.templateKey).second) {
                 CheckTemplate(target);
@@ -57,6 +60,7 @@ public:
                 CheckCharset(target);
             }
         }
+        CheckLostLetters();
         return findings_;
     }
 
@@ -100,19 +104,15 @@ private:
     }
 
     void CheckTemplate(const Target& target) {
-        platform::ErrorNumber error = platform::kNoError;
-        platform::File file = platform::File::OpenForReading(target.templatePath, error);
-        const std::optional<std::string> html =
-            error == platform::kNoError ? ReadToEnd(file) : std::optional<std::string>();
-        const FilledTemplate filled =
-            html ? FillTemplate(*html, "", "", "") : FilledTemplate{{}, TemplateProblem::kUnreadable};
+        const TemplateFile read = ReadTemplate(target);
+        const FilledTemplate filled = read.problem == TemplateProblem::kNone ? FillTemplate(read.html, "", "", "")
+                                                                             : FilledTemplate{{}, read.problem};
         if (filled.problem != TemplateProblem::kNone) {
             AddAtKey(target.templateKey, TemplateWarning(filled.problem, target.templateKey, target.templatePath));
             return;
         }
-        const std::string folder = FolderOf(target.templatePath);
-        for (const std::string& image : RelativeImages(*html)) {
-            if (!platform::FileExists(ImagePath(folder, image))) {
+        for (const std::string& image : RelativeImages(read.html)) {
+            if (!platform::FileExists(ImageFileOf(read.folder, image))) {
                 AddAtKey(target.templateKey,
                          target.templateKey + "=" + target.templatePath + std::string(kCheckMissingImage) + image);
             }
@@ -121,19 +121,60 @@ private:
 
     void CheckCharset(const Target& target) {
         const std::string setting = target.charsetKey + "=" + target.charsetValue;
-        const std::optional<TextCharset> charset = TextCharsetNamed(target.charsetValue);
-        if (!charset) {
+        if (!TextCharsetNamed(target.charsetValue)) {
             AddAtKey(target.charsetKey, setting + std::string(kCheckUnknownCharset));
-            return;
         }
-        const std::u32string lost = Encode(input_.texts, *charset).lost;
-        if (!lost.empty()) {
+    }
+
+    // The letters that target's plain text loses in any signature it may receive, each once: every entry read
+    // with the header in the one decoding the writer gives the two together.
+    std::u32string LettersLostBy(const Target& target) const {
+        const TextCharset charset = PlainTextCharset(target);
+        std::u32string lost;
+        const auto add = [&lost, charset](std::string_view text, TextDecoding decoding) {
+            AddOnce(lost, LettersLost(LettersOf(text, decoding), charset));
+        };
+        bool headerDrawn = false;
+        for (const EntryTarget& entry : input_.entries) {
+            if (!input_.drawActive || entry.target == kEveryTarget || entry.target == target.number) {
+                const TextDecoding decoding = DecodingOf({input_.header, entry.text});
+                add(input_.header, decoding);
+                add(entry.text, decoding);
+                headerDrawn = true;
+            }
+        }
+        if (!headerDrawn) {
+            add(input_.header, DecodingOf({input_.header}));
+        }
+        return lost;
+    }
+
+    // Each key whose charset loses letters, named once with the letters of every target it serves. Only a key can
+    // choose such a charset: without one a text target keeps the settings file's bytes and an Outlook set's .txt
+    // takes UTF-16 where the ANSI code page falls short.
+    void CheckLostLetters() {
+        std::vector<std::pair<const Target*, std::u32string>> losses;
+        for (const Target& target : targets_.targets) {
+            const std::u32string lost = LettersLostBy(target);
+            if (lost.empty()) {
+                continue;
+            }
+            auto known = std::find_if(losses.begin(), losses.end(), [&target](const auto& loss) {
+                return loss.first->charsetKey == target.charsetKey;
+            });
+            if (known == losses.end()) {
+                known = losses.insert(losses.end(), {&target, {}});
+            }
+            AddOnce(known->second, lost);
+        }
+        for (const auto& [target, lost] : losses) {
             std::string letters;
             for (const char32_t letter : lost) {
                 (letters += letters.empty() ? "" : " ");
                 AppendUtf8(letters, letter);
             }
-            AddAtKey(target.charsetKey, setting + std::string(kCheckCharsetLoses) + letters);
+            AddAtKey(target->charsetKey,
+                     target->charsetKey + "=" + target->charsetValue + std::string(kCheckCharsetLoses) + letters);
         }
     }
 

@@ -16,14 +16,15 @@ namespace engine {
 struct EntryTarget {
     std::size_t line;  // of the entry's comment line
     int target;        // its for= target, or kEveryTarget
+    std::string text;  // each line followed by a line feed
 };
 
 struct TargetCheckInput {
     std::string settingsPath;
     TSettings settings;
-    bool drawActive = false;           // for= counts only with a Draw key
-    std::vector<EntryTarget> entries;  // every entry the body holds
-    std::string texts;                 // the header texts and entries, each line followed by a line feed
+    bool drawActive = false;                                   // for= counts only with a Draw key
+    std::vector<EntryTarget> entries;                          // every entry the body holds
+    std::string header;                                        // the header texts, each line followed by a line feed
     std::function<std::size_t(std::string_view key)> keyLine;  // 0 where the key is not in [Files]
     // The check of the folder of a file that key names, as for SigFile.
     std::function<void(const std::string& key, const std::string& path)> checkFolder;

@@ -4,9 +4,10 @@
 
 #include "engine/HtmlSignature.h"
 #include "engine/HtmlTemplate.h"
-#include "engine/ReadToEnd.h"
+#include "engine/Letters.h"
 #include "engine/RtfSignature.h"
 #include "engine/TargetMessages.h"
+#include "engine/TargetTemplate.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
@@ -19,22 +20,9 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
-// Templates are signatures, not documents; a larger file is taken for a wrong one.
-constexpr std::size_t kLargestTemplate = 4 * 1024 * 1024;
-
-// A template's folder as the written file's reader must find it: relative to the program's own folder.
-std::string FullFolder(const std::string& folder) {
-    const bool full =
-        !folder.empty() && (folder[0] == '/' || folder[0] == '\\' || (folder.size() >= 2 && folder[1] == ':'));
-    if (full) {
-        return folder;
-    }
-    const std::string current = platform::CurrentDirectory();
-    return folder.empty() ? current : current + platform::PathSeparator() + folder;
-}
-
 // The HTML of target around drawn: its template filled where it has one, else a document of its own in charset.
-// writtenFolder: where the HTML goes, against which the template's images are found.
+// writtenFolder: the full folder of the written HTML, whose reader finds the template's images by their relative
+// addresses when the template lies there too; empty: a reader that needs them as file: addresses.
 std::string HtmlOf(const Target& target, const DrawnSignature& drawn, HtmlCharset charset,
                    const std::string& writtenFolder, std::string& warning) {
     const std::string& first = drawn.entryFirst ? drawn.entry : drawn.header;
@@ -42,17 +30,11 @@ std::string HtmlOf(const Target& target, const DrawnSignature& drawn, HtmlCharse
     if (target.templatePath.empty()) {
         return HtmlDocument(first, second, charset);
     }
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForReading(target.templatePath, error);
-    std::optional<std::string> html;
-    if (error == platform::kNoError) {
-        html = ReadToEnd(file, kLargestTemplate);
-    }
-    FilledTemplate filled{{}, TemplateProblem::kUnreadable};
-    if (html) {
-        const std::string templateFolder = FullFolder(FolderOf(target.templatePath));
-        const std::string imageBase = templateFolder == writtenFolder ? std::string() : FolderUrl(templateFolder);
-        filled = FillTemplate(*html, drawn.header, drawn.entry, imageBase);
+    const TemplateFile read = ReadTemplate(target);
+    FilledTemplate filled{{}, read.problem};
+    if (read.problem == TemplateProblem::kNone) {
+        const std::string imageBase = read.folder == writtenFolder ? std::string() : FolderUrl(read.folder);
+        filled = FillTemplate(read.html, drawn.header, drawn.entry, imageBase);
     }
     if (filled.problem != TemplateProblem::kNone) {
         warning = TemplateWarning(filled.problem, target.templateKey, target.templatePath);
@@ -64,6 +46,13 @@ std::string TextOf(const DrawnSignature& drawn, TextCharset charset) {
     return Encode(drawn.entryFirst ? drawn.entry + drawn.header : drawn.header + drawn.entry, charset).bytes;
 }
 
+// drawn with header and entry in UTF-8, read in the one decoding of the two together, for the forms that take
+// each piece apart.
+DrawnSignature InOneDecoding(const DrawnSignature& drawn) {
+    const TextDecoding decoding = DecodingOf({drawn.header, drawn.entry});
+    return {Utf8Of(drawn.header, decoding), Utf8Of(drawn.entry, decoding), drawn.entryFirst};
+}
+
 }  // namespace
 
 std::string OutlookFolderOf(const Target& target) {
@@ -73,7 +62,16 @@ std::string OutlookFolderOf(const Target& target) {
     return platform::OutlookSignaturesFolder().value_or(std::string());
 }
 
+TextCharset PlainTextCharset(const Target& target) {
+    const bool outlookDefault =
+        target.description.kind == TargetKind::kOutlook && target.charset == TextCharset::kUnchanged;
+    return outlookDefault ? TextCharset::kAnsiElseUtf16 : target.charset;
+}
+
 std::vector<std::string> FilesOf(const Target& target) {
+    if (target.controlCharacter) {
+        return {};
+    }
     if (target.description.kind != TargetKind::kOutlook) {
         return {target.description.path};
     }
@@ -88,13 +86,19 @@ std::vector<std::string> FilesOf(const Target& target) {
 TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
     TargetForms forms;
     const TargetDescription& description = target.description;
+    if (target.controlCharacter) {
+        forms.warning = target.key + std::string(kTargetControlCharacter);
+        return forms;
+    }
     if (description.kind == TargetKind::kText) {
         forms.files.push_back({description.path, TextOf(drawn, target.charset)});
         return forms;
     }
+    const DrawnSignature pieces = InOneDecoding(drawn);
     if (description.kind == TargetKind::kHtml) {
-        std::string html =
-            HtmlOf(target, drawn, HtmlCharset::kUtf8, FullFolder(FolderOf(description.path)), forms.warning);
+        // Thunderbird puts an HTML signature file into the compose window, where a relative image address
+        // resolves against nothing: the image reaches the message only by its file: address.
+        std::string html = HtmlOf(target, pieces, HtmlCharset::kUtf8, std::string(), forms.warning);
         if (forms.warning.empty()) {
             forms.files.push_back({description.path, std::move(html)});
         }
@@ -106,29 +110,33 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         return forms;
     }
     const OutlookFiles files = OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
-    std::string html = HtmlOf(target, drawn, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
+    std::string html = HtmlOf(target, pieces, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
     if (!forms.warning.empty()) {
         return forms;
     }
-    // Outlook reads a .txt signature without a byte-order mark in the ANSI code page.
-    const TextCharset textCharset = target.charset == TextCharset::kUnchanged ? TextCharset::kAnsi : target.charset;
     forms.files = {{files.html, std::move(html)},
-                   {files.rtf, RtfDocument(drawn.entryFirst ? drawn.entry : drawn.header,
-                                           drawn.entryFirst ? drawn.header : drawn.entry)},
-                   {files.text, TextOf(drawn, textCharset)}};
+                   {files.rtf, RtfDocument(pieces.entryFirst ? pieces.entry : pieces.header,
+                                           pieces.entryFirst ? pieces.header : pieces.entry)},
+                   {files.text, TextOf(drawn, PlainTextCharset(target))}};
     return forms;
 }
 
 TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool asHtml) {
     TargetForms forms;
+    if (target.controlCharacter) {
+        forms.warning = target.key + std::string(kTargetControlCharacter);
+        return forms;
+    }
     if (!asHtml && target.description.kind == TargetKind::kText) {
         forms.files.push_back({"", TextOf(drawn, target.charset)});
         return forms;
     }
-    // Printed, the HTML has no folder of its own: the template's images are found where the template is.
-    std::string html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
+    // Printed, the HTML has no folder of its own: the template's images are named by their file: addresses, which
+    // Evolution makes parts of the message.
+    // Printed HTML is UTF-8 whatever the template's charset: a signature command's reader takes it as such.
+    const std::string html = HtmlOf(target, InOneDecoding(drawn), HtmlCharset::kUtf8, std::string(), forms.warning);
     if (forms.warning.empty()) {
-        forms.files.push_back({"", std::move(html)});
+        forms.files.push_back({"", InUtf8(html)});
     }
     return forms;
 }

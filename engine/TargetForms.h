@@ -26,16 +26,22 @@ struct TargetForms {
 };
 
 // The files of target: a text target's one file in its charset; an HTML target's document; an Outlook target's
-// NAME.htm (windows-1252, as Word writes it), NAME.rtf and NAME.txt (its charset, else the ANSI code page). A
-// template that cannot frame the signature leaves no file and a warning.
+// NAME.htm (windows-1252, as Word writes it), NAME.rtf and NAME.txt (in PlainTextCharset). A template that cannot
+// frame the signature leaves no file and a warning. Every form reads the drawn text in one decoding, that of the
+// header and the entry together, as a text target's file is read.
 TargetForms FormsOf(const Target& target, const DrawnSignature& drawn);
 
 // What "launcher --print" writes for target: a text target's text in its charset, an HTML or Outlook target's
 // HTML in UTF-8 (with its template); asHtml: HTML whatever the kind. warning as FormsOf gives it.
 TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool asHtml);
 
+// The charset of target's plain text: a text target's own; an Outlook set's .txt in its charset key's, else in
+// the ANSI code page while that holds every letter and in UTF-16 behind its mark where not, which Windows and
+// Outlook read as Unicode.
+TextCharset PlainTextCharset(const Target& target);
+
 // The files a target is written to: its one file, or an Outlook target's three; none for an Outlook target without
-// a name or a folder.
+// a name or a folder, nor for a value with a control character.
 std::vector<std::string> FilesOf(const Target& target);
 
 // The folder part of path, without its last separator; empty where path names none.

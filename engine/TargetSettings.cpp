@@ -1,6 +1,8 @@
 // The newer [Files] keys from one reading: Sig3File to Sig9File, the charset keys and the template keys.
 #include "engine/TargetSettings.h"
 
+#include <algorithm>
+
 #include "engine/Messages.h"
 #include "platform/System.h"
 
@@ -46,6 +48,10 @@ std::pair<std::string, std::string> Chosen(const NewerKeys& read, const std::vec
     return {read.keys[at].name, values[at]};
 }
 
+bool HoldsControlCharacter(std::string_view value) {
+    return std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 }  // namespace
 
 TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings) {
@@ -66,6 +72,7 @@ TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettin
         target.number = number;
         target.key = TargetKey(number);
         target.description = std::move(*description);
+        target.controlCharacter = number >= kFirstNewerTarget && HoldsControlCharacter(named);
         auto [charsetKey, charsetValue] = Chosen(read, values, read.Charset(number), read.charsets);
         if (!charsetValue.empty()) {
             target.charsetKey = std::move(charsetKey);

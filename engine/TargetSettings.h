@@ -23,6 +23,9 @@ struct Target {
     // The HTML template of an HTML or Outlook target; empty: none. templateKey: the key that named it.
     std::string templatePath;
     std::string templateKey;
+    // A newer key's value holds a byte below 0x20, which no file name on Windows may hold: the target is refused
+    // with its key named, on every system alike, instead of a name cut at a NUL.
+    bool controlCharacter = false;
 };
 
 struct TargetSettings {

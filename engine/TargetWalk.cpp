@@ -8,6 +8,8 @@
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
 #include "engine/SignatureWriter.h"
+#include "engine/TargetTemplate.h"
+#include "engine/TemplateMessages.h"
 
 namespace engine {
 namespace {
@@ -54,7 +56,8 @@ std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const std::vector<const Target*>& targets,
-                                                                        std::vector<DrawnSignature>& drawn) {
+                                                                        std::string& header,
+                                                                        std::vector<std::string>& entryTexts) {
     platform::File settingsFile;
     if (std::optional<Failure> failure = OpenSettings(false, settingsFile)) {
         return failure;
@@ -62,7 +65,6 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     LineReader input(std::move(settingsFile));
     const std::vector<std::uint64_t> entries = DrawEntries(input, targets);
     const std::string_view lineEnd = platform::TextLineRules().lineEnd;
-    std::string header;
     const bool hasBody = ScanSections(input, LineSink([&](const std::string& line) { (header += line) += lineEnd; }));
     // The drawn entries in the order the file holds them. After a count of the entries each is reached from the
     // body's start, where the skip goes straight to the count's last mark before it; else one walk from the
@@ -88,27 +90,51 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
         return failure;
     }
     for (const std::uint64_t number : entries) {
-        drawn.push_back({header, texts[number], settings_.Rev});
+        entryTexts.push_back(texts[number]);
     }
     return std::nullopt;
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<TargetFile>& files) {
+    // A set of files is replaced whole or not at all: each of them written, closed and checked beside its target
+    // before the first takes its place, and none written in place, where a failure would leave it torn or the
+    // set mixed. A lone file is better written in place than not at all, as a text target always was.
+    const ReplacedFile::InPlace inPlace =
+        files.size() == 1 ? ReplacedFile::InPlace::kAllowed : ReplacedFile::InPlace::kRefused;
     std::vector<std::unique_ptr<ReplacedFile>> replaced;
-    std::vector<platform::File> outputs;
     for (const TargetFile& file : files) {
         platform::ErrorNumber error = platform::kNoError;
-        replaced.push_back(std::make_unique<ReplacedFile>(file.path, ReplacedFile::InPlace::kAllowed, error));
+        replaced.push_back(std::make_unique<ReplacedFile>(file.path, inPlace, error));
         if (error != platform::kNoError) {
             return Failure{error, Failed::kOutputOpen};
         }
-        outputs.push_back(replaced.back()->TakeOutput());
-        if (error = outputs.back().Write(file.bytes.data(), file.bytes.size()); error != platform::kNoError) {
+        platform::File output = replaced.back()->TakeOutput();
+        error = output.Write(file.bytes.data(), file.bytes.size());
+        if (error == platform::kNoError) {
+            error = replaced.back()->Ready(std::move(output));
+        }
+        if (error != platform::kNoError) {
             return Failure{error, Failed::kWrite};
         }
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (platform::ErrorNumber error = replaced[i]->Commit(std::move(outputs[i])); error != platform::kNoError) {
+    if (replaced.size() == 1) {
+        if (platform::ErrorNumber error = replaced.front()->Move(); error != platform::kNoError) {
+            return Failure{error, Failed::kWrite};
+        }
+        return std::nullopt;
+    }
+    // A move can still be refused (on Windows, a reader that does not share deletion): the files moved before it
+    // then get their previous files back.
+    for (const std::unique_ptr<ReplacedFile>& file : replaced) {
+        if (platform::ErrorNumber error = file->KeepPrevious(); error != platform::kNoError) {
+            return Failure{error, Failed::kWrite};
+        }
+    }
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (platform::ErrorNumber error = replaced[i]->Move(); error != platform::kNoError) {
+            while (i > 0) {
+                replaced[--i]->Undo();
+            }
             return Failure{error, Failed::kWrite};
         }
     }
@@ -116,30 +142,41 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::v
 }
 
 bool SignatureWriter::WriteAllTargets() {
+    const std::optional<platform::FileIdentity> settingsFile = platform::IdentityOf(settingsPath_);
     std::vector<const Target*> targets;
     for (const Target& target : targets_.targets) {
         const bool outlook = target.description.kind == TargetKind::kOutlook;
-        if (!outlook && Refuse(target.description.path, target.key.c_str())) {
+        if (!outlook && Refuse(target.description.path, target.key.c_str(), settingsFile)) {
+            return false;
+        }
+        if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
+            Report(TemplateWrittenOverStart(target, *owner) + std::string(kTargetIsATemplateEnd));
             return false;
         }
         targets.push_back(&target);
     }
     selection_.BeginWrite();
-    std::vector<DrawnSignature> drawn;
-    if (std::optional<Failure> failure = DrawSignatures(targets, drawn)) {
+    // One header text for every target: it may be as long as the settings file.
+    DrawnSignature drawn{{}, {}, settings_.Rev};
+    std::vector<std::string> entryTexts;
+    if (std::optional<Failure> failure = DrawSignatures(targets, drawn.header, entryTexts)) {
         Report(*failure);
         return false;
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const TargetForms forms = FormsOf(*targets[i], drawn[i]);
+        drawn.entry = std::move(entryTexts[i]);
+        const TargetForms forms = FormsOf(*targets[i], drawn);
         if (!forms.warning.empty()) {
             // This target keeps its previous signature; the others are written.
             services_.showWarning(forms.warning);
             continue;
         }
-        for (const TargetFile& file : forms.files) {
-            if (Refuse(file.path, targets[i]->key.c_str())) {
-                return false;
+        // An Outlook target's files are known only now; the others were looked at above.
+        if (targets[i]->description.kind == TargetKind::kOutlook) {
+            for (const TargetFile& file : forms.files) {
+                if (Refuse(file.path, targets[i]->key.c_str(), settingsFile)) {
+                    return false;
+                }
             }
         }
         if (std::optional<Failure> failure = ReplaceAll(forms.files)) {
@@ -152,12 +189,14 @@ bool SignatureWriter::WriteAllTargets() {
 
 bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::File& output) {
     selection_.BeginWrite();
-    std::vector<DrawnSignature> drawn;
-    if (std::optional<Failure> failure = DrawSignatures({&target}, drawn)) {
+    DrawnSignature drawn{{}, {}, settings_.Rev};
+    std::vector<std::string> entryTexts;
+    if (std::optional<Failure> failure = DrawSignatures({&target}, drawn.header, entryTexts)) {
         Report(*failure);
         return false;
     }
-    const TargetForms forms = PrintedForm(target, drawn.front(), asHtml);
+    drawn.entry = std::move(entryTexts.front());
+    const TargetForms forms = PrintedForm(target, drawn, asHtml);
     if (!forms.warning.empty()) {
         Report(forms.warning);
         return false;

@@ -27,33 +27,42 @@ std::optional<TextCharset> TextCharsetNamed(std::string_view value) {
     return std::nullopt;
 }
 
+std::u32string LettersLost(std::u32string_view letters, TextCharset charset) {
+    std::u32string lost;
+    if (charset != TextCharset::kAnsi) {
+        return lost;
+    }
+    for (const char32_t letter : letters) {
+        if (!platform::AnsiBytesOf(letter) && lost.find(letter) == std::u32string::npos) {
+            lost += letter;
+        }
+    }
+    return lost;
+}
+
 EncodedText Encode(std::string_view text, TextCharset charset) {
     EncodedText encoded;
-    switch (charset) {
-        case TextCharset::kUnchanged:
-            encoded.bytes = text;
-            return encoded;
-        case TextCharset::kUtf8Bom:
-            encoded.bytes = platform::kUtf8ByteOrderMark;
-            break;
-        case TextCharset::kUtf16:
-            encoded.bytes = "\xFF\xFE";
-            break;
-        default:
-            break;
+    if (charset == TextCharset::kUnchanged) {
+        encoded.bytes = text;
+        return encoded;
     }
-    for (const char32_t letter : LettersOf(text)) {
+    const std::u32string letters = LettersOf(text);
+    if (charset == TextCharset::kAnsiElseUtf16) {
+        charset = LettersLost(letters, TextCharset::kAnsi).empty() ? TextCharset::kAnsi : TextCharset::kUtf16;
+    }
+    encoded.lost = LettersLost(letters, charset);
+    if (charset == TextCharset::kUtf8Bom) {
+        encoded.bytes = platform::kUtf8ByteOrderMark;
+    } else if (charset == TextCharset::kUtf16) {
+        encoded.bytes = "\xFF\xFE";
+    }
+    for (const char32_t letter : letters) {
         if (charset == TextCharset::kUtf16) {
             AppendUtf16Le(encoded.bytes, letter);
         } else if (charset != TextCharset::kAnsi) {
             AppendUtf8(encoded.bytes, letter);
-        } else if (const std::optional<std::string> bytes = platform::AnsiBytesOf(letter)) {
-            encoded.bytes += *bytes;
         } else {
-            encoded.bytes += '?';
-            if (encoded.lost.find(letter) == std::u32string::npos) {
-                encoded.lost += letter;
-            }
+            encoded.bytes += platform::AnsiBytesOf(letter).value_or("?");
         }
     }
     return encoded;

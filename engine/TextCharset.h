@@ -14,6 +14,9 @@ enum class TextCharset {
     kUtf8Bom,  // UTF-8 behind its byte-order mark
     kUtf16,    // UTF-16 little-endian behind its byte-order mark, as Windows' "Unicode" files
     kAnsi,     // the system's ANSI code page; natively Windows-1252, that of Western Windows
+    // kAnsi while it holds every letter of the text, else kUtf16: the plain text that loses no letter and stays
+    // in the code page that Windows programs read a file without a byte-order mark in, wherever that serves.
+    kAnsiElseUtf16,
 };
 
 // The charset a charset key's value names ("utf-8", "utf-8-bom", "utf-16", "ansi", in any case); kUnchanged for an
@@ -27,7 +30,10 @@ struct EncodedText {
     std::u32string lost;
 };
 
-// text (8-bit, as the settings file holds it) in charset.
+// text (8-bit, as the settings file holds it, decoded as one text) in charset.
 EncodedText Encode(std::string_view text, TextCharset charset);
+
+// The letters of letters that charset cannot hold, each once, in the order of their first place.
+std::u32string LettersLost(std::u32string_view letters, TextCharset charset);
 
 }  // namespace engine

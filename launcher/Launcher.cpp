@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/MailClient.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// 0 only after a complete write and a started mail client (or a printed signature), so that whoever started the
-// launcher can tell.
+// 0 only after a complete write and a started mail client (or a printed signature, a written report), so that
+// whoever started the launcher can tell; 1 after every message.
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitWrongCommandLine = 2;
@@ -33,7 +34,8 @@ constexpr int kExitWrongCommandLine = 2;
 }
 
 // Writes one signature to standard output and nothing else; a failure is reported on standard error. Without
-// --target and --html, the primary target's text as it has always been printed.
+// --target and --html, the primary target's text as it has always been printed: a charset key, which chooses the
+// form of a file for another program, leaves it alone, so that a signature command that works keeps working.
 [[noreturn]] void PrintSignature(const engine::TSettings& settings, const std::string& settingsPath,
                                  const launcher::LauncherOptions& options, const std::string& programName) {
     engine::SignatureWriter writer(settings, settingsPath,
@@ -59,13 +61,18 @@ constexpr int kExitWrongCommandLine = 2;
     platform::EndProcess(output.Close() == platform::kNoError ? kExitDone : kExitFailed);
 }
 
-// The check's findings: a box on Windows, standard output natively; exit status 1 when there are any.
-[[noreturn]] void Check(const std::string& settingsPath) {
+// The check's findings: a box on Windows, standard output natively; exit status 1 when there are any, and when
+// the report was lost.
+[[noreturn]] void Check(const std::string& settingsPath, const std::string& programName) {
     const std::vector<engine::Finding> findings = engine::CheckSettingsFile(settingsPath);
-    platform::ShowReport(
+    const platform::ErrorNumber error = platform::ShowReport(
         engine::CheckReport(settingsPath, findings) + "\r\r" + mailcheck::MailClientsReport(settingsPath),
         engine::WarningCaption());
-    platform::EndProcess(findings.empty() ? kExitDone : kExitFailed);
+    if (error != platform::kNoError) {
+        platform::WriteStandardError(programName + std::string(launcher::kReportLost) + platform::ErrorText(error) +
+                                     "\n");
+    }
+    platform::EndProcess(findings.empty() && error == platform::kNoError ? kExitDone : kExitFailed);
 }
 
 // Help and version go to standard output, as the GNU conventions have them.
@@ -97,7 +104,7 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
         Fail(std::string(engine::kStartDirectoryUnreadable));
     }
     if (options.check) {
-        Check(settingsPath);
+        Check(settingsPath, programName);
     }
     if (!platform::FileExists(settingsPath)) {
         Fail(std::string(engine::kSettingsNotFound));
@@ -106,10 +113,17 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
     if (options.print) {
         PrintSignature(settings, settingsPath, options, programName);
     }
-    engine::SignatureWriter writer(settings, settingsPath,
-                                   engine::ProgramServices([] { platform::EndProcess(kExitFailed); }));
+    // A target that keeps its previous signature is named in a warning while the others are written and the mail
+    // client is started, as after any other target's; the exit status still tells that not all was written.
+    bool warned = false;
+    engine::WriterServices services = engine::ProgramServices([] { platform::EndProcess(kExitFailed); });
+    services.showWarning = [&warned](const std::string& message) {
+        warned = true;
+        engine::ShowWarning(message);
+    };
+    engine::SignatureWriter writer(settings, settingsPath, std::move(services));
     writer.WriteNewSignatures();
-    if (!commands::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning)) {
+    if (!commands::StartMailClient(settings.MailClient, settings.CmdLine, engine::ShowWarning) || warned) {
         platform::EndProcess(kExitFailed);
     }
 }

@@ -30,9 +30,12 @@ constexpr std::string_view kHelp =
     "  -h, --help           show this help and end\n"
     "  -V, --version        show the version and end\n"
     "\n"
-    "Exit status: 0 when the signature was written, 1 after a reported failure, 2 for a wrong command line.\n";
+    "Exit status: 0 when every signature file was written (and the mail client started), 1 after any message\n"
+    "(a target that keeps its previous signature among them), 2 for a wrong command line.\n";
 constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kNoFolder = ": cannot use the folder ";
 constexpr std::string_view kNoTarget = ": Orvo.ini names no target ";
+// "NAME: the report cannot be written: REASON", where --check's report was lost.
+constexpr std::string_view kReportLost = ": the report cannot be written: ";
 
 }  // namespace launcher

@@ -103,11 +103,16 @@ constexpr std::string_view kOutlookOtherKinds =
 constexpr std::string_view kOutlookSetMissing = "not written yet, so Outlook does not offer it: ";
 constexpr std::string_view kOutlookRoaming =
     "roaming signatures are on: Outlook may put the mailbox's signatures over the local files; "
-    "DisableRoamingSignaturesTemporaryToggle=1 (DWORD) under HKEY_CURRENT_USER\\";
-constexpr std::string_view kOutlookRoamingEnd = " turns that off";
+    "DisableRoamingSignaturesTemporaryToggle=1 and DisableRoamingSignatures=1 (DWORDs) under HKEY_CURRENT_USER\\";
+constexpr std::string_view kOutlookRoamingEnd = "\\Outlook\\Setup turn that off";
 constexpr std::string_view kOutlookChooseStart = "in Outlook, File > Options > Mail > Signatures, for the account: ";
 constexpr std::string_view kOutlookInFolder = "in Orvo.ini, ";
 constexpr std::string_view kOutlookInFolderMiddle = "=outlook:NAME, which writes NAME.htm, NAME.rtf and NAME.txt in ";
 constexpr std::string_view kOutlookInFolderEnd = ", then choose NAME in Outlook, File > Options > Mail > Signatures";
+constexpr std::string_view kOutlookForcedTarget = "=outlook:";
+constexpr std::string_view kOutlookForcedTargetMiddle = ", which writes the signature MailSettings forces in ";
+constexpr std::string_view kOutlookForcedTargetEnd = " (the account's own choice is not used)";
+constexpr std::string_view kOutlookNoFreeKey =
+    "every key from Sig3File to Sig9File names a target already: a new outlook: target needs one of them freed";
 
 }  // namespace mailcheck

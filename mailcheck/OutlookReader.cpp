@@ -2,6 +2,8 @@
 // they take for new mail and for replies, a signature MailSettings forces on every account, and whether roaming
 // signatures may replace the local files. A signature NAME is the set NAME.txt, NAME.htm and NAME.rtf in the
 // folder: this folder's outlook: targets write the whole set, a plain-text target only the first.
+#include <optional>
+
 #include "engine/Letters.h"
 #include "engine/Settings.h"
 #include "engine/SignatureTarget.h"
@@ -55,8 +57,8 @@ std::string StemIn(const std::string& path, const std::string& folder) {
     return path.substr(prefix.size(), path.size() - prefix.size() - 4);
 }
 
-// The first target number that the settings leave free for a new outlook: target.
-std::string FreeKey(const Targets& targets) {
+// The first target key that the settings leave free for a new outlook: target; none when every one is in use.
+std::optional<std::string> FreeKey(const Targets& targets) {
     for (int number = 3; number <= engine::kTargetCount; ++number) {
         const std::string key = engine::TargetKey(number);
         bool taken = false;
@@ -67,24 +69,60 @@ std::string FreeKey(const Targets& targets) {
             return key;
         }
     }
-    return engine::TargetKey(engine::kTargetCount);
+    return std::nullopt;
 }
 
-// What would make the account take this folder's signature: choosing the set or file this folder writes into
-// Outlook's folder, else a target there.
-std::string OutlookChange(const std::string& folder, const Targets& targets) {
-    for (const Target& target : targets.Files()) {
-        if (target.kind == TargetKind::kOutlook && targets.OutlookTarget(folder, target.outlookName)) {
-            return std::string(kOutlookChooseStart) + target.outlookName;
+// What would make the account take this folder's signature. Where MailSettings forces a signature, only a set of
+// that name does: a target that writes it. Otherwise choosing the set or file this folder writes into Outlook's
+// folder, else a new target there. Empty where it would take a target key and none is free (the account then gets
+// a note instead, since overwriting a target is no fix).
+std::string OutlookChange(const std::string& folder, const std::string& forced, const Targets& targets) {
+    if (forced.empty()) {
+        for (const Target& target : targets.Files()) {
+            if (target.kind == TargetKind::kOutlook && targets.OutlookTarget(folder, target.outlookName)) {
+                return std::string(kOutlookChooseStart) + target.outlookName;
+            }
+        }
+        for (const Target& target : targets.Files()) {
+            if (const std::string stem = StemIn(target.path, folder); !stem.empty()) {
+                return std::string(kOutlookChooseStart) + stem;
+            }
         }
     }
-    for (const Target& target : targets.Files()) {
-        if (const std::string stem = StemIn(target.path, folder); !stem.empty()) {
-            return std::string(kOutlookChooseStart) + stem;
-        }
+    const std::optional<std::string> key = FreeKey(targets);
+    if (!key) {
+        return "";
     }
-    return std::string(kOutlookInFolder) + FreeKey(targets) + std::string(kOutlookInFolderMiddle) + folder +
+    if (!forced.empty()) {
+        return std::string(kOutlookInFolder) + *key + std::string(kOutlookForcedTarget) + forced +
+               std::string(kOutlookForcedTargetMiddle) + folder + std::string(kOutlookForcedTargetEnd);
+    }
+    return std::string(kOutlookInFolder) + *key + std::string(kOutlookInFolderMiddle) + folder +
            std::string(kOutlookInFolderEnd);
+}
+
+// Roaming signatures (Outlook of Microsoft 365) are off where the user's Setup key or its policy twin holds either
+// value with the data 1.
+bool RoamingSignaturesOff() {
+    for (const char* setup : {"Software\\Microsoft\\Office\\16.0\\Outlook\\Setup",
+                              "Software\\Policies\\Microsoft\\Office\\16.0\\Outlook\\Setup"}) {
+        for (const char* name : {"DisableRoamingSignaturesTemporaryToggle", "DisableRoamingSignatures"}) {
+            const auto value = platform::UserRegistryValue(setup, name);
+            if (value && value->kind == platform::RegistryValue::Kind::kNumber && value->number == 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Outlook 2013 and later keep their profiles under their own version's key; Outlook 2010 under the key all MAPI
+// programs of its time shared.
+std::string ProfilesKey(const std::string& version, const std::string& office) {
+    if (version == "14.0") {
+        return "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles";
+    }
+    return office + "\\Outlook\\Profiles";
 }
 
 Account SignatureUse(const std::string& name, const std::string& signature, const std::string& folder,
@@ -104,7 +142,10 @@ Account SignatureUse(const std::string& name, const std::string& signature, cons
     }
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (!verdict.right) {
-        account.change = OutlookChange(folder, targets);
+        account.change = OutlookChange(folder, forced, targets);
+        if (account.change.empty()) {
+            account.notes.push_back(std::string(kOutlookNoFreeKey));
+        }
     } else if (account.source == Source::kFile) {
         account.notes.push_back(std::string(kOutlookOtherKinds));
     } else {
@@ -129,23 +170,16 @@ ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
             continue;
         }
         findings.found = true;
-        std::string folderName = TextOf(platform::UserRegistryValue(office + "\\Common\\General", "Signatures"));
-        if (folderName.empty()) {
-            folderName = "Signatures";
-        }
-        const std::string folder = platform::SignaturesFolderOf(folderName, appData);
+        // The folder the outlook: targets write into, whichever version named it.
+        const std::string folder = platform::SignaturesFolderIn(appData);
         const std::string mailSettings = office + "\\Common\\MailSettings";
         const std::string forcedNew = TextOf(platform::UserRegistryValue(mailSettings, "NewSignature"));
         const std::string forcedReply = TextOf(platform::UserRegistryValue(mailSettings, "ReplySignature"));
-        const std::string setup = office + "\\Outlook\\Setup";
-        const auto toggle = platform::UserRegistryValue(setup, "DisableRoamingSignaturesTemporaryToggle");
-        const bool roaming = std::string(version) == "16.0" &&
-                             !(toggle && toggle->kind == platform::RegistryValue::Kind::kNumber && toggle->number == 1);
-        if (roaming) {
+        if (std::string(version) == "16.0" && !RoamingSignaturesOff()) {
             findings.problems.push_back(std::string(kOutlookVersion) + version + ": " + std::string(kOutlookRoaming) +
-                                        setup + std::string(kOutlookRoamingEnd));
+                                        office + std::string(kOutlookRoamingEnd));
         }
-        const std::string profiles = office + "\\Outlook\\Profiles";
+        const std::string profiles = ProfilesKey(version, office);
         for (const std::string& profile : platform::UserRegistrySubkeys(profiles)) {
             const std::string accounts = profiles + "\\" + profile + "\\" + std::string(kAccountsKey);
             for (const std::string& number : platform::UserRegistrySubkeys(accounts)) {

@@ -7,7 +7,6 @@
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
-#include "platform/ProfileSyntax.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
@@ -63,7 +62,7 @@ const Target* Targets::FileTarget(const std::string& path) const {
 const Target* Targets::OutlookTarget(const std::string& folder, const std::string& name) const {
     for (const Target& target : files_) {
         if (target.kind == TargetKind::kOutlook && !target.path.empty() &&
-            platform::SameName(target.outlookName, name) && SameFile(folder, target.path)) {
+            platform::SameFileName(target.outlookName, name) && SameFile(folder, target.path)) {
             return &target;
         }
     }

@@ -1,7 +1,7 @@
 ; The per-user installer: the three programs and the documentation in the user's own program folder, the
 ; settings in the user's application-data folder, Start menu shortcuts, an optional start at log-on.
-; makensis is given VERSION, COPYRIGHT_YEAR, STAGE (the package's files), DOCS_LIST (the lines that remove the
-; documentation it installs, and nothing else of a docs folder in a folder of the user's choice), ICON and OUTFILE.
+; makensis is given VERSION, COPYRIGHT_YEAR, STAGE (the package's files), DOCS_LIST (the list of the documentation
+; files it installs, so that it checks and removes those and nothing else), ICON and OUTFILE.
 Unicode true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
@@ -20,6 +20,10 @@ SetCompressor /SOLID lzma
 !define ROTATOR_CLASS "TForm1"
 !define ROTATOR_TITLE_START "Orvo95+ v"
 !define ROTATOR_TITLE_START_LENGTH 9
+; The class of the hidden window whose title is a running rotator's settings folder.
+!define FOLDER_SIGN_CLASS "Orvo95RotatorFolder"
+!define IN_USE_TEXT "$Blocked could not be replaced: a program still uses it. Close it and run the setup again. Nothing was changed."
+!define USERS_FILE_TEXT "$INSTDIR already holds $Blocked, which Orvo95 did not put there and would replace. Choose an empty folder or a new one."
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -44,6 +48,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "(c) ${COPYRIGHT_YEAR} ${PUBLISHER}"
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION ShowGettingStarted
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Orvo95 will be removed from the folder below. Your settings and signature files in $APPDATA\${NAME} stay."
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -52,11 +57,23 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "(c) ${COPYRIGHT_YEAR} ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "English"
 
 Var Settings
-Var RotatorWasRunning
+; Each running rotator's settings folder, as "|"-separated list that ends in "|" ("|" is in no Windows path).
+Var RotatorFolders
+; The first program file that cannot be written or replaced, or "" while none is known.
+Var Blocked
 
-; The first rotator window of any version in $0, or 0 when none runs.
+; The program files of the top folder; the documentation comes from DOCS_LIST.
+!macro ForEachProgramFile MACRO
+    !insertmacro ${MACRO} rotator.exe
+    !insertmacro ${MACRO} launcher.exe
+    !insertmacro ${MACRO} converter.exe
+    !insertmacro ${MACRO} Orvo.example.ini
+    !insertmacro ${MACRO} README.txt
+    !insertmacro ${MACRO} uninstall.exe
+!macroend
+
+; The next rotator window of any version after the window in $0 (0: from the first) in $0, or 0 when there is none.
 !macro FindRotator
-    StrCpy $0 0
     ${Do}
         FindWindow $0 "${ROTATOR_CLASS}" "" 0 $0
         ${If} $0 = 0
@@ -70,18 +87,48 @@ Var RotatorWasRunning
     ${Loop}
 !macroend
 
-; Asks every running rotator to end as its Exit command would, and waits until none is left (5 seconds at most),
-; so that no program file is in use while it is replaced or removed. $RotatorWasRunning tells whether one ran.
-!macro CloseRotators
-    StrCpy $1 0
-    StrCpy $RotatorWasRunning 0
+; Each running rotator names its settings folder in the title of a hidden window; a rotator of a version that does
+; not ran in the folder the shortcuts give it.
+!macro CollectRotatorFolders
+    StrCpy $RotatorFolders ""
+    StrCpy $3 0
+    StrCpy $0 0
     ${Do}
+        FindWindow $0 "${FOLDER_SIGN_CLASS}" "" 0 $0
+        ${If} $0 = 0
+            ${Break}
+        ${EndIf}
+        System::Call 'user32::GetWindowTextW(p r0, w .r2, i ${NSIS_MAX_STRLEN})'
+        ${If} $2 != ""
+            StrCpy $RotatorFolders "$RotatorFolders$2|"
+            IntOp $3 $3 + 1
+        ${EndIf}
+    ${Loop}
+    StrCpy $0 0
+    ${Do}
+        !insertmacro FindRotator
+        ${If} $0 = 0
+            ${Break}
+        ${EndIf}
+        IntOp $3 $3 - 1
+    ${Loop}
+    ${If} $3 < 0
+        StrCpy $RotatorFolders "$RotatorFolders$Settings|"
+    ${EndIf}
+!macroend
+
+; Asks every running rotator to end as its Exit command would, and waits until none is left (5 seconds at most),
+; so that no program file is in use while it is replaced or removed. $RotatorFolders names where they ran.
+!macro CloseRotators
+    !insertmacro CollectRotatorFolders
+    StrCpy $1 0
+    ${Do}
+        StrCpy $0 0
         !insertmacro FindRotator
         ${If} $0 = 0
         ${OrIf} $1 >= 50
             ${Break}
         ${EndIf}
-        StrCpy $RotatorWasRunning 1
         SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
         Sleep 100
         IntOp $1 $1 + 1
@@ -90,16 +137,84 @@ Var RotatorWasRunning
     Sleep 300
 !macroend
 
-; A program file that cannot be replaced (a program that would not end holds it) fails the install, with a
-; message and a non-zero exit code, also when silent: the old files and the old uninstall entry stay as they were.
-!macro InstallFile FILE
+; An update replaces the programs all together or not at all: each new file is first written beside its old one,
+; every old one is tried for writing as no other program holds it, and only then are they swapped. A failure at any
+; step leaves the old files (and the old uninstall entry) as they were.
+!macro StageFile FILE
+    Delete "$INSTDIR\${FILE}.orvo-old"
     ClearErrors
-    File "${STAGE}\${FILE}"
+    !if "${FILE}" == "uninstall.exe"
+        WriteUninstaller "$INSTDIR\${FILE}.orvo-new"
+    !else
+        File "/oname=${FILE}.orvo-new" "${STAGE}\${FILE}"
+    !endif
     ${If} ${Errors}
-        MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${FILE} could not be replaced: a program still uses it. Close it and run the setup again." /SD IDOK
-        SetErrorLevel 2
-        Abort
+    ${AndIf} $Blocked == ""
+        StrCpy $Blocked "$INSTDIR\${FILE}"
     ${EndIf}
+!macroend
+
+!macro DiscardStaged FILE
+    Delete "$INSTDIR\${FILE}.orvo-new"
+!macroend
+
+; A file that exists and cannot be opened for writing with no sharing is in use (a running program's own file is).
+!macro CheckReplaceable PATH
+    ${If} $Blocked == ""
+    ${AndIf} ${FileExists} "${PATH}"
+        System::Call 'kernel32::CreateFileW(w "${PATH}", i 0x40000000, i 0, p 0, i 3, i 0, p 0) i .r0'
+        ${If} $0 = -1
+            StrCpy $Blocked "${PATH}"
+        ${Else}
+            System::Call 'kernel32::CloseHandle(i r0)'
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+!macro CheckProgramFile FILE
+    !insertmacro CheckReplaceable "$INSTDIR\${FILE}"
+!macroend
+
+!macro SwapIn FILE
+    ${If} $Blocked == ""
+    ${AndIf} ${FileExists} "$INSTDIR\${FILE}"
+        ClearErrors
+        Rename "$INSTDIR\${FILE}" "$INSTDIR\${FILE}.orvo-old"
+        ${If} ${Errors}
+            StrCpy $Blocked "$INSTDIR\${FILE}"
+        ${EndIf}
+    ${EndIf}
+    ${If} $Blocked == ""
+        ClearErrors
+        Rename "$INSTDIR\${FILE}.orvo-new" "$INSTDIR\${FILE}"
+        ${If} ${Errors}
+            StrCpy $Blocked "$INSTDIR\${FILE}"
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; After a failed swap: a file not yet swapped loses its new copy, a swapped one gets its old one back, and one that
+; had none before goes.
+!macro SwapBack FILE
+    ${If} ${FileExists} "$INSTDIR\${FILE}.orvo-new"
+        Delete "$INSTDIR\${FILE}.orvo-new"
+    ${ElseIf} ${FileExists} "$INSTDIR\${FILE}.orvo-old"
+        Delete "$INSTDIR\${FILE}"
+        Rename "$INSTDIR\${FILE}.orvo-old" "$INSTDIR\${FILE}"
+    ${Else}
+        Delete "$INSTDIR\${FILE}"
+    ${EndIf}
+!macroend
+
+!macro DropOld FILE
+    Delete "$INSTDIR\${FILE}.orvo-old"
+!macroend
+
+; Ends the install with a message and exit code 2, also when silent; .onInstFailed starts the rotators again.
+!macro FailInstall TEXT
+    MessageBox MB_OK|MB_ICONSTOP "${TEXT}" /SD IDOK
+    SetErrorLevel 2
+    Abort
 !macroend
 
 ; Where no program opens web pages (a fresh profile, a locked-down machine), the page cannot be shown: the user is
@@ -112,6 +227,40 @@ Function ShowGettingStarted
     ${EndIf}
 FunctionEnd
 
+; In a folder that no earlier install of this program made, a file the install would write is the user's, never to
+; be replaced (nor, later, removed by the uninstall): the first such file in $Blocked, or "".
+Function FindUsersFile
+    StrCpy $Blocked ""
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == $INSTDIR
+        Return
+    ${EndIf}
+    !macro ForeignProgramFile FILE
+        ${If} $Blocked == ""
+        ${AndIf} ${FileExists} "$INSTDIR\${FILE}"
+            StrCpy $Blocked "$INSTDIR\${FILE}"
+        ${EndIf}
+    !macroend
+    !insertmacro ForEachProgramFile ForeignProgramFile
+    !macro DocsFile FILE
+        !insertmacro ForeignProgramFile "${FILE}"
+    !macroend
+    !macro DocsFolder FOLDER
+    !macroend
+    !include "${DOCS_LIST}"
+    !macroundef DocsFile
+    !macroundef DocsFolder
+FunctionEnd
+
+; The directory page keeps a folder that holds files of the user's: the user chooses another.
+Function DirectoryLeave
+    Call FindUsersFile
+    ${If} $Blocked != ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION "${USERS_FILE_TEXT}"
+        Abort
+    ${EndIf}
+FunctionEnd
+
 Function un.onInit
     StrCpy $Settings "$APPDATA\${NAME}"
 FunctionEnd
@@ -121,16 +270,72 @@ Function StartRotator
     Exec '"$INSTDIR\rotator.exe"'
 FunctionEnd
 
+; Starts a rotator again in each folder of $RotatorFolders, as its shortcut would (the working folder is its own).
+Function StartRotatorsAgain
+    StrCpy $4 $RotatorFolders
+    ${Do}
+        ${If} $4 == ""
+            ${Break}
+        ${EndIf}
+        StrCpy $5 0
+        ${Do}
+            StrCpy $6 $4 1 $5
+            ${If} $6 == "|"
+            ${OrIf} $6 == ""
+                ${Break}
+            ${EndIf}
+            IntOp $5 $5 + 1
+        ${Loop}
+        StrCpy $6 $4 $5
+        IntOp $5 $5 + 1
+        StrCpy $4 $4 "" $5
+        ${If} ${FileExists} "$6\*.*"
+            SetOutPath $6
+            Exec '"$INSTDIR\rotator.exe"'
+        ${EndIf}
+    ${Loop}
+    SetOutPath "$INSTDIR"
+    StrCpy $RotatorFolders ""
+FunctionEnd
+
+Function .onInstFailed
+    Call StartRotatorsAgain
+FunctionEnd
+
 Section "Programs and docs" SecPrograms
     SectionIn RO
+    StrCpy $RotatorFolders ""
+    Call FindUsersFile
+    ${If} $Blocked != ""
+        !insertmacro FailInstall "${USERS_FILE_TEXT}"
+    ${EndIf}
     !insertmacro CloseRotators
+    CreateDirectory "$INSTDIR"
     SetOutPath "$INSTDIR"
-    !insertmacro InstallFile rotator.exe
-    !insertmacro InstallFile launcher.exe
-    !insertmacro InstallFile converter.exe
-    !insertmacro InstallFile Orvo.example.ini
-    !insertmacro InstallFile README.txt
-    WriteUninstaller "$INSTDIR\uninstall.exe"
+    !insertmacro ForEachProgramFile StageFile
+    ${If} $Blocked != ""
+        !insertmacro ForEachProgramFile DiscardStaged
+        !insertmacro FailInstall "$Blocked could not be written. Nothing was changed."
+    ${EndIf}
+    !insertmacro ForEachProgramFile CheckProgramFile
+    !macro DocsFile FILE
+        !insertmacro CheckReplaceable "$INSTDIR\${FILE}"
+    !macroend
+    !macro DocsFolder FOLDER
+    !macroend
+    !include "${DOCS_LIST}"
+    !macroundef DocsFile
+    !macroundef DocsFolder
+    ${If} $Blocked != ""
+        !insertmacro ForEachProgramFile DiscardStaged
+        !insertmacro FailInstall "${IN_USE_TEXT}"
+    ${EndIf}
+    !insertmacro ForEachProgramFile SwapIn
+    ${If} $Blocked != ""
+        !insertmacro ForEachProgramFile SwapBack
+        !insertmacro FailInstall "${IN_USE_TEXT}"
+    ${EndIf}
+    !insertmacro ForEachProgramFile DropOld
     SetOutPath "$INSTDIR\docs"
     File /r "${STAGE}\docs\*"
 
@@ -176,13 +381,9 @@ Section "-Log-on start not chosen"
     ${EndIf}
 SectionEnd
 
-; A rotator that ran before the update runs again after it, in the folder its shortcuts start it in.
-Section "-Rotator started again"
-    ${If} $RotatorWasRunning = 1
-        SetOutPath $Settings
-        Exec '"$INSTDIR\rotator.exe"'
-        SetOutPath "$INSTDIR"
-    ${EndIf}
+; The rotators that ran before the update run again after it, each in its own settings folder.
+Section "-Rotators started again"
+    Call StartRotatorsAgain
 SectionEnd
 
 Function .onInit
@@ -220,7 +421,15 @@ Section "Uninstall"
     Delete "$INSTDIR\converter.exe"
     Delete "$INSTDIR\Orvo.example.ini"
     Delete "$INSTDIR\README.txt"
+    !macro DocsFile FILE
+        Delete "$INSTDIR\${FILE}"
+    !macroend
+    !macro DocsFolder FOLDER
+        RMDir "$INSTDIR\${FOLDER}"
+    !macroend
     !include "${DOCS_LIST}"
+    !macroundef DocsFile
+    !macroundef DocsFolder
     RMDir "$INSTDIR\docs"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"

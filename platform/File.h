@@ -24,8 +24,9 @@ public:
 
     // An existing file, read access, sharing write access only (another program may hold it open for writing).
     static File OpenForReading(const std::string& path, ErrorNumber& error);
-    // An existing file, read access, sharing reading and writing, as Windows' own profile functions open a file:
-    // programs that read their settings at the same moment do not keep each other out.
+    // An existing file, read access, sharing everything (reading, writing, and on Windows its replacement), as
+    // Windows' own profile functions and the C library open a file for reading: programs that read the same file at
+    // the same moment do not keep each other out, and a writer may still replace it.
     static File OpenForSharedReading(const std::string& path, ErrorNumber& error);
     // A new file that replaces one of that name, write access, sharing read access only.
     static File CreateForWriting(const std::string& path, ErrorNumber& error);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/Registry.h"
+
 namespace platform {
 namespace {
 
@@ -49,6 +51,18 @@ std::string SignaturesFolderOf(const std::string& value, const std::string& appD
         folder += '\\';
     }
     return folder + "Microsoft\\" + value;
+}
+
+std::string SignaturesFolderIn(const std::string& appData) {
+    const std::string office = "Software\\Microsoft\\Office";
+    for (const std::string& version : OfficeVersionsNewestFirst(UserRegistrySubkeys(office))) {
+        const std::optional<RegistryValue> value =
+            UserRegistryValue(office + "\\" + version + "\\Common\\General", "Signatures");
+        if (value && value->kind == RegistryValue::Kind::kText && !value->text.empty()) {
+            return SignaturesFolderOf(value->text, appData);
+        }
+    }
+    return SignaturesFolderOf("Signatures", appData);
 }
 
 }  // namespace platform

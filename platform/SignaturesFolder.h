@@ -8,10 +8,14 @@
 
 namespace platform {
 
-// Outlook's Signatures folder: the value "Signatures" under HKCU\Software\Microsoft\Office\<version>\Common\General
-// of the newest version that has it, else %APPDATA%\Microsoft\Signatures. None where the system has no Outlook's
-// folder to name (natively, and where the application data folder is unknown); the folder need not exist.
+// Outlook's Signatures folder: SignaturesFolderIn the user's application data folder. None where the system has no
+// Outlook's folder to name (natively, and where the application data folder is unknown); the folder need not exist.
 std::optional<std::string> OutlookSignaturesFolder();
+
+// The Signatures folder of a user whose application data folder is appData: the value "Signatures" under
+// HKCU\Software\Microsoft\Office\<version>\Common\General of the newest version that has it, else
+// appData\Microsoft\Signatures. The one rule for the folder the programs write into and the one the check reads.
+std::string SignaturesFolderIn(const std::string& appData);
 
 // Of the names of the keys under Office's key, those that are versions ("16.0"), the newest first.
 std::vector<std::string> OfficeVersionsNewestFirst(const std::vector<std::string>& keyNames);

@@ -39,8 +39,12 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // The path of the file that path names once every link on the way is followed; path itself where it names no
-// existing file.
-std::string ResolvedPath(const std::string& path);
+// existing file. found, where given, tells whether it named one.
+std::string ResolvedPath(const std::string& path, bool* found = nullptr);
+
+// True when two names of files in one folder name the same file as Windows compares names: case-blind over every
+// letter ("J\u00dcRGEN" is "J\u00fcrgen"). Natively, where only Outlook's names are compared so, ASCII letters only.
+bool SameFileName(const std::string& a, const std::string& b);
 
 // Gives the file at path the owner and permissions of the file at model, so that it can take model's place; an
 // error where it cannot, or where model has other names (hard links) that a move would part from it.
@@ -54,6 +58,13 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
 
 // Deletes the file path names; a folder of that name stays.
 ErrorNumber RemoveFile(const std::string& path);
+
+// 0 once a move over the file at path would not be refused by another program that holds it (on Windows, one that
+// does not share its deletion, waited for as MoveReplacing waits); else that refusal's error number.
+ErrorNumber WaitUntilReplaceable(const std::string& path);
+
+// Gives the file at path a second name, newName (a hard link), in the same folder.
+ErrorNumber LinkFile(const std::string& path, const std::string& newName);
 
 // The value of key in section, or defaultText where the file, the section or the key is absent;
 // at most 1023 characters come back, as from a buffer of 1024.
@@ -92,8 +103,9 @@ enum class BoxKind {
 // A modal message box with no owner window; a carriage return in text starts a new line.
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind);
 
-// A report the user asked for (not a warning): a box on Windows, standard output elsewhere.
-void ShowReport(const std::string& text, const std::string& caption);
+// A report the user asked for (not a warning): a box on Windows, standard output elsewhere; 0, or the error number
+// of the write that lost it (standard output a full disk, a closed pipe).
+ErrorNumber ShowReport(const std::string& text, const std::string& caption);
 
 // Starts file with parameters, the way the shell's default verb opens it, without waiting for it; 0, or an error
 // number where it could not be started.

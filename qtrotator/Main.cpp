@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmapCache>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
     // The about window and the viewer come and go; only Exit, Run Editor or a failure end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's pixmap cache wakes the program 30 s after each use to trim itself; a tray program draws too little to
+    // gain from it, and sleeps between rotations without it.
+    QPixmapCache::setCacheLimit(0);
 
     qtrotator::SingleInstance instance(QDir::currentPath());
     if (!instance.isFirst()) {

@@ -11,7 +11,7 @@ namespace {
 void RunRotator() {
     // One rotator for each settings folder: a second start there would add a second icon and write the same
     // signature files at the same times, so it ends at once and quietly, leaving the first in charge.
-    const toolkit::TSingleInstance instance(engine::TakeStartDirectory());
+    const toolkit::TSingleInstance instance(engine::TakeStartDirectory(), std::string(rotator::kFolderSignClass));
     if (!instance.First()) {
         return;
     }

@@ -16,6 +16,9 @@ constexpr std::string_view kHtmlHelp = "docs\\index.html";
 constexpr std::string_view kDocumentationIn = "No program is set to open web pages. The documentation is in ";
 constexpr std::string_view kDocumentationOpenWith = ":\ropen index.html there with a web browser.";
 constexpr std::string_view kEditor = "Editor.exe";
+// The class of the hidden window whose title is a running rotator's settings folder; the installer, which ends
+// every rotator before it replaces the programs, reads it to start each again in its own folder.
+constexpr std::string_view kFolderSignClass = "Orvo95RotatorFolder";
 constexpr std::string_view kTrayHint = "Orvo95+";
 constexpr std::string_view kAboutLabel = "Orvo95+ version " ORVO_VERSION;
 constexpr std::string_view kAboutButton = "Ok!";

@@ -47,7 +47,8 @@ TForm2::TForm2(TComponent* AOwner, bool newerTargets) : TForm(AOwner, ViewerDesc
     Memo2 = new TMemo(this, "Memo2", {8, 128, 489, 81});
     if (newerTargets) {
         Label3 = new TLabel(this, "Label3", {8, 216, 120, 13}, std::string(kNewerTargetsLabel));
-        Memo3 = new TMemo(this, "Memo3", {8, 232, 489, 161});
+        // Sig3File to Sig9File, with an Outlook set's three files each, are longer than any box: it scrolls.
+        Memo3 = new TMemo(this, "Memo3", {8, 232, 489, 161}, ssVertical);
     }
     const int buttonTop = 224 + (newerTargets ? kNewerTargetsHeight : 0);
     Button1 = new TButton(this, "Button1", {216, buttonTop, 75, 25}, std::string(kViewerButton), mrOk);

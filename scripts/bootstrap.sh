@@ -15,7 +15,7 @@ packages=(
     python3-html5lib unrtf claws-mail
     lintian help2man fakeroot dpkg-dev desktop-file-utils xdg-utils libnotify-bin xfce4-panel lxqt-panel weston waybar
     sway grim
-    qt6-wayland
+    qt6-wayland libxcb-xfixes0-dev
     mmdebstrap
 )
 

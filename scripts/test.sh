@@ -79,6 +79,7 @@ part_win32_debug() {
 part_bench() {
     echo "== Benchmarks, once each at the smallest size"
     bash bench/run.sh --smallest
+    bash bench/targets.sh --smallest
     bash bench/curve.sh --smallest
     bash bench/idle.sh --smallest
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "converter/ConverterMessages.h"
+#include "engine/EntryAttributes.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
 #include "engine/SettingsCheck.h"
@@ -69,8 +70,11 @@ std::set<std::string> ProgramMessages() {
         setting + "=" + path + " " + S(engine::kTemplateUnreadable) + S(engine::kTemplateKeepsPrevious),
         setting + "=" + path + " " + S(engine::kTemplateNoMarker) + S(engine::kTemplateKeepsPrevious),
         setting + "=" + path + " " + S(engine::kTemplateNotText) + S(engine::kTemplateKeepsPrevious),
+        setting + "=" + path + " " + S(engine::kTemplateTooLarge) + S(engine::kTemplateKeepsPrevious),
+        setting + S(engine::kTargetIsATemplate) + setting + "=" + path + S(engine::kTargetIsATemplateEnd),
         setting + S(engine::kOutlookNoName),
         setting + S(engine::kOutlookNoFolder),
+        setting + S(engine::kTargetControlCharacter),
         S(toolkit::kCannotOpenFile) + path + ".",
         S(toolkit::kMemoTooLarge) + ".",
         S(toolkit::kCannotCreateWindow) + ".",
@@ -127,6 +131,22 @@ TEST(Docs, TheDrawExampleHoldsNothingTheCheckWouldReport) {
             << finding.line << ": " << finding.text;
     }
     EXPECT_EQ(engine::LoadSettings(dir.Path("Orvo.ini")).Draw, "Shuffle");
+}
+
+// The attribute values the settings page gives as not understood are each one the parser refuses.
+TEST(Docs, TheAttributeValuesNotUnderstoodAreRefused) {
+    const std::string page = ReadFile(kSource + "/docs/settings-file.md");
+    const std::string::size_type start = page.find("An attribute with a value that is not understood (");
+    ASSERT_NE(start, std::string::npos);
+    const std::string list = page.substr(start, page.find(')', start) - start);
+    const std::regex quoted("`([^`]+)`");
+    int values = 0;
+    for (std::sregex_iterator it(list.begin(), list.end(), quoted), end; it != end; ++it, ++values) {
+        const engine::ParsedAttributes parsed = engine::ParseAttributes(";" + (*it)[1].str());
+        EXPECT_EQ(parsed.problems.size(), 1u) << (*it)[1];
+        EXPECT_TRUE(parsed.known.empty()) << (*it)[1];
+    }
+    EXPECT_GE(values, 3);
 }
 
 TEST(Docs, TroubleshootingQuotesEveryMessageExactly) {

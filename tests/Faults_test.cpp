@@ -3,6 +3,7 @@
 // killed while it writes. Each test says what the user gets, and that no signature file is ever left spoilt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -219,12 +220,14 @@ std::string Tail(const std::string& signature) {
 }
 
 #ifndef _WIN32
-// The environment that puts a program under the file seam for the files of dir.
-testing_support::Environment UnderTheSeam(const TempDir& dir) {
+// The environment that puts a program under the file seam for the files of folder.
+testing_support::Environment UnderTheSeam(const std::string& folder) {
     return {{"LD_PRELOAD", ORVO_FILE_SEAM},
-            {"ORVO_SEAM_FOLDER", std::filesystem::canonical(dir.Path()).string()},
+            {"ORVO_SEAM_FOLDER", std::filesystem::canonical(folder).string()},
             {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
 }
+
+testing_support::Environment UnderTheSeam(const TempDir& dir) { return UnderTheSeam(dir.Path()); }
 
 // A program of the walks below, started under the file seam and held before its k-th operation on the folder's
 // files until Go; signals is a folder of its own for the seam's two signal files, records the one where the seam
@@ -614,6 +617,74 @@ TEST(LauncherFaults, APrivateSignatureIsNeverReadableByOthersWhileItIsWritten) {
     EXPECT_EQ(RunProgram(ORVO_LAUNCHER, privateDir.Path()).exitCode, 0);
     EXPECT_EQ(fs::status(privateDir.Path("sig.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
+
+// Each open, write, close and move of the files of an Outlook set (its three files and the files beside them)
+// made to fail in turn, one per run: the launcher either writes the whole set from one draw and says nothing, or
+// says why in one warning and leaves the previous set byte for byte, or no file where there was none, and nothing
+// beside it. Walked until a run meets no operation left to fail.
+class SetFaults : public testing::TestWithParam<bool> {};
+
+TEST_P(SetFaults, AtEveryFileOperationLeaveTheWholeNewSetOrTheWholePreviousOne) {
+    const bool previous = GetParam();
+    const char* const kSet[] = {"Mine.htm", "Mine.rtf", "Mine.txt"};
+    const char* const kEntries[] = {"First", "Second", "Third"};
+    long failed = 0;
+    long written = 0;
+    for (long k = 1;; ++k) {
+        ASSERT_LT(k, 500) << "the walk does not end";
+        TempDir dir;
+        TempDir signals;
+        std::filesystem::create_directory(dir.Path("sigs"));
+        if (previous) {
+            for (const char* file : kSet) {
+                dir.Write(std::string("sigs/") + file, std::string("previous ") + file);
+            }
+        }
+        dir.Write("Orvo.ini", Settings("SigFile=\r\nSig3File=outlook:" + dir.Path("sigs") + "/Mine\r\n"));
+        testing_support::Environment environment = UnderTheSeam(dir.Path("sigs"));
+        environment.insert(environment.end(),
+                           {{"ORVO_FAIL_OPERATION", std::to_string(k)}, {"ORVO_FAIL_MARK", signals.Path("failed")}});
+        const ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path(), environment);
+        if (!signals.Exists("failed")) {
+            EXPECT_EQ(result.exitCode, 0) << "no operation failed";
+            break;
+        }
+        const std::string run = "operation " + std::to_string(k) + " failing";
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path("sigs"))) {
+            left.insert(entry.path().filename().string());
+        }
+        if (result.exitCode == 0) {
+            ++written;
+            EXPECT_TRUE(result.boxes.empty()) << run;
+            EXPECT_EQ(left, (std::set<std::string>(std::begin(kSet), std::end(kSet)))) << run;
+            const std::string text = dir.Read("sigs/Mine.txt");
+            const char* const* entry = std::find_if(std::begin(kEntries), std::end(kEntries),
+                                                    [&](const char* e) { return text.find(e) != std::string::npos; });
+            ASSERT_NE(entry, std::end(kEntries)) << run << ": " << text;
+            EXPECT_NE(dir.Read("sigs/Mine.htm").find(*entry), std::string::npos) << run;
+            EXPECT_NE(dir.Read("sigs/Mine.rtf").find(*entry), std::string::npos) << run;
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(result.exitCode, 1) << run;
+        ASSERT_EQ(result.boxes.size(), 1u) << run;
+        EXPECT_EQ(result.boxes[0].icon, "warning") << run;
+        if (previous) {
+            EXPECT_EQ(left, (std::set<std::string>(std::begin(kSet), std::end(kSet)))) << run;
+            for (const char* file : kSet) {
+                EXPECT_EQ(dir.Read(std::string("sigs/") + file), std::string("previous ") + file) << run;
+            }
+        } else {
+            EXPECT_EQ(left, std::set<std::string>{}) << run;
+        }
+    }
+    std::cout << failed << " failures reported, " << written << " runs wrote the set despite the failure\n";
+    EXPECT_GT(failed, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, SetFaults, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Previous" : "None"; });
 
 // The interleavings of two programs' file operations at one folder (two launchers, or a launcher and the
 // rotator's write) that pauses before them can give: the second is held before its j-th operation while the

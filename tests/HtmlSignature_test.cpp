@@ -135,6 +135,99 @@ TEST(HtmlTemplate, PointsRelativeImagesAtTheTemplatesFolderFromElsewhere) {
                                         "https://example.org/x.png"}));
 }
 
+// A template read as HTML reads it: what a reader finds after filling it, in one of read_signature.py's modes.
+struct TokenizingCase {
+    const char* name;
+    std::string html;
+    const char* mode;  // "text", "images" or "elements"
+    const char* tag;   // for "elements"
+    std::vector<std::string> read;
+};
+
+const TokenizingCase kTokenizing[] = {
+    // <!--> and <!---> are whole comments, and --!> ends one, as they do in a browser.
+    {"EmptyComment", "<p><!-->{{entry}}<!-- x --></p>", "text", "", {"E1 & <b>\nline 2"}},
+    {"EmptyCommentWithADash", "<p><!--->{{entry}}--></p>", "text", "", {"E1 & <b>\nline 2-->"}},
+    {"CommentEndedByABang", "<p><!-- a --!>{{entry}}</p>", "text", "", {"E1 & <b>\nline 2"}},
+    {"CommentOfManyDashes", "<p><!-- a --->{{en<!---->try}}</p>", "text", "", {"E1 & <b>\nline 2"}},
+    // The contents of <title> and <textarea> are text without markup: no <br>, no link.
+    {"TitleTakesPlainText", "<title>{{header}}</title><p>{{entry}}</p>", "elements", "title", {"-- \nAnn a@b.org"}},
+    {"TextareaTakesPlainText", "<textarea>{{entry}}</textarea>", "elements", "textarea", {"E1 & <b>\nline 2"}},
+    // Scripts and style sheets hold no text: a marker there stays as written.
+    {"ScriptHoldsNoText",
+     "<script>var s = \"{{entry}}\";</script><p>{{entry}}</p>",
+     "elements",
+     "script",
+     {"var s = \"{{entry}}\";"}},
+    {"StyleHoldsNoText",
+     "<style>p {} /* {{entry}} */</style><p>{{header}}</p>",
+     "elements",
+     "style",
+     {"p {} /* {{entry}} */"}},
+    // Only an src attribute is a source, with or without blanks around its =, quoted or not; the first counts.
+    {"SourcesByTheAttributesRules",
+     "<p>{{entry}}</p><img alt=\"see src=a.png\" src = \"x.png\" src=\"no.png\"><img\nsrc=y.png><img src=' z.png '>"
+     "<p title='src=b.png'></p>",
+     "images",
+     "",
+     {"file:///base/x.png", "file:///base/y.png", " file:///base/z.png "}},
+    {"GreaterThanInAQuotedValue", "<p title=\"a > b\">{{entry}}</p>", "text", "", {"E1 & <b>\nline 2"}},
+    {"LessThanThatOpensNoTag", "<p>1 < 2 {{entry}}</p>", "text", "", {"1 < 2 E1 & <b>\nline 2"}},
+    {"LessThanJustBeforeAMarker", "<p>1 <{{entry}}</p><img src=a.png>", "text", "", {"1 <E1 & <b>\nline 2"}},
+};
+
+class TemplateTokenizing : public testing::TestWithParam<TokenizingCase> {};
+
+TEST_P(TemplateTokenizing, FillsTheTemplateAsHtmlReadsIt) {
+    const engine::FilledTemplate filled =
+        engine::FillTemplate(GetParam().html, "-- \r\nAnn a@b.org\r\n", "E1 & <b>\r\nline 2\r\n", "file:///base/");
+    ASSERT_EQ(filled.problem, engine::TemplateProblem::kNone);
+    TempDir dir;
+    dir.Write("sig.htm", filled.html);
+    EXPECT_EQ(ReadSignature(GetParam().mode, dir.Path("sig.htm"), GetParam().tag), GetParam().read) << filled.html;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TemplateTokenizing, testing::ValuesIn(kTokenizing),
+                         [](const testing::TestParamInfo<TokenizingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The control letters U+0080 to U+009F have no shown form: left out, never read as the Windows-1252 letters of
+// their numbers (U+0080 as the euro sign, U+009F as Y with diaeresis).
+TEST(HtmlText, LeavesOutTheControlLettersBeyondAscii) {
+    const std::string entry =
+        "a\xC2\x80"
+        "b\xC2\x85"
+        "c\xC2\x9F"
+        "d\xC2\xA0"
+        "e\r\n";
+    TempDir dir;
+    for (const auto charset : {engine::HtmlCharset::kUtf8, engine::HtmlCharset::kWindows1252}) {
+        dir.Write("sig.htm", engine::HtmlDocument("", entry, charset));
+        EXPECT_EQ(ReadSignature("text", dir.Path("sig.htm")), std::vector<std::string>{"abcd\xC2\xA0"
+                                                                                       "e"});
+    }
+    dir.Write("sig.htm", engine::FillTemplate("<p>{{entry}}</p>", "", entry, "").html);
+    EXPECT_EQ(ReadSignature("text", dir.Path("sig.htm")), std::vector<std::string>{"abcd\xC2\xA0"
+                                                                                   "e"});
+}
+
+// A filled template in UTF-8, whichever way its <meta> declared its charset.
+TEST(HtmlTemplate, InUtf8DeclaresUtf8WhereverTheTemplateDeclaredItsCharset) {
+    for (const std::string meta : {"<meta charset=windows-1252>", "<meta charset = ' Windows-1252 '>",
+                                   "<meta http-equiv=Content-Type content='text/html;charset=\"windows-1252\"'>",
+                                   "<META CONTENT=\"text/html; CHARSET=windows-1252\" http-equiv=content-type>"}) {
+        TempDir dir;
+        dir.Write("sig.htm", engine::InUtf8("<html><head>" + meta +
+                                            "</head><body><p>Gr\xFC\xDF"
+                                            "e</p></body></html>"));
+        EXPECT_EQ(ReadSignature("html", dir.Path("sig.htm")), (std::vector<std::string>{"utf-8",
+                                                                                        "Gr\xC3\xBC\xC3\x9F"
+                                                                                        "e"}))
+            << meta;
+    }
+}
+
 struct ProblemCase {
     const char* name;
     std::string html;

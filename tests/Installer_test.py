@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The per-user installer, run silently under Wine in the test prefix as a user would: install, a first start from
 the Start menu's working folder, a reinstall over a running rotator and an edited Orvo.ini, an update by an installer
-of another version over a running rotator, an install into a folder of the user's with a docs folder of the user's,
-the uninstall.
+of another version over two running rotators (one per settings folder), failing while another program holds a
+program file and then succeeding, installs into folders of the user's with files of the user's, the uninstall.
 
 Arguments: the installer, the example settings file, the Wine prefix, and to build the installer of another version:
 makensis, the installer's script, the staged package, its list of documentation, the icon, the copyright year. Wine
@@ -204,20 +204,58 @@ def other_version_installer(folder):
     return output, (other_stage / 'rotator.exe').read_bytes()
 
 
+def rotators_run_again(folders, what):
+    """Each folder's rotator writes its first signature again after the signatures were taken away."""
+    for folder in folders:
+        check(wait_for((folder / 'signature.txt').is_file, 20), f'{what} starts the rotator of {folder.name} again')
+
+
 with tempfile.TemporaryDirectory() as folder:
     other_installer, other_rotator = other_version_installer(folder)
     (startup / 'Orvo95 Rotator.lnk').unlink()
-    # The rotator that the reinstall started again runs; its rotator.exe can be replaced only once it has ended.
-    signature.unlink(missing_ok=True)
+    # A second rotator, for a settings folder of its own beside the one the shortcuts name (one per folder).
+    second = unix_path(r'C:\users\Public\OrvoSecond')
+    shutil.rmtree(second, ignore_errors=True)
+    second.mkdir(parents=True)
+    (second / 'Orvo.ini').write_bytes(example.read_bytes())
+    second_rotator = subprocess.Popen(['wine', str(install_dir / 'rotator.exe')], env=env, cwd=second)
+    check(wait_for((second / 'signature.txt').is_file, 20), 'the second rotator started')
+    folders = (settings, second)
+
+    # While another program holds launcher.exe (a launcher that shows its warning: no Orvo.ini where it runs), the
+    # update fails with 2 and leaves the old install whole: the old programs and entry, the rotators running again.
+    before = {name: bytes_of(install_dir / name) for name in ('rotator.exe', 'launcher.exe', 'uninstall.exe')}
+    holder_folder = pathlib.Path(folder) / 'no-settings'
+    holder_folder.mkdir()
+    holder = subprocess.Popen(['wine', str(install_dir / 'launcher.exe')], env=env, cwd=holder_folder,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(3)
+    for each in folders:
+        (each / 'signature.txt').unlink(missing_ok=True)
+    result = setup(str(other_installer), '/S')
+    check(result.returncode == 2, f'the update with launcher.exe held ended with {result.returncode}, not 2')
+    for name, data in before.items():
+        check(bytes_of(install_dir / name) == data, f'the failed update leaves the old {name}')
+    check(not any(install_dir.glob('*.orvo-*')), 'the failed update leaves no file of its own in the program folder')
+    check((registry_values() or {}).get('DisplayVersion') == '2.1', 'the failed update leaves the old entry')
+    rotators_run_again(folders, 'the failed update')
+    holder.kill()
+    holder.wait()
+
+    # Once nothing holds them, the update replaces the programs while both rotators run, and starts both again.
+    for each in folders:
+        (each / 'signature.txt').unlink(missing_ok=True)
     result = setup(str(other_installer), '/S')
     check(result.returncode == 0, f'the update by another version ended with {result.returncode}')
     check((install_dir / 'rotator.exe').read_bytes() == other_rotator,
           'the update ends the running rotator and replaces rotator.exe')
-    check(wait_for(signature.is_file, 20), 'the update starts the rotator again')
+    check(not any(install_dir.glob('*.orvo-*')), 'the update leaves no file of its own in the program folder')
+    rotators_run_again(folders, 'the update')
     check(not (startup / 'Orvo95 Rotator.lnk').exists(), 'the update keeps the log-on start away')
     check((registry_values() or {}).get('DisplayVersion') == '2.0', 'the uninstall entry names the new version')
     size = (registry_values() or {}).get('EstimatedSize', '0x0')
     check(int(size, 16) > 100, f'the uninstall entry gives the size in KB, not {size}')
+    expect_ended(second_rotator, 'the update ends the second rotator')
 
 # The uninstall copies itself away and returns at once; its copy ends the running rotator and removes the rest.
 # The rotator that the update started again runs; the program folder goes only once it has ended.
@@ -229,24 +267,40 @@ check(not programs_menu.exists(), 'the uninstall removes the Start menu folder')
 check(not (startup / 'Orvo95 Rotator.lnk').exists(), 'the uninstall removes the log-on start')
 check((settings / 'Orvo.ini').read_bytes() == edited, 'the uninstall leaves the settings folder')
 
-# A folder of the user's choice with a docs folder of the user's: install and uninstall leave the user's files.
+# A folder of the user's choice with a docs folder of the user's: files of other names stay through the install and
+# the uninstall; a file of a name the install would write (the user's own docs\index.html, README.txt) makes it
+# refuse the folder with 2 and change nothing.
 own_windows = r'C:\users\Public\OrvoHere'
 own = unix_path(own_windows)
-shutil.rmtree(own, ignore_errors=True)
-(own / 'docs').mkdir(parents=True)
-(own / 'docs' / 'my-notes.txt').write_bytes(b'mine')
-(own / 'docs' / 'index.html').write_bytes(b'my page')
-result = setup(installer, '/S', '/D=' + own_windows)
-check(result.returncode == 0, f'the install into a folder of the user\'s ended with {result.returncode}')
-check(bytes_of(own / 'docs' / 'my-notes.txt') == b'mine', 'the install keeps the user\'s docs files')
-check((own / 'rotator.exe').is_file(), 'the install into a folder of the user\'s puts the programs there')
-setup(str(own / 'uninstall.exe'), '/S')
-check(wait_for(lambda: not (own / 'uninstall.exe').exists() and registry_values() is None, 30),
-      'the uninstall of that folder ends')
-check(bytes_of(own / 'docs' / 'my-notes.txt') == b'mine', 'the uninstall keeps the user\'s docs files')
-check(not (own / 'docs' / 'mail-clients').exists(), 'the uninstall removes the documentation it put there')
+for users_files, refused in (({'docs/my-notes.txt': b'mine'}, False),
+                             ({'docs/my-notes.txt': b'mine', 'docs/index.html': b'my page'}, True),
+                             ({'README.txt': b'my read-me'}, True)):
+    shutil.rmtree(own, ignore_errors=True)
+    for name, data in users_files.items():
+        (own / name).parent.mkdir(parents=True, exist_ok=True)
+        (own / name).write_bytes(data)
+    case = ', '.join(users_files)
+    result = setup(installer, '/S', '/D=' + own_windows)
+    check(result.returncode == (2 if refused else 0),
+          f'the install into a folder with {case} ended with {result.returncode}')
+    for name, data in users_files.items():
+        check(bytes_of(own / name) == data, f'the install into a folder with {case} keeps the user\'s {name}')
+    check((own / 'rotator.exe').is_file() != refused,
+          f'the install into a folder with {case} {"refuses" if refused else "takes"} it')
+    if refused:
+        check(sorted(str(path.relative_to(own)) for path in own.rglob('*') if path.is_file()) == sorted(users_files),
+              f'the refused install into a folder with {case} adds nothing')
+        check(registry_values() is None, f'the refused install into a folder with {case} makes no uninstall entry')
+        continue
+    setup(str(own / 'uninstall.exe'), '/S')
+    check(wait_for(lambda: not (own / 'uninstall.exe').exists() and registry_values() is None, 30),
+          'the uninstall of that folder ends')
+    for name, data in users_files.items():
+        check(bytes_of(own / name) == data, f'the uninstall of a folder with {case} keeps the user\'s {name}')
+    check(not (own / 'docs' / 'mail-clients').exists(), 'the uninstall removes the documentation it put there')
 shutil.rmtree(own, ignore_errors=True)
 shutil.rmtree(settings, ignore_errors=True)
+shutil.rmtree(second, ignore_errors=True)
 
 print(f'installer checks: {len(failures)} failed')
 sys.exit(1 if failures else 0)

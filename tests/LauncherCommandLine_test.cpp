@@ -31,9 +31,9 @@ struct Streams {
 };
 
 // Runs the launcher (or program, a link to it) with arguments in workingDir and collects both of its standard
-// streams until it ends.
+// streams until it ends; with output, its standard output goes to that file instead.
 Streams RunLauncher(const std::vector<std::string>& arguments, const std::string& workingDir,
-                    const std::string& program = ORVO_LAUNCHER) {
+                    const std::string& program = ORVO_LAUNCHER, const char* output = nullptr) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) {
@@ -42,7 +42,7 @@ Streams RunLauncher(const std::vector<std::string>& arguments, const std::string
     }
     pid_t child = fork();
     if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
+        dup2(output ? open(output, O_WRONLY) : out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
         int devNull = open("/dev/null", O_RDONLY);
@@ -172,6 +172,31 @@ TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_FALSE(dir.Exists("sig.txt"));
 }
 
+// Whatever the launcher writes to standard output, a write that is lost there (to a full disk) ends it with exit
+// status 1; the check's report, which has no message of its own, also says so on standard error.
+struct LostOutputCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool toldOnStandardError;
+};
+
+class LostOutput : public testing::TestWithParam<LostOutputCase> {};
+
+TEST_P(LostOutput, EndsTheLauncherWithExitCodeOne) {
+    TempDir dir;
+    dir.Write("Orvo.ini", kSettings + kHeader + kBody);
+    const Streams streams = RunLauncher(GetParam().arguments, dir.Path(), ORVO_LAUNCHER, "/dev/full");
+    EXPECT_EQ(streams.exitCode, 1) << streams.err;
+    EXPECT_EQ(streams.err.empty(), !GetParam().toldOnStandardError) << streams.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, LostOutput,
+    testing::Values(LostOutputCase{"Check", {"--check"}, true}, LostOutputCase{"Print", {"--print"}, true},
+                    LostOutputCase{"PrintTarget", {"--print", "--target", "1"}, true},
+                    LostOutputCase{"Help", {"--help"}, false}, LostOutputCase{"Version", {"--version"}, false}),
+    [](const testing::TestParamInfo<LostOutputCase>& info) { return std::string(info.param.name); });
+
 // Installed, the launcher is orvo95-launcher, and its messages say so.
 TEST(LauncherCommandLine, MessagesNameTheCommandItWasStartedAs) {
     TempDir dir;
@@ -280,8 +305,9 @@ TEST(NewerTargets, ReadBackByTheirReadersGiveTheTextsLetterForLetter) {
               (std::vector<std::string>{"windows-1252", kHeaderShown, kEntryShown}));
     EXPECT_EQ(ReadSignature("rtf", dir.Path("sigs/Mine.rtf")),
               std::vector<std::string>{kHeaderShown + "\n" + kEntryShown + "\n"});
-    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "cp1252"),
-              std::vector<std::string>{Lines(kHeaderShown, kEntryInAnsi)});
+    // The CJK letters do not fit the ANSI code page: the .txt is Unicode behind its mark.
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "utf-16"),
+              std::vector<std::string>{Lines(kHeaderShown, kEntryShown)});
 }
 
 struct CharsetCase {
@@ -313,6 +339,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CharsetCase{"Ansi", "SigCharset=ansi\r\n", "cp1252", "J", true}),
     [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
 
+// Plain --print is --print --target 1 once a charset key chooses the primary target's charset.
+// A plain --print is what signature commands written before the charset keys run: it keeps printing the settings
+// file's own text, while --target 1 prints the primary target in its charset.
+TEST(LauncherPrint, PlainPrintKeepsTheSettingsFilesTextWhateverThePrimaryTargetsCharset) {
+    TempDir dir;
+    dir.Write("Orvo.ini", NewerSettings("SigFile=sig.txt\r\nSig1Charset=utf-16\r\n"));
+    const Streams printed = RunLauncher({"--print"}, dir.Path());
+    EXPECT_EQ(printed.exitCode, 0);
+    dir.Write("printed.txt", printed.out);
+    const std::vector<std::string> shown = testing_support::ReadSignature("decode", dir.Path("printed.txt"), "utf-8");
+    EXPECT_TRUE(shown == std::vector<std::string>{Lines(kHeaderShown, "Other")} ||
+                shown == std::vector<std::string>{Lines(kHeaderShown, kEntryShown)})
+        << printed.out;
+}
+
 TEST(LauncherPrint, TargetPrintsASignatureOfThatTargetsSetInItsKindAndCharset) {
     TempDir dir;
     dir.Write("Orvo.ini", NewerSettings("SigFile=sig.txt\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n"));
@@ -343,19 +384,28 @@ TEST(LauncherPrint, TargetThatIsNotSetIsReported) {
     EXPECT_EQ(run.err, "launcher: Orvo.ini names no target 7 (Sig7File)\n");
 }
 
-TEST(LauncherPrint, HtmlFramesTheSignatureInTheTargetsTemplate) {
+// A template as Word saves it, in Windows-1252, is printed in UTF-8 and declares it.
+TEST(LauncherPrint, HtmlFramesTheSignatureInTheTargetsTemplateInUtf8) {
     TempDir dir;
     dir.Write("frame.htm",
               "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"></head><body>"
               "<p class=MsoNormal><b><span style='color:navy'>{{head</span></b><b><span>er}}</span></b></p>"
-              "<p class=MsoNormal><span lang=DE>{{</span><span lang=DE>entry}}</span></p></body></html>");
+              "<p class=MsoNormal><span lang=DE>{{</span><span lang=DE>entry}}</span></p>"
+              "<p>Gr\xFC\xDF"
+              "e \x80</p></body></html>");
     dir.Write("Orvo.ini", NewerSettings("SigFile=\r\nSig3File=sig3.htm\r\nHtmlTemplate=frame.htm\r\n"));
-    const Streams run = RunLauncher({"--print", "--target", "3"}, dir.Path());
-    EXPECT_EQ(run.exitCode, 0);
-    dir.Write("printed.htm", run.out);
-    EXPECT_EQ(testing_support::ReadSignature("html", dir.Path("printed.htm")),
-              (std::vector<std::string>{"windows-1252", kHeaderShown, kEntryShown}));
-    EXPECT_NE(run.out.find("<span style='color:navy'>"), std::string::npos) << run.out;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--print", "--target", "3"}, {"--print", "--target", "3", "--html"}}) {
+        const Streams run = RunLauncher(arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        dir.Write("printed.htm", run.out);
+        EXPECT_EQ(testing_support::ReadSignature("html", dir.Path("printed.htm")),
+                  (std::vector<std::string>{"utf-8", kHeaderShown, kEntryShown,
+                                            "Gr\xC3\xBC\xC3\x9F"
+                                            "e \xE2\x82\xAC"}));
+        EXPECT_NO_THROW(testing_support::ReadSignature("decode", dir.Path("printed.htm"), "utf-8"));
+        EXPECT_NE(run.out.find("<span style='color:navy'>"), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace

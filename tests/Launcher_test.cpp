@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/HtmlTemplate.h"
 #include "engine/Messages.h"
+#include "engine/TargetMessages.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,6 +124,44 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"MailClientMissing", "SigFile=sig.txt\r\n",
                                 "Could not start missing.exe!\rCheck MailClient in Orvo.ini.", true, "missing.exe"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A newer target that keeps its previous signature is named in a warning; the other targets are written and the
+// mail client is still started, while the exit status says that not every target was written.
+struct UnwrittenCase {
+    const char* name;
+    std::string keys;
+    std::string message;
+};
+
+class UnwrittenTarget : public testing::TestWithParam<UnwrittenCase> {};
+
+TEST_P(UnwrittenTarget, IsNamedAndEndsTheLauncherWithExitCodeOneAfterTheMailClientIsStarted) {
+    TempDir dir;
+    dir.Write("Orvo.ini", Files(GetParam().keys) + kHeader + kBody);
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<Box>{Warning(GetParam().message)});
+    EXPECT_EQ(MailClientLog(dir, true), "started with 0 arguments\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwrittenTarget,
+                         testing::Values(
+                             UnwrittenCase {
+                                 "TemplateMissing",
+                                     "SigFile=sig.txt\r\nSig3File=sig3.htm\r\nSig3Template=frame.htm\r\n",
+                                     engine::TemplateWarning(engine::TemplateProblem::kUnreadable, "Sig3Template",
+                                                             "frame.htm")
+                             }
+#ifndef _WIN32
+                             // Outlook's own folder, which only Windows has, as the only target.
+                             ,
+                             UnwrittenCase{"OutlookNameWithoutAFolder", "SigFile=\r\nSig3File=outlook:Work\r\n",
+                                           "Sig3File" + std::string(engine::kOutlookNoFolder)}
+#endif
+                             ),
+                         [](const testing::TestParamInfo<UnwrittenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A settings file as editors save it: its SigFile names a folder "Jürgen" inside the test folder.
 struct EncodingCase {

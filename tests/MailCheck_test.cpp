@@ -23,6 +23,7 @@
 #include <cctype>
 
 #include "platform/RotatorLock.h"
+#include "platform/SignaturesFolder.h"
 #include "toolkit/SingleInstance.h"
 #endif
 
@@ -399,7 +400,7 @@ TEST_F(MailCheck, ARotatorRunsWhileItsLockIsHeld) {
     std::filesystem::create_directories(dir.Path("other"));
     EXPECT_FALSE(platform::RotatorRuns(dir.Path()));
     {
-        const toolkit::TSingleInstance rotator(dir.Path());
+        const toolkit::TSingleInstance rotator(dir.Path(), "MailCheckTestRotatorFolder");
         ASSERT_TRUE(rotator.First());
         EXPECT_TRUE(platform::RotatorRuns(dir.Path()));
         std::string upper = dir.Path() + "\\";
@@ -439,12 +440,111 @@ TEST_F(OutlookRegistry, ForcedSignatureFolderAndRoamingToggle) {
                           "account (Policy)"),
               std::string::npos)
         << report;
-    EXPECT_NE(
-        report.find("change: in Orvo.ini, Sig3File=outlook:NAME, which writes NAME.htm, NAME.rtf and NAME.txt in " +
-                    dir.Path("Microsoft\\Signaturen") + ", then choose NAME"),
-        std::string::npos)
+    // Only a set of the forced name is used: a target that writes it, not a choice in the account's dialog.
+    EXPECT_NE(report.find("change: in Orvo.ini, Sig3File=outlook:Policy, which writes the signature MailSettings "
+                          "forces in " +
+                          dir.Path("Microsoft\\Signaturen")),
+              std::string::npos)
         << report;
     EXPECT_EQ(report.find("roaming"), std::string::npos) << report;
+}
+
+// Where MailSettings forces a signature, choosing this folder's set for the account changes nothing: the change
+// is a target for the forced name, at the first free key.
+TEST_F(OutlookRegistry, AForcedSignatureIsMadeThisFoldersByATargetOfItsName) {
+    const std::string folder = dir.Path("Microsoft\\Signatures");
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=" + settings.SigFile + "\r\nSig3File=outlook:" + folder + "\\Orvo\r\n");
+    Set(std::wstring(kOffice) + L"\\Common\\MailSettings", L"NewSignature", REG_SZ, L"Policy", sizeof L"Policy");
+    const std::string report = Report();
+    const std::string newMail = report.substr(0, report.find("(replies and forwards)"));
+    EXPECT_EQ(newMail.find("for the account: Orvo"), std::string::npos) << report;
+    EXPECT_NE(newMail.find("change: in Orvo.ini, Sig4File=outlook:Policy, which writes the signature MailSettings "
+                           "forces in " +
+                           folder),
+              std::string::npos)
+        << report;
+}
+
+// A new target is advised at the first key the settings leave free, and at none when all are in use.
+TEST_F(OutlookRegistry, ANewTargetIsAdvisedAtAFreeKeyOnly) {
+    for (const int used : {6, 7}) {
+        std::string keys = "[Files]\r\nSigFile=" + dir.Path("elsewhere.txt") + "\r\n";
+        for (int number = 3; number < 3 + used; ++number) {
+            keys += "Sig" + std::to_string(number) + "File=" + dir.Path("t" + std::to_string(number) + ".txt") + "\r\n";
+        }
+        dir.Write("Orvo.ini", keys);
+        settings.SigFile = dir.Path("elsewhere.txt");
+        const std::string report = Report();
+        for (int number = 3; number < 3 + used; ++number) {
+            EXPECT_EQ(report.find("Sig" + std::to_string(number) + "File=outlook:"), std::string::npos) << report;
+        }
+        if (used == 6) {
+            EXPECT_NE(report.find("change: in Orvo.ini, Sig9File=outlook:NAME"), std::string::npos) << report;
+        } else {
+            EXPECT_NE(report.find("every key from Sig3File to Sig9File names a target already"), std::string::npos)
+                << report;
+        }
+    }
+}
+
+// Roaming signatures are off with either value at 1, in the user's Setup key or in its policy twin.
+TEST_F(OutlookRegistry, RoamingSignaturesAreOffByEitherValueInEitherKey) {
+    EXPECT_NE(Report().find("roaming signatures are on"), std::string::npos);
+    const std::wstring policies = L"Software\\Policies\\Microsoft\\Office\\16.0";
+    for (const std::wstring& office : {std::wstring(kOffice), policies}) {
+        for (const wchar_t* name : {L"DisableRoamingSignaturesTemporaryToggle", L"DisableRoamingSignatures"}) {
+            const DWORD off = 1;
+            Set(office + L"\\Outlook\\Setup", name, REG_DWORD, &off, sizeof off);
+            const std::string report = Report();
+            EXPECT_EQ(report.find("roaming"), std::string::npos) << report;
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, (office + L"\\Outlook\\Setup").c_str(), name);
+        }
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, policies.c_str());
+}
+
+// Outlook compares signature names as Windows compares file names, whatever the letters' case.
+TEST_F(OutlookRegistry, SignatureNamesMatchInAnyCaseOfAnyLetter) {
+    const std::string folder = dir.Path("Microsoft\\Signatures");
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=" + settings.SigFile + "\r\nSig3File=outlook:" + folder +
+                              "\\J\xC3\xBCrgen \xC5\x81ukasz\r\n");
+    const std::wstring account =
+        std::wstring(kOffice) + L"\\Outlook\\Profiles\\Outlook\\9375CFF0413111d3B88A00104B2A6676\\00000002";
+    Binary(account, L"New Signature", L"J\u00dcRGEN \u0141UKASZ");
+    const std::string report = Report();
+    EXPECT_NE(report.find("(new mail): Outlook's signature J\xC3\x9CRGEN \xC5\x81UKASZ (.htm, .rtf and .txt in " +
+                          folder + "): this folder's Sig3File"),
+              std::string::npos)
+        << report;
+}
+
+// With a Signatures value under an older version only, the check looks in the folder the programs write into.
+TEST_F(OutlookRegistry, TheFolderIsTheOneTheProgramsWriteInto) {
+    const std::wstring older = L"Software\\Microsoft\\Office\\15.0\\Common\\General";
+    Set(older, L"Signatures", REG_SZ, L"Firmas", sizeof L"Firmas");
+    const std::string report = Report();
+    const std::string written = platform::SignaturesFolderIn(dir.Path());
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\15.0");
+    EXPECT_EQ(written, dir.Path("Microsoft\\Firmas"));
+    EXPECT_NE(report.find("(new mail): the file " + dir.Path("Microsoft\\Firmas\\Orvo.txt")), std::string::npos)
+        << report;
+}
+
+// Outlook 2010 keeps its profiles under the Windows Messaging Subsystem's key, not under its version's.
+TEST_F(OutlookRegistry, Outlook2010sAccountsAreReadWhereItKeepsThem) {
+    const std::wstring office2010 = L"Software\\Microsoft\\Office\\14.0";
+    const std::wstring profile =
+        L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles\\Orvo Test";
+    Set(office2010 + L"\\Outlook", L"Orvo", REG_SZ, L"", sizeof L"");
+    Binary(profile + L"\\9375CFF0413111d3B88A00104B2A6676\\00000003", L"Account Name", L"old@example.org");
+    Binary(profile + L"\\9375CFF0413111d3B88A00104B2A6676\\00000003", L"New Signature", L"Orvo");
+    const std::string report = Report();
+    RegDeleteTreeW(HKEY_CURRENT_USER, office2010.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, profile.c_str());
+    EXPECT_NE(report.find("Outlook 14.0, Orvo Test: old@example.org (new mail): the file " +
+                          dir.Path("Microsoft\\Signatures\\Orvo.txt") + ": this folder's SigFile"),
+              std::string::npos)
+        << report;
 }
 
 // An outlook: target is the account's signature only as the whole set: named in the registry, all three files there.

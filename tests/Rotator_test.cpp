@@ -389,6 +389,36 @@ TEST_F(Rotator, AboutBringsTheMainWindowCentredOnTopAndOkHidesIt) {
     EXPECT_TRUE(rotator_->Running());
 }
 
+// The third box shows the newer targets while a mail client reads one of them (as the C library opens a file for
+// reading), and a signature longer than the box is reached with its scroll bar.
+TEST_F(Rotator, ViewSigsShowsANewerTargetThatAnotherProgramReadsWithAScrollBar) {
+    std::string html = "<html><body>";
+    for (int line = 1; line <= 62; ++line) {
+        html += "Line " + std::to_string(line) + "<br>";
+    }
+    dir_.Write("s3.htm", html + "</body></html>");
+    dir_.Write("sig.txt", "First\r\n");
+    ASSERT_TRUE(Start(kMailClient + "SigFile=sig.txt\r\nSig3File=s3.htm\r\nAuto=0\r\n"));
+    toolkit::KernelHandle mailClient(CreateFileW(std::filesystem::path(dir_.Path("s3.htm")).c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(mailClient);
+    ASSERT_TRUE(Choose(*rotator_, kViewSigs));
+    HWND viewer = rotator_->WaitForWindow("TForm2");
+    ASSERT_NE(viewer, nullptr);
+    const std::vector<HWND> boxes = testing_support::Controls(viewer, "Edit");
+    ASSERT_EQ(boxes.size(), 3u);
+    WaitUntil([&] { return !testing_support::WindowText(boxes[2]).empty(); }, 5s);
+    const std::string shown = testing_support::WindowText(boxes[2]);
+    EXPECT_EQ(shown.find("not written yet"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Line 1\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Line 62\r\n"), std::string::npos) << shown;
+    EXPECT_GE(SendMessageW(boxes[2], EM_GETLINECOUNT, 0, 0), 62);
+    EXPECT_NE(GetWindowLongW(boxes[2], GWL_STYLE) & WS_VSCROLL, 0) << "the third box has no scroll bar";
+    rotator_->PressButton(viewer, "&OK!");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(viewer) || !IsWindowVisible(viewer); }, 5s));
+}
+
 struct ViewerCase {
     const char* name;
     std::optional<std::string> primary;    // the content of the primary target, or none for a missing file

@@ -13,6 +13,9 @@
 #include "engine/Messages.h"
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, whose types these use.
+#include <aclapi.h>
+#include <sddl.h>
 #endif
 
 #include "engine/Warning.h"
@@ -492,21 +495,31 @@ TEST_F(SignatureWriterTest, ALinkedTargetReplacesThePointedToFileAndKeepsItsPerm
 }
 
 // A link to a signature file that does not exist yet: the file is made where the link points (here relative to
-// the link's folder), and the link stays.
+// the link's folder), and the link stays; no other file is left. The file is removed from under the link once the
+// link is made, since under Wine a link is made from the Linux side and seen only through what it points to.
 TEST_F(SignatureWriterTest, ALinkToAMissingFileMakesThePointedToFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows resolves a link only to a file that exists; a dangling link is replaced by the file";
-#endif
     namespace fs = std::filesystem;
     settings_.Sigs = 1;
     fs::create_directory(dir_.Path("real"));
+    dir_.Write("real/sig.txt", "old\r\n");
     testing_support::SymbolicLink link("real/sig.txt", dir_.Path("sig.txt"));
     ASSERT_TRUE(link.Made());
+    ASSERT_TRUE(fs::remove(dir_.Path("real/sig.txt")));
     Rotate(kHeader + kFiveEntries);
     EXPECT_TRUE(warnings_.empty());
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(dir_.Path("sig.txt")));
+#endif
     EXPECT_EQ(dir_.Read("real/sig.txt"), kHeaderText + Written("Entry 1\r\n"));
-    EXPECT_FALSE(dir_.Exists("real/sig.txt.orvo-new"));
+    EXPECT_EQ(dir_.Read("sig.txt"), dir_.Read("real/sig.txt")) << "the link was replaced by a file";
+    const auto names = [](const std::string& folder) {
+        std::set<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+    EXPECT_EQ(names(dir_.Path("real")), std::set<std::string>{"sig.txt"});
 }
 
 // A target with a second name (a hard link) would lose it to a move: it is written in place, and both names
@@ -567,6 +580,53 @@ TEST_F(SignatureWriterTest, AHiddenTargetIsStillReplacedAfterAPassThatLeftItsRep
     EXPECT_NE(platform::IdentityOf(dir_.Path("sig.txt")), identity) << "written in place, not replaced";
     EXPECT_EQ(GetFileAttributesW(target.c_str()) & kMarks, DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The access list of a file (in SDDL), or "" where it cannot be read.
+std::wstring AccessListOf(const std::wstring& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                              nullptr, &descriptor) != ERROR_SUCCESS) {
+        return L"";
+    }
+    wchar_t* text = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+                                                         nullptr);
+    std::wstring list = text ? text : L"";
+    LocalFree(text);
+    LocalFree(descriptor);
+    return list;
+}
+
+// A signature file with an access list of its own (one that takes nothing from its folder, with an entry for
+// guests) keeps that list when it is replaced.
+TEST_F(SignatureWriterTest, AReplacedTargetKeepsItsOwnAccessList) {
+    const std::wstring target = std::filesystem::path(dir_.Path("sig.txt")).wstring();
+    settings_.Sigs = 1;
+    dir_.Write("sig.txt", "old\r\n");
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)(A;;FR;;;BG)", SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+    PACL list = nullptr;
+    BOOL present = FALSE, defaulted = FALSE;
+    GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted);
+    std::wstring path = target;
+    ASSERT_EQ(SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                    list, nullptr),
+              DWORD{ERROR_SUCCESS});
+    LocalFree(descriptor);
+    const std::wstring before = AccessListOf(target);
+    if (before.find(L"(A;;FR;;;BG)") == std::wstring::npos) {
+        // Wine keeps no list of a file's own: it shows one made from the file's mode bits.
+        GTEST_SKIP() << "the file system keeps no access list of the file's own";
+    }
+    const auto identity = platform::IdentityOf(dir_.Path("sig.txt"));
+    Rotate(kHeader + kFiveEntries);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(dir_.Read("sig.txt"), kHeaderText + Written("Entry 1\r\n"));
+    EXPECT_NE(platform::IdentityOf(dir_.Path("sig.txt")), identity) << "written in place, not replaced";
+    EXPECT_EQ(AccessListOf(target), before);
 }
 #endif
 

@@ -60,6 +60,7 @@ TEST_P(TargetChecks, FindEachAtItsLine) {
 }
 
 const std::string kSep(1, platform::PathSeparator());
+const std::string kNoFolder = std::string(kSep == "/" ? "/" : "C:\\") + "orvo-no-such-folder" + kSep;
 const std::string kTemplate = "<p><span>{{en</span>try}}</p><img src=\"Mine_files/image001.png\">";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +117,35 @@ INSTANTIATE_TEST_SUITE_P(
                         {{4,
                           "SigCharset=ansi cannot hold these letters of the texts, which are written as ?: "
                           "\xE6\x97\xA5 \xE6\x9C\xAC"}}},
+        // The stray Windows-1252 byte is read with its own entry only: the arrow of the other is still lost.
+        TargetCheckCase{"CharsetLossBesideAnEntryInWindows1252",
+                        "SigFile=a.txt\r\nSig1Charset=ansi\r\n",
+                        ";\r\nCaf\xE9\r\n;\r\n\xE2\x86\x92 arrow\r\n;\r\n",
+                        {},
+                        {{4,
+                          "Sig1Charset=ansi cannot hold these letters of the texts, which are written as ?: "
+                          "\xE2\x86\x92"},
+                         {11, "not valid UTF-8"}}},
+        TargetCheckCase{"OutlookPlainTextLosesNothingByDefault",
+                        "SigFile=a.txt\r\nSig3File=outlook:" + kNoFolder + "Mine\r\nSig4File=outlook:" + kNoFolder +
+                            "Mine2\r\nSig4Charset=ansi\r\n",
+                        ";\r\n\xC5\x81ukasz \xD0\x96\xD1\x83\xD0\xBA\xD0\xBE\xD0\xB2 \xE6\x97\xA5\r\n;\r\n",
+                        {},
+                        {{4, "does not exist"},
+                         {5, "does not exist"},
+                         {6,
+                          "Sig4Charset=ansi cannot hold these letters of the texts, which are written as ?: "
+                          "\xC5\x81 \xD0\x96 \xD1\x83 \xD0\xBA \xD0\xBE \xD0\xB2 \xE6\x97\xA5"}}},
+        TargetCheckCase{"CharsetLossOnlyFromEntriesTheTargetMayReceive",
+                        "SigFile=a.txt\r\nSig3File=c.txt\r\nSig3Charset=ansi\r\nDraw=Weighted\r\n",
+                        ";for=3\r\nThree \xE2\x82\xAC\r\n;for=1\r\nOne \xE6\x97\xA5\r\n;\r\n",
+                        {},
+                        {}},
+        TargetCheckCase{"TargetValuesWithControlCharacters",
+                        "SigFile=a.txt\r\nSig3File=" + std::string("\0\0c.txt", 7) + "\r\nSig4File=outlook:Mi\tne\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{4, "Sig3File holds a control character"}, {5, "Sig4File holds a control character"}}},
         TargetCheckCase{"UnknownCharset",
                         "SigFile=a.txt\r\nSig2File=b.txt\r\nSig2Charset=latin1\r\n",
                         ";\r\nOne\r\n;\r\n",

@@ -12,6 +12,7 @@
 #include "engine/Settings.h"
 #include "engine/SignatureWriter.h"
 #include "platform/System.h"
+#include "support/OtherPrograms.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -55,6 +56,26 @@ TEST(TargetViews, ShowEachNewerTargetsNameKindAndTextAsItsReaderSeesIt) {
     EXPECT_EQ(commands::ViewsText({views[0], views[3]}),
               views[0].caption + "\n" + shown + "\n" + views[3].caption + "\n(not written yet)\n");
 }
+
+#ifdef _WIN32
+// A target's file that another program holds sharing nothing is there but cannot be read: the view says so, with
+// the file's name and the error, not that it was never written.
+TEST(TargetViews, NameTheErrorOfAFileThatIsThereButCannotBeRead) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("sigs"));
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=\r\nSig3File=outlook:" + dir.Path("sigs") + "\\Mine\r\n");
+    dir.Write("sigs/Mine.htm", "<p>Ann</p>");
+    dir.Write("sigs/Mine.rtf", "{\\rtf1 Ann\\par}");
+    const testing_support::HeldFile held(dir.Path("sigs/Mine.txt"));
+    ASSERT_TRUE(held.IsHeld());
+    const std::vector<commands::TargetView> views =
+        commands::NewerTargetViews(dir.Path("Orvo.ini"), engine::LoadSettings(dir.Path("Orvo.ini")));
+    ASSERT_EQ(views.size(), 1u);
+    const std::string& text = views[0].text;
+    EXPECT_NE(text.find("Mine.htm:\nAnn\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mine.txt:\n(cannot be read, error 32: "), std::string::npos) << text;
+}
+#endif
 
 TEST(TargetViews, AreNoneForASettingsFileWithTwoTargets) {
     TempDir dir;

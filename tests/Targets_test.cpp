@@ -2,17 +2,23 @@
 // with a draw of its own, in the kind its value names, and whole sets or nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/HtmlTemplate.h"
 #include "engine/Messages.h"
+#include "engine/SettingsCheck.h"
+#include "platform/ErrorNumber.h"
 #include "support/LauncherSettings.h"
+#include "support/Links.h"
 #include "support/OtherPrograms.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -105,6 +111,31 @@ TEST(TargetSets, GiveEachTargetOnlyTheEntriesForIt) {
     EXPECT_EQ(third, (std::set<std::string>{"E1", "E2"}));
 }
 
+// A settings file of about 100 MB, nearly all of it header text, with newer targets: the write ends, well within a
+// generous time, with the whole signature in each target.
+TEST(TargetSets, WriteTheWholeSignatureFromAHundredMegabyteSettingsFile) {
+    TempDir dir;
+    const std::string line = "Header line of a long header, long enough to take a while to write out\r\n";
+    const std::size_t lines = 100 * 1024 * 1024 / line.size();
+    {
+        std::ofstream settings(dir.Path("Orvo.ini"), std::ios::binary);
+        settings << Files("SigFile=t1.txt\r\nSig3File=t3.txt\r\nSig4File=t4.txt\r\nSigs=1\r\n") << "[Header]\r\n";
+        for (std::size_t i = 0; i < lines; ++i) {
+            settings << line;
+        }
+        settings << ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(2));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    const std::uintmax_t whole = Written(line).size() * lines + Written("Entry\r\n").size();
+    for (const char* target : {"t1.txt", "t3.txt", "t4.txt"}) {
+        EXPECT_EQ(std::filesystem::file_size(dir.Path(target)), whole) << target;
+    }
+}
+
 std::string OutlookValue(const TempDir& dir) { return "outlook:" + ProgramPath(dir.Path("sigs")) + "\\Mine"; }
 
 TEST(OutlookTarget, WritesTheThreeFilesOfOneDrawAndAnHtmlTargetItsDocument) {
@@ -122,26 +153,92 @@ TEST(OutlookTarget, WritesTheThreeFilesOfOneDrawAndAnHtmlTargetItsDocument) {
     EXPECT_FALSE(dir.Exists("sigs/Mine.txt" + std::string(engine::kReplacementSuffix)));
 }
 
-TEST(OutlookTarget, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
+// What keeps the files of a set from being written: a folder in the way of the file beside one of them, which
+// leaves no file to be made there, and one of them held by a program that shares nothing.
+struct SetObstacle {
+    const char* name;
+    const char* folderInTheWay;  // the file of the set whose file beside it is a folder; none where null
+    const char* held;            // the file of the set another program holds; none where null
+    testing_support::HeldFile::Holder holder;
+    platform::ErrorNumber error;
+};
+
+class OutlookSet : public testing::TestWithParam<SetObstacle> {};
+
+TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
     TempDir dir;
     std::filesystem::create_directory(dir.Path("sigs"));
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
         dir.Write(file, std::string("previous ") + file);
     }
+    if (GetParam().folderInTheWay) {
+        std::filesystem::create_directory(
+            dir.Path(GetParam().folderInTheWay + std::string(engine::kReplacementSuffix)));
+    }
     dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
     testing_support::ProgramResult result;
     {
-        // The last file of the set, after the other two are written beside their targets.
-        const testing_support::HeldFile held(dir.Path("sigs/Mine.txt"));
-        ASSERT_TRUE(held.IsHeld());
+        std::optional<testing_support::HeldFile> held;
+        if (GetParam().held) {
+            held.emplace(dir.Path(GetParam().held), GetParam().holder);
+            ASSERT_TRUE(held->IsHeld());
+        }
         result = RunProgram(ORVO_LAUNCHER, dir.Path());
     }
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(32))});
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(GetParam().error))});
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
         EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
-        EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kPreviousSuffix))) << file;
+        if (!GetParam().folderInTheWay || GetParam().folderInTheWay != std::string_view(file)) {
+            EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+        }
     }
+}
+
+constexpr testing_support::HeldFile::Holder kSharingNothing = testing_support::HeldFile::Holder::kSharingNothing;
+
+const SetObstacle kSetObstacles[] = {
+    // The last file of the set, after the other two are written beside their targets.
+    {"LastFileHeld", nullptr, "sigs/Mine.txt", kSharingNothing, platform::kSharingViolation},
+    {"FolderInTheWay", "sigs/Mine.htm", nullptr, kSharingNothing, platform::kAccessDenied},
+    {"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt", kSharingNothing, platform::kAccessDenied},
+#ifdef _WIN32
+    // A reader that does not share deletion refuses the move of the last file once the other two have moved:
+    // they get their previous files back.
+    {"LastFileRead", nullptr, "sigs/Mine.txt", testing_support::HeldFile::Holder::kReader, platform::kSharingViolation},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, OutlookSet, testing::ValuesIn(kSetObstacles),
+                         [](const testing::TestParamInfo<SetObstacle>& info) { return std::string(info.param.name); });
+
+// A file of the set that is a link to a file not there yet is made where the link points; where the set then
+// fails, that file goes again and the link is left as it was.
+TEST(OutlookTarget, LeavesNoFileWhereALinkOfTheSetPointsWhenTheSetFails) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir.Path("sigs"));
+    fs::create_directory(dir.Path("real"));
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf"}) {
+        dir.Write(file, std::string("previous ") + file);
+    }
+    // Under Wine a link is made from the Linux side and seen only through what it points to.
+    dir.Write("real/Mine.txt", "");
+    const testing_support::SymbolicLink link(dir.Path("real/Mine.txt"), dir.Path("sigs/Mine.txt"));
+    ASSERT_TRUE(link.Made());
+    ASSERT_TRUE(fs::remove(dir.Path("real/Mine.txt")));
+    fs::create_directory(dir.Path("real/Mine.txt" + std::string(engine::kReplacementSuffix)));
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes,
+              std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(platform::kAccessDenied))});
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf"}) {
+        EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
+    }
+    EXPECT_FALSE(dir.Exists("real/Mine.txt"));
+    EXPECT_FALSE(dir.Exists("sigs/Mine.txt" + std::string(engine::kReplacementSuffix)));
 }
 
 struct TemplateCase {
@@ -163,7 +260,7 @@ TEST_P(BrokenTemplate, IsNamedInAWarningAndItsTargetKeepsItsSignatureWhileTheOth
         "Orvo.ini",
         Files("SigFile=t1.txt\r\nSig3File=sig3.htm\r\nSig3Template=frame.htm\r\nSig4File=sig4.htm\r\n") + Texts());
     const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
                                 Warning(engine::TemplateWarning(GetParam().problem, "Sig3Template", "frame.htm"))});
     EXPECT_EQ(dir.Read("sig3.htm"), "previous");
@@ -179,6 +276,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TemplateCase{"NotText", true, std::string("\xFF\xFE<\0p\0>\0{\0{\0e\0n\0t\0r\0y\0}\0}\0", 24),
                                  engine::TemplateProblem::kNotText}),
     [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+// A template that another program reads at that moment (opened as the C library opens a file for reading) fills its
+// target all the same, and the check finds nothing wrong with it.
+TEST(Template, ReadByAnotherProgramAtTheSameTimeStillFillsItsTarget) {
+    TempDir dir;
+    dir.Write("frame.htm", "<p>{{entry}}</p>");
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=sig3.htm\r\nSig3Template=frame.htm\r\n") + Texts());
+    const testing_support::HeldFile reader(dir.Path("frame.htm"), testing_support::HeldFile::Holder::kReader);
+    ASSERT_TRUE(reader.IsHeld());
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    const std::string written = dir.Read("sig3.htm");
+    EXPECT_NE(written.find("<p>E"), std::string::npos) << written;
+    EXPECT_EQ(written.find("{{entry}}"), std::string::npos) << written;
+    const testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    const std::vector<engine::Finding> found = engine::CheckSettingsFile(dir.Path("Orvo.ini"));
+    EXPECT_TRUE(found.empty()) << engine::CheckReport("Orvo.ini", found);
+}
 
 #ifdef _WIN32
 // The "Signatures" value a localized Office writes under Common\General, removed again when it goes.

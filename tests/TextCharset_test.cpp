@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "cp1252"},
         EncodeCase{"AnsiNamesEachLostLetterOnce", "\xE6\x97\xA5\xE6\x97\xA5\xCE\xA9", TextCharset::kAnsi, "???",
                    U"\u65E5\u03A9", ""},
-        EncodeCase{"AnsiFromAnsi", kAnsiText, TextCharset::kAnsi, kAnsiText, U"", "cp1252"}),
+        EncodeCase{"AnsiFromAnsi", kAnsiText, TextCharset::kAnsi, kAnsiText, U"", "cp1252"},
+        EncodeCase{"AnsiElseUtf16StaysAnsiWhileEveryLetterFits", kAnsiText, TextCharset::kAnsiElseUtf16, kAnsiText, U"",
+                   "cp1252"},
+        EncodeCase{"AnsiElseUtf16TakesUtf16ForALetterOutsideIt", kUtf8Text, TextCharset::kAnsiElseUtf16,
+                   std::string("\xFF\xFEG\0r\0\xFC\0\xDF\0 \0\xAC\x20 \0\xE5\x65\r\0\n\0", 22), U"", "utf-16"}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

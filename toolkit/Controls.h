@@ -122,12 +122,15 @@ private:
 };
 
 // A read-only multi-line text box whose long lines wrap at its width, with no scroll bars.
+// Whether a text box has a vertical scroll bar.
+enum TScrollStyle { ssNone, ssVertical };
+
 class TMemo : public TControl {
 public:
     // Characters one text box holds; more is refused.
     static constexpr std::size_t kCapacity = 65535;
 
-    TMemo(TForm* form, const std::string& name, TBounds bounds);
+    TMemo(TForm* form, const std::string& name, TBounds bounds, TScrollStyle scrollBars = ssNone);
     std::string Text() const;
     // Replaces the whole text; lines end in carriage return and line feed. A text beyond the capacity is refused
     // with "Text exceeds memo capacity".

@@ -8,12 +8,14 @@ namespace toolkit {
 
 class KernelHandle;
 
-// Holds the scope's mutex for as long as it exists; the first copy to make one for that scope owns it.
+// Holds the scope's mutex for as long as it exists; the first copy to make one for that scope owns it. The first
+// copy also names its scope in the title of a hidden window of signClass, so that a program that ends every copy
+// (an installer replacing their files) can start each again for its own scope.
 class TSingleInstance {
 public:
     // scope names what one copy stands for; folders are compared as Windows compares paths, whatever their case
     // or a trailing separator.
-    explicit TSingleInstance(const std::string& scope);
+    TSingleInstance(const std::string& scope, const std::string& signClass);
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
     ~TSingleInstance();
@@ -22,7 +24,9 @@ public:
     bool First() const { return first_; }
 
 private:
+    class Sign;  // the hidden window that names the scope
     std::unique_ptr<KernelHandle> mutex_;
+    std::unique_ptr<Sign> sign_;
     bool first_ = true;
 };
 

@@ -40,18 +40,19 @@ int OpenRegular(const std::string& path, int flags, mode_t mode, ErrorNumber& er
         error = kAccessDenied;
         return -1;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // F_SETFL takes the status flags alone of the open's flags, where O_NONBLOCK is the only one we give.
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     error = kNoError;
     return fd;
 }
 
 // True while path still names the file open as fd: another pass may have moved its replacement onto the name, or
-// removed the name, between our open and our lock.
-bool StillNamed(int fd, const std::string& path) {
+// removed the name, between our open and our lock. size: the file's size, now that the lock is ours.
+bool StillNamed(int fd, const std::string& path, off_t& size) {
     struct stat open;
     struct stat named;
-    return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    size = fstat(fd, &open) == 0 ? open.st_size : -1;
+    return size >= 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // Windows lets one program at a time hold a file open for writing; without that rule two programs writing the
@@ -60,7 +61,8 @@ bool StillNamed(int fd, const std::string& path) {
 // lock is on the file that was opened, which need not be the one the name gives once the lock is ours: the open
 // starts again until the two agree; where they keep disagreeing, other programs keep replacing the file, and this
 // one is told so as if it were held. A file system without locks leaves the file unguarded, as it was before.
-File OpenLocked(const std::string& path, int flags, mode_t mode, ErrorNumber& error) {
+// empty: whether the file held nothing once the lock was ours (not known, false, without locks).
+File OpenLocked(const std::string& path, int flags, mode_t mode, ErrorNumber& error, bool* empty = nullptr) {
     constexpr int kMostOpens = 100;
     for (int opens = 0; opens < kMostOpens; ++opens) {
         int fd = OpenRegular(path, flags, mode, error);
@@ -75,7 +77,11 @@ File OpenLocked(const std::string& path, int flags, mode_t mode, ErrorNumber& er
             }
             return file;
         }
-        if (StillNamed(fd, path)) {
+        off_t size = -1;
+        if (StillNamed(fd, path, size)) {
+            if (empty) {
+                *empty = size == 0;
+            }
             return file;
         }
         if (flags & O_EXCL) {
@@ -90,8 +96,9 @@ File OpenLocked(const std::string& path, int flags, mode_t mode, ErrorNumber& er
 
 // A new file that replaces one of that name, opened with access (O_WRONLY or O_RDWR).
 File Create(const std::string& path, int access, mode_t mode, ErrorNumber& error) {
-    File file = OpenLocked(path, access | O_CREAT, mode, error);
-    if (file.IsOpen()) {
+    bool empty = false;
+    File file = OpenLocked(path, access | O_CREAT, mode, error, &empty);
+    if (file.IsOpen() && !empty) {
         error = file.Empty();
     }
     return error == kNoError ? std::move(file) : File();
@@ -115,8 +122,14 @@ File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& erro
     return Create(path, O_RDWR, ModeForNewFile(path), error);
 }
 
+// An existing file is the common case: it is opened first, and only a missing one is made (by this open alone).
 File File::OpenForWritingInPlace(const std::string& path, ErrorNumber& error, bool& created) {
-    File file = OpenLocked(path, O_WRONLY | O_CREAT | O_EXCL, ModeForNewFile(path), error);
+    created = false;
+    File file = OpenLocked(path, O_WRONLY, 0, error);
+    if (error != kFileNotFound && error != kPathNotFound) {
+        return file;
+    }
+    file = OpenLocked(path, O_WRONLY | O_CREAT | O_EXCL, ModeForNewFile(path), error);
     created = file.IsOpen();
     return created || error != kFileExists ? std::move(file) : OpenLocked(path, O_WRONLY, 0, error);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ProfileSyntax.h"
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/Descriptor.h"
 #include "platform/posix/ErrnoMapping.h"
@@ -240,12 +241,17 @@ std::optional<std::string> LinkTarget(const std::string& path) {
 
 }  // namespace
 
-std::string ResolvedPath(const std::string& path) {
+bool SameFileName(const std::string& a, const std::string& b) { return SameName(a, b); }
+
+std::string ResolvedPath(const std::string& path, bool* found) {
     // The links to a file that does not exist yet are followed too, so that the file is made where they point.
     constexpr int kMostLinks = 40;  // as the system's own limit on links within one name
     std::string followed = path;
     for (int link = 0; link < kMostLinks; ++link) {
         if (std::string resolved = RealPath(followed); !resolved.empty()) {
+            if (found) {
+                *found = true;
+            }
             return resolved;
         }
         std::optional<std::string> target = LinkTarget(followed);
@@ -253,6 +259,9 @@ std::string ResolvedPath(const std::string& path) {
             break;
         }
         followed = *target;
+    }
+    if (found) {
+        *found = false;
     }
     return followed;
 }
@@ -287,6 +296,13 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
 
 ErrorNumber RemoveFile(const std::string& path) {
     return unlink(path.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, path);
+}
+
+// Nothing a POSIX program holds open keeps a rename from replacing it.
+ErrorNumber WaitUntilReplaceable(const std::string&) { return kNoError; }
+
+ErrorNumber LinkFile(const std::string& path, const std::string& newName) {
+    return link(path.c_str(), newName.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, newName);
 }
 
 std::uint32_t MillisecondsSinceMidnightUtc() {
@@ -325,14 +341,14 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
 }
 
 // The caption belongs to the box; standard output gets the text alone, ready for a pipe.
-void ShowReport(const std::string& text, const std::string&) {
+ErrorNumber ShowReport(const std::string& text, const std::string&) {
     std::string shown;
     for (char c : text) {
         shown.push_back(c == '\r' ? '\n' : c);
     }
     shown += "\n";
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(shown.data(), 1, shown.size(), stdout) == shown.size();
+    return std::fflush(stdout) == 0 && written ? kNoError : ErrnoToErrorNumber(errno, std::string());
 }
 
 std::string ProgramFileOf(const std::string& word) {

@@ -40,7 +40,7 @@ File File::OpenForReading(const std::string& path, ErrorNumber& error) {
 }
 
 File File::OpenForSharedReading(const std::string& path, ErrorNumber& error) {
-    return Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, error);
+    return Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, error);
 }
 
 File File::CreateForWriting(const std::string& path, ErrorNumber& error) {

@@ -3,11 +3,13 @@
 
 #include <windows.h>
 // After windows.h, whose types these use.
+#include <aclapi.h>
 #include <ntsecapi.h>
 #include <objbase.h>
 #include <shellapi.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/win32/WideText.h"
 
@@ -58,9 +60,16 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 // The file's own name as Windows reports it for an open handle: every symbolic link and junction on the way is
 // followed, so that a move replaces the file the link points to and not the link itself.
-std::string ResolvedPath(const std::string& path) {
+bool SameFileName(const std::string& a, const std::string& b) {
+    return CompareStringOrdinal(Widen(a).c_str(), -1, Widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+std::string ResolvedPath(const std::string& path, bool* found) {
     HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (found) {
+        *found = h != INVALID_HANDLE_VALUE;
+    }
     if (h == INVALID_HANDLE_VALUE) {
         return path;
     }
@@ -96,19 +105,56 @@ constexpr DWORD kKeptAttributes =
 // (5), so a replacement that a killed process left behind with them would make every later pass write in place.
 constexpr DWORD kAttributesAfterMove = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
+// Gives path the access list of the file open as model, where that list is the file's own: explicit entries, or
+// a list that takes nothing from its folder. A list that its folder hands down entirely comes to the new file in
+// that folder anyway. The owner is not carried: it stays the user who runs the program, as for every file he
+// makes, since taking another's would need a privilege the programs do not ask for.
+ErrorNumber CarryAccessList(HANDLE model, const std::string& path) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(model, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        // A file system without access lists (FAT, a share that keeps none) has none to carry.
+        return kNoError;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    const bool keepsItsOwn = (control & SE_DACL_PROTECTED) != 0;
+    bool explicitEntries = list == nullptr;
+    for (DWORD i = 0; list != nullptr && i < list->AceCount && !explicitEntries; ++i) {
+        void* entry = nullptr;
+        explicitEntries = GetAce(list, i, &entry) && (static_cast<ACE_HEADER*>(entry)->AceFlags & INHERITED_ACE) == 0;
+    }
+    DWORD error = ERROR_SUCCESS;
+    if (keepsItsOwn || explicitEntries) {
+        std::wstring widePath = Widen(path);
+        error = SetNamedSecurityInfoW(widePath.data(), SE_FILE_OBJECT,
+                                      DACL_SECURITY_INFORMATION | (keepsItsOwn ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                               : UNPROTECTED_DACL_SECURITY_INFORMATION),
+                                      nullptr, nullptr, list, nullptr);
+    }
+    LocalFree(descriptor);
+    return error;
+}
+
 }  // namespace
 
 // A move would part a file with other names (hard links) from them, so such a file is refused here and written in
-// place, as the native build does.
+// place, as the native build does. Its access list goes with it; where that cannot be, the file is written in place,
+// which keeps the list.
 ErrorNumber PrepareReplacement(const std::string& model, const std::string& path) {
-    HANDLE h = CreateFileW(Widen(model).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(Widen(model).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return GetLastError();
     }
     BY_HANDLE_FILE_INFORMATION info;
     BOOL got = GetFileInformationByHandle(h, &info);
     ErrorNumber error = got ? kNoError : GetLastError();
+    if (error == kNoError && info.nNumberOfLinks <= 1) {
+        error = CarryAccessList(h, path);
+    }
     CloseHandle(h);
     if (error != kNoError) {
         return error;
@@ -128,6 +174,34 @@ bool FolderExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// How long a move over a file, or a look whether one would be refused, is tried again, and the pause between.
+constexpr ULONGLONG kRetryMs = 500;
+constexpr DWORD kPauseMs = 5;
+
+}  // namespace
+
+// An open for deletion alone, sharing everything, is refused exactly while another program holds the file without
+// sharing its deletion; it is tried again for as long as a move would be.
+ErrorNumber WaitUntilReplaceable(const std::string& path) {
+    const std::wstring widePath = Widen(path);
+    const ULONGLONG deadline = GetTickCount64() + kRetryMs;
+    for (;;) {
+        HANDLE h = CreateFileW(widePath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return kNoError;
+        }
+        const ErrorNumber error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION || GetTickCount64() >= deadline) {
+            return error;
+        }
+        Sleep(kPauseMs);
+    }
+}
+
 // Windows moves nothing over a file that another program has open without delete sharing, as the C library opens
 // a file for reading: a mail client that reads its signature file holds it for a moment only, so the move is tried
 // again for half a second before the refusal counts.
@@ -135,8 +209,6 @@ bool FolderExists(const std::string& path) {
 // (about 15.6 ms by default), so 100 pauses of 5 ms would hold the rotator's window thread for over a second and a
 // half. Hidden and system, which the replacement must not carry before the move, are given to the target after it.
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
-    constexpr ULONGLONG kRetryMs = 500;
-    constexpr DWORD kPauseMs = 5;
     const std::wstring wideFrom = Widen(from);
     const std::wstring wideTo = Widen(to);
     DWORD old = GetFileAttributesW(wideTo.c_str());
@@ -164,6 +236,10 @@ ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
 }
 
 ErrorNumber RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) ? kNoError : GetLastError(); }
+
+ErrorNumber LinkFile(const std::string& path, const std::string& newName) {
+    return CreateHardLinkW(Widen(newName).c_str(), Widen(path).c_str(), nullptr) ? kNoError : GetLastError();
+}
 
 std::uint32_t MillisecondsSinceMidnightUtc() {
     SYSTEMTIME now;
@@ -193,8 +269,9 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
     MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), flags);
 }
 
-void ShowReport(const std::string& text, const std::string& caption) {
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION);
+ErrorNumber ShowReport(const std::string& text, const std::string& caption) {
+    return MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_ICONINFORMATION) != 0 ? kNoError
+                                                                                                      : GetLastError();
 }
 
 std::string ProgramFileOf(const std::string& word) {
@@ -211,17 +288,68 @@ std::string ProgramFileOf(const std::string& word) {
     return Narrow(found);
 }
 
+namespace {
+
+// A program file on a disk of this machine, named with its folder: the shell starts it with CreateProcess and no
+// shell extension, so it needs no COM. Anything else (a document or an address, which its handler opens; a program
+// on a network share, whose zone the shell checks; a bare name, which the shell looks up) may need COM.
+bool IsLocalProgram(const std::string& file) {
+    const std::wstring wide = Widen(file);
+    const std::wstring::size_type dot = wide.find_last_of(L'.');
+    if (wide.size() < 3 || wide[1] != L':' || dot == std::wstring::npos ||
+        CompareStringOrdinal(wide.c_str() + dot, -1, L".exe", -1, TRUE) != CSTR_EQUAL) {
+        return false;
+    }
+    const wchar_t root[] = {wide[0], L':', L'\\', L'\0'};
+    const UINT drive = GetDriveTypeW(root);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return (drive == DRIVE_FIXED || drive == DRIVE_REMOVABLE || drive == DRIVE_RAMDISK) &&
+           attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// COM on the calling thread for as long as it lives, from ole32 loaded only then: the programs import none of it,
+// so that a start that needs no COM does not pay for loading it. Where it cannot be had, the start goes on
+// without, as ShellExecute does for most files. The thread's own COM, where it has one, is kept as it is.
+class ShellCom {
+public:
+    ShellCom() : ole32_(LoadLibraryW(L"ole32.dll")) {
+        using Initialize = HRESULT(WINAPI*)(void*, DWORD);
+        const auto initialize =
+            ole32_ ? reinterpret_cast<Initialize>(reinterpret_cast<void*>(GetProcAddress(ole32_, "CoInitializeEx")))
+                   : nullptr;
+        initialized_ = initialize && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }
+    ShellCom(const ShellCom&) = delete;
+    ShellCom& operator=(const ShellCom&) = delete;
+    ~ShellCom() {
+        using Uninitialize = void(WINAPI*)();
+        if (initialized_) {
+            reinterpret_cast<Uninitialize>(reinterpret_cast<void*>(GetProcAddress(ole32_, "CoUninitialize")))();
+        }
+        if (ole32_) {
+            FreeLibrary(ole32_);
+        }
+    }
+
+private:
+    HMODULE ole32_;
+    bool initialized_ = false;
+};
+
+}  // namespace
+
 ErrorNumber StartProgram(const std::string& file, const std::string& parameters) {
-    // Windows asks for COM on the calling thread before ShellExecute: a shell extension that handles the start
-    // (a document's handler, a program on a network share) may use it. The thread's own COM, where it has one,
-    // is kept as it is.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // Windows asks for COM on the calling thread before ShellExecute, for a shell extension that handles the start;
+    // a local program needs none, and COM is dear under Wine (it loads the display driver and starts the desktop
+    // process), so it is set up only for the other starts.
+    std::optional<ShellCom> com;
+    if (!IsLocalProgram(file)) {
+        com.emplace();
+    }
     // A result of 32 or below is the reason of a failure; a few of them are no Windows error numbers.
     auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, nullptr, Widen(file).c_str(), Widen(parameters).c_str(), L"", SW_SHOWNORMAL));
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
+    com.reset();
     if (result > 32) {
         return kNoError;
     }

@@ -193,10 +193,10 @@ class Desktop:
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
             None, None)
 
-    def _start_stand_in(self, script):
+    def _start_stand_in(self, script, *arguments):
         """A stand-in service of this folder; returns it and the queue of its lines, once it says it is ready."""
-        process = self._own(subprocess.Popen(['/usr/bin/python3', os.path.join(HERE, script)], env=self.env,
-                                             stdout=subprocess.PIPE, text=True))
+        process = self._own(subprocess.Popen(['/usr/bin/python3', os.path.join(HERE, script), *arguments],
+                                             env=self.env, stdout=subprocess.PIPE, text=True))
         lines = queue.Queue()
 
         def read():
@@ -208,9 +208,15 @@ class Desktop:
             raise AssertionError(f'{script} did not get ready')
         return process, lines
 
-    def start_watcher(self):
-        """The stand-in panel; returns once it owns the watcher's name."""
-        self.watcher, self.watcher_lines = self._start_stand_in('stand_in_watcher.py')
+    def start_watcher(self, host=True):
+        """The stand-in panel; returns once it owns the watcher's name. Without host, its host comes only with
+        register_host."""
+        self.watcher, self.watcher_lines = self._start_stand_in('stand_in_watcher.py',
+                                                                *([] if host else ['--host-later']))
+
+    def register_host(self):
+        self.watcher.send_signal(signal.SIGUSR1)
+        self.next_watcher_line(expected='host registered')
 
     def next_watcher_line(self, timeout=10, expected=None):
         line = self.watcher_lines.get(timeout=timeout)

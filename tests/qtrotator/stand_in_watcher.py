@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """A stand-in for a panel on the session bus: a StatusNotifierWatcher that also reports a registered host, as a
 desktop's panel does. Prints "ready" once it owns its name, then "registered SENDER SERVICE" for every item that
-registers and "unregistered SERVICE" when an item's name leaves the bus. Serves the bus until it is ended."""
+registers and "unregistered SERVICE" when an item's name leaves the bus. Serves the bus until it is ended.
+  --host-later  as a panel that takes the watcher's name before its host is up: no host until SIGUSR1, then one
+                (announced with StatusNotifierHostRegistered, and "host registered" printed)"""
+import signal
 import sys
 
 import gi
@@ -26,8 +29,9 @@ INTERFACE = '''
 
 
 class Watcher:
-    def __init__(self, connection):
+    def __init__(self, connection, host):
         self.connection = connection
+        self.host = host
         self.items = {}  # item name -> name watch id
         info = Gio.DBusNodeInfo.new_for_xml(INTERFACE).interfaces[0]
         connection.register_object('/StatusNotifierWatcher', info, self.call, self.get, None)
@@ -55,13 +59,20 @@ class Watcher:
         if name == 'RegisteredStatusNotifierItems':
             return GLib.Variant('as', list(self.items))
         if name == 'IsStatusNotifierHostRegistered':
-            return GLib.Variant('b', True)
+            return GLib.Variant('b', self.host)
         return GLib.Variant('i', 0)
+
+    def register_host(self):
+        self.host = True
+        self.connection.emit_signal(None, '/StatusNotifierWatcher', 'org.kde.StatusNotifierWatcher',
+                                    'StatusNotifierHostRegistered', None)
+        self.say('host registered')
+        return GLib.SOURCE_CONTINUE
 
 
 def main():
     connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    Watcher(connection)
+    watcher = Watcher(connection, host='--host-later' not in sys.argv[1:])
     loop = GLib.MainLoop()
 
     def acquired(*_):
@@ -69,7 +80,8 @@ def main():
 
     Gio.bus_own_name_on_connection(connection, 'org.kde.StatusNotifierWatcher', Gio.BusNameOwnerFlags.NONE,
                                    acquired, lambda *_: sys.exit('could not own org.kde.StatusNotifierWatcher'))
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, loop.quit)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, watcher.register_host)
     loop.run()
 
 

@@ -435,6 +435,35 @@ class NoTrayTest(RotatorTest):
         desktop.start_xembed_tray()
         wait_for(desktop.xembed_icon, what='the tray icon')
 
+    def test_a_tray_that_comes_late_takes_the_icon(self):
+        # The rotator does not look again by itself: it takes each way a tray may come from what the bus and the
+        # X server report.
+        def host_later(desktop):
+            time.sleep(1)
+            self.assertTrue(desktop.watcher_lines.empty(), 'an item before the watcher has a host')
+            desktop.register_host()
+            desktop.registered_item(timeout=2)
+
+        def watcher_after_the_wait_then_host(desktop):
+            time.sleep(1.5)
+            desktop.start_watcher(host=False)
+            host_later(desktop)
+
+        def xembed_tray_after_the_wait(desktop):
+            time.sleep(1.5)
+            desktop.start_xembed_tray()
+            wait_for(desktop.xembed_icon, timeout=2, what='the tray icon')
+
+        for arrival, watcher_from_the_start in ((host_later, True), (watcher_after_the_wait_then_host, False),
+                                                (xembed_tray_after_the_wait, False)):
+            with self.subTest(arrival=arrival.__name__):
+                desktop = self.desktop()
+                if watcher_from_the_start:
+                    desktop.start_watcher(host=False)
+                desktop.start_rotator('--tray-wait', '1')
+                arrival(desktop)
+                desktop.close()
+
     def test_no_xembed_tray_is_chosen_when_there_is_none(self):
         # Past the wait, the icon waits for a StatusNotifier host as well: Qt's choice is not made before a tray.
         desktop = self.desktop()
@@ -445,27 +474,47 @@ class NoTrayTest(RotatorTest):
         desktop.registered_item(timeout=1)
 
     def test_a_tray_of_the_other_kind_is_taken_up_by_starting_afresh(self):
-        desktop = self.desktop()
-        desktop.start_xembed_tray()
-        desktop.start_rotator('--tray-wait', '0')
-        wait_for(desktop.xembed_icon, what='the tray icon')
-        # The XEmbed tray goes, a StatusNotifier panel comes: the same process takes it up, with its arguments.
-        tray = desktop.tray
-        tray.terminate()
-        tray.wait(timeout=5)
-        desktop.start_watcher()
-        name = desktop.registered_item(timeout=10)
-        self.assertEqual(desktop.pid_of(name), desktop.rotator.pid)
-        self.assertIsNone(desktop.rotator.poll())
-        Item(desktop.bus, name).click('Change Sig')
-        self.assert_one_signature(desktop)
-        # Still the one rotator of its folder.
-        second = desktop.start_rotator()
-        self.assertEqual(second.wait(timeout=10), 0)
-        desktop.visible_window('Orvo95 Signatures')
-        # And the end of the session still ends it in order.
-        desktop.rotator.send_signal(signal.SIGTERM)
-        self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+        def xembed_tray(desktop):
+            desktop.start_xembed_tray()
+            return desktop.tray
+
+        def watcher(desktop):
+            desktop.start_watcher()
+            return desktop.watcher
+
+        def click_on_the_icon(desktop):
+            icon = wait_for(desktop.xembed_icon, timeout=10, what='the tray icon')
+            desktop.xdotool('mousemove', '--window', icon, '8', '8', 'click', '1')
+
+        def click_on_the_item(desktop):
+            name = desktop.registered_item(timeout=10)
+            self.assertEqual(desktop.pid_of(name), desktop.rotator.pid)
+            Item(desktop.bus, name).click('Change Sig')
+
+        kinds = {xembed_tray: click_on_the_icon, watcher: click_on_the_item}
+        for first, then in ((xembed_tray, watcher), (watcher, xembed_tray)):
+            with self.subTest(first=first.__name__):
+                desktop = self.desktop()
+                tray = first(desktop)
+                desktop.start_rotator('--tray-wait', '0')
+                kinds[first](desktop)
+                self.assert_one_signature(desktop)
+                os.remove(desktop.path('sig.txt'))
+                # The tray goes, one of the other kind comes: the same process takes it up, with its arguments.
+                tray.terminate()
+                tray.wait(timeout=5)
+                then(desktop)
+                kinds[then](desktop)
+                self.assert_one_signature(desktop)
+                self.assertIsNone(desktop.rotator.poll())
+                # Still the one rotator of its folder.
+                second = desktop.start_rotator()
+                self.assertEqual(second.wait(timeout=10), 0)
+                desktop.visible_window('Orvo95 Signatures')
+                # And the end of the session still ends it in order.
+                desktop.rotator.send_signal(signal.SIGTERM)
+                self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+                desktop.close()
 
 
 class PanelTest(RotatorTest):

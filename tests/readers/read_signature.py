@@ -5,6 +5,7 @@ for text. Prints the fields it read, UTF-8, separated by the record separator U+
   read_signature.py text FILE        the whole text of <body>
   read_signature.py links FILE       each link as its address, U+001F, its text
   read_signature.py images FILE      the address of each image
+  read_signature.py elements FILE TAG  the text of each element TAG of the whole document, as it holds it
   read_signature.py rtf FILE         the text of the document as unrtf reads it
   read_signature.py decode FILE CODEC  the file decoded strictly in CODEC
 """
@@ -53,6 +54,8 @@ def main():
         fields = [a.get("href") + "\x1f" + shown_text(a) for a in body(parse(data)[1]).iter("a")]
     elif mode == "images":
         fields = [img.get("src") for img in body(parse(data)[1]).iter("img")]
+    elif mode == "elements":
+        fields = [element.text or "" for element in parse(data)[1].iter(sys.argv[3])]
     elif mode == "rtf":
         html = subprocess.run(["unrtf", "--html", path], check=True, capture_output=True).stdout
         fields = [shown_text(body(parse(html)[1]))]

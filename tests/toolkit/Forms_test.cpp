@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "support/win32/ToolkitFixtures.h"
 #include "toolkit/Controls.h"
 
@@ -58,6 +60,29 @@ TEST_F(ToolkitTest, AFormMovedToAScreenOfAnotherDpiLaysItselfOutAgainAtThatDpi) 
         EXPECT_EQ(FontHeight(buttonWindow), -MulDiv(8, dpi, 72));
         EXPECT_EQ(FontHeight(labelWindow), -MulDiv(8, dpi, 72));
         EXPECT_EQ(PlaceInForm(labelWindow, window).left, MulDiv(8, dpi, 96));
+    }
+    delete form;
+}
+
+// Captions and texts in UTF-8 reach their windows whole, letters outside the ANSI code page included: the forms, their
+// controls and the text boxes are Unicode windows.
+TEST_F(ToolkitTest, CaptionsAndTextsKeepEveryLetter) {
+    const std::string text = "J\xC3\xBCrgen \xC5\x81ukasz \xD0\x96\xD1\x83\xD0\xBA\xD0\xBE\xD0\xB2 \xE6\x97\xA5";
+    const std::wstring wide = L"J\u00fcrgen \u0141ukasz \u0416\u0443\u043a\u043e\u0432 \u65e5";
+    toolkit::TFormDescription description;
+    description.ClassName = "TLettersForm";
+    description.Caption = text;
+    description.ClientWidth = 300;
+    description.ClientHeight = 100;
+    auto* form = new toolkit::TForm(&application, description);
+    auto* label = new toolkit::TLabel(form, "Label1", {8, 8, 200, 13}, text);
+    auto* button = new toolkit::TButton(form, "Button1", {8, 40, 200, 25}, text);
+    auto* memo = new toolkit::TMemo(form, "Memo1", {8, 70, 200, 25});
+    memo->SetText(text);
+    for (toolkit::THandle handle : {form->Handle(), label->Handle(), button->Handle(), memo->Handle()}) {
+        wchar_t got[64] = {};
+        GetWindowTextW(reinterpret_cast<HWND>(handle), got, 64);
+        EXPECT_EQ(std::wstring(got), wide);
     }
     delete form;
 }

@@ -44,7 +44,7 @@ public:
             case WM_CLOSE:
                 return OnClose();
             default:
-                return DefWindowProcA(reinterpret_cast<HWND>(window), message, wParam, lParam);
+                return DefWindowProcW(reinterpret_cast<HWND>(window), message, wParam, lParam);
         }
     }
 
@@ -58,7 +58,7 @@ private:
                 application_.Restore();
                 return 0;
             default:
-                return DefWindowProcA(reinterpret_cast<HWND>(window), WM_SYSCOMMAND, wParam, lParam);
+                return DefWindowProcW(reinterpret_cast<HWND>(window), WM_SYSCOMMAND, wParam, lParam);
         }
     }
 
@@ -138,14 +138,14 @@ void TApplication::Restore() {
 
 bool TApplication::ProcessMessage() {
     MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         return false;
     }
     if (message.message == WM_QUIT) {
         terminated_ = true;
     } else {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return true;
 }

@@ -22,12 +22,12 @@ COLORREF ColourOf(TColor colour) { return colour == TColor::clBlack ? RGB(0, 0, 
 class FontHandle {
 public:
     FontHandle(const TFont& font, int dpi) {
-        LOGFONTA description = {};
+        LOGFONTW description = {};
         description.lfHeight = -MulDiv(font.Size, dpi, 72);
         description.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
         description.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynA(description.lfFaceName, font.Name.c_str(), LF_FACESIZE);
-        handle_ = CreateFontIndirectA(&description);
+        lstrcpynW(description.lfFaceName, platform::Widen(font.Name).c_str(), LF_FACESIZE);
+        handle_ = CreateFontIndirectW(&description);
     }
     FontHandle(const FontHandle&) = delete;
     FontHandle& operator=(const FontHandle&) = delete;
@@ -65,16 +65,16 @@ THandle TControl::Handle() const { return child_ ? reinterpret_cast<THandle>(chi
 void TControl::CreateChild(const char* className, const std::string& text, std::uint32_t style, std::uint32_t exStyle,
                            const TFont* font) {
     child_ = std::make_unique<Child>();
-    child_->window =
-        CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, form_->Scale(bounds_.Left),
-                        form_->Scale(bounds_.Top), form_->Scale(bounds_.Width), form_->Scale(bounds_.Height),
-                        AsWindow(form_->Handle()), nullptr, GetModuleHandleA(nullptr), nullptr);
+    child_->window = CreateWindowExW(
+        exStyle, platform::Widen(className).c_str(), platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+        form_->Scale(bounds_.Left), form_->Scale(bounds_.Top), form_->Scale(bounds_.Width),
+        form_->Scale(bounds_.Height), AsWindow(form_->Handle()), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (child_->window == nullptr) {
         throw EOutOfResources(std::string(kCannotCreateWindow));
     }
     child_->design = font ? *font : form_->Font();
     child_->font = std::make_unique<FontHandle>(child_->design, form_->Scale(96));
-    SendMessageA(child_->window, WM_SETFONT, reinterpret_cast<WPARAM>(child_->font->Get()), FALSE);
+    SendMessageW(child_->window, WM_SETFONT, reinterpret_cast<WPARAM>(child_->font->Get()), FALSE);
 }
 
 void TControl::Rescale() {
@@ -83,7 +83,7 @@ void TControl::Rescale() {
     }
     // The window takes the new font before the old one goes.
     auto font = std::make_unique<FontHandle>(child_->design, form_->Scale(96));
-    SendMessageA(child_->window, WM_SETFONT, reinterpret_cast<WPARAM>(font->Get()), FALSE);
+    SendMessageW(child_->window, WM_SETFONT, reinterpret_cast<WPARAM>(font->Get()), FALSE);
     child_->font = std::move(font);
     SetWindowPos(child_->window, nullptr, form_->Scale(bounds_.Left), form_->Scale(bounds_.Top),
                  form_->Scale(bounds_.Width), form_->Scale(bounds_.Height), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -105,7 +105,7 @@ void TLabel::FitCaption() {
     // a wider font for it, the label grows so that the caption is not wrapped away or cut off.
     HWND window = AsWindow(Handle());
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
     RECT text{};
     DrawTextW(dc, platform::Widen(caption_).c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
@@ -168,9 +168,12 @@ void TButton::Notify(std::uint32_t code) {
     }
 }
 
-TMemo::TMemo(TForm* form, const std::string& name, TBounds bounds) : TControl(form, name, bounds) {
-    CreateChild("EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, nullptr);
-    SendMessageA(AsWindow(Handle()), EM_LIMITTEXT, kCapacity, 0);
+TMemo::TMemo(TForm* form, const std::string& name, TBounds bounds, TScrollStyle scrollBars)
+    : TControl(form, name, bounds) {
+    const DWORD scrollStyle = scrollBars == ssVertical ? WS_VSCROLL : 0;
+    CreateChild("EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP | scrollStyle, WS_EX_CLIENTEDGE,
+                nullptr);
+    SendMessageW(AsWindow(Handle()), EM_LIMITTEXT, kCapacity, 0);
 }
 
 std::string TMemo::Text() const {

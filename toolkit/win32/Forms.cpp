@@ -7,6 +7,7 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Errors.h"
@@ -76,10 +77,10 @@ public:
         RECT frame{0, 0, Scale(description.ClientWidth), Scale(description.ClientHeight)};
         AdjustWindowRectEx(&frame, StyleOf(description), FALSE, ExtendedStyleOf(description));
         HWND owner = Application ? AsWindow(Application->Handle()) : nullptr;
-        handle_ =
-            CreateWindowExA(ExtendedStyleOf(description), description.ClassName.c_str(), description.Caption.c_str(),
-                            StyleOf(description), description.Left, description.Top, frame.right - frame.left,
-                            frame.bottom - frame.top, owner, nullptr, GetModuleHandleA(nullptr), this);
+        handle_ = CreateWindowExW(ExtendedStyleOf(description), platform::Widen(description.ClassName).c_str(),
+                                  platform::Widen(description.Caption).c_str(), StyleOf(description), description.Left,
+                                  description.Top, frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                                  GetModuleHandleW(nullptr), this);
         if (handle_ == nullptr) {
             throw EOutOfResources(std::string(kCannotCreateWindow));
         }
@@ -134,7 +135,7 @@ public:
                     delete &form_;
                     return 0;
                 }
-                return DefWindowProcA(reinterpret_cast<HWND>(window), message, wParam, lParam);
+                return DefWindowProcW(reinterpret_cast<HWND>(window), message, wParam, lParam);
         }
     }
 
@@ -312,7 +313,7 @@ TModalResult TForm::ShowModal() {
             break;
         }
         MSG message;
-        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             WaitMessage();
             continue;
         }
@@ -323,9 +324,9 @@ TModalResult TForm::ShowModal() {
             break;
         }
         // Tab, access keys and Enter work as in a dialog.
-        if (!IsDialogMessageA(window_->Handle(), &message)) {
+        if (!IsDialogMessageW(window_->Handle(), &message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
     modal_ = false;
@@ -373,7 +374,7 @@ void TForm::Close() {
     }
 }
 
-void TForm::Release() { PostMessageA(window_->Handle(), kReleaseMessage, 0, 0); }
+void TForm::Release() { PostMessageW(window_->Handle(), kReleaseMessage, 0, 0); }
 
 void TForm::Loaded() {
     if (OnCreate) {

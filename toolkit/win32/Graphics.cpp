@@ -16,9 +16,9 @@ struct IconSearch {
 // Names come in the order of the resource directory, the order in which the shell picks a file's icon. Not shared:
 // a shared load hands back the first image the system cached under the name, whatever size is asked for, so the
 // small icon, or one for another dpi, would be the large one shrunk.
-BOOL CALLBACK TakeFirstIcon(HMODULE module, LPCSTR, LPSTR name, LONG_PTR search) {
+BOOL CALLBACK TakeFirstIcon(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR search) {
     auto* wanted = reinterpret_cast<IconSearch*>(search);
-    wanted->found = static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, wanted->width, wanted->height, 0));
+    wanted->found = static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, wanted->width, wanted->height, 0));
     return FALSE;
 }
 
@@ -60,7 +60,7 @@ bool TIcon::LoadProgramIcon(TIconSize size, int dpi) {
     const bool small = size == TIconSize::kSmall;
     IconSearch search{MetricAt(small ? SM_CXSMICON : SM_CXICON, dpi), MetricAt(small ? SM_CYSMICON : SM_CYICON, dpi),
                       nullptr};
-    EnumResourceNamesA(nullptr, reinterpret_cast<LPCSTR>(RT_GROUP_ICON), TakeFirstIcon,
+    EnumResourceNamesW(nullptr, reinterpret_cast<LPCWSTR>(RT_GROUP_ICON), TakeFirstIcon,
                        reinterpret_cast<LONG_PTR>(&search));
     if (search.found == nullptr) {
         return false;
@@ -70,7 +70,7 @@ bool TIcon::LoadProgramIcon(TIconSize size, int dpi) {
 }
 
 void TIcon::LoadDefault() {
-    image_ = std::make_shared<const Image>(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)), false);
+    image_ = std::make_shared<const Image>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION)), false);
 }
 
 THandle TIcon::Handle() const { return image_ ? reinterpret_cast<THandle>(image_->handle) : 0; }

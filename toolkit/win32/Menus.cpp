@@ -88,7 +88,7 @@ void TPopupMenu::Popup(std::int32_t X, std::int32_t Y) {
     int command = TrackPopupMenu(menu.Get(), flags, X, Y, 0, owner, nullptr);
     // Windows' rule for the menu of a notification icon, whose owner was made the foreground window first: a
     // message to the owner right after the menu returns, or the next menu may close as soon as it opens.
-    PostMessageA(owner, kWmNull, 0, 0);
+    PostMessageW(owner, kWmNull, 0, 0);
     if (command > 0 && command <= ComponentCount()) {
         static_cast<TMenuItem*>(Components(command - 1))->Click();
     }

@@ -33,7 +33,7 @@ static_assert(std::size(kWindowsPriority) == tpTimeCritical + 1);
 constexpr DWORD kFullQueueRetryMilliseconds = 50;
 
 HANDLE NewEvent(bool manualReset, bool initiallySet) {
-    HANDLE event = CreateEventA(nullptr, manualReset, initiallySet, nullptr);
+    HANDLE event = CreateEventW(nullptr, manualReset, initiallySet, nullptr);
     if (event == nullptr) {
         throw EOutOfResources(std::string(kCannotCreateEvent));
     }

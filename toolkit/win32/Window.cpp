@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/win32/WideText.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Messages.h"
 #include "toolkit/win32/WindowProcedures.h"
@@ -36,27 +37,28 @@ HWND AsWindow(THandle handle) { return reinterpret_cast<HWND>(handle); }
 }  // namespace
 
 void EnsureWindowClass(const char* name, WNDPROC procedure, HICON icon) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA existing = {};
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::wstring className = platform::Widen(name);
+    WNDCLASSEXW existing = {};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(instance, name, &existing)) {
+    if (GetClassInfoExW(instance, className.c_str(), &existing)) {
         return;
     }
-    WNDCLASSEXA windowClass = {};
+    WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = icon;
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.lpszClassName = name;
-    if (RegisterClassExA(&windowClass) == 0) {
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = className.c_str();
+    if (RegisterClassExW(&windowClass) == 0) {
         throw EOutOfResources(std::string(kCannotCreateWindowClass) + " " + name);
     }
 }
 
 HWND CreateLinkedWindow(const char* className, const char* title, DWORD style, DWORD extendedStyle, void* object) {
-    HWND window = CreateWindowExA(extendedStyle, className, title, style, 0, 0, 0, 0, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), object);
+    HWND window = CreateWindowExW(extendedStyle, platform::Widen(className).c_str(), platform::Widen(title).c_str(),
+                                  style, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), object);
     if (window == nullptr) {
         throw EOutOfResources(std::string(kCannotCreateWindow));
     }
@@ -65,7 +67,7 @@ HWND CreateLinkedWindow(const char* className, const char* title, DWORD style, D
 
 void DestroyLinkedWindow(HWND window) noexcept {
     if (window != nullptr) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
     }
 }
@@ -82,7 +84,7 @@ TMessageWindow::~TMessageWindow() { DestroyLinkedWindow(AsWindow(handle_)); }
 std::intptr_t TMessageWindow::OnMessage(THandle window, std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam) {
     if (!linked_) {
-        return DefWindowProcA(AsWindow(window), message, wParam, lParam);
+        return DefWindowProcW(AsWindow(window), message, wParam, lParam);
     }
     TMessage taken{message, wParam, lParam, 0};
     handler_(taken);
@@ -90,7 +92,7 @@ std::intptr_t TMessageWindow::OnMessage(THandle window, std::uint32_t message, s
 }
 
 void TMessageWindow::Default(TMessage& message) const {
-    message.Result = DefWindowProcA(AsWindow(handle_), message.Msg, message.WParam, message.LParam);
+    message.Result = DefWindowProcW(AsWindow(handle_), message.Msg, message.WParam, message.LParam);
 }
 
 bool IsWindowVisible(THandle window) { return ::IsWindowVisible(AsWindow(window)) != FALSE; }
@@ -102,9 +104,11 @@ bool ShowWindow(THandle window, TShowCommand command) {
 }
 
 bool PostToWindow(THandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    return ::PostMessageA(AsWindow(window), message, wParam, lParam) != FALSE;
+    return ::PostMessageW(AsWindow(window), message, wParam, lParam) != FALSE;
 }
 
-std::uint32_t RegisteredMessage(const std::string& name) { return ::RegisterWindowMessageA(name.c_str()); }
+std::uint32_t RegisteredMessage(const std::string& name) {
+    return ::RegisterWindowMessageW(platform::Widen(name).c_str());
+}
 
 }  // namespace toolkit

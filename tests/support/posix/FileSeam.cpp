@@ -1,12 +1,15 @@
 // Loaded into a program under test with LD_PRELOAD, it stands between the program and the files of one folder
 // (ORVO_SEAM_FOLDER), to widen the windows between its file operations (open, flock, ftruncate, rename, unlink,
-// close) where other programs can come in:
+// close) where other programs can come in, or to make them fail:
 // - ORVO_PAUSE_BEFORE=k (or a list, k,l,...): before the k-th of them the program makes the file ORVO_PAUSE_MARK and
 // waits until the
 //   file ORVO_PAUSE_GO exists, so that a test can run another program through in between; with ORVO_PAUSE_MS
 //   instead it waits that many milliseconds, for programs that run at once by themselves;
 // - ORVO_FAIL_CLOSE_OF=name: a close of the file of that name (its last path part) fails with EIO once the file is
 //   closed, as a network file system reports a write it could not make;
+// - ORVO_FAIL_OPERATION=k: the k-th open, write, close or rename of a file named by its full path in the folder
+//   fails with EIO (an open or a rename without being made, a close once the file is closed), and the seam then
+//   makes the file ORVO_FAIL_MARK, so that a test can walk every one of them in turn and tell when none is left;
 // - ORVO_RECORD_WRITES_TO=folder: what the program writes to a file of the folder is appended to the file
 //   "<process id>.<name the written file has at the write>" in that folder, so that a test sees what each program
 //   wrote, and to which name.
@@ -95,12 +98,28 @@ void Operation(const std::string& path) {
     errno = savedErrno;
 }
 
+// True when this open, write, close or rename of path is the one ORVO_FAIL_OPERATION asks to fail. Only full
+// paths count, so that a program the one under test starts, which has counts of its own, fails nothing.
+bool FailsHere(const std::string& path) {
+    static std::atomic<long> count{0};
+    const char* failing = Setting("ORVO_FAIL_OPERATION");
+    const char* folder = Setting("ORVO_SEAM_FOLDER");
+    if (!failing || !folder || path.rfind(std::string(folder) + "/", 0) != 0 || ++count != std::atol(failing)) {
+        return false;
+    }
+    if (const char* mark = Setting("ORVO_FAIL_MARK")) {
+        Touch(mark);
+    }
+    errno = EIO;
+    return true;
+}
+
 int OpenWith(const char* name, const char* path, int flags, va_list more) {
     using OpenFunction = int (*)(const char*, int, ...);
     const OpenFunction realOpen = Real<OpenFunction>(name);
     mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(more, int)) : 0;
     Operation(path);
-    return realOpen(path, flags, mode);
+    return FailsHere(path) ? -1 : realOpen(path, flags, mode);
 }
 
 }  // namespace
@@ -136,7 +155,7 @@ extern "C" int ftruncate(int fd, off_t length) {
 extern "C" int rename(const char* from, const char* to) {
     static const auto realRename = Real<int (*)(const char*, const char*)>("rename");
     Operation(to);
-    return realRename(from, to);
+    return FailsHere(to) ? -1 : realRename(from, to);
 }
 
 extern "C" int unlink(const char* path) {
@@ -155,11 +174,14 @@ extern "C" int close(int fd) {
         errno = EIO;
         return -1;
     }
-    return result;
+    return result == 0 && FailsHere(path) ? -1 : result;
 }
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
     static const auto realWrite = Real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (Setting("ORVO_FAIL_OPERATION") && FailsHere(PathOf(fd))) {
+        return -1;
+    }
     if (const char* folder = Setting("ORVO_RECORD_WRITES_TO")) {
         const std::string path = PathOf(fd);
         if (InFolder(path)) {

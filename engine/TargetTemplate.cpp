@@ -1,0 +1,86 @@
+// Reading a target's template, finding its images and telling it from the target's own files.
+#include "engine/TargetTemplate.h"
+
+#include <cctype>
+#include <optional>
+
+#include "engine/ReadToEnd.h"
+#include "engine/TargetForms.h"
+#include "engine/TemplateMessages.h"
+#include "platform/System.h"
+
+namespace engine {
+
+TemplateFile ReadTemplate(const Target& target) {
+    TemplateFile read;
+    read.folder = FullFolder(FolderOf(target.templatePath));
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::OpenForSharedReading(target.templatePath, error);
+    if (error != platform::kNoError) {
+        read.problem = TemplateProblem::kUnreadable;
+        return read;
+    }
+    std::optional<std::string> html = ReadToEnd(file, kLargestTemplate);
+    if (!html) {
+        read.problem = TemplateProblem::kTooLarge;
+        return read;
+    }
+    read.html = std::move(*html);
+    return read;
+}
+
+std::string FullFolder(const std::string& folder) {
+    const bool full =
+        !folder.empty() && (folder[0] == '/' || folder[0] == '\\' || (folder.size() >= 2 && folder[1] == ':'));
+    if (full) {
+        return folder;
+    }
+    const std::string current = platform::CurrentDirectory();
+    return folder.empty() ? current : current + platform::PathSeparator() + folder;
+}
+
+std::string ImageFileOf(const std::string& folder, std::string_view address) {
+    std::string path = folder.empty() ? std::string() : folder + platform::PathSeparator();
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        if (address[i] == '%' && i + 2 < address.size() && std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(address[i + 2]))) {
+            path += static_cast<char>(std::stoi(std::string(address.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else if (address[i] == '?' || address[i] == '#') {
+            break;
+        } else {
+            path += address[i] == '/' || address[i] == '\\' ? platform::PathSeparator() : address[i];
+        }
+    }
+    return path;
+}
+
+const Target* TemplateWrittenOver(const Target& target, const std::vector<Target>& targets) {
+    std::vector<std::pair<platform::FileIdentity, const Target*>> templates;
+    for (const Target& owner : targets) {
+        if (owner.templatePath.empty()) {
+            continue;
+        }
+        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(owner.templatePath)) {
+            templates.emplace_back(*identity, &owner);
+        }
+    }
+    if (templates.empty()) {
+        return nullptr;
+    }
+    for (const std::string& file : FilesOf(target)) {
+        const std::optional<platform::FileIdentity> identity = platform::IdentityOf(file);
+        for (const auto& [templateFile, owner] : templates) {
+            if (identity == templateFile) {
+                return owner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string TemplateWrittenOverStart(const Target& target, const Target& owner) {
+    return target.key + std::string(kTargetIsATemplate) + owner.templateKey + "=" + owner.templatePath;
+}
+
+}  // namespace engine

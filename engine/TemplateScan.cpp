@@ -1,0 +1,258 @@
+// HTML's tokenizer, as far as a template needs it: the data state and the tags, comments and bogus comments that
+// leave it, the attributes of a tag by their own states, and the text-only and markup-free contents of elements.
+// Every step moves forward, so a template of any size is scanned in one pass.
+#include "engine/TemplateScan.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/ProfileSyntax.h"
+
+namespace engine {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Elements whose content the tokenizer reads as text without tags (RCDATA), and those whose content is no text
+// at all (RAWTEXT, script data, PLAINTEXT). <noscript> is neither where scripts are off, as in mail.
+constexpr std::array<std::string_view, 2> kPlainTextElements = {"title", "textarea"};
+constexpr std::array<std::string_view, 7> kRawElements = {"script",  "style",    "xmp",      "iframe",
+                                                          "noembed", "noframes", "plaintext"};
+
+bool IsOneOf(std::string_view name, const auto& names) {
+    return std::any_of(names.begin(), names.end(), [name](std::string_view n) { return platform::SameName(name, n); });
+}
+
+class Scanner {
+public:
+    explicit Scanner(std::string_view html) : html_(html) {}
+
+    TemplateScan Run() {
+        std::size_t at = 0;
+        while (at < html_.size()) {
+            const std::size_t open = std::min(html_.find('<', at), html_.size());
+            AddText(at, open, TextKind::kMarkup);
+            at = open < html_.size() ? AfterMarkup(open) : open;
+        }
+        return std::move(scan_);
+    }
+
+private:
+    void AddText(std::size_t begin, std::size_t end, TextKind kind) {
+        if (begin == end) {
+            return;
+        }
+        std::vector<TextRun>& text = scan_.text;
+        if (kind == TextKind::kMarkup && !text.empty() && text.back().kind == kind && text.back().end == begin) {
+            text.back().end = end;
+        } else {
+            text.push_back({begin, end, kind});
+        }
+    }
+
+    // From the < at open: the position after what it opens, its text (a < that opens nothing) recorded.
+    std::size_t AfterMarkup(std::size_t open) {
+        const std::size_t next = open + 1;
+        const char c = next < html_.size() ? html_[next] : '\0';
+        if (IsAsciiLetter(c)) {
+            return AfterStartTag(next);
+        }
+        if (c == '/') {
+            const char after = next + 1 < html_.size() ? html_[next + 1] : '\0';
+            if (IsAsciiLetter(after)) {
+                return AfterTag(next + 1, nullptr);
+            }
+            if (after == '>') {
+                return next + 2;
+            }
+            if (after == '\0' && next + 1 >= html_.size()) {
+                AddText(open, html_.size(), TextKind::kMarkup);
+                return html_.size();
+            }
+            return AfterBogusComment(next + 1);
+        }
+        if (c == '!') {
+            return html_.compare(next + 1, 2, "--") == 0 ? AfterComment(next + 3) : AfterBogusComment(next + 1);
+        }
+        if (c == '?') {
+            return AfterBogusComment(next);
+        }
+        AddText(open, next, TextKind::kMarkup);
+        return next;
+    }
+
+    std::size_t AfterBogusComment(std::size_t from) const {
+        const std::size_t end = html_.find('>', from);
+        return end == std::string_view::npos ? html_.size() : end + 1;
+    }
+
+    // from: just after <!--. An empty comment (<!--> or <!--->) ends at once; else the comment ends at the first
+    // --> or --!>, however many dashes lead up to it.
+    std::size_t AfterComment(std::size_t from) const {
+        if (html_.compare(from, 1, ">") == 0) {
+            return from + 1;
+        }
+        if (html_.compare(from, 2, "->") == 0) {
+            return from + 2;
+        }
+        for (std::size_t dashes = html_.find("--", from); dashes != std::string_view::npos;
+             dashes = html_.find("--", dashes + 2)) {
+            while (html_.compare(dashes + 2, 1, "-") == 0) {
+                ++dashes;
+            }
+            if (html_.compare(dashes + 2, 1, ">") == 0) {
+                return dashes + 3;
+            }
+            if (html_.compare(dashes + 2, 2, "!>") == 0) {
+                return dashes + 4;
+            }
+        }
+        return html_.size();
+    }
+
+    // name: the first letter of a start tag's name. What follows the tag depends on the element it opens.
+    std::size_t AfterStartTag(std::size_t name) {
+        std::string_view tagName;
+        const std::size_t end = AfterTag(name, &tagName);
+        const bool plain = IsOneOf(tagName, kPlainTextElements);
+        if (!plain && !IsOneOf(tagName, kRawElements)) {
+            return end;
+        }
+        const std::size_t close = platform::SameName(tagName, "plaintext") ? html_.size() : EndTagOf(tagName, end);
+        if (plain) {
+            scan_.text.push_back({end, close, TextKind::kPlain});
+        }
+        return close;
+    }
+
+    // The position of the end tag </name that ends an element's content from from on, or the end of html.
+    std::size_t EndTagOf(std::string_view name, std::size_t from) const {
+        for (std::size_t at = html_.find("</", from); at != std::string_view::npos; at = html_.find("</", at + 2)) {
+            const std::size_t after = at + 2 + name.size();
+            if (after <= html_.size() && platform::SameName(html_.substr(at + 2, name.size()), name) &&
+                (after == html_.size() || IsSpace(html_[after]) || html_[after] == '/' || html_[after] == '>')) {
+                return at;
+            }
+        }
+        return html_.size();
+    }
+
+    // A tag from the first letter of its name to the position after its >; a tag that the end of html cuts off is
+    // dropped, as HTML drops it. tagName: where a start tag's name and its sources are wanted.
+    std::size_t AfterTag(std::size_t name, std::string_view* tagName) {
+        std::size_t at = name;
+        while (at < html_.size() && !IsSpace(html_[at]) && html_[at] != '/' && html_[at] != '>') {
+            ++at;
+        }
+        if (tagName != nullptr) {
+            *tagName = html_.substr(name, at - name);
+        }
+        bool sourceSeen = false;
+        while (true) {
+            while (at < html_.size() && (IsSpace(html_[at]) || html_[at] == '/')) {
+                ++at;
+            }
+            if (at >= html_.size()) {
+                return html_.size();
+            }
+            if (html_[at] == '>') {
+                return at + 1;
+            }
+            // An attribute's name may begin with =; it ends at a blank, /, > or =.
+            const std::size_t nameBegin = at++;
+            while (at < html_.size() && !IsSpace(html_[at]) && html_[at] != '/' && html_[at] != '>' &&
+                   html_[at] != '=') {
+                ++at;
+            }
+            const std::size_t attributeEnd = at;
+            const bool source = platform::SameName(html_.substr(nameBegin, at - nameBegin), "src");
+            while (at < html_.size() && IsSpace(html_[at])) {
+                ++at;
+            }
+            if (at >= html_.size() || html_[at] != '=') {
+                continue;
+            }
+            ++at;
+            while (at < html_.size() && IsSpace(html_[at])) {
+                ++at;
+            }
+            std::size_t valueBegin = at;
+            std::size_t valueEnd = at;
+            if (at < html_.size() && (html_[at] == '"' || html_[at] == '\'')) {
+                valueBegin = at + 1;
+                valueEnd = std::min(html_.find(html_[at], valueBegin), html_.size());
+                at = std::min(valueEnd + 1, html_.size());
+            } else {
+                while (at < html_.size() && !IsSpace(html_[at]) && html_[at] != '>') {
+                    ++at;
+                }
+                valueEnd = at;
+            }
+            if (source && !sourceSeen && tagName != nullptr) {
+                scan_.sources.push_back(Trimmed(valueBegin, valueEnd));
+            }
+            sourceSeen = sourceSeen || source;
+            if (tagName != nullptr && platform::SameName(*tagName, "meta")) {
+                AddCharset(html_.substr(nameBegin, attributeEnd - nameBegin), valueBegin, valueEnd);
+            }
+        }
+    }
+
+    // A URL's or a charset's leading and trailing blanks are no part of it.
+    AttributeValue Trimmed(std::size_t begin, std::size_t end) const {
+        while (begin < end && IsSpace(html_[begin])) {
+            ++begin;
+        }
+        while (end > begin && IsSpace(html_[end - 1])) {
+            --end;
+        }
+        return {begin, end};
+    }
+
+    // A <meta> attribute that declares a charset: charset="NAME", or content="text/html; charset=NAME".
+    void AddCharset(std::string_view attribute, std::size_t valueBegin, std::size_t valueEnd) {
+        if (platform::SameName(attribute, "charset")) {
+            scan_.charsets.push_back(Trimmed(valueBegin, valueEnd));
+            return;
+        }
+        if (!platform::SameName(attribute, "content")) {
+            return;
+        }
+        constexpr std::string_view kCharset = "charset";
+        for (std::size_t at = valueBegin; at + kCharset.size() <= valueEnd; ++at) {
+            if (!platform::SameName(html_.substr(at, kCharset.size()), kCharset)) {
+                continue;
+            }
+            std::size_t name = at + kCharset.size();
+            while (name < valueEnd && IsSpace(html_[name])) {
+                ++name;
+            }
+            if (name >= valueEnd || html_[name] != '=') {
+                continue;
+            }
+            ++name;
+            while (name < valueEnd && (IsSpace(html_[name]) || html_[name] == '"' || html_[name] == '\'')) {
+                ++name;
+            }
+            std::size_t end = name;
+            while (end < valueEnd && !IsSpace(html_[end]) && html_[end] != ';' && html_[end] != '"' &&
+                   html_[end] != '\'') {
+                ++end;
+            }
+            scan_.charsets.push_back({name, end});
+            return;
+        }
+    }
+
+    std::string_view html_;
+    TemplateScan scan_;
+};
+
+}  // namespace
+
+TemplateScan ScanTemplate(std::string_view html) { return Scanner(html).Run(); }
+
+}  // namespace engine
