@@ -170,8 +170,9 @@ class DebianPackageTest(unittest.TestCase):
             shown = subprocess.run(['man', '-l', f'/usr/share/man/man1/{program}.1.gz'], capture_output=True,
                                    text=True, env=dict(os.environ, MANWIDTH='100')).stdout
             self.assertIn(f'{program} - ', shown)
-        launcher_page = subprocess.run(['man', '-l', '/usr/share/man/man1/orvo95-launcher.1.gz'], capture_output=True,
-                                       text=True).stdout
+        # As man shows it, its lines filled out with blanks.
+        launcher_page = ' '.join(subprocess.run(['man', '-l', '/usr/share/man/man1/orvo95-launcher.1.gz'],
+                                                capture_output=True, text=True).stdout.split())
         self.assertIn('Mail clients:', launcher_page)
         self.assertIn('change:', launcher_page)
         entry = configparser.ConfigParser(interpolation=None)
