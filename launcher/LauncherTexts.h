@@ -18,6 +18,7 @@ constexpr std::string_view kTryHelpEnd = " --help' for more information.\n";
 constexpr std::string_view kHelp =
     "Writes a fresh signature from Orvo.ini into the signature files it names, then starts the mail client.\n"
     "\n"
+    "Options:\n"
     "  -p, --print          write one fresh signature to standard output instead: no file is written and\n"
     "                       nothing is started (for a mail client's signature command)\n"
     "  -t, --target=N       with --print: a signature of target N (1 for SigFile, 2 for Sig2File, 3 to 9 for\n"

@@ -95,7 +95,7 @@ std::set<std::string> ProgramMessages() {
             number + S(converter::kNothingConverted),
         S(converter::kNoTextsStart) + path + S(converter::kNoTextsEnd),
         S(converter::kImportComplete),
-        S(converter::kUsage),
+        S(converter::kUsageStart) + S(converter::kDefaultProgramName) + S(converter::kUsageOptions),
         S(converter::kUnhandledErrorStart) + S(converter::kInOutErrorKind) + S(converter::kUnhandledErrorWhere) +
             S(converter::kUnableToWriteSettings) + ".",
         S(converter::kUnhandledErrorStart) + S(converter::kOutOfMemoryKind) + S(converter::kUnhandledErrorWhere) +
