@@ -3,6 +3,7 @@
 
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/ErrorText.h"
+#include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -34,7 +35,7 @@ std::string Described(const Account& account) {
         case Source::kCommand:
         case Source::kProgram:
             return account.script.empty() || account.script == account.value
-                       ? std::string(kFromCommand) + account.value
+                       ? std::string(kFromCommand) + std::string(platform::TrimBlanks(account.value))
                        : std::string(kFromScript) + account.script + std::string(kScriptRuns) + account.value;
         case Source::kOutlookSet: {
             const std::size_t cut = account.value.find_last_of("\\/");

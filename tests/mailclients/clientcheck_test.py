@@ -242,7 +242,8 @@ class Mutt(Machine):
         for program, rc in (("mutt", ".muttrc"), ("neomutt", ".neomuttrc")):
             for name, verdict in (("sig.txt", "this folder's SigFile"), ("other.txt", "none of this folder's")):
                 with self.subTest(program=program, name=name):
-                    path = self.write(rc, name, self.sig2 + "|")
+                    # A blank before the | as the pages write it: no part of what the check names.
+                    path = self.write(rc, name, self.sig2 + " |")
                     part = self.client(self.check(), program)
                     expected = os.path.normpath(os.path.join(self.home, "..", "folder", name))
                     self.assertEqual(self.queried(program, path), expected)
