@@ -2,6 +2,7 @@
 #include "engine/HtmlSignature.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/Letters.h"
 
@@ -87,9 +88,22 @@ void AppendEscaped(std::string& out, char32_t letter, HtmlCharset charset) {
     out += "&#" + std::to_string(static_cast<std::uint32_t>(letter)) + ";";
 }
 
+// A letter that stands for itself in every charset.
+bool IsPlainAscii(char32_t c) {
+    return c >= U' ' && c < 0x7F && c != U'&' && c != U'<' && c != U'>' && c != U'"' && c != U'\'';
+}
+
 void AppendEscaped(std::string& out, std::u32string_view letters, HtmlCharset charset) {
-    for (const char32_t letter : letters) {
-        AppendEscaped(out, letter, charset);
+    for (std::size_t at = 0; at < letters.size();) {
+        std::size_t plain = at;
+        while (plain < letters.size() && IsPlainAscii(letters[plain])) {
+            ++plain;
+        }
+        AppendAscii(out, letters.substr(at, plain - at));
+        if (plain < letters.size()) {
+            AppendEscaped(out, letters[plain], charset);
+        }
+        at = plain + 1;
     }
 }
 
@@ -155,7 +169,9 @@ void AppendLink(std::string& out, std::u32string_view shown, std::u32string_view
 void AppendLine(std::string& out, std::u32string_view line, HtmlCharset charset) {
     std::size_t plainFrom = 0;
     for (std::size_t at = 0; at < line.size();) {
-        if (const std::size_t length = WebAddressAt(line, at)) {
+        // Every scheme a web address starts with starts with an h or a w.
+        const char32_t lower = line[at] | 0x20;
+        if (const std::size_t length = lower == U'h' || lower == U'w' ? WebAddressAt(line, at) : 0) {
             AppendEscaped(out, line.substr(plainFrom, at - plainFrom), charset);
             const std::u32string_view address = line.substr(at, length);
             AppendLink(out, address, StartsWith(address, 0, U"www.") ? U"http://" : U"", charset);
@@ -178,14 +194,32 @@ void AppendLine(std::string& out, std::u32string_view line, HtmlCharset charset)
     AppendEscaped(out, line.substr(plainFrom), charset);
 }
 
-void AppendBlock(std::string& out, std::string_view text, HtmlCharset charset) {
-    if (text.empty()) {
-        return;
+// A block of text in decoding: none for an empty text.
+bool WriteBlock(FormOutput& out, const DrawnText& text, TextDecoding decoding, HtmlCharset charset) {
+    if (text.Facts().empty) {
+        return true;
     }
     // Blanks kept as typed, for signatures laid out in columns; an inline style, as mail clients drop style sheets.
-    out += "<div style=\"white-space:pre-wrap\">";
-    out += HtmlText(text, charset);
-    out += "</div>";
+    out.Bytes() += "<div style=\"white-space:pre-wrap\">";
+    HtmlTextWriter writer(charset, HtmlTextForm::kMarkup, decoding);
+    const bool read = text.Replay([&](std::string_view piece) {
+        writer.Append(out.Bytes(), piece);
+        out.Spill();
+    });
+    out.Bytes() += "</div>";
+    return read;
+}
+
+bool WriteDocument(FormOutput& out, const DrawnText& first, TextDecoding firstDecoding, const DrawnText& second,
+                   TextDecoding secondDecoding, HtmlCharset charset) {
+    out.Bytes() +=
+        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
+    out.Bytes() += HtmlCharsetName(charset);
+    out.Bytes() += "\">\r\n</head>\r\n<body>";
+    const bool read =
+        WriteBlock(out, first, firstDecoding, charset) && WriteBlock(out, second, secondDecoding, charset);
+    out.Bytes() += "</body>\r\n</html>\r\n";
+    return read;
 }
 
 }  // namespace
@@ -202,33 +236,41 @@ std::string_view HtmlCharsetName(HtmlCharset charset) {
     return "us-ascii";
 }
 
-std::string HtmlText(std::string_view text, HtmlCharset charset, HtmlTextForm form) {
-    const std::u32string letters = LettersOf(text);
-    std::string out;
-    bool first = true;
-    for (const std::u32string_view line : LinesOf(letters)) {
-        if (!first) {
-            out += form == HtmlTextForm::kMarkup ? "<br>" : "\n";
+HtmlTextWriter::HtmlTextWriter(HtmlCharset charset, HtmlTextForm form, TextDecoding decoding)
+    : charset_(charset), form_(form), decoding_(decoding) {}
+
+void HtmlTextWriter::Append(std::string& out, std::string_view piece) {
+    letters_.clear();
+    AppendLetters(letters_, piece, decoding_);
+    for (const std::u32string_view line : LinesOf(letters_)) {
+        if (!first_) {
+            out += form_ == HtmlTextForm::kMarkup ? "<br>" : "\n";
         }
-        first = false;
-        if (form == HtmlTextForm::kMarkup) {
-            AppendLine(out, line, charset);
+        first_ = false;
+        if (form_ == HtmlTextForm::kMarkup) {
+            AppendLine(out, line, charset_);
         } else {
-            AppendEscaped(out, line, charset);
+            AppendEscaped(out, line, charset_);
         }
     }
+}
+
+std::string HtmlText(std::string_view text, HtmlCharset charset, HtmlTextForm form) {
+    std::string out;
+    HtmlTextWriter(charset, form, DecodingOf({text})).Append(out, text);
     return out;
 }
 
 std::string HtmlDocument(std::string_view header, std::string_view entry, HtmlCharset charset) {
-    std::string out =
-        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
-    out += HtmlCharsetName(charset);
-    out += "\">\r\n</head>\r\n<body>";
-    AppendBlock(out, header, charset);
-    AppendBlock(out, entry, charset);
-    out += "</body>\r\n</html>\r\n";
-    return out;
+    FormOutput out;
+    WriteDocument(out, DrawnText(std::string(header)), DecodingOf({header}), DrawnText(std::string(entry)),
+                  DecodingOf({entry}), charset);
+    return std::move(out.Bytes());
+}
+
+bool WriteHtmlDocument(FormOutput& out, const DrawnText& first, const DrawnText& second, TextDecoding decoding,
+                       HtmlCharset charset) {
+    return WriteDocument(out, first, decoding, second, decoding, charset);
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DrawnText.h"
+#include "engine/HtmlSignature.h"
+
 namespace engine {
 
 constexpr std::string_view kHeaderMarker = "{{header}}";
@@ -23,6 +26,29 @@ struct FilledTemplate {
     std::string html;  // empty unless problem is kNone
     TemplateProblem problem = TemplateProblem::kNone;
 };
+
+// What a template's filling puts at each place: its own bytes, or one of the drawn texts.
+enum class TemplateText { kNone, kHeader, kEntry };
+
+struct TemplatePart {
+    std::string bytes;  // where text is kNone
+    TemplateText text = TemplateText::kNone;
+    HtmlTextForm form = HtmlTextForm::kMarkup;
+};
+
+// A template's filling worked out before the texts are known, so that they can be written in pieces.
+struct TemplatePlan {
+    std::vector<TemplatePart> parts;
+    TemplateProblem problem = TemplateProblem::kNone;  // no parts unless kNone
+};
+
+// The plan of FillTemplate for templateHtml and imageBase.
+TemplatePlan PlanTemplate(std::string_view templateHtml, std::string_view imageBase);
+
+// The template of plan filled with header and entry, both read in decoding, as FillTemplate fills it, written
+// through out; false where reading a text failed.
+bool WriteFilledTemplate(FormOutput& out, const TemplatePlan& plan, const DrawnText& header, const DrawnText& entry,
+                         TextDecoding decoding);
 
 // templateHtml with each marker in its text (as HTML tokenizes it: outside tags, comments and the content of
 // <script> and <style>, even where tags split it) replaced by header or entry as HtmlText escapes them, as plain

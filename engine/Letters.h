@@ -23,6 +23,9 @@ TextDecoding DecodingOf(std::initializer_list<std::string_view> pieces);
 // The letters of text in decoding; in kUtf8, text must be well-formed UTF-8.
 std::u32string LettersOf(std::string_view text, TextDecoding decoding);
 
+// Appends the letters of text in decoding to letters, as LettersOf gives them.
+void AppendLetters(std::u32string& letters, std::string_view text, TextDecoding decoding);
+
 // The letters of text, read as UTF-8 when it is well-formed UTF-8 and byte by byte in Windows-1252 otherwise.
 std::u32string LettersOf(std::string_view text);
 
@@ -35,6 +38,9 @@ std::string Utf8Of(std::string_view text);
 // The Windows-1252 byte of letter; none where the code page has no byte for it. The five bytes the code page
 // leaves undefined stand for the control letters of their own value, as Windows converts them.
 std::optional<unsigned char> Windows1252Byte(char32_t letter);
+
+// Appends letters, each below U+0080, to out as their bytes.
+void AppendAscii(std::string& out, std::u32string_view letters);
 
 // Appends letter to out in UTF-8.
 void AppendUtf8(std::string& out, char32_t letter);

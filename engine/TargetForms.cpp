@@ -2,12 +2,15 @@
 // an edit shows at once.
 #include "engine/TargetForms.h"
 
+#include <memory>
+
 #include "engine/HtmlSignature.h"
 #include "engine/HtmlTemplate.h"
 #include "engine/Letters.h"
 #include "engine/RtfSignature.h"
 #include "engine/TargetMessages.h"
 #include "engine/TargetTemplate.h"
+#include "engine/TextCharset.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
@@ -20,37 +23,70 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
-// The HTML of target around drawn: its template filled where it has one, else a document of its own in charset.
-// writtenFolder: the full folder of the written HTML, whose reader finds the template's images by their relative
-// addresses when the template lies there too; empty: a reader that needs them as file: addresses.
-std::string HtmlOf(const Target& target, const DrawnSignature& drawn, HtmlCharset charset,
-                   const std::string& writtenFolder, std::string& warning) {
-    const std::string& first = drawn.entryFirst ? drawn.entry : drawn.header;
-    const std::string& second = drawn.entryFirst ? drawn.header : drawn.entry;
+using FormWrite = std::function<bool(FormOutput& out)>;
+
+const DrawnText& FirstOf(const DrawnTexts& drawn) { return drawn.entryFirst ? drawn.entry : drawn.header; }
+const DrawnText& SecondOf(const DrawnTexts& drawn) { return drawn.entryFirst ? drawn.header : drawn.entry; }
+
+TextDecoding DecodingOf(const DrawnTexts& drawn) { return DecodingOf(drawn.header, drawn.entry); }
+
+// The writing of target's HTML around drawn: its template filled where it has one, else a document of its own in
+// charset. writtenFolder: the full folder of the written HTML, whose reader finds the template's images by their
+// relative addresses when the template lies there too; empty: a reader that needs them as file: addresses.
+FormWrite HtmlOf(const Target& target, const DrawnTexts& drawn, HtmlCharset charset, const std::string& writtenFolder,
+                 std::string& warning) {
     if (target.templatePath.empty()) {
-        return HtmlDocument(first, second, charset);
+        return [drawn, charset](FormOutput& out) {
+            return WriteHtmlDocument(out, FirstOf(drawn), SecondOf(drawn), DecodingOf(drawn), charset);
+        };
     }
     const TemplateFile read = ReadTemplate(target);
-    FilledTemplate filled{{}, read.problem};
+    auto plan = std::make_shared<TemplatePlan>();
+    plan->problem = read.problem;
     if (read.problem == TemplateProblem::kNone) {
         const std::string imageBase = read.folder == writtenFolder ? std::string() : FolderUrl(read.folder);
-        filled = FillTemplate(read.html, drawn.header, drawn.entry, imageBase);
+        *plan = PlanTemplate(read.html, imageBase);
     }
-    if (filled.problem != TemplateProblem::kNone) {
-        warning = TemplateWarning(filled.problem, target.templateKey, target.templatePath);
+    if (plan->problem != TemplateProblem::kNone) {
+        warning = TemplateWarning(plan->problem, target.templateKey, target.templatePath);
+        return {};
     }
-    return filled.html;
+    return [drawn, plan](FormOutput& out) {
+        return WriteFilledTemplate(out, *plan, drawn.header, drawn.entry, DecodingOf(drawn));
+    };
 }
 
-std::string TextOf(const DrawnSignature& drawn, TextCharset charset) {
-    return Encode(drawn.entryFirst ? drawn.entry + drawn.header : drawn.header + drawn.entry, charset).bytes;
+// The drawn texts in charset, as Encode gives them read as one text.
+bool WriteText(FormOutput& out, const DrawnTexts& drawn, TextCharset charset) {
+    const auto both = [&drawn](const PieceSink& sink) {
+        return FirstOf(drawn).Replay(sink) && SecondOf(drawn).Replay(sink);
+    };
+    if (charset == TextCharset::kUnchanged) {
+        return both([&out](std::string_view piece) {
+            out.Bytes() += piece;
+            out.Spill();
+        });
+    }
+    const TextDecoding decoding = DecodingOf(drawn);
+    if (charset == TextCharset::kAnsiElseUtf16) {
+        const auto inAnsi = [decoding](const DrawnText& text) {
+            return decoding == TextDecoding::kUtf8 ? text.Facts().ansiAsUtf8 : text.Facts().ansiAsWindows1252;
+        };
+        charset = inAnsi(drawn.header) && inAnsi(drawn.entry) ? TextCharset::kAnsi : TextCharset::kUtf16;
+    }
+    out.Bytes() += ByteOrderMarkOf(charset);
+    AnsiLetters ansi;
+    std::u32string letters;
+    return both([&](std::string_view piece) {
+        letters.clear();
+        AppendLetters(letters, piece, decoding);
+        AppendEncoded(out.Bytes(), letters, charset, ansi);
+        out.Spill();
+    });
 }
 
-// drawn with header and entry in UTF-8, read in the one decoding of the two together, for the forms that take
-// each piece apart.
-DrawnSignature InOneDecoding(const DrawnSignature& drawn) {
-    const TextDecoding decoding = DecodingOf({drawn.header, drawn.entry});
-    return {Utf8Of(drawn.header, decoding), Utf8Of(drawn.entry, decoding), drawn.entryFirst};
+FormWrite TextOf(const DrawnTexts& drawn, TextCharset charset) {
+    return [drawn, charset](FormOutput& out) { return WriteText(out, drawn, charset); };
 }
 
 }  // namespace
@@ -83,8 +119,8 @@ std::vector<std::string> FilesOf(const Target& target) {
     return {files.html, files.rtf, files.text};
 }
 
-TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
-    TargetForms forms;
+StreamedForms StreamedFormsOf(const Target& target, const DrawnTexts& drawn) {
+    StreamedForms forms;
     const TargetDescription& description = target.description;
     if (target.controlCharacter) {
         forms.warning = target.key + std::string(kTargetControlCharacter);
@@ -94,11 +130,10 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         forms.files.push_back({description.path, TextOf(drawn, target.charset)});
         return forms;
     }
-    const DrawnSignature pieces = InOneDecoding(drawn);
     if (description.kind == TargetKind::kHtml) {
         // Thunderbird puts an HTML signature file into the compose window, where a relative image address
         // resolves against nothing: the image reaches the message only by its file: address.
-        std::string html = HtmlOf(target, pieces, HtmlCharset::kUtf8, std::string(), forms.warning);
+        FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
         if (forms.warning.empty()) {
             forms.files.push_back({description.path, std::move(html)});
         }
@@ -110,19 +145,33 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
         return forms;
     }
     const OutlookFiles files = OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
-    std::string html = HtmlOf(target, pieces, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
+    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
     if (!forms.warning.empty()) {
         return forms;
     }
-    forms.files = {{files.html, std::move(html)},
-                   {files.rtf, RtfDocument(pieces.entryFirst ? pieces.entry : pieces.header,
-                                           pieces.entryFirst ? pieces.header : pieces.entry)},
-                   {files.text, TextOf(drawn, PlainTextCharset(target))}};
+    const FormWrite rtf = [drawn](FormOutput& out) {
+        return WriteRtfDocument(out, FirstOf(drawn), SecondOf(drawn), DecodingOf(drawn));
+    };
+    forms.files = {
+        {files.html, std::move(html)}, {files.rtf, rtf}, {files.text, TextOf(drawn, PlainTextCharset(target))}};
     return forms;
 }
 
-TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool asHtml) {
-    TargetForms forms;
+TargetForms FormsOf(const Target& target, const DrawnSignature& drawn) {
+    const DrawnText header(drawn.header);
+    const DrawnText entry(drawn.entry);
+    StreamedForms streamed = StreamedFormsOf(target, {header, entry, drawn.entryFirst});
+    TargetForms forms{{}, std::move(streamed.warning)};
+    for (const StreamedFile& file : streamed.files) {
+        FormOutput out;
+        file.write(out);
+        forms.files.push_back({file.path, std::move(out.Bytes())});
+    }
+    return forms;
+}
+
+StreamedForms PrintedForm(const Target& target, const DrawnTexts& drawn, bool asHtml) {
+    StreamedForms forms;
     if (target.controlCharacter) {
         forms.warning = target.key + std::string(kTargetControlCharacter);
         return forms;
@@ -134,9 +183,14 @@ TargetForms PrintedForm(const Target& target, const DrawnSignature& drawn, bool 
     // Printed, the HTML has no folder of its own: the template's images are named by their file: addresses, which
     // Evolution makes parts of the message.
     // Printed HTML is UTF-8 whatever the template's charset: a signature command's reader takes it as such.
-    const std::string html = HtmlOf(target, InOneDecoding(drawn), HtmlCharset::kUtf8, std::string(), forms.warning);
+    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
     if (forms.warning.empty()) {
-        forms.files.push_back({"", InUtf8(html)});
+        forms.files.push_back({"", [html](FormOutput& out) {
+                                   FormOutput whole;
+                                   const bool read = html(whole);
+                                   out.Bytes() += InUtf8(whole.Bytes());
+                                   return read;
+                               }});
     }
     return forms;
 }
