@@ -169,8 +169,9 @@ std::vector<engine::DrawnSignature> OddDraws() {
 // The targets of every kind and charset, an HTML one with a template that takes the header twice and the entry as
 // plain text.
 std::vector<engine::Target> EveryForm(const TempDir& dir) {
-    dir.Write("frame.htm", "<html><head><title>{{entry}}</title></head><body><p>{{header}}</p><img src=\"a b.png\">"
-                           "<p>&{{header}}</p><p>{{entry}}</p></body></html>");
+    dir.Write("frame.htm",
+              "<html><head><title>{{entry}}</title></head><body><p>{{header}}</p><img src=\"a b.png\">"
+              "<p>&{{header}}</p><p>{{entry}}</p></body></html>");
     std::vector<engine::Target> targets;
     for (const TextCharset charset : {TextCharset::kUnchanged, TextCharset::kUtf8, TextCharset::kUtf8Bom,
                                       TextCharset::kUtf16, TextCharset::kAnsi}) {
