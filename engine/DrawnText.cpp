@@ -22,15 +22,6 @@ bool AllInAnsi(AnsiLetters& ansi, std::u32string_view letters) {
     return true;
 }
 
-bool IsAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 DrawnText::DrawnText(std::string text) : text_(std::move(text)) {}

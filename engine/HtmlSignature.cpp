@@ -29,12 +29,13 @@ bool IsTrailingPunctuation(char32_t c) {
     return c == U'.' || c == U',' || c == U';' || c == U':' || c == U'!' || c == U'?' || c == U')';
 }
 
-bool StartsWith(std::u32string_view text, std::size_t at, std::u32string_view start) {
+template <typename C>
+bool StartsWith(std::basic_string_view<C> text, std::size_t at, std::u32string_view start) {
     if (text.size() - at < start.size()) {
         return false;
     }
     for (std::size_t i = 0; i < start.size(); ++i) {
-        char32_t c = text[at + i];
+        char32_t c = static_cast<char32_t>(text[at + i]);
         if (c >= U'A' && c <= U'Z') {
             c += U'a' - U'A';
         }
@@ -93,7 +94,8 @@ bool IsPlainAscii(char32_t c) {
     return c >= U' ' && c < 0x7F && c != U'&' && c != U'<' && c != U'>' && c != U'"' && c != U'\'';
 }
 
-void AppendEscaped(std::string& out, std::u32string_view letters, HtmlCharset charset) {
+template <typename C>
+void AppendEscaped(std::string& out, std::basic_string_view<C> letters, HtmlCharset charset) {
     for (std::size_t at = 0; at < letters.size();) {
         std::size_t plain = at;
         while (plain < letters.size() && IsPlainAscii(letters[plain])) {
@@ -108,7 +110,8 @@ void AppendEscaped(std::string& out, std::u32string_view letters, HtmlCharset ch
 }
 
 // The length of the web address that starts at at, or 0.
-std::size_t WebAddressAt(std::u32string_view line, std::size_t at) {
+template <typename C>
+std::size_t WebAddressAt(std::basic_string_view<C> line, std::size_t at) {
     if (at > 0 && (IsAsciiAlnum(line[at - 1]) || line[at - 1] == U'.' || line[at - 1] == U'/')) {
         return 0;
     }
@@ -137,7 +140,8 @@ struct Span {
 };
 
 // The mail address around the @ at at: a local part before it and a domain with a dot after it.
-Span MailAddressAround(std::u32string_view line, std::size_t at) {
+template <typename C>
+Span MailAddressAround(std::basic_string_view<C> line, std::size_t at) {
     std::size_t start = at;
     while (start > 0 && IsMailLocal(line[start - 1])) {
         --start;
@@ -149,15 +153,16 @@ Span MailAddressAround(std::u32string_view line, std::size_t at) {
     while (end > at + 1 && (line[end - 1] == U'.' || line[end - 1] == U'-')) {
         --end;
     }
-    const std::u32string_view domain = line.substr(at + 1, end - at - 1);
-    const std::size_t dot = domain.find(U'.');
-    if (start == at || dot == std::u32string_view::npos || dot == 0) {
+    const std::basic_string_view<C> domain = line.substr(at + 1, end - at - 1);
+    const std::size_t dot = domain.find(C{'.'});
+    if (start == at || dot == std::basic_string_view<C>::npos || dot == 0) {
         return {};
     }
     return {start, end - start};
 }
 
-void AppendLink(std::string& out, std::u32string_view shown, std::u32string_view hrefStart, HtmlCharset charset) {
+template <typename C>
+void AppendLink(std::string& out, std::basic_string_view<C> shown, std::u32string_view hrefStart, HtmlCharset charset) {
     out += "<a href=\"";
     AppendEscaped(out, hrefStart, charset);
     AppendEscaped(out, shown, charset);
@@ -166,14 +171,15 @@ void AppendLink(std::string& out, std::u32string_view shown, std::u32string_view
     out += "</a>";
 }
 
-void AppendLine(std::string& out, std::u32string_view line, HtmlCharset charset) {
+template <typename C>
+void AppendLine(std::string& out, std::basic_string_view<C> line, HtmlCharset charset) {
     std::size_t plainFrom = 0;
     for (std::size_t at = 0; at < line.size();) {
         // Every scheme a web address starts with starts with an h or a w.
         const char32_t lower = line[at] | 0x20;
         if (const std::size_t length = lower == U'h' || lower == U'w' ? WebAddressAt(line, at) : 0) {
             AppendEscaped(out, line.substr(plainFrom, at - plainFrom), charset);
-            const std::u32string_view address = line.substr(at, length);
+            const std::basic_string_view<C> address = line.substr(at, length);
             AppendLink(out, address, StartsWith(address, 0, U"www.") ? U"http://" : U"", charset);
             at += length;
             plainFrom = at;
@@ -240,9 +246,7 @@ HtmlTextWriter::HtmlTextWriter(HtmlCharset charset, HtmlTextForm form, TextDecod
     : charset_(charset), form_(form), decoding_(decoding) {}
 
 void HtmlTextWriter::Append(std::string& out, std::string_view piece) {
-    letters_.clear();
-    AppendLetters(letters_, piece, decoding_);
-    for (const std::u32string_view line : LinesOf(letters_)) {
+    const auto appendLine = [this, &out](auto line) {
         if (!first_) {
             out += form_ == HtmlTextForm::kMarkup ? "<br>" : "\n";
         }
@@ -252,7 +256,15 @@ void HtmlTextWriter::Append(std::string& out, std::string_view piece) {
         } else {
             AppendEscaped(out, line, charset_);
         }
+    };
+    // ASCII, the most of every signature, is its own letters in either decoding.
+    if (IsAscii(piece)) {
+        ForEachLine(piece, appendLine);
+        return;
     }
+    letters_.clear();
+    AppendLetters(letters_, piece, decoding_);
+    ForEachLine(std::u32string_view(letters_), appendLine);
 }
 
 std::string HtmlText(std::string_view text, HtmlCharset charset, HtmlTextForm form) {

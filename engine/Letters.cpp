@@ -80,6 +80,15 @@ void AppendLetters(std::u32string& letters, std::string_view text, TextDecoding 
     letters.resize(static_cast<std::size_t>(out - letters.data()));
 }
 
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void AppendAscii(std::string& out, std::u32string_view letters) {
     const std::size_t start = out.size();
     out.resize(start + letters.size());
@@ -134,20 +143,7 @@ void AppendUtf16Le(std::string& out, char32_t letter) {
 
 std::vector<std::u32string_view> LinesOf(std::u32string_view text) {
     std::vector<std::u32string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != U'\r' && text[at] != U'\n') {
-            continue;
-        }
-        lines.push_back(text.substr(start, at - start));
-        if (text[at] == U'\r' && at + 1 < text.size() && text[at + 1] == U'\n') {
-            ++at;
-        }
-        start = at + 1;
-    }
-    if (start < text.size()) {
-        lines.push_back(text.substr(start));
-    }
+    ForEachLine(text, [&lines](std::u32string_view line) { lines.push_back(line); });
     return lines;
 }
 

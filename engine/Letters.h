@@ -41,6 +41,7 @@ std::optional<unsigned char> Windows1252Byte(char32_t letter);
 
 // Appends letters, each below U+0080, to out as their bytes.
 void AppendAscii(std::string& out, std::u32string_view letters);
+inline void AppendAscii(std::string& out, std::string_view bytes) { out += bytes; }
 
 // Appends letter to out in UTF-8.
 void AppendUtf8(std::string& out, char32_t letter);
@@ -50,5 +51,27 @@ void AppendUtf16Le(std::string& out, char32_t letter);
 
 // The lines of text, split at CR LF, LF or a lone CR; a line end at the very end starts no further line.
 std::vector<std::u32string_view> LinesOf(std::u32string_view text);
+
+// Calls take(line) for each of the lines of text (letters, or bytes of ASCII text), as LinesOf gives them.
+template <typename C, typename Take>
+void ForEachLine(std::basic_string_view<C> text, Take&& take) {
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != C{'\r'} && text[at] != C{'\n'}) {
+            continue;
+        }
+        take(text.substr(start, at - start));
+        if (text[at] == C{'\r'} && at + 1 < text.size() && text[at + 1] == C{'\n'}) {
+            ++at;
+        }
+        start = at + 1;
+    }
+    if (start < text.size()) {
+        take(text.substr(start));
+    }
+}
+
+// True when every byte of text is below 0x80, where every decoding reads each byte as its own letter.
+bool IsAscii(std::string_view text);
 
 }  // namespace engine

@@ -49,24 +49,33 @@ void AppendLetter(std::string& out, char32_t letter) {
     AppendUnicodeEscape(out, 0xDC00 + ((letter - 0x10000) & 0x3FF));
 }
 
+template <typename C>
+void AppendParagraph(std::string& out, std::basic_string_view<C> line) {
+    for (std::size_t at = 0; at < line.size();) {
+        std::size_t plain = at;
+        while (plain < line.size() && IsPlainAscii(static_cast<char32_t>(line[plain]))) {
+            ++plain;
+        }
+        AppendAscii(out, line.substr(at, plain - at));
+        if (plain < line.size()) {
+            AppendLetter(out, static_cast<char32_t>(line[plain]));
+        }
+        at = plain + 1;
+    }
+    out += "\\par\r\n";
+}
+
 bool WriteParagraphs(FormOutput& out, const DrawnText& text, TextDecoding decoding) {
     std::u32string letters;
+    const auto appendParagraph = [&out](auto line) { AppendParagraph(out.Bytes(), line); };
     return text.Replay([&](std::string_view piece) {
-        letters.clear();
-        AppendLetters(letters, piece, decoding);
-        for (const std::u32string_view line : LinesOf(letters)) {
-            for (std::size_t at = 0; at < line.size();) {
-                std::size_t plain = at;
-                while (plain < line.size() && IsPlainAscii(line[plain])) {
-                    ++plain;
-                }
-                AppendAscii(out.Bytes(), line.substr(at, plain - at));
-                if (plain < line.size()) {
-                    AppendLetter(out.Bytes(), line[plain]);
-                }
-                at = plain + 1;
-            }
-            out.Bytes() += "\\par\r\n";
+        // ASCII, the most of every signature, is its own letters in either decoding.
+        if (IsAscii(piece)) {
+            ForEachLine(piece, appendParagraph);
+        } else {
+            letters.clear();
+            AppendLetters(letters, piece, decoding);
+            ForEachLine(std::u32string_view(letters), appendParagraph);
         }
         out.Spill();
     });

@@ -78,6 +78,12 @@ bool WriteText(FormOutput& out, const DrawnTexts& drawn, TextCharset charset) {
     AnsiLetters ansi;
     std::u32string letters;
     return both([&](std::string_view piece) {
+        // ASCII is the same bytes in every charset but UTF-16.
+        if (charset != TextCharset::kUtf16 && IsAscii(piece)) {
+            out.Bytes() += piece;
+            out.Spill();
+            return;
+        }
         letters.clear();
         AppendLetters(letters, piece, decoding);
         AppendEncoded(out.Bytes(), letters, charset, ansi);
