@@ -2,6 +2,8 @@
 #include "engine/Letters.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/Utf8.h"
 
@@ -81,12 +83,18 @@ void AppendLetters(std::u32string& letters, std::string_view text, TextDecoding 
 }
 
 bool IsAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+    // Eight bytes at a time, without a way out at the first high one.
+    std::uint64_t all = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        all |= word;
     }
-    return true;
+    for (; at < text.size(); ++at) {
+        all |= static_cast<unsigned char>(text[at]);
+    }
+    return (all & 0x8080808080808080u) == 0;
 }
 
 void AppendAscii(std::string& out, std::u32string_view letters) {

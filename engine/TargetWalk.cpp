@@ -92,16 +92,23 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
 
 DrawnText SignatureWriter::HeaderOf(LineReader& input) {
     return DrawnText([&input](const PieceSink& sink) {
+        // Lines handed on many at a time: a form's cost for each piece is then spread over many letters.
+        constexpr std::size_t kPieceBytes = 64 * 1024;
         const std::string_view lineEnd = platform::TextLineRules().lineEnd;
         std::string piece;
         if (!input.Rewind()) {
             return false;
         }
         ScanSections(input, LineSink([&](const std::string& line) {
-                         piece.assign(line);
-                         piece += lineEnd;
-                         sink(piece);
+                         (piece += line) += lineEnd;
+                         if (piece.size() >= kPieceBytes) {
+                             sink(piece);
+                             piece.clear();
+                         }
                      }));
+        if (!piece.empty()) {
+            sink(piece);
+        }
         return input.ReadError() == platform::kNoError;
     });
 }
