@@ -90,9 +90,21 @@ bool WriteParts(FormOutput& out, const TemplatePlan& plan, const DrawnText& head
     return true;
 }
 
+void AppendUrlEscaped(std::string& url, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+        url += c;
+        return;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    url += '%';
+    url += kHex[byte >> 4];
+    url += kHex[byte & 0xF];
+}
+
 }  // namespace
 
-TemplatePlan PlanTemplate(std::string_view templateHtml, std::string_view imageBase) {
+TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf) {
     if (IsNotText(templateHtml)) {
         return {{}, TemplateProblem::kNotText};
     }
@@ -129,11 +141,14 @@ TemplatePlan PlanTemplate(std::string_view templateHtml, std::string_view imageB
     if (inserted.empty()) {
         return {{}, TemplateProblem::kNoMarker};
     }
-    if (!imageBase.empty()) {
+    if (addressOf) {
         for (const AttributeValue& source : scan.sources) {
-            if (IsRelativeAddress(templateHtml.substr(source.begin, source.end - source.begin))) {
+            const std::string_view address = templateHtml.substr(source.begin, source.end - source.begin);
+            if (IsRelativeAddress(address)) {
                 std::vector<TemplatePart>& parts = inserted[source.begin];
-                parts.insert(parts.begin(), TemplatePart{std::string(imageBase)});
+                parts.insert(parts.begin(), TemplatePart{addressOf(address)});
+                std::fill(removed.begin() + static_cast<std::ptrdiff_t>(source.begin),
+                          removed.begin() + static_cast<std::ptrdiff_t>(source.end), true);
             }
         }
     }
@@ -170,7 +185,11 @@ bool WriteFilledTemplate(FormOutput& out, const TemplatePlan& plan, const DrawnT
 
 FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
                             std::string_view imageBase) {
-    const TemplatePlan plan = PlanTemplate(templateHtml, imageBase);
+    ImageAddressing addressOf;
+    if (!imageBase.empty()) {
+        addressOf = [imageBase](std::string_view address) { return std::string(imageBase) + std::string(address); };
+    }
+    const TemplatePlan plan = PlanTemplate(templateHtml, addressOf);
     if (plan.problem != TemplateProblem::kNone) {
         return {{}, plan.problem};
     }
@@ -209,6 +228,14 @@ std::string InUtf8(std::string_view html) {
     return utf8;
 }
 
+std::string UrlEscaped(std::string_view text) {
+    std::string url;
+    for (const char c : text) {
+        AppendUrlEscaped(url, c);
+    }
+    return url;
+}
+
 std::string FolderUrl(std::string_view folder) {
     std::string url = "file://";
     const bool unc = folder.starts_with("\\\\") || folder.starts_with("//");
@@ -218,16 +245,12 @@ std::string FolderUrl(std::string_view folder) {
         url += '/';
     }
     for (const char c : folder) {
-        const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
             url += '/';
-        } else if (std::isalnum(byte) || c == '/' || c == ':' || c == '-' || c == '.' || c == '_' || c == '~') {
+        } else if (c == '/' || c == ':') {
             url += c;
         } else {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0xF];
+            AppendUrlEscaped(url, c);
         }
     }
     if (url.back() != '/') {

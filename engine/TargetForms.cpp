@@ -2,7 +2,11 @@
 // an edit shows at once.
 #include "engine/TargetForms.h"
 
+#include <cctype>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "engine/HtmlSignature.h"
 #include "engine/HtmlTemplate.h"
@@ -11,6 +15,7 @@
 #include "engine/TargetMessages.h"
 #include "engine/TargetTemplate.h"
 #include "engine/TextCharset.h"
+#include "platform/File.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
@@ -30,11 +35,83 @@ const DrawnText& SecondOf(const DrawnTexts& drawn) { return drawn.entryFirst ? d
 
 TextDecoding DecodingOf(const DrawnTexts& drawn) { return DecodingOf(drawn.header, drawn.entry); }
 
+// Where the reader of a target's HTML finds its template's images.
+struct ImagePlace {
+    // The full folder of the written HTML, whose reader finds the images by their relative addresses when the
+    // template lies there too; empty: a reader that needs them as file: addresses.
+    std::string writtenFolder;
+    // Outlook's folder for a signature's own files beside its HTML, the images of a template elsewhere copied into
+    // it and named by their relative addresses, as Outlook's own signatures name theirs; empty: none.
+    std::string filesFolder;
+    std::string filesName;  // its name as the HTML's addresses name it
+};
+
+// The copy of an image file, read in pieces.
+FormWrite CopyOf(const std::string& source) {
+    return [source](FormOutput& out) {
+        platform::ErrorNumber error = platform::kNoError;
+        platform::File file = platform::File::OpenForReading(source, error);
+        if (error != platform::kNoError) {
+            return false;
+        }
+        std::string buffer(64 * 1024, '\0');
+        while (const std::size_t read = file.Read(buffer.data(), buffer.size())) {
+            out.Bytes().append(buffer, 0, read);
+            out.Spill();
+        }
+        return file.ReadError() == platform::kNoError;
+    };
+}
+
+// The images of a template elsewhere, each existing one copied into place's files folder under its own file
+// name (a number in front where two differ by folder only); a missing one keeps its file: address.
+class ImageCopies {
+public:
+    ImageCopies(const ImagePlace& place, std::string templateFolder)
+        : place_(place), templateFolder_(std::move(templateFolder)) {}
+
+    std::string AddressOf(std::string_view address) {
+        const std::string source = ImageFileOf(templateFolder_, address);
+        if (!platform::FileExists(source)) {
+            return FolderUrl(templateFolder_) + std::string(address);
+        }
+        auto [named, added] = names_.try_emplace(source);
+        if (added) {
+            const std::string name = source.substr(source.find_last_of("\\/") + 1);
+            named->second = name;
+            for (int number = 2; !taken_.insert(Folded(named->second)).second; ++number) {
+                named->second = std::to_string(number) + "-" + name;
+            }
+            const std::string copy = place_.filesFolder + platform::PathSeparator() + named->second;
+            // An image that already lies there (a template within the files folder) is not copied over itself.
+            if (platform::IdentityOf(copy) != platform::IdentityOf(source)) {
+                copies_.push_back({copy, CopyOf(source), place_.filesFolder});
+            }
+        }
+        return UrlEscaped(place_.filesName) + "/" + UrlEscaped(named->second);
+    }
+
+    std::vector<StreamedFile>& Copies() { return copies_; }
+
+private:
+    static std::string Folded(std::string name) {
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return name;
+    }
+
+    const ImagePlace& place_;
+    std::string templateFolder_;
+    std::map<std::string, std::string> names_;  // by image file
+    std::set<std::string> taken_;               // the names given, in one case: Windows' names are case-blind
+    std::vector<StreamedFile> copies_;
+};
+
 // The writing of target's HTML around drawn: its template filled where it has one, else a document of its own in
-// charset. writtenFolder: the full folder of the written HTML, whose reader finds the template's images by their
-// relative addresses when the template lies there too; empty: a reader that needs them as file: addresses.
-FormWrite HtmlOf(const Target& target, const DrawnTexts& drawn, HtmlCharset charset, const std::string& writtenFolder,
-                 std::string& warning) {
+// charset. The copies of the template's images that the HTML names are added to images.
+FormWrite HtmlOf(const Target& target, const DrawnTexts& drawn, HtmlCharset charset, const ImagePlace& place,
+                 std::string& warning, std::vector<StreamedFile>* images = nullptr) {
     if (target.templatePath.empty()) {
         return [drawn, charset](FormOutput& out) {
             return WriteHtmlDocument(out, FirstOf(drawn), SecondOf(drawn), DecodingOf(drawn), charset);
@@ -44,8 +121,19 @@ FormWrite HtmlOf(const Target& target, const DrawnTexts& drawn, HtmlCharset char
     auto plan = std::make_shared<TemplatePlan>();
     plan->problem = read.problem;
     if (read.problem == TemplateProblem::kNone) {
-        const std::string imageBase = read.folder == writtenFolder ? std::string() : FolderUrl(read.folder);
-        *plan = PlanTemplate(read.html, imageBase);
+        ImageCopies copies(place, read.folder);
+        ImageAddressing addressOf;
+        if (read.folder != place.writtenFolder && place.filesFolder.empty()) {
+            addressOf = [base = FolderUrl(read.folder)](std::string_view address) {
+                return base + std::string(address);
+            };
+        } else if (read.folder != place.writtenFolder) {
+            addressOf = [&copies](std::string_view address) { return copies.AddressOf(address); };
+        }
+        *plan = PlanTemplate(read.html, addressOf);
+        if (images) {
+            std::move(copies.Copies().begin(), copies.Copies().end(), std::back_inserter(*images));
+        }
     }
     if (plan->problem != TemplateProblem::kNone) {
         warning = TemplateWarning(plan->problem, target.templateKey, target.templatePath);
@@ -139,7 +227,7 @@ StreamedForms StreamedFormsOf(const Target& target, const DrawnTexts& drawn) {
     if (description.kind == TargetKind::kHtml) {
         // Thunderbird puts an HTML signature file into the compose window, where a relative image address
         // resolves against nothing: the image reaches the message only by its file: address.
-        FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
+        FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, {}, forms.warning);
         if (forms.warning.empty()) {
             forms.files.push_back({description.path, std::move(html)});
         }
@@ -151,7 +239,10 @@ StreamedForms StreamedFormsOf(const Target& target, const DrawnTexts& drawn) {
         return forms;
     }
     const OutlookFiles files = OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
-    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kWindows1252, FullFolder(folder), forms.warning);
+    const std::string filesName = description.outlookName + "_files";
+    const ImagePlace place{FullFolder(folder), folder + platform::PathSeparator() + filesName, filesName};
+    std::vector<StreamedFile> images;
+    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kWindows1252, place, forms.warning, &images);
     if (!forms.warning.empty()) {
         return forms;
     }
@@ -160,6 +251,7 @@ StreamedForms StreamedFormsOf(const Target& target, const DrawnTexts& drawn) {
     };
     forms.files = {
         {files.html, std::move(html)}, {files.rtf, rtf}, {files.text, TextOf(drawn, PlainTextCharset(target))}};
+    std::move(images.begin(), images.end(), std::back_inserter(forms.files));
     return forms;
 }
 
@@ -189,7 +281,7 @@ StreamedForms PrintedForm(const Target& target, const DrawnTexts& drawn, bool as
     // Printed, the HTML has no folder of its own: the template's images are named by their file: addresses, which
     // Evolution makes parts of the message.
     // Printed HTML is UTF-8 whatever the template's charset: a signature command's reader takes it as such.
-    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, std::string(), forms.warning);
+    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, {}, forms.warning);
     if (forms.warning.empty()) {
         forms.files.push_back({"", [html](FormOutput& out) {
                                    FormOutput whole;

@@ -38,6 +38,7 @@ struct DrawnTexts {
 struct StreamedFile {
     std::string path;
     std::function<bool(FormOutput& out)> write;
+    std::string folder;  // made first where it does not exist (an Outlook signature's files folder); empty: none
 };
 
 struct StreamedForms {
@@ -51,7 +52,8 @@ struct StreamedForms {
 StreamedForms StreamedFormsOf(const Target& target, const DrawnTexts& drawn);
 
 // The files of target: a text target's one file in its charset; an HTML target's document; an Outlook target's
-// NAME.htm (windows-1252, as Word writes it), NAME.rtf and NAME.txt (in PlainTextCharset). A template that cannot
+// NAME.htm (windows-1252, as Word writes it), NAME.rtf and NAME.txt (in PlainTextCharset), and from a template in
+// another folder a copy of each image it names in NAME_files, the HTML naming it there. A template that cannot
 // frame the signature leaves no file and a warning. Every form reads the drawn text in one decoding, that of the
 // header and the entry together, as a text target's file is read.
 TargetForms FormsOf(const Target& target, const DrawnSignature& drawn);

@@ -122,7 +122,10 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::v
         files.size() == 1 ? ReplacedFile::InPlace::kAllowed : ReplacedFile::InPlace::kRefused;
     std::vector<std::unique_ptr<ReplacedFile>> replaced;
     for (const StreamedFile& file : files) {
-        platform::ErrorNumber error = platform::kNoError;
+        platform::ErrorNumber error = file.folder.empty() ? platform::kNoError : platform::MakeFolder(file.folder);
+        if (error != platform::kNoError) {
+            return Failure{error, Failed::kOutputOpen};
+        }
         replaced.push_back(std::make_unique<ReplacedFile>(file.path, inPlace, error));
         if (error != platform::kNoError) {
             return Failure{error, Failed::kOutputOpen};
