@@ -31,6 +31,15 @@ std::vector<std::uint64_t> Distinct(std::vector<std::uint64_t> numbers, std::uin
     return numbers;
 }
 
+// An output whose bytes go to file; error: the first write's that failed.
+FormOutput IntoFile(platform::File& file, platform::ErrorNumber& error) {
+    return FormOutput([&file, &error](std::string_view bytes) {
+        if (error == platform::kNoError) {
+            error = file.Write(bytes.data(), bytes.size());
+        }
+    });
+}
+
 }  // namespace
 
 std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const std::vector<const Target*>& targets) {
@@ -131,16 +140,12 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::v
             return Failure{error, Failed::kOutputOpen};
         }
         platform::File output = replaced.back()->TakeOutput();
-        FormOutput out([&output, &error](std::string_view bytes) {
-            if (error == platform::kNoError) {
-                error = output.Write(bytes.data(), bytes.size());
-            }
-        });
+        FormOutput out = IntoFile(output, error);
         const bool read = file.write(out);
         out.Spill(true);
         if (!read) {
-            return Failure{input.ReadError() != platform::kNoError ? input.ReadError() : platform::kReadFault,
-                           Failed::kRead};
+            // A form reads its texts from the settings file, or an image from the template's folder.
+            return ReadFailure(input).value_or(Failure{platform::kReadFault, Failed::kRead});
         }
         if (error == platform::kNoError) {
             error = replaced.back()->Ready(std::move(output));
@@ -247,16 +252,11 @@ bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::F
         return false;
     }
     platform::ErrorNumber error = platform::kNoError;
-    FormOutput out([&output, &error](std::string_view bytes) {
-        if (error == platform::kNoError) {
-            error = output.Write(bytes.data(), bytes.size());
-        }
-    });
+    FormOutput out = IntoFile(output, error);
     const bool read = forms.files.front().write(out);
     out.Spill(true);
     if (!read) {
-        Report(
-            Failure{input.ReadError() != platform::kNoError ? input.ReadError() : platform::kReadFault, Failed::kRead});
+        Report(ReadFailure(input).value_or(Failure{platform::kReadFault, Failed::kRead}));
         return false;
     }
     if (error != platform::kNoError) {
