@@ -29,7 +29,8 @@ TextDecoding DecodingOf(std::initializer_list<std::string_view> pieces) {
 
 std::u32string LettersOf(std::string_view text) { return LettersOf(text, DecodingOf({text})); }
 
-std::string Utf8Of(std::string_view text, TextDecoding decoding) {
+std::string Utf8Of(std::string_view text) {
+    const TextDecoding decoding = DecodingOf({text});
     if (decoding == TextDecoding::kUtf8) {
         return std::string(text);
     }
@@ -39,8 +40,6 @@ std::string Utf8Of(std::string_view text, TextDecoding decoding) {
     }
     return utf8;
 }
-
-std::string Utf8Of(std::string_view text) { return Utf8Of(text, DecodingOf({text})); }
 
 std::u32string LettersOf(std::string_view text, TextDecoding decoding) {
     std::u32string letters;
@@ -147,12 +146,6 @@ void AppendUtf16Le(std::string& out, char32_t letter) {
     }
     unit(0xD800 + ((letter - 0x10000) >> 10));
     unit(0xDC00 + ((letter - 0x10000) & 0x3FF));
-}
-
-std::vector<std::u32string_view> LinesOf(std::u32string_view text) {
-    std::vector<std::u32string_view> lines;
-    ForEachLine(text, [&lines](std::u32string_view line) { lines.push_back(line); });
-    return lines;
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -29,9 +28,6 @@ void AppendLetters(std::u32string& letters, std::string_view text, TextDecoding 
 // The letters of text, read as UTF-8 when it is well-formed UTF-8 and byte by byte in Windows-1252 otherwise.
 std::u32string LettersOf(std::string_view text);
 
-// text in decoding, written again in UTF-8.
-std::string Utf8Of(std::string_view text, TextDecoding decoding);
-
 // text read as LettersOf(text) reads it, written again in UTF-8.
 std::string Utf8Of(std::string_view text);
 
@@ -49,10 +45,8 @@ void AppendUtf8(std::string& out, char32_t letter);
 // Appends letter to out in UTF-16, little-endian: two units for a letter beyond U+FFFF.
 void AppendUtf16Le(std::string& out, char32_t letter);
 
-// The lines of text, split at CR LF, LF or a lone CR; a line end at the very end starts no further line.
-std::vector<std::u32string_view> LinesOf(std::u32string_view text);
-
-// Calls take(line) for each of the lines of text (letters, or bytes of ASCII text), as LinesOf gives them.
+// Calls take(line) for each of the lines of text (letters, or the bytes of ASCII text), split at CR LF, LF or a
+// lone CR; a line end at the very end starts no further line.
 template <typename C, typename Take>
 void ForEachLine(std::basic_string_view<C> text, Take&& take) {
     std::size_t start = 0;
