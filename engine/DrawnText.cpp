@@ -72,10 +72,19 @@ bool AnsiLetters::Append(std::string& out, char32_t letter) {
         out += bytes.value_or("");
         return bytes.has_value();
     }
-    if (known_.empty()) {
-        known_.resize(0x10000);
+    // Every ANSI code page holds ASCII as its own bytes.
+    if (letter < 0x80) {
+        out += static_cast<char>(letter);
+        return true;
     }
-    std::uint32_t& known = known_[letter];
+    if (pages_.empty()) {
+        pages_.resize(0x100);
+    }
+    std::unique_ptr<Page>& page = pages_[letter >> 8];
+    if (!page) {
+        page = std::make_unique<Page>();
+    }
+    std::uint32_t& known = (*page)[letter & 0xFF];
     if (known == 0) {
         const std::optional<std::string> bytes = platform::AnsiBytesOf(letter);
         if (!bytes) {

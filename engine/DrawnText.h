@@ -2,8 +2,10 @@
 // from the settings file, so that a header as long as the file is never held whole.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,9 +52,11 @@ public:
     bool Append(std::string& out, char32_t letter);
 
 private:
-    // By letter of the Basic Multilingual Plane: 0 not looked up, kNone, else the length in the top byte and up to
-    // three bytes below it.
-    std::vector<std::uint32_t> known_;
+    // By letter of the Basic Multilingual Plane, in pages of 256 made when one of their letters is first asked
+    // for (a text's letters lie in few): 0 not looked up, kNone, else the length in the top byte and up to three
+    // bytes below it.
+    using Page = std::array<std::uint32_t, 256>;
+    std::vector<std::unique_ptr<Page>> pages_;
 };
 
 // Where a form's bytes go: appended to Bytes(), and handed on to spill (a file) whenever Spill finds them many, so
