@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DrawnText.h"
+#include "engine/Letters.h"
+
 namespace engine {
 
 enum class HtmlCharset {
@@ -31,8 +34,27 @@ enum class HtmlTextForm {
 // control letters left out.
 std::string HtmlText(std::string_view text, HtmlCharset charset, HtmlTextForm form = HtmlTextForm::kMarkup);
 
+// HtmlText of a text given in pieces, each ending where a line ends: each piece's HTML appended to out in turn, as
+// HtmlText gives the whole text's, the text read in decoding.
+class HtmlTextWriter {
+public:
+    HtmlTextWriter(HtmlCharset charset, HtmlTextForm form, TextDecoding decoding);
+    void Append(std::string& out, std::string_view piece);
+
+private:
+    HtmlCharset charset_;
+    HtmlTextForm form_;
+    TextDecoding decoding_;
+    bool first_ = true;
+    std::u32string letters_;  // the piece's, kept for the next
+};
+
 // A complete HTML document of header and entry, each in a block that keeps its blanks: only elements and inline
 // styles that mail clients keep, no script and no style sheet, and the charset declared in its head.
 std::string HtmlDocument(std::string_view header, std::string_view entry, HtmlCharset charset);
+
+// HtmlDocument of first and second, both read in decoding, written through out; false where reading one failed.
+bool WriteHtmlDocument(FormOutput& out, const DrawnText& first, const DrawnText& second, TextDecoding decoding,
+                       HtmlCharset charset);
 
 }  // namespace engine

@@ -69,33 +69,66 @@ bool IsRelativeAddress(std::string_view address) {
     return colon == std::string_view::npos || address.find_first_of("/\\") < colon;
 }
 
+// The plan's parts with each text as HtmlText escapes it, in plain ASCII, read in its decoding.
+bool WriteParts(FormOutput& out, const TemplatePlan& plan, const DrawnText& header, TextDecoding headerDecoding,
+                const DrawnText& entry, TextDecoding entryDecoding) {
+    for (const TemplatePart& part : plan.parts) {
+        if (part.text == TemplateText::kNone) {
+            out.Bytes() += part.bytes;
+            continue;
+        }
+        const bool isHeader = part.text == TemplateText::kHeader;
+        HtmlTextWriter writer(HtmlCharset::kAscii, part.form, isHeader ? headerDecoding : entryDecoding);
+        const bool read = (isHeader ? header : entry).Replay([&](std::string_view piece) {
+            writer.Append(out.Bytes(), piece);
+            out.Spill();
+        });
+        if (!read) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendUrlEscaped(std::string& url, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+        url += c;
+        return;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    url += '%';
+    url += kHex[byte >> 4];
+    url += kHex[byte & 0xF];
+}
+
 }  // namespace
 
-FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
-                            std::string_view imageBase) {
+TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf) {
     if (IsNotText(templateHtml)) {
         return {{}, TemplateProblem::kNotText};
     }
     const TemplateScan scan = ScanTemplate(templateHtml);
     std::vector<bool> removed(templateHtml.size(), false);
-    std::map<std::size_t, std::string> inserted;
+    std::map<std::size_t, std::vector<TemplatePart>> inserted;
     for (const TextSegment& segment : SegmentsOf(templateHtml, scan.text)) {
         const HtmlTextForm form = segment.kind == TextKind::kPlain ? HtmlTextForm::kPlainText : HtmlTextForm::kMarkup;
         std::size_t runOf = 0;
         for (std::size_t at = 0; at < segment.bytes.size(); ++at) {
-            for (const auto& [marker, text] : {std::pair{kHeaderMarker, header}, std::pair{kEntryMarker, entry}}) {
+            for (const auto& [marker, text] :
+                 {std::pair{kHeaderMarker, TemplateText::kHeader}, std::pair{kEntryMarker, TemplateText::kEntry}}) {
                 if (segment.bytes.compare(at, marker.size(), marker) != 0) {
                     continue;
                 }
                 // The replacement takes the marker's first letter's place; the tags between its letters stay, so
                 // that the runs Word opened and closed around them still pair up.
                 const std::size_t position = PositionOf(segment, at, runOf);
-                inserted[position] += HtmlText(text, HtmlCharset::kAscii, form);
+                inserted[position].push_back({{}, text, form});
                 // A < or & of the text just before would begin a tag or a character reference with the replacement's
                 // first letters: it is written as the reference it reads as.
                 if (position > 0 && (templateHtml[position - 1] == '<' || templateHtml[position - 1] == '&')) {
                     removed[position - 1] = true;
-                    inserted[position - 1] += templateHtml[position - 1] == '<' ? "&lt;" : "&amp;";
+                    inserted[position - 1].push_back({templateHtml[position - 1] == '<' ? "&lt;" : "&amp;"});
                 }
                 for (std::size_t i = 0; i < marker.size(); ++i) {
                     removed[PositionOf(segment, at + i, runOf)] = true;
@@ -108,26 +141,63 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     if (inserted.empty()) {
         return {{}, TemplateProblem::kNoMarker};
     }
-    if (!imageBase.empty()) {
+    if (addressOf) {
         for (const AttributeValue& source : scan.sources) {
-            if (IsRelativeAddress(templateHtml.substr(source.begin, source.end - source.begin))) {
-                inserted[source.begin].insert(0, imageBase);
+            const std::string_view address = templateHtml.substr(source.begin, source.end - source.begin);
+            if (IsRelativeAddress(address)) {
+                std::vector<TemplatePart>& parts = inserted[source.begin];
+                parts.insert(parts.begin(), TemplatePart{addressOf(address)});
+                std::fill(removed.begin() + static_cast<std::ptrdiff_t>(source.begin),
+                          removed.begin() + static_cast<std::ptrdiff_t>(source.end), true);
             }
         }
     }
-    FilledTemplate filled;
-    filled.html.reserve(templateHtml.size() + header.size() * 8 + entry.size() * 8);
+    TemplatePlan plan;
+    const auto literal = [&plan]() -> std::string& {
+        if (plan.parts.empty() || plan.parts.back().text != TemplateText::kNone) {
+            plan.parts.emplace_back();
+        }
+        return plan.parts.back().bytes;
+    };
     auto insertion = inserted.begin();
     for (std::size_t at = 0; at < templateHtml.size(); ++at) {
         if (insertion != inserted.end() && insertion->first == at) {
-            filled.html += insertion->second;
+            for (TemplatePart& part : insertion->second) {
+                if (part.text == TemplateText::kNone) {
+                    literal() += part.bytes;
+                } else {
+                    plan.parts.push_back(std::move(part));
+                }
+            }
             ++insertion;
         }
         if (!removed[at]) {
-            filled.html += templateHtml[at];
+            literal() += templateHtml[at];
         }
     }
-    return filled;
+    return plan;
+}
+
+bool WriteFilledTemplate(FormOutput& out, const TemplatePlan& plan, const DrawnText& header, const DrawnText& entry,
+                         TextDecoding decoding) {
+    return WriteParts(out, plan, header, decoding, entry, decoding);
+}
+
+FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
+                            std::string_view imageBase) {
+    ImageAddressing addressOf;
+    if (!imageBase.empty()) {
+        addressOf = [imageBase](std::string_view address) { return std::string(imageBase) + std::string(address); };
+    }
+    const TemplatePlan plan = PlanTemplate(templateHtml, addressOf);
+    if (plan.problem != TemplateProblem::kNone) {
+        return {{}, plan.problem};
+    }
+    FormOutput out;
+    out.Bytes().reserve(templateHtml.size() + header.size() * 8 + entry.size() * 8);
+    WriteParts(out, plan, DrawnText(std::string(header)), DecodingOf({header}), DrawnText(std::string(entry)),
+               DecodingOf({entry}));
+    return {std::move(out.Bytes()), TemplateProblem::kNone};
 }
 
 std::vector<std::string> RelativeImages(std::string_view templateHtml) {
@@ -158,6 +228,14 @@ std::string InUtf8(std::string_view html) {
     return utf8;
 }
 
+std::string UrlEscaped(std::string_view text) {
+    std::string url;
+    for (const char c : text) {
+        AppendUrlEscaped(url, c);
+    }
+    return url;
+}
+
 std::string FolderUrl(std::string_view folder) {
     std::string url = "file://";
     const bool unc = folder.starts_with("\\\\") || folder.starts_with("//");
@@ -167,16 +245,12 @@ std::string FolderUrl(std::string_view folder) {
         url += '/';
     }
     for (const char c : folder) {
-        const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
             url += '/';
-        } else if (std::isalnum(byte) || c == '/' || c == ':' || c == '-' || c == '.' || c == '_' || c == '~') {
+        } else if (c == '/' || c == ':') {
             url += c;
         } else {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0xF];
+            AppendUrlEscaped(url, c);
         }
     }
     if (url.back() != '/') {
