@@ -15,7 +15,9 @@
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
 #include "mailcheck/MailCheck.h"
+#include "mailsetup/SetupFlow.h"
 #include "platform/Console.h"
+#include "platform/Environment.h"
 #include "platform/ErrorText.h"
 #include "platform/System.h"
 
@@ -62,16 +64,38 @@ constexpr int kExitWrongCommandLine = 2;
 // The check's findings: a box on Windows, standard output natively; exit status 1 when there are any, in the
 // settings file or among the mail clients' settings. Without a settings file here the user's own is checked.
 [[noreturn]] void Check(const std::string& settingsPath) {
-    const mailcheck::CheckedSettings checked =
-        mailcheck::SettingsToCheck(settingsPath, mailcheck::CurrentClientPlaces());
-    const std::vector<engine::Finding> findings = checked.missing.empty()
-                                                      ? engine::CheckSettingsFile(checked.path)
-                                                      : std::vector<engine::Finding>{{0, checked.missing}};
-    const mailcheck::ClientsReport clients = mailcheck::MailClientsReport(checked.path);
-    const std::string report =
-        mailcheck::WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients);
-    platform::ShowReport(report, engine::WarningCaption());
-    platform::EndProcess(findings.empty() && clients.findings == 0 ? kExitDone : kExitFailed);
+    const mailcheck::WholeCheck check = mailcheck::CheckEverything(settingsPath);
+    platform::ShowReport(check.report, engine::WarningCaption());
+    platform::EndProcess(check.clean ? kExitDone : kExitFailed);
+}
+
+// Text for whoever runs the launcher in a terminal, on standard output.
+void Say(const std::string& text) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File output = platform::StandardOutput(error);
+    if (error == platform::kNoError) {
+        output.Write(text.data(), text.size());
+    }
+}
+
+// The mail clients set up as the check proposes, asking on the terminal where there is one; or that undone.
+[[noreturn]] void SetUpMailClients(const std::string& settingsPath, const launcher::LauncherOptions& options,
+                                   const std::string& startDirectory) {
+    const auto sayLine = [](const std::string& line) { Say(line + "\n"); };
+    if (options.undoSetup) {
+        platform::EndProcess(mailsetup::RunUndoSetup(settingsPath, sayLine));
+    }
+    mailsetup::SetupConsole console{
+        sayLine, nullptr, [](const std::string& report) { platform::ShowReport(report, engine::WarningCaption()); }};
+    if (platform::StandardInputIsTerminal()) {
+        console.ask = [](const std::string& question) {
+            Say(question);
+            const std::string answer = platform::ReadStandardInputLine();
+            return answer == "y" || answer == "Y" || answer == "yes";
+        };
+    }
+    const std::string command = platform::ProgramFile() + " --setup -C '" + startDirectory + "'";
+    platform::EndProcess(mailsetup::RunSetup(settingsPath, options.yes, command, console));
 }
 
 // Help and version go to standard output, as the GNU conventions have them.
@@ -104,6 +128,9 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
     }
     if (options.check) {
         Check(settingsPath);
+    }
+    if (options.setup || options.undoSetup) {
+        SetUpMailClients(settingsPath, options, startDirectory);
     }
     if (!platform::FileExists(settingsPath)) {
         Fail(std::string(engine::kSettingsNotFound));

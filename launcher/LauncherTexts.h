@@ -12,7 +12,8 @@ constexpr std::string_view kProgramName = "launcher";
 constexpr std::string_view kCheckArgument = "--check";
 // "Usage: NAME ...", "Try 'NAME --help' ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
 constexpr std::string_view kUsageStart = "Usage: ";
-constexpr std::string_view kUsageOptions = " [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n";
+constexpr std::string_view kUsageOptions =
+    " [--print [--target N] [--html]] [--check] [--setup [--yes]] [--undo-setup] [-C DIR] [--help] [--version]\n";
 constexpr std::string_view kTryHelpStart = "Try '";
 constexpr std::string_view kTryHelpEnd = " --help' for more information.\n";
 constexpr std::string_view kHelp =
@@ -25,6 +26,11 @@ constexpr std::string_view kHelp =
     "  -H, --html           with --print: the signature as HTML, in UTF-8 (for Evolution's signature script)\n"
     "  -c, --check          read Orvo.ini and list what in it would surprise you, each with its line number;\n"
     "                       exit status 0 when nothing is found, 1 otherwise\n"
+    "      --setup          make the changes the check proposes in the mail clients' settings, asking once per\n"
+    "                       client (--yes: every change without asking), then check again; exit status 0 when\n"
+    "                       every change was made and the check after finds nothing, 1 otherwise\n"
+    "      --undo-setup     put every file the setup changed back as it was before; exit status 0\n"
+    "                       when every one was put back, 1 otherwise\n"
     "  -C, --directory=DIR  use the Orvo.ini of DIR, as if started there\n"
     "  -h, --help           show this help and end\n"
     "  -V, --version        show the version and end\n"

@@ -35,6 +35,8 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
         if (!right && !wanted.empty()) {
             account.change =
                 std::string(kClawsWhere) + section.name + "]: signature_type=0 and signature_path=" + wanted;
+            account.edit = {
+                ChangeKind::kIniKeys, path, section.name, {{"signature_type", "0"}, {"signature_path", wanted}}};
         }
         findings.AddAccount(std::move(account));
     }

@@ -20,6 +20,12 @@ ErrorNumber ChangeDirectory(const std::string& path);
 // Standard output as a file of its own: closing it leaves the stream to the rest of the program.
 File StandardOutput(ErrorNumber& error);
 
+// Standard input is a terminal someone can answer on (not a file, a pipe, or nothing at all).
+bool StandardInputIsTerminal();
+
+// One line from standard input, its line end dropped; empty at its end or after a failed read.
+std::string ReadStandardInputLine();
+
 // Writes text to standard error as it is.
 void WriteStandardError(std::string_view text);
 

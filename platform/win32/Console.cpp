@@ -31,6 +31,18 @@ std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_vie
     return {};
 }
 
+bool StandardInputIsTerminal() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR; }
+
+std::string ReadStandardInputLine() {
+    std::string line;
+    char letter = 0;
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &letter, 1, &read, nullptr) && read == 1 && letter != '\n') {
+        line += letter == '\r' ? "" : std::string(1, letter);
+    }
+    return line;
+}
+
 ErrorNumber ChangeDirectory(const std::string& path) {
     return SetCurrentDirectoryW(Widen(path).c_str()) ? kNoError : GetLastError();
 }

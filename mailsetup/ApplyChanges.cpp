@@ -1,0 +1,117 @@
+// Applying a client's changes: the client's lock looked at, each file edited in memory, its old bytes kept beside
+// it, the record written, then the file replaced.
+#include "mailsetup/ApplyChanges.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/Targets.h"
+#include "mailsetup/ClientLock.h"
+#include "mailsetup/EditedText.h"
+#include "mailsetup/SetupTexts.h"
+#include "mailsetup/WholeFile.h"
+#include "platform/ErrorText.h"
+#include "platform/System.h"
+
+namespace mailsetup {
+namespace {
+
+std::string CannotWrite(const std::string& file, platform::ErrorNumber error) {
+    return std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + file;
+}
+
+// Makes the changes in file; what the record is to hold of it goes into entries first.
+bool ChangeFile(const std::string& client, const std::string& file,
+                const std::vector<const mailcheck::ClientChange*>& changes, const std::string& recordPath,
+                std::vector<RecordEntry>& entries, const Say& say) {
+    platform::ErrorNumber error = platform::kNoError;
+    const std::optional<std::string> before = ReadWholeFile(file, error);
+    if (error != platform::kNoError) {
+        say(CannotWrite(file, error));
+        return false;
+    }
+    std::optional<std::string> after = before.value_or("");
+    for (const mailcheck::ClientChange* change : changes) {
+        after = after ? Edited(*after, *change) : std::nullopt;
+    }
+    if (!after || !RecordHolds(file)) {
+        say(std::string(kNotSure) + file);
+        return false;
+    }
+    if (after == before) {
+        say(std::string(kAlreadySo) + file);
+        return true;
+    }
+    auto held = std::find_if(entries.begin(), entries.end(), [&file](const RecordEntry& e) { return e.file == file; });
+    const bool first = held == entries.end();
+    const std::vector<RecordEntry> recorded = entries;
+    if (first) {
+        RecordEntry entry{client, file, before ? BackupPath(file) : "", ""};
+        if (before && (error = ReplaceWholeFile(entry.backup, *before)) != platform::kNoError) {
+            say(CannotWrite(entry.backup, error));
+            return false;
+        }
+        entries.push_back(entry);
+        held = entries.end() - 1;
+    }
+    held->mark = ContentsMark(*after);
+    // The record first: a file changed is always one that --undo-setup knows of.
+    error = SaveRecord(recordPath, entries);
+    const bool recordSaved = error == platform::kNoError;
+    if (recordSaved) {
+        error = ReplaceWholeFile(file, *after);
+    }
+    if (error != platform::kNoError) {
+        say(CannotWrite(recordSaved ? file : recordPath, error));
+        if (first && !held->backup.empty()) {
+            platform::RemoveFile(held->backup);
+        }
+        entries = recorded;
+        SaveRecord(recordPath, entries);
+        return false;
+    }
+    say(std::string(kChanged) + file +
+        (held->backup.empty() ? std::string(kCreated)
+                              : std::string(kBackupOf) + held->backup + std::string(kBackupOfEnd)));
+    return true;
+}
+
+}  // namespace
+
+bool ApplyChanges(const std::string& client, const std::vector<mailcheck::ClientChange>& changes,
+                  const std::string& recordPath, std::vector<RecordEntry>& entries, const Say& say) {
+    std::vector<std::string> files;
+    for (const mailcheck::ClientChange& change : changes) {
+        if (std::find(files.begin(), files.end(), change.file) == files.end()) {
+            files.push_back(change.file);
+        }
+    }
+    // Thunderbird writes its preferences when it ends: none of its profiles is changed while it runs.
+    if (client == mailcheck::kThunderbird) {
+        bool inUse = false;
+        for (const std::string& file : files) {
+            const std::string profile = mailcheck::FolderOf(file);
+            if (ThunderbirdProfileInUse(profile)) {
+                say(std::string(kThunderbirdRuns) + profile);
+                inUse = true;
+            }
+        }
+        if (inUse) {
+            return false;
+        }
+    }
+    bool all = true;
+    for (const std::string& file : files) {
+        std::vector<const mailcheck::ClientChange*> ofFile;
+        for (const mailcheck::ClientChange& change : changes) {
+            if (change.file == file) {
+                ofFile.push_back(&change);
+            }
+        }
+        all = ChangeFile(client, file, ofFile, recordPath, entries, say) && all;
+    }
+    return all;
+}
+
+}  // namespace mailsetup
