@@ -1,0 +1,144 @@
+"""launcher --setup and --undo-setup with the real clients (the one named on the command line: mutt, neomutt,
+aerc): each set up as its user leaves it, with two identities that take none of this folder's signatures; after
+"--setup --yes" the client composes two messages per identity, each with this folder's signature, the two
+different; after "--undo-setup" the client's files are byte for byte as they were."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+import mailclients as mc
+
+CLIENT = sys.argv.pop(1) if len(sys.argv) > 1 else "mutt"
+
+MUTT_SETTINGS = """set sendmail="{sendmail}"
+set editor="{editor}"
+set tmpdir="{tmp}"
+set folder="~/Mail"
+set spoolfile="~/Mail/inbox"
+set record=""
+set copy=no
+set abort_unmodified=no
+set from="ann@example.org"
+set signature=~/old.sig
+send-hook '~f work@example.org' 'set signature=~/work.sig'"""
+MUTT_ANSWERS = [(r"^To: ", ["Enter"]), (r"^Subject: ", ["Enter"]), (r"Update encoding\?", ["n"]),
+                (r"^y:Send", ["y"])]
+
+AERC_ACCOUNTS = """[Orvo]
+source = maildir://{maildir}
+default = INBOX
+outgoing = {sendmail}
+from = Ann Example <ann@example.org>
+copy-to =
+signature-file = ~/old.sig
+
+[Work]
+source = maildir://{maildir}
+default = INBOX
+outgoing = {sendmail}
+from = Ann Example <work@example.org>
+copy-to =
+signature-cmd = cat ~/work.sig
+"""
+AERC_SETTINGS = "[general]\nunsafe-accounts-conf = true\n[compose]\neditor = {editor}\n"
+
+ORVO_INI = "[Files]\nMailClient=/bin/true\nCmdLine=\nSigFile=signature.txt\nSig2File=\n"
+
+
+def snapshot(folder):
+    """Every file under folder and its bytes (what the setup may write beside a file included)."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, folder)] = f.read()
+    return files
+
+
+class Setup(mc.MailClientTest):
+    def setUp(self):
+        self.home = mc.Home(self)
+        self.home.write_settings(ORVO_INI)
+        self.home.write("old.sig", "An old signature\n")
+        self.home.write("work.sig", "A work signature\n")
+        if CLIENT == "aerc":
+            for folder in ("cur", "new", "tmp"):
+                os.makedirs(os.path.join(self.home.path, "Mail", "INBOX", folder))
+            accounts = self.home.write(".config/aerc/accounts.conf", AERC_ACCOUNTS.format(
+                maildir=os.path.join(self.home.path, "Mail"), sendmail=self.home.sendmail))
+            os.chmod(accounts, 0o600)
+            self.home.write(".config/aerc/aerc.conf", AERC_SETTINGS.format(editor=self.home.editor))
+            self.identities = ["Orvo", "Work"]
+        else:
+            self.home.write(".muttrc", MUTT_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
+                                                             tmp=os.path.join(self.home.root, "tmp")) + "\n")
+            self.identities = ["ann@example.org", "work@example.org"]
+
+    def launcher(self, *options):
+        run = subprocess.run([self.home.launcher, *options, "-C", self.home.orvo], cwd=self.home.path,
+                             env=self.home.env(), capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                             timeout=120)
+        return run.returncode, run.stdout + run.stderr
+
+    def send(self, identity):
+        """One message from identity, as the client sends it; what sendmail got."""
+        count = len(self.home.messages())
+        if CLIENT == "aerc":
+            terminal = mc.Terminal(self, self.home, f"aerc -a {identity}")
+            mc.drive(terminal, [], lambda: "Connected" in terminal.screen(), what="aerc's start")
+            subprocess.run(["aerc", "mailto:bob@example.org?subject=Hello"], check=True, env=self.home.env(),
+                           capture_output=True, timeout=mc.MAIL_SENT_TIMEOUT)
+            mc.drive(terminal, [(r"Send this email\?", ["y"])], lambda: len(self.home.messages()) > count,
+                     what="aerc", nudge=["Escape"])
+        else:
+            terminal = mc.Terminal(self, self.home,
+                                   f"{CLIENT} -n -F ~/.muttrc -e 'set from={identity}' -s Hello bob@example.org")
+            mc.drive(terminal, MUTT_ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
+        terminal.close()
+        return self.home.messages()[count]
+
+    def test_setup_gives_each_identity_a_new_signature_and_undo_puts_every_byte_back(self):
+        before = snapshot(self.home.path)
+        rc, report = mc.run_check(self.home)
+        self.assertEqual(rc, 1, report)
+        self.assertEqual(mc.client_part(report, CLIENT).count("none of this folder's signatures"), 2, report)
+
+        rc, out = self.launcher("--setup", "--yes")
+        self.assertEqual(rc, 0, out)
+        self.assertIn("The check after the setup:", out)
+        part = mc.client_part(out.split("The check after the setup:")[1], CLIENT)
+        self.assertNotIn("change:", part)
+        self.assertNotIn("none of this folder's", part)
+        for identity in self.identities:
+            with self.subTest(identity=identity):
+                indices = [mc.signature_of(self.send(identity)) for _ in range(2)]
+                mc.assert_new_signatures(self, indices)
+
+        # A second setup finds nothing to change and changes nothing.
+        after = snapshot(self.home.path)
+        rc, out = self.launcher("--setup", "--yes")
+        self.assertEqual(rc, 0, out)
+        self.assertIn("nothing for the setup to change", out)
+        self.assertEqual(snapshot(self.home.path).keys(), after.keys())
+
+        rc, out = self.launcher("--undo-setup")
+        self.assertEqual(rc, 0, out)
+        # Every file there before as it was; what the client wrote of its own (messages, aerc's binds.conf) aside,
+        # nothing new: no copy, no record.
+        now = snapshot(self.home.path)
+        self.assertEqual({path: now.get(path) for path in before}, before, out)
+        self.assertEqual([path for path in now if ".orvo95-" in path or "OrvoSetup" in path], [])
+
+    def test_without_a_terminal_it_changes_nothing_and_says_where_to_run_it(self):
+        before = snapshot(self.home.path)
+        rc, out = self.launcher("--setup")
+        self.assertEqual(rc, 1, out)
+        self.assertIn("run it in a terminal, or with --yes", out)
+        self.assertEqual(snapshot(self.home.path), before)
+
+
+if __name__ == "__main__":
+    unittest.main()
