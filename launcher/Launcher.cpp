@@ -78,24 +78,36 @@ void Say(const std::string& text) {
     }
 }
 
-// The mail clients set up as the check proposes, asking on the terminal where there is one; or that undone.
+// The mail clients set up as the check proposes, asking on the terminal where there is one; or that undone. On a
+// terminal line by line; otherwise (a desktop entry, a Windows shortcut) all of it in one report at the end, shown
+// as the check shows its own.
 [[noreturn]] void SetUpMailClients(const std::string& settingsPath, const launcher::LauncherOptions& options,
                                    const std::string& startDirectory) {
-    const auto sayLine = [](const std::string& line) { Say(line + "\n"); };
-    if (options.undoSetup) {
-        platform::EndProcess(mailsetup::RunUndoSetup(settingsPath, sayLine));
-    }
-    mailsetup::SetupConsole console{
-        sayLine, nullptr, [](const std::string& report) { platform::ShowReport(report, engine::WarningCaption()); }};
-    if (platform::StandardInputIsTerminal()) {
+    const bool terminal = platform::StandardInputIsTerminal();
+    std::string told;
+    const auto sayLine = [terminal, &told](const std::string& line) {
+        terminal ? Say(line + "\n") : void(told += line + "\r");
+    };
+    const auto showCheck = [terminal, &told](const std::string& report) {
+        terminal ? platform::ShowReport(report, engine::WarningCaption()) : void(told += report);
+    };
+    mailsetup::SetupConsole console{sayLine, nullptr, showCheck};
+    if (terminal) {
         console.ask = [](const std::string& question) {
             Say(question);
             const std::string answer = platform::ReadStandardInputLine();
             return answer == "y" || answer == "Y" || answer == "yes";
         };
     }
-    const std::string command = platform::ProgramFile() + " --setup -C '" + startDirectory + "'";
-    platform::EndProcess(mailsetup::RunSetup(settingsPath, options.yes, command, console));
+    // Windows' launcher takes no folder on its command line: it is run in the folder.
+    const std::string command =
+        platform::ProgramFile() + " --setup" + (platform::PathSeparator() == '/' ? " -C '" + startDirectory + "'" : "");
+    const int status = options.undoSetup ? mailsetup::RunUndoSetup(settingsPath, sayLine)
+                                         : mailsetup::RunSetup(settingsPath, options.yes, command, console);
+    if (!told.empty()) {
+        platform::ShowReport(told, engine::WarningCaption());
+    }
+    platform::EndProcess(status);
 }
 
 // Help and version go to standard output, as the GNU conventions have them.
@@ -151,8 +163,8 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
 
 int main(int argc, char** argv) {
     const std::string programName = launcher::ProgramName(argc, argv);
-    const std::optional<launcher::LauncherOptions> options =
-        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument), programName);
+    const std::optional<launcher::LauncherOptions> options = launcher::ParseLauncherOptions(
+        platform::ProgramArguments(argc, argv, launcher::kWindowsCommandLines), programName);
     if (!options) {
         platform::EndProcess(kExitWrongCommandLine);
     }

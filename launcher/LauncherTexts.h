@@ -2,14 +2,15 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace launcher {
 
 // The name for the messages when the command line carries none; otherwise the name the launcher was started under,
 // so that an installed orvo95-launcher names itself.
 constexpr std::string_view kProgramName = "launcher";
-// The one command line that the Windows launcher answers: its check of the settings file.
-constexpr std::string_view kCheckArgument = "--check";
+// The command lines that the Windows launcher answers: its check, the setup of the mail clients and its undoing.
+inline const std::vector<std::string_view> kWindowsCommandLines{"--check", "--setup", "--setup --yes", "--undo-setup"};
 // "Usage: NAME ...", "Try 'NAME --help' ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
 constexpr std::string_view kUsageStart = "Usage: ";
 constexpr std::string_view kUsageOptions =

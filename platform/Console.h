@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// The arguments after the program's name; on Windows, whose programs read no other command line, windowsArgument
-// when it stands alone, and none otherwise.
-std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view windowsArgument);
+// The arguments after the program's name; on Windows, whose programs read no other command line, only those of
+// one of windowsCommandLines (the arguments parted by one blank), and none otherwise.
+std::vector<std::string> ProgramArguments(int argc, char** argv,
+                                          const std::vector<std::string_view>& windowsCommandLines);
 
 // Makes path the working directory.
 ErrorNumber ChangeDirectory(const std::string& path);

@@ -20,7 +20,7 @@ std::string ScratchFolder() {
 
 }  // namespace
 
-std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view) {
+std::vector<std::string> ProgramArguments(int argc, char** argv, const std::vector<std::string_view>&) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 
