@@ -87,6 +87,13 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
             files.push_back(change.file);
         }
     }
+    // Claws Mail's running instance answers on a socket whose name the setup does not make yet.
+    if (client == mailcheck::kClaws) {
+        for (const std::string& file : files) {
+            say(std::string(kClawsByHand) + file);
+        }
+        return false;
+    }
     // Thunderbird writes its preferences when it ends: none of its profiles is changed while it runs.
     if (client == mailcheck::kThunderbird) {
         bool inUse = false;
