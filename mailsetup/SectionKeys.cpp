@@ -1,6 +1,8 @@
 // Setting keys of one section, the lines found as the clients' key files have them.
 #include "mailsetup/SectionKeys.h"
 
+#include "mailsetup/TextLines.h"
+
 namespace mailsetup {
 namespace {
 
@@ -10,28 +12,6 @@ std::string_view Trimmed(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-struct Line {
-    std::size_t start = 0;  // its first byte
-    std::size_t end = 0;    // where its line end begins
-    std::string_view text;
-};
-
-std::vector<Line> SplitLines(std::string_view contents) {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < contents.size()) {
-        const std::size_t newline = contents.find('\n', start);
-        std::size_t end = newline == std::string_view::npos ? contents.size() : newline;
-        const std::size_t next = end + 1;
-        if (end > start && contents[end - 1] == '\r') {
-            --end;
-        }
-        lines.push_back({start, end, contents.substr(start, end - start)});
-        start = next;
-    }
-    return lines;
 }
 
 // The section a line opens, or nothing for a line that opens none.
@@ -52,7 +32,7 @@ bool IsComment(std::string_view line) {
 
 std::optional<std::string> WithSectionKeys(std::string_view contents, const std::string& section,
                                            const std::vector<std::pair<std::string, std::string>>& values) {
-    const std::vector<Line> lines = SplitLines(contents);
+    const std::vector<TextLine> lines = SplitTextLines(contents);
     std::size_t first = lines.size();  // the section's line
     std::size_t last = lines.size();   // its last line of a key
     std::size_t found = 0;
@@ -74,9 +54,9 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     const std::size_t sectionEnd = last + 1;
     bool spaced = false;
     // Each key's one line in the section, or none.
-    std::vector<const Line*> keyLines;
+    std::vector<const TextLine*> keyLines;
     for (const auto& [key, value] : values) {
-        const Line* line = nullptr;
+        const TextLine* line = nullptr;
         for (std::size_t i = first + 1; i < sectionEnd; ++i) {
             const std::size_t equals = lines[i].text.find('=');
             if (equals != std::string_view::npos && !IsComment(lines[i].text)) {
@@ -91,9 +71,7 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
         }
         keyLines.push_back(line);
     }
-    const std::size_t firstEnd = contents.find('\n');
-    const std::string lineEnd =
-        firstEnd != std::string_view::npos && firstEnd > 0 && contents[firstEnd - 1] == '\r' ? "\r\n" : "\n";
+    const std::string lineEnd = LineEndOf(contents);
     // The edits in the order of the file: values in place, then the new lines after the section's last key.
     std::string added;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -101,7 +79,7 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
             added += values[k].first + (spaced ? " = " : "=") + values[k].second + lineEnd;
         }
     }
-    const Line& end = lines[last];
+    const TextLine& end = lines[last];
     std::string updated;
     std::size_t copied = 0;
     for (std::size_t i = first + 1; i < sectionEnd; ++i) {
@@ -120,9 +98,8 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     if (!added.empty()) {
         // After the last key's line end; a last line without one is given one.
         const bool hasLineEnd = end.end < contents.size();
-        const std::size_t next = hasLineEnd ? contents.find('\n', end.end) + 1 : contents.size();
-        updated.append(contents.substr(copied, next - copied)).append(hasLineEnd ? "" : lineEnd).append(added);
-        copied = next;
+        updated.append(contents.substr(copied, end.next - copied)).append(hasLineEnd ? "" : lineEnd).append(added);
+        copied = end.next;
     }
     return updated.append(contents.substr(copied));
 }

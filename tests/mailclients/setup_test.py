@@ -4,6 +4,7 @@ aerc): each set up as its user leaves it, with two identities that take none of 
 different; after "--undo-setup" the client's files are byte for byte as they were."""
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -11,38 +12,18 @@ import unittest
 import mailclients as mc
 
 CLIENT = sys.argv.pop(1) if len(sys.argv) > 1 else "mutt"
+import aerc_test  # noqa: E402 (after the client is taken off the command line, which mutt_test reads too)
+import mutt_test  # noqa: E402
 
-MUTT_SETTINGS = """set sendmail="{sendmail}"
-set editor="{editor}"
-set tmpdir="{tmp}"
-set folder="~/Mail"
-set spoolfile="~/Mail/inbox"
-set record=""
-set copy=no
-set abort_unmodified=no
-set from="ann@example.org"
-set signature=~/old.sig
-send-hook '~f work@example.org' 'set signature=~/work.sig'"""
-MUTT_ANSWERS = [(r"^To: ", ["Enter"]), (r"^Subject: ", ["Enter"]), (r"Update encoding\?", ["n"]),
-                (r"^y:Send", ["y"])]
+# The clients' throw-away settings of their own tests, and two identities that take other signatures.
+MUTT_SETTINGS = mutt_test.BASE_SETTINGS.lstrip() + """set signature=~/old.sig
+send-hook '~f work@example.org' 'set signature=~/work.sig'
+"""
+AERC_ACCOUNTS = aerc_test.ACCOUNT + """signature-file = ~/old.sig
 
-AERC_ACCOUNTS = """[Orvo]
-source = maildir://{maildir}
-default = INBOX
-outgoing = {sendmail}
-from = Ann Example <ann@example.org>
-copy-to =
-signature-file = ~/old.sig
-
-[Work]
-source = maildir://{maildir}
-default = INBOX
-outgoing = {sendmail}
-from = Ann Example <work@example.org>
-copy-to =
+""" + aerc_test.ACCOUNT.replace("[Orvo]", "[Work]").replace("ann@example.org", "work@example.org") + """\
 signature-cmd = cat ~/work.sig
 """
-AERC_SETTINGS = "[general]\nunsafe-accounts-conf = true\n[compose]\neditor = {editor}\n"
 
 ORVO_INI = "[Files]\nMailClient=/bin/true\nCmdLine=\nSigFile=signature.txt\nSig2File=\n"
 
@@ -70,11 +51,11 @@ class Setup(mc.MailClientTest):
             accounts = self.home.write(".config/aerc/accounts.conf", AERC_ACCOUNTS.format(
                 maildir=os.path.join(self.home.path, "Mail"), sendmail=self.home.sendmail))
             os.chmod(accounts, 0o600)
-            self.home.write(".config/aerc/aerc.conf", AERC_SETTINGS.format(editor=self.home.editor))
+            self.home.write(".config/aerc/aerc.conf", aerc_test.SETTINGS.format(editor=self.home.editor))
             self.identities = ["Orvo", "Work"]
         else:
             self.home.write(".muttrc", MUTT_SETTINGS.format(sendmail=self.home.sendmail, editor=self.home.editor,
-                                                             tmp=os.path.join(self.home.root, "tmp")) + "\n")
+                                                             tmp=os.path.join(self.home.root, "tmp")))
             self.identities = ["ann@example.org", "work@example.org"]
 
     def launcher(self, *options):
@@ -96,7 +77,7 @@ class Setup(mc.MailClientTest):
         else:
             terminal = mc.Terminal(self, self.home,
                                    f"{CLIENT} -n -F ~/.muttrc -e 'set from={identity}' -s Hello bob@example.org")
-            mc.drive(terminal, MUTT_ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
+            mc.drive(terminal, mutt_test.ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
         terminal.close()
         return self.home.messages()[count]
 
@@ -131,6 +112,24 @@ class Setup(mc.MailClientTest):
         now = snapshot(self.home.path)
         self.assertEqual({path: now.get(path) for path in before}, before, out)
         self.assertEqual([path for path in now if ".orvo95-" in path or "OrvoSetup" in path], [])
+
+    def test_on_a_terminal_it_asks_once_per_client_and_makes_only_what_is_taken(self):
+        before = snapshot(self.home.path)
+        clients = 2 if CLIENT != "aerc" else 1  # mutt and neomutt both read ~/.muttrc
+        for answer, status in (("n", 1), ("y", 0)):
+            with self.subTest(answer=answer):
+                terminal = mc.Terminal(self, self.home, f"{self.home.launcher} --setup -C {self.home.orvo}")
+                mc.drive(terminal, [(r"\[y/N\] *$", [answer, "Enter"])],
+                         lambda: "[program ended]" in terminal.screen(), what="the setup")
+                screen = terminal.screen()
+                terminal.close()
+                self.assertEqual(len(re.findall(r"Make these changes to \S+\? \[y/N\] " + answer, screen)), clients,
+                                 screen)
+                self.assertIn(f"[program ended] {status}", screen)
+                if answer == "n":
+                    self.assertEqual(snapshot(self.home.path), before)
+        rc, report = mc.run_check(self.home)
+        self.assertEqual(rc, 0, report)
 
     def test_without_a_terminal_it_changes_nothing_and_says_where_to_run_it(self):
         before = snapshot(self.home.path)
