@@ -48,7 +48,7 @@ bool ChangeFile(const std::string& client, const std::string& file,
     const std::vector<RecordEntry> recorded = entries;
     if (first) {
         RecordEntry entry{client, file, before ? BackupPath(file) : "", ""};
-        if (before && (error = ReplaceWholeFile(entry.backup, *before)) != platform::kNoError) {
+        if (before && (error = WriteCopyOf(file, entry.backup, *before)) != platform::kNoError) {
             say(CannotWrite(entry.backup, error));
             return false;
         }

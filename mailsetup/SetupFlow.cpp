@@ -79,6 +79,12 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
         if (changes.empty()) {
             continue;
         }
+        // The check stopped reading this client's files: what it proposes may not be all that counts.
+        if (client.budget.Spent()) {
+            say(std::string(kNotSure) + client.place);
+            complete = false;
+            continue;
+        }
         if (!yes && !console.ask(std::string(kAsk) + client.client + std::string(kAskEnd))) {
             say(std::string(kLeft));
             complete = false;

@@ -37,4 +37,18 @@ platform::ErrorNumber ReplaceWholeFile(const std::string& path, const std::strin
     return replaced.Commit(std::move(output));
 }
 
+platform::ErrorNumber WriteCopyOf(const std::string& original, const std::string& copy, const std::string& contents) {
+    platform::ErrorNumber error = ReplaceWholeFile(copy, "");
+    if (error == platform::kNoError) {
+        error = platform::PrepareReplacement(original, copy);
+    }
+    if (error == platform::kNoError) {
+        error = ReplaceWholeFile(copy, contents);
+    }
+    if (error != platform::kNoError && platform::FileExists(copy)) {
+        platform::RemoveFile(copy);
+    }
+    return error;
+}
+
 }  // namespace mailsetup

@@ -18,4 +18,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, platform::Erro
 // Replaces the file at path (or makes it) with contents, whole or not at all; 0 or the error of the failed step.
 platform::ErrorNumber ReplaceWholeFile(const std::string& path, const std::string& contents);
 
+// Makes copy, a new file, hold contents with the owner and permissions of original before the contents are in it:
+// a client's file may hold passwords that only its owner may read.
+platform::ErrorNumber WriteCopyOf(const std::string& original, const std::string& copy, const std::string& contents);
+
 }  // namespace mailsetup

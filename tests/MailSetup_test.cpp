@@ -2,6 +2,7 @@
 // them, and a change made and undone through the record and the copy beside the file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ const std::string kOddFile = "[work]\r\nfrom = J\xfcrgen\r\nsignature-file = ~/o
 TEST(MailSetup, ChangeMadeThenUndoneByteForByte) {
     TempDir dir;
     dir.Write("accounts.conf", kOddFile);
+    // aerc's file holds passwords that only its owner may read, and so does its copy.
+    std::filesystem::permissions(dir.Path("accounts.conf"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::string record = mailsetup::RecordPath(dir.Path());
     std::vector<mailsetup::RecordEntry> entries;
     std::vector<std::string> said;
@@ -106,6 +110,8 @@ TEST(MailSetup, ChangeMadeThenUndoneByteForByte) {
     EXPECT_EQ(dir.Read("accounts.conf"), kOddFile + "\r\nsignature-cmd = x --print\r\n");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(dir.Read(entries[0].backup.substr(dir.Path().size() + 1)), kOddFile);
+    EXPECT_EQ(std::filesystem::status(entries[0].backup).permissions(),
+              std::filesystem::status(dir.Path("accounts.conf")).permissions());
     // A second setup finds it so and keeps the first copy.
     ASSERT_TRUE(mailsetup::ApplyChanges("aerc", {change}, record, entries, say));
     EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
