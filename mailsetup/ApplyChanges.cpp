@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/Settings.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
@@ -71,9 +72,27 @@ bool ChangeFile(const std::string& client, const std::string& file,
         SaveRecord(recordPath, entries);
         return false;
     }
+    // Thunderbird takes user.js into prefs.js when it runs: the lines prefs.js has now are what undoing puts back.
+    const std::string backup = held->backup;
+    const std::string prefs = engine::PathInFolder(mailcheck::FolderOf(file), "prefs.js");
+    if (client == mailcheck::kThunderbird && first &&
+        std::none_of(entries.begin(), entries.end(), [&prefs](const RecordEntry& e) { return e.file == prefs; })) {
+        RecordEntry values{client, prefs, "", ""};
+        const std::optional<std::string> prefsBefore = ReadWholeFile(prefs, error);
+        if (prefsBefore) {
+            values.backup = BackupPath(prefs);
+            error = WriteCopyOf(prefs, values.backup, *prefsBefore);
+        }
+        if (error == platform::kNoError) {
+            entries.push_back(values);
+            error = SaveRecord(recordPath, entries);
+        }
+        if (error != platform::kNoError) {
+            say(CannotWrite(prefs, error));
+        }
+    }
     say(std::string(kChanged) + file +
-        (held->backup.empty() ? std::string(kCreated)
-                              : std::string(kBackupOf) + held->backup + std::string(kBackupOfEnd)));
+        (backup.empty() ? std::string(kCreated) : std::string(kBackupOf) + backup + std::string(kBackupOfEnd)));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "converter/SigsWriter.h"
 #include "mailsetup/MarkedBlock.h"
 #include "mailsetup/SectionKeys.h"
+#include "mailsetup/ThunderbirdPrefs.h"
 
 namespace mailsetup {
 
@@ -12,7 +13,7 @@ std::optional<std::string> Edited(const std::string& contents, const mailcheck::
         case mailcheck::ChangeKind::kPreferences: {
             std::vector<std::pair<std::string, std::string>> lines;
             for (const auto& [key, value] : change.values) {
-                const std::string start = "user_pref(\"" + key + "\", ";
+                const std::string start = PreferenceStart(key);
                 lines.emplace_back(start + value + ");", start);
             }
             return WithBlockLines(contents, lines, LineSyntax::kSlashComments);

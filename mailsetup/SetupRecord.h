@@ -15,7 +15,8 @@ struct RecordEntry {
     std::string client;
     std::string file;
     std::string backup;  // empty: the file was not there before the setup
-    std::string mark;    // ContentsMark of what the setup wrote
+    std::string mark;    // ContentsMark of what the setup wrote; empty for Thunderbird's prefs.js, which the setup
+                         // does not write but Thunderbird fills from user.js: only the setup's values go back
 };
 
 // The record of the settings folder.

@@ -43,6 +43,7 @@ constexpr std::string_view kAfterHeading = "The check after the setup:";
 
 constexpr std::string_view kNothingToUndo = "no setup to undo: there is no ";
 constexpr std::string_view kRestored = "put back as it was: ";
+constexpr std::string_view kValuesBack = "the setup's preferences taken back out of ";
 constexpr std::string_view kRemoved = "removed, as it was not there before: ";
 constexpr std::string_view kChangedSince = "changed since the setup, so left as it is: ";
 constexpr std::string_view kChangedSinceEnd = " (as it was before the setup: ";

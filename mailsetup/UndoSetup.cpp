@@ -3,17 +3,37 @@
 
 #include <optional>
 
+#include "engine/Settings.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
+#include "mailsetup/ThunderbirdPrefs.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/ErrorText.h"
 #include "platform/System.h"
 
 namespace mailsetup {
 namespace {
+
+// Takes the setup's values out of Thunderbird's prefs.js again, before user.js, which names them, is put back.
+bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& say) {
+    platform::ErrorNumber error = platform::kNoError;
+    const std::string before = entry.backup.empty() ? "" : ReadWholeFile(entry.backup, error).value_or("");
+    const std::string userJs =
+        ReadWholeFile(engine::PathInFolder(mailcheck::FolderOf(entry.file), "user.js"), error).value_or("");
+    const std::string back = WithPreferencesBack(now, before, BlockPreferences(userJs));
+    if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
+        say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);
+        return false;
+    }
+    if (!entry.backup.empty()) {
+        platform::RemoveFile(entry.backup);
+    }
+    say(std::string(kValuesBack) + entry.file);
+    return true;
+}
 
 // Puts one file back; false, and said why, where it stays as it is.
 bool PutBack(const RecordEntry& entry, const Say& say) {
@@ -23,6 +43,9 @@ bool PutBack(const RecordEntry& entry, const Say& say) {
     }
     platform::ErrorNumber error = platform::kNoError;
     const std::optional<std::string> now = ReadWholeFile(entry.file, error);
+    if (entry.mark.empty()) {
+        return PutValuesBack(entry, now.value_or(""), say);
+    }
     if (!now || ContentsMark(*now) != entry.mark) {
         say(std::string(kChangedSince) + entry.file +
             (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));

@@ -180,6 +180,7 @@ TEST(Docs, TheSetupPageQuotesEveryTextOfTheSetup) {
         S(mailsetup::kNothingToUndo),
         S(mailsetup::kRestored),
         S(mailsetup::kRemoved),
+        S(mailsetup::kValuesBack),
         S(mailsetup::kBrokenRecord),
     };
     for (const std::string& text : texts) {

@@ -88,6 +88,15 @@ class ThunderbirdSetup(tb.Thunderbird):
         self.assertEqual(rc, 0, out)
         self.assertEqual(self.user_js_bytes(), before)
         self.assertEqual([name for name in os.listdir(self.profile) if ".orvo95-" in name], [])
+        # Thunderbird took the setup's preferences into prefs.js: those are gone too, and each identity has its
+        # signature of before again.
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        first, _ = mc.text_of(mc.parse(self.compose_draft(IDENTITIES[0])))
+        self.assertIn("An old signature", first)
+        second, _ = mc.text_of(mc.parse(self.compose_draft(IDENTITIES[1])))
+        self.assertNotIn(mc.HEADER[1], second)
+        self.assertNotIn("An old signature", second)
 
 
 if __name__ == "__main__":
