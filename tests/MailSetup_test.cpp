@@ -12,6 +12,7 @@
 #include "mailsetup/SectionKeys.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
+#include "mailsetup/ThunderbirdPrefs.h"
 #include "mailsetup/UndoSetup.h"
 #include "support/TempDir.h"
 
@@ -89,6 +90,22 @@ TEST(MailSetup, KeysOfASectionOnOddFiles) {
     for (const KeysCase& c : cases) {
         EXPECT_EQ(mailsetup::WithSectionKeys(c.before, "work", values), c.after) << c.name;
     }
+}
+
+TEST(MailSetup, ThunderbirdsPreferencesOfTheSetupGoBackToTheirLinesBefore) {
+    const std::string userJs = "user_pref(\"x\", 1);\n// " + std::string(mailsetup::kBlockBegin) +
+                               "\nuser_pref(\"a\", \"ours\");\nuser_pref(\"b\", true);\nuser_pref(\"c\", true);\n// " +
+                               std::string(mailsetup::kBlockEnd) + "\n";
+    const Lines ours = mailsetup::BlockPreferences(userJs);
+    EXPECT_EQ(ours, (Lines{{"a", "\"ours\""}, {"b", "true"}, {"c", "true"}}));
+    const std::string before = "user_pref(\"a\", \"old\");\r\nuser_pref(\"c\", false);\r\n";
+    // a had a line before, b none; c the user changed since; x and the rest are Thunderbird's.
+    const std::string now =
+        "// Mozilla User Preferences\r\nuser_pref(\"a\", \"ours\");\r\nuser_pref(\"b\", true);\r\n"
+        "user_pref(\"c\", false);\r\nuser_pref(\"x\", 1);\r\n";
+    EXPECT_EQ(mailsetup::WithPreferencesBack(now, before, ours),
+              "// Mozilla User Preferences\r\nuser_pref(\"a\", \"old\");\r\nuser_pref(\"c\", false);\r\n"
+              "user_pref(\"x\", 1);\r\n");
 }
 
 // A file as a user keeps it: no line end at its end, Windows line ends, a byte beyond ASCII.
