@@ -22,6 +22,31 @@ std::string CannotWrite(const std::string& file, platform::ErrorNumber error) {
     return std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + file;
 }
 
+std::optional<std::string> EditedFile(const std::optional<std::string>& before,
+                                      const std::vector<const mailcheck::ClientChange*>& changes) {
+    std::optional<std::string> after = before.value_or("");
+    for (const mailcheck::ClientChange* change : changes) {
+        after = after ? Edited(*after, *change) : std::nullopt;
+    }
+    return after;
+}
+
+// The changes grouped by their file, in the order of the first change of each.
+std::vector<std::pair<std::string, std::vector<const mailcheck::ClientChange*>>> ByFile(
+    const std::vector<mailcheck::ClientChange>& changes) {
+    std::vector<std::pair<std::string, std::vector<const mailcheck::ClientChange*>>> files;
+    for (const mailcheck::ClientChange& change : changes) {
+        auto file =
+            std::find_if(files.begin(), files.end(), [&change](const auto& f) { return f.first == change.file; });
+        if (file == files.end()) {
+            files.emplace_back(change.file, std::vector<const mailcheck::ClientChange*>{});
+            file = files.end() - 1;
+        }
+        file->second.push_back(&change);
+    }
+    return files;
+}
+
 // Makes the changes in file; what the record is to hold of it goes into entries first.
 bool ChangeFile(const std::string& client, const std::string& file,
                 const std::vector<const mailcheck::ClientChange*>& changes, const std::string& recordPath,
@@ -32,10 +57,7 @@ bool ChangeFile(const std::string& client, const std::string& file,
         say(CannotWrite(file, error));
         return false;
     }
-    std::optional<std::string> after = before.value_or("");
-    for (const mailcheck::ClientChange* change : changes) {
-        after = after ? Edited(*after, *change) : std::nullopt;
-    }
+    const std::optional<std::string> after = EditedFile(before, changes);
     if (!after || !RecordHolds(file)) {
         say(std::string(kNotSure) + file);
         return false;
@@ -98,26 +120,32 @@ bool ChangeFile(const std::string& client, const std::string& file,
 
 }  // namespace
 
-bool ApplyChanges(const std::string& client, const std::vector<mailcheck::ClientChange>& changes,
-                  const std::string& recordPath, std::vector<RecordEntry>& entries, const Say& say) {
-    std::vector<std::string> files;
-    for (const mailcheck::ClientChange& change : changes) {
-        if (std::find(files.begin(), files.end(), change.file) == files.end()) {
-            files.push_back(change.file);
+bool AlreadySo(const std::vector<mailcheck::ClientChange>& changes) {
+    for (const auto& [file, ofFile] : ByFile(changes)) {
+        platform::ErrorNumber error = platform::kNoError;
+        const std::optional<std::string> before = ReadWholeFile(file, error);
+        if (error != platform::kNoError || EditedFile(before, ofFile) != before) {
+            return false;
         }
     }
+    return true;
+}
+
+bool ApplyChanges(const std::string& client, const std::vector<mailcheck::ClientChange>& changes,
+                  const std::string& recordPath, std::vector<RecordEntry>& entries, const Say& say) {
+    const auto files = ByFile(changes);
     // Claws Mail's running instance answers on a socket whose name the setup does not make yet.
     if (client == mailcheck::kClaws) {
-        for (const std::string& file : files) {
-            say(std::string(kClawsByHand) + file);
+        for (const auto& file : files) {
+            say(std::string(kClawsByHand) + file.first);
         }
         return false;
     }
     // Thunderbird writes its preferences when it ends: none of its profiles is changed while it runs.
     if (client == mailcheck::kThunderbird) {
         bool inUse = false;
-        for (const std::string& file : files) {
-            const std::string profile = mailcheck::FolderOf(file);
+        for (const auto& file : files) {
+            const std::string profile = mailcheck::FolderOf(file.first);
             if (ThunderbirdProfileInUse(profile)) {
                 say(std::string(kThunderbirdRuns) + profile);
                 inUse = true;
@@ -128,13 +156,7 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
         }
     }
     bool all = true;
-    for (const std::string& file : files) {
-        std::vector<const mailcheck::ClientChange*> ofFile;
-        for (const mailcheck::ClientChange& change : changes) {
-            if (change.file == file) {
-                ofFile.push_back(&change);
-            }
-        }
+    for (const auto& [file, ofFile] : files) {
         all = ChangeFile(client, file, ofFile, recordPath, entries, say) && all;
     }
     return all;

@@ -15,6 +15,9 @@ using Say = std::function<void(const std::string& line)>;
 // Makes the changes of client (in their order, those of one file together) and says per file what became of it;
 // the record at recordPath (entries, its contents) holds each changed file before it is changed. True when every
 // change is made or was already so.
+// Every file of changes holds them already (a client that reads the file another one's setup has changed).
+bool AlreadySo(const std::vector<mailcheck::ClientChange>& changes);
+
 bool ApplyChanges(const std::string& client, const std::vector<mailcheck::ClientChange>& changes,
                   const std::string& recordPath, std::vector<RecordEntry>& entries, const Say& say);
 

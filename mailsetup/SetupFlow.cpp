@@ -85,6 +85,10 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
             complete = false;
             continue;
         }
+        if (AlreadySo(changes)) {
+            say(std::string(kAllAlreadySo));
+            continue;
+        }
         if (!yes && !console.ask(std::string(kAsk) + client.client + std::string(kAskEnd))) {
             say(std::string(kLeft));
             complete = false;

@@ -24,6 +24,7 @@ constexpr std::string_view kBackupOf = " (as it was: ";
 constexpr std::string_view kBackupOfEnd = ")";
 constexpr std::string_view kCreated = " (not there before)";
 constexpr std::string_view kAlreadySo = "  already so: ";
+constexpr std::string_view kAllAlreadySo = "  already so";
 constexpr std::string_view kNotSure =
     "  left alone: the setup is not sure how the client reads this file, so change it by hand as the check says: ";
 constexpr std::string_view kCannotWrite = "  cannot be changed (";

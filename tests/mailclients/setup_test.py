@@ -115,7 +115,8 @@ class Setup(mc.MailClientTest):
 
     def test_on_a_terminal_it_asks_once_per_client_and_makes_only_what_is_taken(self):
         before = snapshot(self.home.path)
-        clients = 2 if CLIENT != "aerc" else 1  # mutt and neomutt both read ~/.muttrc
+        # mutt and neomutt both read ~/.muttrc: once mutt's changes are made, neomutt's are already so.
+        clients = {("n", "mutt"): 2, ("n", "neomutt"): 2}
         for answer, status in (("n", 1), ("y", 0)):
             with self.subTest(answer=answer):
                 terminal = mc.Terminal(self, self.home, f"{self.home.launcher} --setup -C {self.home.orvo}")
@@ -123,8 +124,8 @@ class Setup(mc.MailClientTest):
                          lambda: "[program ended]" in terminal.screen(), what="the setup")
                 screen = terminal.screen()
                 terminal.close()
-                self.assertEqual(len(re.findall(r"Make these changes to \S+\? \[y/N\] " + answer, screen)), clients,
-                                 screen)
+                self.assertEqual(len(re.findall(r"Make these changes to \S+\? \[y/N\] " + answer, screen)),
+                                 clients.get((answer, CLIENT), 1), screen)
                 self.assertIn(f"[program ended] {status}", screen)
                 if answer == "n":
                     self.assertEqual(snapshot(self.home.path), before)
