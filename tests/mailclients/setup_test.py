@@ -132,6 +132,32 @@ class Setup(mc.MailClientTest):
         rc, report = mc.run_check(self.home)
         self.assertEqual(rc, 0, report)
 
+    def test_a_target_the_settings_lack_is_added_to_orvo_ini_and_taken_out_again(self):
+        # The page's command for a target of its own, which this Orvo.ini does not name yet.
+        command = "orvo95-launcher -C ~/.config/orvo95 --print --target 9 2>&1"
+        if CLIENT == "aerc":
+            accounts = os.path.join(self.home.path, ".config", "aerc", "accounts.conf")
+            self.home.write(".config/aerc/accounts.conf", aerc_test.ACCOUNT.format(
+                maildir=os.path.join(self.home.path, "Mail"), sendmail=self.home.sendmail) +
+                f"signature-cmd = {command} || true\n")
+            os.chmod(accounts, 0o600)
+            self.identities = ["Orvo"]
+        else:
+            with open(os.path.join(self.home.path, ".muttrc"), "a") as f:
+                f.write(f"set sig_dashes=no\nsend-hook . 'set signature=\"{command} |\"'\n")
+            self.identities = ["ann@example.org"]
+        before = snapshot(self.home.path)
+        rc, out = self.launcher("--setup", "--yes")
+        self.assertEqual(rc, 0, out)
+        with open(os.path.join(self.home.orvo, "Orvo.ini"), "rb") as f:
+            self.assertIn(b"\r\nSig9File=signature9.txt\r\n", f.read())
+        indices = [mc.signature_of(self.send(self.identities[0])) for _ in range(2)]
+        mc.assert_new_signatures(self, indices)
+        rc, out = self.launcher("--undo-setup")
+        self.assertEqual(rc, 0, out)
+        now = snapshot(self.home.path)
+        self.assertEqual({path: now.get(path) for path in before}, before, out)
+
     def test_without_a_terminal_it_changes_nothing_and_says_where_to_run_it(self):
         before = snapshot(self.home.path)
         rc, out = self.launcher("--setup")
