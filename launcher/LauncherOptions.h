@@ -13,12 +13,13 @@ struct LauncherOptions {
     bool help = false;
     bool version = false;
     bool check = false;
+    int target = 0;         // --target N: the printed signature is target N's; 0: the primary target's, as always
+    bool html = false;      // the printed signature as HTML
+    std::string directory;  // empty: the working directory
+
     bool setup = false;      // the mail clients set up as the check proposes
     bool undoSetup = false;  // what the setup changed put back
     bool yes = false;        // with setup: every change taken without asking
-    int target = 0;          // --target N: the printed signature is target N's; 0: the primary target's, as always
-    bool html = false;       // the printed signature as HTML
-    std::string directory;   // empty: the working directory
 };
 
 // The name the launcher was started under, without its folder, for the start of its messages.

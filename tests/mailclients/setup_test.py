@@ -1,7 +1,8 @@
 """launcher --setup and --undo-setup with the real clients (the one named on the command line: mutt, neomutt,
 aerc): each set up as its user leaves it, with two identities that take none of this folder's signatures; after
-"--setup --yes" the client composes two messages per identity, each with this folder's signature, the two
-different; after "--undo-setup" the client's files are byte for byte as they were."""
+"--setup --yes" the client composes three messages per identity, each with this folder's signature, not all
+the same (two in a row draw the same text one time in 40); after "--undo-setup" the client's files are byte for
+byte as they were."""
 
 import os
 import re
@@ -95,7 +96,7 @@ class Setup(mc.MailClientTest):
         self.assertNotIn("none of this folder's", part)
         for identity in self.identities:
             with self.subTest(identity=identity):
-                indices = [mc.signature_of(self.send(identity)) for _ in range(2)]
+                indices = [mc.signature_of(self.send(identity)) for _ in range(3)]
                 mc.assert_new_signatures(self, indices)
 
         # A second setup finds nothing to change and changes nothing.
@@ -151,7 +152,7 @@ class Setup(mc.MailClientTest):
         self.assertEqual(rc, 0, out)
         with open(os.path.join(self.home.orvo, "Orvo.ini"), "rb") as f:
             self.assertIn(b"\r\nSig9File=signature9.txt\r\n", f.read())
-        indices = [mc.signature_of(self.send(self.identities[0])) for _ in range(2)]
+        indices = [mc.signature_of(self.send(self.identities[0])) for _ in range(3)]
         mc.assert_new_signatures(self, indices)
         rc, out = self.launcher("--undo-setup")
         self.assertEqual(rc, 0, out)

@@ -1,6 +1,6 @@
 """launcher --setup and --undo-setup with the real Thunderbird under Xvfb: a fresh profile with two identities, one
-attaching another file, one attaching none; after "--setup --yes" each identity's two drafts carry this folder's
-signature, the two different; while Thunderbird runs the setup is refused and changes nothing; after
+attaching another file, one attaching none; after "--setup --yes" each identity's three drafts carry this folder's
+signature, not all the same; while Thunderbird runs the setup is refused and changes nothing; after
 "--undo-setup" the profile's user.js is byte for byte as it was."""
 
 import os
@@ -73,7 +73,7 @@ class ThunderbirdSetup(tb.Thunderbird):
         for sender in IDENTITIES:
             with self.subTest(identity=sender):
                 indices = []
-                for _ in range(2):
+                for _ in range(3):
                     version = self.signature_file_version()
                     entry = self.home.written_entry()
                     draft = self.compose_draft(sender)
