@@ -48,9 +48,9 @@ public:
             if (kind == TargetKind::kOutlook) {
                 CheckOutlookTarget(target);
             }
-            if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
+            if (const std::optional<NamedTemplate> named = TemplateWrittenOver(target, targets_)) {
                 AddAtKey(target.key,
-                         TemplateWrittenOverStart(target, *owner) + std::string(kCheckTargetIsATemplateEnd));
+                         TemplateWrittenOverStart(target, *named) + std::string(kCheckTargetIsATemplateEnd));
             }
             if (!target.templateKey.empty() && templatesSeen.insert(target.templateKey).second) {
                 CheckTemplate(target);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/Messages.h"
 #include "engine/ReadToEnd.h"
 #include "engine/TargetForms.h"
 #include "engine/TemplateMessages.h"
@@ -55,32 +56,32 @@ std::string ImageFileOf(const std::string& folder, std::string_view address) {
     return path;
 }
 
-const Target* TemplateWrittenOver(const Target& target, const std::vector<Target>& targets) {
-    std::vector<std::pair<platform::FileIdentity, const Target*>> templates;
-    for (const Target& owner : targets) {
-        if (owner.templatePath.empty()) {
-            continue;
-        }
-        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(owner.templatePath)) {
-            templates.emplace_back(*identity, &owner);
+std::optional<NamedTemplate> TemplateWrittenOver(const Target& target, const TargetSettings& settings) {
+    std::vector<std::pair<platform::FileIdentity, const NamedTemplate*>> templates;
+    for (const NamedTemplate& named : settings.templates) {
+        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(named.path)) {
+            templates.emplace_back(*identity, &named);
         }
     }
     if (templates.empty()) {
-        return nullptr;
+        return std::nullopt;
     }
     for (const std::string& file : FilesOf(target)) {
-        const std::optional<platform::FileIdentity> identity = platform::IdentityOf(file);
-        for (const auto& [templateFile, owner] : templates) {
-            if (identity == templateFile) {
-                return owner;
+        for (const std::string& written :
+             {file, file + std::string(kReplacementSuffix), file + std::string(kPreviousSuffix)}) {
+            const std::optional<platform::FileIdentity> identity = platform::IdentityOf(written);
+            for (const auto& [templateFile, named] : templates) {
+                if (identity == templateFile) {
+                    return *named;
+                }
             }
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::string TemplateWrittenOverStart(const Target& target, const Target& owner) {
-    return target.key + std::string(kTargetIsATemplate) + owner.templateKey + "=" + owner.templatePath;
+std::string TemplateWrittenOverStart(const Target& target, const NamedTemplate& named) {
+    return target.key + std::string(kTargetIsATemplate) + named.key + "=" + named.path;
 }
 
 }  // namespace engine

@@ -30,8 +30,10 @@ using testing_support::Warning;
 const std::string kTexts = "[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n;\r\nE1\r\n;\r\nE2\r\n;\r\n";
 const std::string kFrame = "<table><tr><td><img src=\"logo.png\"></td><td>{{entry}}</td></tr></table>";
 
+// keys that do not set SigFile get t1.txt as the first target.
 std::string Files(const std::string& keys) {
-    return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigFile=t1.txt\r\n" + keys;
+    const std::string first = keys.starts_with("SigFile=") ? "" : "SigFile=t1.txt\r\n";
+    return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\n" + first + keys;
 }
 
 // A target and a template, spelt so that both are one file.
@@ -86,6 +88,23 @@ const TemplateAsTargetCase kTemplatesAsTargets[] = {
      [](const TempDir&) {
          return std::string("Sig3File=mine.html\r\nSig4File=four.html\r\nSig4Template=mine.html\r\n");
      }},
+    // A template that no HTML target is filled from is the user's file all the same.
+    {"TheTextTargetOverAnUnusedTemplate", "SigFile",
+     [](const TempDir&) { return std::string("SigFile=mine.html\r\nHtmlTemplate=mine.html\r\n"); }},
+    {"TheAlternateOverTheTemplateOfNoTarget", "Sig2File",
+     [](const TempDir&) { return std::string("Sig2File=mine.html\r\nSig3Template=mine.html\r\n"); }},
+    // The writer's own working files: a replacement left beside a target is moved into place, a set's previous
+    // file keeps the second name while the set is replaced.
+    {"TheTargetsReplacementFile", "Sig3File",
+     [](const TempDir&) { return std::string("Sig3File=a.html\r\nSig3Template=a.html.orvo-new\r\n"); }},
+    {"AnOutlookFilesReplacementFile", "Sig3File",
+     [](const TempDir& dir) {
+         return "Sig3File=outlook:" + ProgramPath(dir.Path("O")) + "\r\nSig3Template=O.htm.orvo-new\r\n";
+     }},
+    {"ASetsPreviousFileName", "Sig3File",
+     [](const TempDir& dir) {
+         return "Sig3File=outlook:" + ProgramPath(dir.Path("O")) + "\r\nSig3Template=O.txt.orvo-old\r\n";
+     }},
 };
 
 class TemplateAsTarget : public testing::TestWithParam<TemplateAsTargetCase> {};
@@ -96,7 +115,8 @@ TEST_P(TemplateAsTarget, IsRefusedAndNamedByTheCheckWhileTheTemplateStaysByteFor
     if (keys.empty()) {
         GTEST_SKIP() << "no such spelling on this platform";
     }
-    const std::string templateName = keys.find("outlook:") != std::string::npos ? "mine.htm" : "mine.html";
+    const std::string setting = TemplateSetting(keys);
+    const std::string templateName = setting.substr(setting.find_last_of("=/\\") + 1);
     const std::string refused = GetParam().key + std::string(engine::kTargetIsATemplate) + TemplateSetting(keys);
     dir.Write(templateName, kFrame);
     dir.Write("Orvo.ini", Files(keys) + kTexts);
