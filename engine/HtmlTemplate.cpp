@@ -79,6 +79,7 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     const TemplateScan scan = ScanTemplate(templateHtml);
     std::vector<bool> removed(templateHtml.size(), false);
     std::map<std::size_t, std::string> inserted;
+    std::size_t markers = 0;
     for (const TextSegment& segment : SegmentsOf(templateHtml, scan.text)) {
         const HtmlTextForm form = segment.kind == TextKind::kPlain ? HtmlTextForm::kPlainText : HtmlTextForm::kMarkup;
         std::size_t runOf = 0;
@@ -89,6 +90,9 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
                 }
                 // The replacement takes the marker's first letter's place; the tags between its letters stay, so
                 // that the runs Word opened and closed around them still pair up.
+                if (++markers > kMostMarkers) {
+                    return {{}, TemplateProblem::kTooManyMarkers};
+                }
                 const std::size_t position = PositionOf(segment, at, runOf);
                 inserted[position] += HtmlText(text, HtmlCharset::kAscii, form);
                 // A < or & of the text just before would begin a tag or a character reference with the replacement's
@@ -193,6 +197,8 @@ std::string TemplateWarning(TemplateProblem problem, std::string_view setting, s
         what = kTemplateTooLarge;
     } else if (problem == TemplateProblem::kNoMarker) {
         what = kTemplateNoMarker;
+    } else if (problem == TemplateProblem::kTooManyMarkers) {
+        what = kTemplateTooManyMarkers;
     }
     std::string warning(setting);
     warning += '=';

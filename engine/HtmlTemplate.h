@@ -13,11 +13,15 @@ constexpr std::string_view kEntryMarker = "{{entry}}";
 
 enum class TemplateProblem {
     kNone,
-    kUnreadable,  // the file could not be read (found by the caller, which reads it)
-    kTooLarge,    // larger than any signature (found by the caller)
-    kNotText,     // it holds bytes no text has, or a charset whose ASCII letters are not ASCII bytes (UTF-16)
-    kNoMarker,    // neither marker in its text
+    kUnreadable,      // the file could not be read (found by the caller, which reads it)
+    kTooLarge,        // larger than any signature (found by the caller)
+    kNotText,         // it holds bytes no text has, or a charset whose ASCII letters are not ASCII bytes (UTF-16)
+    kNoMarker,        // neither marker in its text
+    kTooManyMarkers,  // more markers than kMostMarkers, which would make the signature grow without bound
 };
+
+// A signature shows its texts a few times at most; each marker more copies the entry once more.
+constexpr std::size_t kMostMarkers = 100;
 
 struct FilledTemplate {
     std::string html;  // empty unless problem is kNone

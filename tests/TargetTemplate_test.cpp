@@ -140,30 +140,60 @@ INSTANTIATE_TEST_SUITE_P(Spellings, TemplateAsTarget, testing::ValuesIn(kTemplat
                              return std::string(info.param.name);
                          });
 
-// A template of the largest size, and one byte more: the writer fills the one and names the other's size, and the
-// check says what the writer says.
-TEST(TemplateRules, TheWriterAndTheCheckTakeATemplateUpToTheSameSize) {
-    for (const std::size_t size : {engine::kLargestTemplate, engine::kLargestTemplate + 1}) {
-        TempDir dir;
-        std::string frame = "<p>{{entry}}</p>";
-        frame.resize(size, ' ');
-        dir.Write("frame.html", frame);
-        dir.Write("Orvo.ini", Files("Sig3File=sig3.html\r\nSig3Template=frame.html\r\n") + kTexts);
-        const bool tooLarge = size > engine::kLargestTemplate;
-        const std::string warning =
-            engine::TemplateWarning(engine::TemplateProblem::kTooLarge, "Sig3Template", "frame.html");
-        const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-        EXPECT_EQ(result.boxes,
-                  tooLarge ? std::vector<testing_support::Box>{Warning(warning)} : std::vector<testing_support::Box>{});
-        EXPECT_EQ(dir.Exists("sig3.html"), !tooLarge);
-        testing_support::ScopedWorkingDirectory inDir(dir.Path());
-        std::vector<std::string> said;
-        for (const engine::Finding& finding : engine::CheckSettingsFile(dir.Path("Orvo.ini"))) {
-            said.push_back(finding.text);
-        }
-        EXPECT_EQ(said, tooLarge ? std::vector<std::string>{warning} : std::vector<std::string>{});
-    }
+// A template at each of the writer's limits and just past it: the writer fills the one and names the other's
+// fault, and the check says what the writer says.
+std::string Padded(std::string frame, std::size_t size) {
+    frame.resize(size, ' ');
+    return frame;
 }
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+struct TemplateLimitCase {
+    const char* name;
+    std::string frame;
+    engine::TemplateProblem problem;  // kNone: filled
+};
+
+class TemplateLimits : public testing::TestWithParam<TemplateLimitCase> {};
+
+TEST_P(TemplateLimits, AreTheSameForTheWriterAndTheCheck) {
+    TempDir dir;
+    dir.Write("frame.html", GetParam().frame);
+    dir.Write("Orvo.ini", Files("Sig3File=sig3.html\r\nSig3Template=frame.html\r\n") + kTexts);
+    const bool refused = GetParam().problem != engine::TemplateProblem::kNone;
+    const std::string warning = engine::TemplateWarning(GetParam().problem, "Sig3Template", "frame.html");
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.boxes,
+              refused ? std::vector<testing_support::Box>{Warning(warning)} : std::vector<testing_support::Box>{});
+    EXPECT_EQ(dir.Exists("sig3.html"), !refused);
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    std::vector<std::string> said;
+    for (const engine::Finding& finding : engine::CheckSettingsFile(dir.Path("Orvo.ini"))) {
+        said.push_back(finding.text);
+    }
+    EXPECT_EQ(said, refused ? std::vector<std::string>{warning} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TemplateLimits,
+    testing::Values(
+        TemplateLimitCase{"LargestSize", Padded("<p>{{entry}}</p>", engine::kLargestTemplate),
+                          engine::TemplateProblem::kNone},
+        TemplateLimitCase{"OneByteMore", Padded("<p>{{entry}}</p>", engine::kLargestTemplate + 1),
+                          engine::TemplateProblem::kTooLarge},
+        TemplateLimitCase{"MostMarkers", Repeated("<p>{{entry}}</p>", engine::kMostMarkers),
+                          engine::TemplateProblem::kNone},
+        // Each marker copies the entry once more: a template of markers alone would make a signature of gigabytes.
+        TemplateLimitCase{"OneMarkerMore", Repeated("{{header}}", engine::kMostMarkers + 1),
+                          engine::TemplateProblem::kTooManyMarkers}),
+    [](const testing::TestParamInfo<TemplateLimitCase>& info) { return std::string(info.param.name); });
 
 // The image of a template in a folder of the settings folder: the check finds it where the written signature's
 // file: address names it.
