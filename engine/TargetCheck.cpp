@@ -3,6 +3,7 @@
 #include "engine/TargetCheck.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -35,6 +36,7 @@ public:
 
     std::vector<Finding> Run() {
         CheckSets();
+        const std::optional<platform::FileIdentity> settingsFile = platform::IdentityOf(input_.settingsPath);
         std::set<std::string> templatesSeen, charsetsSeen;
         for (const Target& target : targets_.targets) {
             const TargetKind kind = target.description.kind;
@@ -47,6 +49,13 @@ public:
             }
             if (kind == TargetKind::kOutlook) {
                 CheckOutlookTarget(target);
+            }
+            // As the writer refuses it: compared as files, so that any spelling of the settings file is caught.
+            const std::vector<std::string> files = FilesOf(target);
+            if (settingsFile && std::any_of(files.begin(), files.end(), [&settingsFile](const std::string& file) {
+                    return platform::IdentityOf(file) == settingsFile;
+                })) {
+                AddAtKey(target.key, target.key + std::string(kCheckIsSettingsFile));
             }
             if (const std::optional<NamedTemplate> named = TemplateWrittenOver(target, targets_)) {
                 AddAtKey(target.key,

@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                         ";for=3\r\nThree \xE6\x97\xA5\r\n;for=4\r\nFour\r\n;for=1\r\nOne\r\n;\r\n",
                         {{"Mine.htm", kTemplate}, {"Mine_files/", ""}, {"Mine_files/image001.png", "png"}},
                         {}},
+        // Every run refuses these; the check names each, by the same test of the file.
+        TargetCheckCase{"TargetsThatNameTheSettingsFile",
+                        "SigFile=." + kSep + "Orvo.ini\r\nSig3File=Orvo.ini\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{3, "SigFile names Orvo.ini itself"}, {4, "Sig3File names Orvo.ini itself"}}},
+        TargetCheckCase{
+            "SettingsFileInAnotherLetterCase",
+            "SigFile=a.txt\r\nSig3File=ORVO.INI\r\n",
+            ";\r\nOne\r\n;\r\n",
+            {},
+            kSep == "\\" ? std::vector<Expected>{{4, "Sig3File names Orvo.ini itself"}} : std::vector<Expected>{}},
         TargetCheckCase{"EntryForATargetThatIsNotSet",
                         "SigFile=a.txt\r\nDraw=Shuffle\r\n",
                         ";\r\nAny\r\n;for=5\r\nFive\r\n;\r\n",
