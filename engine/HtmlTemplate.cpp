@@ -3,6 +3,7 @@
 #include "engine/HtmlTemplate.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Letters.h"
 #include "engine/TemplateMessages.h"
 #include "engine/TemplateScan.h"
+#include "platform/ProfileSyntax.h"
 
 namespace engine {
 namespace {
@@ -59,6 +61,40 @@ bool IsNotText(std::string_view html) {
     return false;
 }
 
+// The names HTML gives UTF-8 and Windows-1252 (which it reads for ISO-8859-1 and US-ASCII too): the charsets the
+// template is read in. Any other would have its letters shown as Windows-1252's.
+constexpr std::array<std::string_view, 23> kReadableCharsets = {"utf-8",
+                                                                "utf8",
+                                                                "unicode-1-1-utf-8",
+                                                                "unicode11utf8",
+                                                                "unicode20utf8",
+                                                                "x-unicode20utf8",
+                                                                "windows-1252",
+                                                                "x-cp1252",
+                                                                "cp1252",
+                                                                "iso-8859-1",
+                                                                "iso8859-1",
+                                                                "iso88591",
+                                                                "iso_8859-1",
+                                                                "iso_8859-1:1987",
+                                                                "iso-ir-100",
+                                                                "latin1",
+                                                                "l1",
+                                                                "cp819",
+                                                                "ibm819",
+                                                                "csisolatin1",
+                                                                "us-ascii",
+                                                                "ascii",
+                                                                "ansi_x3.4-1968"};
+
+bool DeclaresOtherCharset(std::string_view html, const std::vector<AttributeValue>& charsets) {
+    return std::any_of(charsets.begin(), charsets.end(), [html](const AttributeValue& charset) {
+        const std::string_view name = html.substr(charset.begin, charset.end - charset.begin);
+        return std::none_of(kReadableCharsets.begin(), kReadableCharsets.end(),
+                            [name](std::string_view readable) { return platform::SameName(name, readable); });
+    });
+}
+
 // An address that names its place from the template's folder: no scheme (http:, cid:, data:, a drive letter),
 // no root and no fragment alone.
 bool IsRelativeAddress(std::string_view address) {
@@ -77,6 +113,9 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
         return {{}, TemplateProblem::kNotText};
     }
     const TemplateScan scan = ScanTemplate(templateHtml);
+    if (DeclaresOtherCharset(templateHtml, scan.charsets)) {
+        return {{}, TemplateProblem::kOtherCharset};
+    }
     std::vector<bool> removed(templateHtml.size(), false);
     std::map<std::size_t, std::string> inserted;
     std::size_t markers = 0;
@@ -197,6 +236,8 @@ std::string TemplateWarning(TemplateProblem problem, std::string_view setting, s
         what = kTemplateTooLarge;
     } else if (problem == TemplateProblem::kNoMarker) {
         what = kTemplateNoMarker;
+    } else if (problem == TemplateProblem::kOtherCharset) {
+        what = kTemplateOtherCharset;
     } else if (problem == TemplateProblem::kTooManyMarkers) {
         what = kTemplateTooManyMarkers;
     }

@@ -16,6 +16,7 @@ enum class TemplateProblem {
     kUnreadable,      // the file could not be read (found by the caller, which reads it)
     kTooLarge,        // larger than any signature (found by the caller)
     kNotText,         // it holds bytes no text has, or a charset whose ASCII letters are not ASCII bytes (UTF-16)
+    kOtherCharset,    // it declares a charset whose letters would be read as Windows-1252's, wrongly
     kNoMarker,        // neither marker in its text
     kTooManyMarkers,  // more markers than kMostMarkers, which would make the signature grow without bound
 };

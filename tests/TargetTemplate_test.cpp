@@ -191,6 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateLimitCase{"MostMarkers", Repeated("<p>{{entry}}</p>", engine::kMostMarkers),
                           engine::TemplateProblem::kNone},
         // Each marker copies the entry once more: a template of markers alone would make a signature of gigabytes.
+        // Word on a Polish system: its letters are no Windows-1252 letters.
+        TemplateLimitCase{
+            "AnotherCharset",
+            "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1250\"><p>{{entry}} \xB3</p>",
+            engine::TemplateProblem::kOtherCharset},
+        TemplateLimitCase{"Latin1AndUtf8", "<meta charset=\"ISO-8859-1\"><meta charset=' UTF-8 '><p>{{entry}}</p>",
+                          engine::TemplateProblem::kNone},
         TemplateLimitCase{"OneMarkerMore", Repeated("{{header}}", engine::kMostMarkers + 1),
                           engine::TemplateProblem::kTooManyMarkers}),
     [](const testing::TestParamInfo<TemplateLimitCase>& info) { return std::string(info.param.name); });
