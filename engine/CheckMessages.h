@@ -59,6 +59,8 @@ constexpr std::string_view kCheckNoSignaturesFolderEnd = " (start Outlook once, 
 constexpr std::string_view kCheckIsSettingsFile =
     " names Orvo.ini itself, which no signature may replace: nothing is written";
 constexpr std::string_view kCheckMissingImage = " names an image that is not there: ";
+constexpr std::string_view kCheckMoreMissingImages = " names ";
+constexpr std::string_view kCheckMoreMissingImagesEnd = " more images that are not there";
 constexpr std::string_view kCheckUnknownCharset =
     " names no charset (utf-8, utf-8-bom, utf-16 or ansi): the settings file's own bytes are written";
 constexpr std::string_view kCheckCharsetLoses = " cannot hold these letters of the texts, which are written as ?: ";

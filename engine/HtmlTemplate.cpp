@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/CharacterReference.h"
 #include "engine/HtmlSignature.h"
 #include "engine/Letters.h"
 #include "engine/TemplateMessages.h"
@@ -105,6 +106,11 @@ bool IsRelativeAddress(std::string_view address) {
     return colon == std::string_view::npos || address.find_first_of("/\\") < colon;
 }
 
+// The address an attribute value gives, its character references resolved as HTML reads them ("x&amp;y.png").
+std::string AddressOf(std::string_view html, const AttributeValue& value) {
+    return WithReferencesResolved(html.substr(value.begin, value.end - value.begin));
+}
+
 }  // namespace
 
 FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
@@ -153,7 +159,7 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     }
     if (!imageBase.empty()) {
         for (const AttributeValue& source : scan.sources) {
-            if (IsRelativeAddress(templateHtml.substr(source.begin, source.end - source.begin))) {
+            if (IsRelativeAddress(AddressOf(templateHtml, source))) {
                 inserted[source.begin].insert(0, imageBase);
             }
         }
@@ -176,9 +182,9 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
 std::vector<std::string> RelativeImages(std::string_view templateHtml) {
     std::vector<std::string> images;
     for (const AttributeValue& source : ScanTemplate(templateHtml).sources) {
-        const std::string_view address = templateHtml.substr(source.begin, source.end - source.begin);
+        std::string address = AddressOf(templateHtml, source);
         if (IsRelativeAddress(address)) {
-            images.emplace_back(address);
+            images.push_back(std::move(address));
         }
     }
     return images;

@@ -37,8 +37,8 @@ struct FilledTemplate {
 FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
                             std::string_view imageBase);
 
-// The relative addresses of templateHtml's src attributes, as written (a URL's %20 and all): those that
-// FillTemplate points at imageBase.
+// The relative addresses of templateHtml's src attributes, as HTML reads them (character references resolved, a
+// URL's %20 and all kept): those that FillTemplate points at imageBase.
 std::vector<std::string> RelativeImages(std::string_view templateHtml);
 
 // html (a filled template) in UTF-8, as a reader that takes no charset from the document wants it: bytes that are

@@ -30,6 +30,9 @@ void AddOnce(std::u32string& letters, std::u32string_view more) {
     }
 }
 
+// A template that names more missing images than this has lost its folder of images: the rest are counted.
+constexpr std::size_t kMostMissingImagesNamed = 20;
+
 class TargetChecker {
 public:
     explicit TargetChecker(const TargetCheckInput& input) : input_(input), targets_(input.targets) {}
@@ -119,11 +122,21 @@ private:
             AddAtKey(target.templateKey, TemplateWarning(filled.problem, target.templateKey, target.templatePath));
             return;
         }
-        for (const std::string& image : RelativeImages(read.html)) {
-            if (!platform::FileExists(ImageFileOf(read.folder, image))) {
-                AddAtKey(target.templateKey,
-                         target.templateKey + "=" + target.templatePath + std::string(kCheckMissingImage) + image);
+        const std::string setting = target.templateKey + "=" + target.templatePath;
+        std::set<std::string> looked;
+        std::size_t missing = 0;
+        for (std::string& image : RelativeImages(read.html)) {
+            if (!looked.insert(image).second || platform::FileExists(ImageFileOf(read.folder, image))) {
+                continue;
             }
+            if (++missing <= kMostMissingImagesNamed) {
+                AddAtKey(target.templateKey, setting + std::string(kCheckMissingImage) + image);
+            }
+        }
+        if (missing > kMostMissingImagesNamed) {
+            AddAtKey(target.templateKey, setting + std::string(kCheckMoreMissingImages) +
+                                             std::to_string(missing - kMostMissingImagesNamed) +
+                                             std::string(kCheckMoreMissingImagesEnd));
         }
     }
 
