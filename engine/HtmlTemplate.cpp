@@ -29,7 +29,7 @@ struct TextSegment {
 std::vector<TextSegment> SegmentsOf(std::string_view html, const std::vector<TextRun>& text) {
     std::vector<TextSegment> segments;
     for (const TextRun& run : text) {
-        if (segments.empty() || run.kind == TextKind::kPlain || segments.back().kind == TextKind::kPlain) {
+        if (segments.empty() || run.kind != TextKind::kMarkup || segments.back().kind != TextKind::kMarkup) {
             segments.push_back({{}, {}, run.kind});
         }
         TextSegment& segment = segments.back();
@@ -64,6 +64,7 @@ bool IsNotText(std::string_view html) {
 
 // The names HTML gives UTF-8 and Windows-1252 (which it reads for ISO-8859-1 and US-ASCII too): the charsets the
 // template is read in. Any other would have its letters shown as Windows-1252's.
+constexpr std::size_t kUtf8Names = 6;  // the first of kReadableCharsets
 constexpr std::array<std::string_view, 23> kReadableCharsets = {"utf-8",
                                                                 "utf8",
                                                                 "unicode-1-1-utf-8",
@@ -106,6 +107,58 @@ bool IsRelativeAddress(std::string_view address) {
     return colon == std::string_view::npos || address.find_first_of("/\\") < colon;
 }
 
+bool DeclaresUtf8(std::string_view html, const std::vector<AttributeValue>& charsets) {
+    return std::any_of(charsets.begin(), charsets.end(), [html](const AttributeValue& charset) {
+        const std::string_view name = html.substr(charset.begin, charset.end - charset.begin);
+        return std::any_of(kReadableCharsets.begin(), kReadableCharsets.begin() + kUtf8Names,
+                           [name](std::string_view utf8) { return platform::SameName(name, utf8); });
+    });
+}
+
+// text as the content of an element that shows its bytes as they stand, where no reference can stand for a
+// letter: each letter in the template's charset (UTF-8 where it declares it, else Windows-1252, ? where that has
+// none), line ends as line feeds, control letters left out.
+std::string RawText(std::string_view text, bool utf8) {
+    std::string raw;
+    bool first = true;
+    const std::u32string letters = LettersOf(text);
+    for (const std::u32string_view line : LinesOf(letters)) {
+        if (!first) {
+            raw += '\n';
+        }
+        first = false;
+        for (const char32_t letter : line) {
+            if (letter < 0x20 || letter == 0x7F) {
+                continue;
+            }
+            if (letter < 0x80 || utf8) {
+                AppendUtf8(raw, letter);
+            } else {
+                raw += static_cast<char>(Windows1252Byte(letter).value_or('?'));
+            }
+        }
+    }
+    return raw;
+}
+
+// A < or an unfinished character reference (&, &#, &#x1, &am) just before position would begin a tag or a
+// reference with the replacement's first letters: its & or < is written as the reference it reads as.
+void EscapeWhatWouldTakeIn(std::string_view html, std::size_t position, std::vector<bool>& removed,
+                           std::map<std::size_t, std::string>& inserted) {
+    constexpr std::size_t kLongestReference = 32;
+    std::size_t start = position;
+    if (start > 0 && html[start - 1] != '<') {
+        while (start > 0 && position - start < kLongestReference &&
+               (std::isalnum(static_cast<unsigned char>(html[start - 1])) || html[start - 1] == '#')) {
+            --start;
+        }
+    }
+    if (start > 0 && (html[start - 1] == '<' || html[start - 1] == '&')) {
+        removed[start - 1] = true;
+        inserted[start - 1] += html[start - 1] == '<' ? "&lt;" : "&amp;";
+    }
+}
+
 // The address an attribute value gives, its character references resolved as HTML reads them ("x&amp;y.png").
 std::string AddressOf(std::string_view html, const AttributeValue& value) {
     return WithReferencesResolved(html.substr(value.begin, value.end - value.begin));
@@ -122,11 +175,12 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     if (DeclaresOtherCharset(templateHtml, scan.charsets)) {
         return {{}, TemplateProblem::kOtherCharset};
     }
+    const bool utf8 = DeclaresUtf8(templateHtml, scan.charsets);
     std::vector<bool> removed(templateHtml.size(), false);
     std::map<std::size_t, std::string> inserted;
     std::size_t markers = 0;
     for (const TextSegment& segment : SegmentsOf(templateHtml, scan.text)) {
-        const HtmlTextForm form = segment.kind == TextKind::kPlain ? HtmlTextForm::kPlainText : HtmlTextForm::kMarkup;
+        const HtmlTextForm form = segment.kind == TextKind::kMarkup ? HtmlTextForm::kMarkup : HtmlTextForm::kPlainText;
         std::size_t runOf = 0;
         for (std::size_t at = 0; at < segment.bytes.size(); ++at) {
             for (const auto& [marker, text] : {std::pair{kHeaderMarker, header}, std::pair{kEntryMarker, entry}}) {
@@ -139,12 +193,11 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
                     return {{}, TemplateProblem::kTooManyMarkers};
                 }
                 const std::size_t position = PositionOf(segment, at, runOf);
-                inserted[position] += HtmlText(text, HtmlCharset::kAscii, form);
-                // A < or & of the text just before would begin a tag or a character reference with the replacement's
-                // first letters: it is written as the reference it reads as.
-                if (position > 0 && (templateHtml[position - 1] == '<' || templateHtml[position - 1] == '&')) {
-                    removed[position - 1] = true;
-                    inserted[position - 1] += templateHtml[position - 1] == '<' ? "&lt;" : "&amp;";
+                if (segment.kind == TextKind::kRaw) {
+                    inserted[position] += RawText(text, utf8);
+                } else {
+                    inserted[position] += HtmlText(text, HtmlCharset::kAscii, form);
+                    EscapeWhatWouldTakeIn(templateHtml, position, removed, inserted);
                 }
                 for (std::size_t i = 0; i < marker.size(); ++i) {
                     removed[PositionOf(segment, at + i, runOf)] = true;

@@ -31,9 +31,10 @@ struct FilledTemplate {
 
 // templateHtml with each marker in its text (as HTML tokenizes it: outside tags, comments and the content of
 // <script> and <style>, even where tags split it) replaced by header or entry as HtmlText escapes them, as plain
-// text inside <title> and <textarea>. The texts come in plain ASCII with numeric character references, so
-// they read the same in whatever charset the template declares (Word's windows-1252, UTF-8) or none. A relative
-// src attribute gets imageBase in front (empty: where the written file lies beside the template's images).
+// text inside <title> and <textarea>, as it stands (in the template's charset) inside <xmp> and <plaintext>. The texts
+// come in plain ASCII with numeric character references, so they read the same in whatever charset the template
+// declares (Word's windows-1252, UTF-8) or none. A relative src attribute gets imageBase in front (empty: where the
+// written file lies beside the template's images).
 FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
                             std::string_view imageBase);
 

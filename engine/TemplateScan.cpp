@@ -16,11 +16,12 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Elements whose content the tokenizer reads as text without tags (RCDATA), and those whose content is no text
-// at all (RAWTEXT, script data, PLAINTEXT). <noscript> is neither where scripts are off, as in mail.
+// Elements whose content the tokenizer reads as text without tags (RCDATA), those whose content it shows as it
+// stands (<xmp>'s RAWTEXT, PLAINTEXT), and those whose content is no text at all (RAWTEXT, script data).
+// <noscript> is neither where scripts are off, as in mail.
 constexpr std::array<std::string_view, 2> kPlainTextElements = {"title", "textarea"};
-constexpr std::array<std::string_view, 7> kRawElements = {"script",  "style",    "xmp",      "iframe",
-                                                          "noembed", "noframes", "plaintext"};
+constexpr std::array<std::string_view, 2> kShownRawElements = {"xmp", "plaintext"};
+constexpr std::array<std::string_view, 5> kRawElements = {"script", "style", "iframe", "noembed", "noframes"};
 
 bool IsOneOf(std::string_view name, const auto& names) {
     return std::any_of(names.begin(), names.end(), [name](std::string_view n) { return platform::SameName(name, n); });
@@ -118,23 +119,62 @@ private:
         std::string_view tagName;
         const std::size_t end = AfterTag(name, &tagName);
         const bool plain = IsOneOf(tagName, kPlainTextElements);
-        if (!plain && !IsOneOf(tagName, kRawElements)) {
+        const bool shownRaw = IsOneOf(tagName, kShownRawElements);
+        if (!plain && !shownRaw && !IsOneOf(tagName, kRawElements)) {
             return end;
         }
-        const std::size_t close = platform::SameName(tagName, "plaintext") ? html_.size() : EndTagOf(tagName, end);
-        if (plain) {
-            scan_.text.push_back({end, close, TextKind::kPlain});
+        const std::size_t close = platform::SameName(tagName, "plaintext") ? html_.size()
+                                  : platform::SameName(tagName, "script")  ? EndOfScript(end)
+                                                                           : EndTagOf(tagName, end);
+        if (plain || shownRaw) {
+            scan_.text.push_back({end, close, plain ? TextKind::kPlain : TextKind::kRaw});
         }
         return close;
+    }
+
+    // Whether an end tag </name, or (withSlash false) a start tag <name, begins at at: the name followed by a
+    // blank, / or >.
+    bool TagAt(std::size_t at, std::string_view name, bool withSlash) const {
+        const std::size_t nameAt = at + (withSlash ? 2 : 1);
+        const std::size_t after = nameAt + name.size();
+        return after <= html_.size() && html_[at] == '<' && (!withSlash || html_[at + 1] == '/') &&
+               platform::SameName(html_.substr(nameAt, name.size()), name) &&
+               (after == html_.size() || IsSpace(html_[after]) || html_[after] == '/' || html_[after] == '>');
     }
 
     // The position of the end tag </name that ends an element's content from from on, or the end of html.
     std::size_t EndTagOf(std::string_view name, std::size_t from) const {
         for (std::size_t at = html_.find("</", from); at != std::string_view::npos; at = html_.find("</", at + 2)) {
-            const std::size_t after = at + 2 + name.size();
-            if (after <= html_.size() && platform::SameName(html_.substr(at + 2, name.size()), name) &&
-                (after == html_.size() || IsSpace(html_[after]) || html_[after] == '/' || html_[after] == '>')) {
+            if (TagAt(at, name, true)) {
                 return at;
+            }
+        }
+        return html_.size();
+    }
+
+    // The end of a script's content from from on: its </script, except inside a <!-- in which a <script opened a
+    // part that only its own </script or the --> ends (HTML's double-escaped script data).
+    std::size_t EndOfScript(std::size_t from) const {
+        enum class State { kData, kEscaped, kDoubleEscaped } state = State::kData;
+        std::size_t at = from;
+        while (at < html_.size()) {
+            if (state != State::kDoubleEscaped && TagAt(at, "script", true)) {
+                return at;
+            }
+            if (state == State::kData && html_.compare(at, 4, "<!--") == 0) {
+                state = State::kEscaped;
+                at += 2;  // its dashes may be those of a --> at once
+            } else if (state != State::kData && html_.compare(at, 3, "-->") == 0) {
+                state = State::kData;
+                at += 3;
+            } else if (state == State::kEscaped && TagAt(at, "script", false)) {
+                state = State::kDoubleEscaped;
+                at += 7;
+            } else if (state == State::kDoubleEscaped && TagAt(at, "script", true)) {
+                state = State::kEscaped;
+                at += 8;
+            } else {
+                ++at;
             }
         }
         return html_.size();

@@ -11,6 +11,7 @@ namespace engine {
 enum class TextKind {
     kMarkup,  // text between tags, where markup may be put
     kPlain,   // the content of <title> or <textarea>: text only, character references read, tags not
+    kRaw,     // the content of <xmp> or <plaintext>: shown as it stands, neither references nor tags read
 };
 
 // A stretch of shown text: bytes begin to end of the template. The plain text of one element is one run.
@@ -33,9 +34,9 @@ struct TemplateScan {
     std::vector<AttributeValue> charsets;
 };
 
-// The shown text and the sources of html in one pass. The content of <script>, <style> and the other elements
-// whose content is never text is no text; comments (<!-->, <!--->, --!> as HTML ends them), doctypes and
-// processing instructions are none either.
+// The shown text and the sources of html in one pass. The content of <script> (its escaped and double-escaped
+// parts as HTML ends them), <style> and the other elements whose content is never text is no text; comments (<!-->,
+// <!--->, --!> as HTML ends them), doctypes and processing instructions are none either.
 TemplateScan ScanTemplate(std::string_view html);
 
 }  // namespace engine
