@@ -223,17 +223,23 @@ TEST(TemplateRules, TheCheckFindsATemplatesImagesWhereTheWrittenSignatureNamesTh
 }
 
 // A template as large as any is scanned in one pass over it, however its markup is laid out: text full of < that
-// opens nothing, an attribute whose quote is never closed, a comment that never ends, and a signature's markup
+// opens nothing, an attribute whose quote is never closed, a comment that never ends, a script's escaped part
+// that never ends, and a signature's markup
 // with an image in every cell.
 TEST(TemplateRules, ATemplateOfTheLargestSizeIsFilledInGoodTime) {
     const std::string lessThans = "<p>{{entry}}</p>" + std::string(engine::kLargestTemplate / 2, '<');
     const std::string openQuote = "<p>{{entry}}</p><img alt=\"" + std::string(engine::kLargestTemplate / 2, '<');
     const std::string openComment = "<p>{{entry}}</p><!--" + std::string(engine::kLargestTemplate / 2, '<');
+    std::string openScript = "<p>{{entry}}</p><script><!--";
+    while (openScript.size() < engine::kLargestTemplate - 100) {
+        openScript += "<script></scrip-<!-";
+    }
     std::string cells = "<table><tr><td>{{entry}}</td></tr>";
     while (cells.size() < engine::kLargestTemplate - 100) {
-        cells += "<tr><td class=x><img src = \"logo.png\" alt='a > b'><span>{{header}}</span></td></tr>";
+        cells += "<tr><td class=x><img src = \"logo.png\" alt='a > b'><span>Ann</span></td></tr>";
     }
-    for (const std::string* html : std::vector<const std::string*>{&lessThans, &openQuote, &openComment, &cells}) {
+    for (const std::string* html :
+         std::vector<const std::string*>{&lessThans, &openQuote, &openComment, &openScript, &cells}) {
         // Each path a template takes: filled for a file, its images looked for by the check, printed in UTF-8.
         std::packaged_task<bool()> fill([html] {
             const engine::FilledTemplate filled = engine::FillTemplate(*html, "-- ", "E1", "file:///x/");
