@@ -21,7 +21,7 @@ struct TextRun {
     TextKind kind;
 };
 
-// The value of an src attribute: bytes begin to end of the template, blanks around it left out.
+// The value of an attribute, or the address in it: bytes begin to end of the template, blanks around it left out.
 struct AttributeValue {
     std::size_t begin;
     std::size_t end;
@@ -29,7 +29,9 @@ struct AttributeValue {
 
 struct TemplateScan {
     std::vector<TextRun> text;
-    std::vector<AttributeValue> sources;  // of start tags only, the first src of each
+    // Of start tags only (those in conditional comments too): the first src and background of each, and the address
+    // of each candidate of its first srcset.
+    std::vector<AttributeValue> sources;
     // The charset names that <meta> elements declare, in a charset attribute or after the charset= of content.
     std::vector<AttributeValue> charsets;
 };

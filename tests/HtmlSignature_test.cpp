@@ -182,6 +182,17 @@ const TokenizingCase kTokenizing[] = {
      "elements",
      "script",
      {"<!--<script></script>{{entry}}-->"}},
+    // Every address of an image is rebased: VML's in Word's conditional comment, a table's or a cell's background,
+    // each candidate of a srcset.
+    {"EveryImageAddressRebased",
+     "<body><!--[if gte vml 1]><v:shape><v:imagedata src=\"Orvo_files/image001.png\" "
+     "o:title=\"\"/></v:shape><![endif]-->"
+     "<![if !vml]><img src=\"Orvo_files/image002.png\"><![endif]><table background=\"bg.png\"><tr>"
+     "<td background='cell.png'>{{entry}}</td></tr></table><img srcset=\"a.png 1x, b.png 2x\" src=c.png>",
+     "addresses",
+     "",
+     {"file:///base/Orvo_files/image001.png", "file:///base/Orvo_files/image002.png", "file:///base/bg.png",
+      "file:///base/cell.png", "file:///base/c.png", "file:///base/a.png", "file:///base/b.png"}},
     // <xmp> and <plaintext> show their content as it stands: the text in it as it is, no reference, no <br>.
     {"XmpShowsItsContentAsItStands", "<xmp>{{entry}}</xmp>", "elements", "xmp", {"E1 & <b>\nline 2"}},
     {"PlaintextShowsTheRestAsItStands",
