@@ -30,13 +30,37 @@ TemplateFile ReadTemplate(const Target& target) {
     return read;
 }
 
+namespace {
+
+// The root of a path such as current: its drive ("C:") or its share ("\\\\server\\share"); empty where the system
+// has one root, as POSIX does.
+std::string RootOf(const std::string& current) {
+    if (platform::PathSeparator() != '\\') {
+        return {};
+    }
+    if (current.size() >= 2 && current[1] == ':') {
+        return current.substr(0, 2);
+    }
+    if (current.starts_with("\\\\")) {
+        const std::size_t server = current.find('\\', 2);
+        const std::size_t share = server == std::string::npos ? server : current.find('\\', server + 1);
+        return current.substr(0, share);
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string FullFolder(const std::string& folder) {
-    const bool full =
-        !folder.empty() && (folder[0] == '/' || folder[0] == '\\' || (folder.size() >= 2 && folder[1] == ':'));
-    if (full) {
+    const bool unc = folder.starts_with("\\\\") || folder.starts_with("//");
+    if (unc || (folder.size() >= 2 && folder[1] == ':')) {
         return folder;
     }
     const std::string current = platform::CurrentDirectory();
+    // Rooted without a drive (\Sigs on Windows), a folder is on the current folder's drive.
+    if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) {
+        return RootOf(current) + folder;
+    }
     return folder.empty() ? current : current + platform::PathSeparator() + folder;
 }
 

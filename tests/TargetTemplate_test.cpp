@@ -222,6 +222,21 @@ TEST(TemplateRules, TheCheckFindsATemplatesImagesWhereTheWrittenSignatureNamesTh
     EXPECT_NE(found[0].text.find("logo.png"), std::string::npos) << found[0].text;
 }
 
+// A template named from the root without a drive (\\Users\\ann\\frame.html on Windows): its images' file: address
+// carries the drive, which the path is on, so that it is a full address.
+TEST(TemplateRules, ATemplateRootedWithoutADriveHasItsImagesNamedWithTheDrive) {
+    TempDir dir;
+    dir.Write("frame.html", kFrame);
+    dir.Write("logo.png", "png");
+    const std::string full = ProgramPath(dir.Path("frame.html"));
+    const std::string rooted = full.size() > 1 && full[1] == ':' ? full.substr(2) : full;
+    dir.Write("Orvo.ini", Files("Sig3File=sig3.html\r\nSig3Template=" + rooted + "\r\n") + kTexts);
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, std::vector<testing_support::Box>{});
+    EXPECT_NE(dir.Read("sig3.html").find("src=\"" + engine::FolderUrl(ProgramPath(dir.Path())) + "logo.png\""),
+              std::string::npos)
+        << dir.Read("sig3.html");
+}
+
 // A template as large as any is scanned in one pass over it, however its markup is laid out: text full of < that
 // opens nothing, an attribute whose quote is never closed, a comment that never ends, a script's escaped part
 // that never ends, and a signature's markup
