@@ -92,7 +92,8 @@ constexpr std::array<std::string_view, 23> kReadableCharsets = {"utf-8",
 bool DeclaresOtherCharset(std::string_view html, const std::vector<AttributeValue>& charsets) {
     return std::any_of(charsets.begin(), charsets.end(), [html](const AttributeValue& charset) {
         const std::string_view name = html.substr(charset.begin, charset.end - charset.begin);
-        return std::none_of(kReadableCharsets.begin(), kReadableCharsets.end(),
+        return !name.empty() &&
+               std::none_of(kReadableCharsets.begin(), kReadableCharsets.end(),
                             [name](std::string_view readable) { return platform::SameName(name, readable); });
     });
 }
