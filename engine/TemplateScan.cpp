@@ -94,8 +94,6 @@ private:
         return end == std::string_view::npos ? html_.size() : end + 1;
     }
 
-    // from: just after <!--. An empty comment (<!--> or <!--->) ends at once; else the comment ends at the first
-    // --> or --!>, however many dashes lead up to it.
     // from: just after <!--. A conditional comment (<!--[if gte vml 1]>, Word's pictures for Outlook) is no text,
     // but Outlook reads the tags in it: their sources are recorded as those of any tag.
     std::size_t AfterComment(std::size_t from) {
@@ -117,6 +115,8 @@ private:
         return end;
     }
 
+    // from: just after <!--. An empty comment (<!--> or <!--->) ends at once; else the comment ends at the first
+    // --> or --!>, however many dashes lead up to it.
     std::size_t CommentEnd(std::size_t from) const {
         if (html_.compare(from, 1, ">") == 0) {
             return from + 1;
