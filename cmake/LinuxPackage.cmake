@@ -1,6 +1,6 @@
 # The Debian package in out/: the programs under their installed names, the menu entry and icons (installed by
 # qtrotator/), and here the documentation as HTML, the example settings file the rotator makes the user's
-# settings folder from, and the manual pages, made from the programs' own --help where they have one.
+# settings folder from, and the manual pages, made from the programs' own --help.
 include(GNUInstallDirs)
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ORVO_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
@@ -28,25 +28,21 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE
 
 set(manual_name_rotator "tray signature rotator for desktop mail clients")
 set(manual_name_launcher "write a fresh signature, then start the mail client")
+set(manual_name_converter "convert the settings of Orvo95 1.x into Orvo.ini")
 set(manual_pages)
-foreach(program rotator launcher)
+foreach(program rotator launcher converter)
     set(page "${generated}/man/orvo95-${program}.1.gz")
+    set(include "${linux_packaging}/orvo95-${program}.h2m")
     add_custom_command(
         OUTPUT "${page}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${generated}/man"
         COMMAND ${CMAKE_COMMAND} "-DHELP2MAN=${ORVO_HELP2MAN}" "-DPROGRAM=$<TARGET_FILE:${program}>"
-                "-DINSTALLED=orvo95-${program}" "-DSUMMARY=${manual_name_${program}}" "-DOUTPUT=${page}"
-                -P "${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake"
-        DEPENDS ${program} "${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake"
+                "-DINSTALLED=orvo95-${program}" "-DSUMMARY=${manual_name_${program}}" "-DINCLUDE=${include}"
+                "-DOUTPUT=${page}" -P "${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake"
+        DEPENDS ${program} "${include}" "${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake"
         COMMENT "Making the manual page of orvo95-${program}")
     list(APPEND manual_pages "${page}")
 endforeach()
-add_custom_command(
-    OUTPUT "${generated}/man/orvo95-converter.1.gz"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${generated}/man"
-    COMMAND gzip -9n -c "${linux_packaging}/orvo95-converter.1" > "${generated}/man/orvo95-converter.1.gz"
-    DEPENDS "${linux_packaging}/orvo95-converter.1")
-list(APPEND manual_pages "${generated}/man/orvo95-converter.1.gz")
 
 set(doc_dir "${CMAKE_INSTALL_DATADIR}/doc/orvo95")
 install(DIRECTORY "${generated}/html" DESTINATION "${doc_dir}")

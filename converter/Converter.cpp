@@ -2,6 +2,7 @@
 // in the Windows directory, in one run.
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/ReadToEnd.h"
 #include "engine/ReplacedFile.h"
 #include "engine/Settings.h"
+#include "platform/Console.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
 #include "platform/System.h"
@@ -160,11 +162,27 @@ Source ForeignTexts(const std::string& path) {
             converter::kImportComplete};
 }
 
+// The name the converter was started under, without its folder and ending, for its usage and version lines.
+std::string ProgramName(int argc, char** argv) {
+    const std::string name = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).stem().string() : "";
+    return name.empty() ? std::string(converter::kDefaultProgramName) : name;
+}
+
+// Help and version go to standard output, as the GNU conventions have them.
+int Tell(const std::string& text) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File output = platform::StandardOutput(error);
+    const bool written = error == platform::kNoError && output.Write(text.data(), text.size()) == platform::kNoError;
+    return written ? kExitDone : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Read as it stands on both systems: the converter's one option names a file.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string usage =
+        std::string(converter::kUsageStart) + ProgramName(argc, argv) + std::string(converter::kUsageOptions);
     try {
         if (arguments.empty()) {
             return Convert(LegacyData());
@@ -172,7 +190,15 @@ int main(int argc, char** argv) {
         if (arguments.size() == 2 && arguments[0] == converter::kFromFortuneOption) {
             return Convert(ForeignTexts(arguments[1]));
         }
-        platform::ShowMessageBox(std::string(converter::kUsage), Caption(), platform::BoxKind::kWarning);
+        if (arguments.size() == 1 &&
+            (arguments[0] == converter::kHelpOption || arguments[0] == converter::kHelpShortOption)) {
+            return Tell(usage + std::string(converter::kHelp));
+        }
+        if (arguments.size() == 1 &&
+            (arguments[0] == converter::kVersionOption || arguments[0] == converter::kVersionShortOption)) {
+            return Tell(ProgramName(argc, argv) + std::string(converter::kVersionMiddle) + ORVO_VERSION + "\n");
+        }
+        platform::ShowMessageBox(usage, Caption(), platform::BoxKind::kWarning);
         return kExitWrongCommandLine;
     } catch (const std::bad_alloc&) {
         return FailUnhandled(converter::kOutOfMemoryKind, std::string(converter::kOutOfMemory));

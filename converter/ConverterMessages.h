@@ -36,7 +36,29 @@ constexpr std::string_view kImportComplete =
 // A Ctrl-Z before the end of a file of texts hides every text after it from the editors that stop there.
 constexpr std::string_view kEndOfFileMarkStart = " holds an end-of-file mark (Ctrl-Z) on line ";
 constexpr std::string_view kEndOfFileMarkEnd = ", before its end!\rRemove it, or cut the file there.";
-constexpr std::string_view kUsage = "Usage: converter [--from-fortune FILE]";
+// "Usage: NAME [--from-fortune FILE]", NAME the name the converter was started under (orvo95-converter
+// installed on Linux, converter on Windows); the help follows the usage line, and the version line is
+// "NAME (Orvo95) 2.1", as the launcher's and the rotator's.
+constexpr std::string_view kUsageStart = "Usage: ";
+constexpr std::string_view kUsageOptions = " [--from-fortune FILE]";
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kHelpShortOption = "-h";
+constexpr std::string_view kVersionOption = "--version";
+constexpr std::string_view kVersionShortOption = "-V";
+constexpr std::string_view kHelp =
+    "\n"
+    "Makes Orvo.ini from the Orvo95 1.x Orvo.dat of the working folder, or from a file of texts; Orvo.ini goes\n"
+    "into the folder ORVO_WINDIR names, or else into the working folder, over one already there.\n"
+    "\n"
+    "Options:\n"
+    "  --from-fortune FILE  the texts of FILE instead, apart by lines of a lone '%' (a fortune file) or\n"
+    "                       else by empty lines, each text an entry\n"
+    "  -h, --help           show this help and end\n"
+    "  -V, --version        show the version and end\n"
+    "\n"
+    "Exit status: 0 after a complete conversion, 1 after a reported failure, 2 for a wrong command line.\n";
+constexpr std::string_view kVersionMiddle = " (Orvo95) ";
+constexpr std::string_view kDefaultProgramName = "converter";
 constexpr std::string_view kCannotCreateStart = "Could not create ";
 constexpr std::string_view kCannotWriteStart = "Could not write ";
 constexpr std::string_view kPathEnd = "!";

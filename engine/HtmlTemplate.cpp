@@ -89,13 +89,51 @@ constexpr std::array<std::string_view, 23> kReadableCharsets = {"utf-8",
                                                                 "ascii",
                                                                 "ansi_x3.4-1968"};
 
+// Whether one of charsets names a charset among names.
+bool DeclaresOneOf(std::string_view html, const std::vector<AttributeValue>& charsets, std::size_t names) {
+    return std::any_of(charsets.begin(), charsets.end(), [html, names](const AttributeValue& charset) {
+        const std::string_view name = html.substr(charset.begin, charset.end - charset.begin);
+        return std::any_of(kReadableCharsets.begin(), kReadableCharsets.begin() + static_cast<std::ptrdiff_t>(names),
+                           [name](std::string_view known) { return platform::SameName(name, known); });
+    });
+}
+
 bool DeclaresOtherCharset(std::string_view html, const std::vector<AttributeValue>& charsets) {
     return std::any_of(charsets.begin(), charsets.end(), [html](const AttributeValue& charset) {
-        const std::string_view name = html.substr(charset.begin, charset.end - charset.begin);
-        return !name.empty() &&
-               std::none_of(kReadableCharsets.begin(), kReadableCharsets.end(),
-                            [name](std::string_view readable) { return platform::SameName(name, readable); });
+        return charset.end > charset.begin && !DeclaresOneOf(html, {charset}, kReadableCharsets.size());
     });
+}
+
+// A < or an unfinished character reference (&, &#, &#x1, &am) just before position would begin a tag or a
+// reference with the replacement's first letters: its & or < is written as the reference it reads as.
+void EscapeWhatWouldTakeIn(std::string_view html, std::size_t position, std::vector<bool>& removed,
+                           std::map<std::size_t, std::vector<TemplatePart>>& inserted) {
+    constexpr std::size_t kLongestReference = 32;
+    std::size_t start = position;
+    if (start > 0 && html[start - 1] != '<') {
+        while (start > 0 && position - start < kLongestReference &&
+               (std::isalnum(static_cast<unsigned char>(html[start - 1])) || html[start - 1] == '#')) {
+            --start;
+        }
+    }
+    if (start > 0 && (html[start - 1] == '<' || html[start - 1] == '&')) {
+        removed[start - 1] = true;
+        inserted[start - 1].push_back({html[start - 1] == '<' ? "&lt;" : "&amp;"});
+    }
+}
+
+// The address an attribute value gives, its character references resolved as HTML reads them ("x&amp;y.png").
+std::string AddressOf(std::string_view html, const AttributeValue& value) {
+    return WithReferencesResolved(html.substr(value.begin, value.end - value.begin));
+}
+
+// address as an attribute's value, quoted or not: what would end it or begin a reference escaped.
+std::string InAttribute(std::string_view address) {
+    std::string value;
+    for (const char c : address) {
+        value += c == '&' ? "&amp;" : c == '"' ? "&quot;" : c == '\'' ? "&#39;" : std::string(1, c);
+    }
+    return value;
 }
 
 // An address that names its place from the template's folder: no scheme (http:, cid:, data:, a drive letter),
@@ -108,67 +146,42 @@ bool IsRelativeAddress(std::string_view address) {
     return colon == std::string_view::npos || address.find_first_of("/\\") < colon;
 }
 
-bool DeclaresUtf8(std::string_view html, const std::vector<AttributeValue>& charsets) {
-    return std::any_of(charsets.begin(), charsets.end(), [html](const AttributeValue& charset) {
-        const std::string_view name = html.substr(charset.begin, charset.end - charset.begin);
-        return std::any_of(kReadableCharsets.begin(), kReadableCharsets.begin() + kUtf8Names,
-                           [name](std::string_view utf8) { return platform::SameName(name, utf8); });
-    });
-}
-
-// text as the content of an element that shows its bytes as they stand, where no reference can stand for a
-// letter: each letter in the template's charset (UTF-8 where it declares it, else Windows-1252, ? where that has
-// none), line ends as line feeds, control letters left out.
-std::string RawText(std::string_view text, bool utf8) {
-    std::string raw;
-    bool first = true;
-    const std::u32string letters = LettersOf(text);
-    for (const std::u32string_view line : LinesOf(letters)) {
-        if (!first) {
-            raw += '\n';
+// The plan's parts with each text as HtmlText escapes it, in its part's charset, read in its decoding.
+bool WriteParts(FormOutput& out, const TemplatePlan& plan, const DrawnText& header, TextDecoding headerDecoding,
+                const DrawnText& entry, TextDecoding entryDecoding) {
+    for (const TemplatePart& part : plan.parts) {
+        if (part.text == TemplateText::kNone) {
+            out.Bytes() += part.bytes;
+            continue;
         }
-        first = false;
-        for (const char32_t letter : line) {
-            if (letter < 0x20 || letter == 0x7F) {
-                continue;
-            }
-            if (letter < 0x80 || utf8) {
-                AppendUtf8(raw, letter);
-            } else {
-                raw += static_cast<char>(Windows1252Byte(letter).value_or('?'));
-            }
+        const bool isHeader = part.text == TemplateText::kHeader;
+        HtmlTextWriter writer(part.charset, part.form, isHeader ? headerDecoding : entryDecoding);
+        const bool read = (isHeader ? header : entry).Replay([&](std::string_view piece) {
+            writer.Append(out.Bytes(), piece);
+            out.Spill();
+        });
+        if (!read) {
+            return false;
         }
     }
-    return raw;
+    return true;
 }
 
-// A < or an unfinished character reference (&, &#, &#x1, &am) just before position would begin a tag or a
-// reference with the replacement's first letters: its & or < is written as the reference it reads as.
-void EscapeWhatWouldTakeIn(std::string_view html, std::size_t position, std::vector<bool>& removed,
-                           std::map<std::size_t, std::string>& inserted) {
-    constexpr std::size_t kLongestReference = 32;
-    std::size_t start = position;
-    if (start > 0 && html[start - 1] != '<') {
-        while (start > 0 && position - start < kLongestReference &&
-               (std::isalnum(static_cast<unsigned char>(html[start - 1])) || html[start - 1] == '#')) {
-            --start;
-        }
+void AppendUrlEscaped(std::string& url, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+        url += c;
+        return;
     }
-    if (start > 0 && (html[start - 1] == '<' || html[start - 1] == '&')) {
-        removed[start - 1] = true;
-        inserted[start - 1] += html[start - 1] == '<' ? "&lt;" : "&amp;";
-    }
-}
-
-// The address an attribute value gives, its character references resolved as HTML reads them ("x&amp;y.png").
-std::string AddressOf(std::string_view html, const AttributeValue& value) {
-    return WithReferencesResolved(html.substr(value.begin, value.end - value.begin));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    url += '%';
+    url += kHex[byte >> 4];
+    url += kHex[byte & 0xF];
 }
 
 }  // namespace
 
-FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
-                            std::string_view imageBase) {
+TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf) {
     if (IsNotText(templateHtml)) {
         return {{}, TemplateProblem::kNotText};
     }
@@ -176,15 +189,21 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     if (DeclaresOtherCharset(templateHtml, scan.charsets)) {
         return {{}, TemplateProblem::kOtherCharset};
     }
-    const bool utf8 = DeclaresUtf8(templateHtml, scan.charsets);
+    // Where no reference is read, the text goes in the template's own charset.
+    const HtmlCharset rawCharset =
+        DeclaresOneOf(templateHtml, scan.charsets, kUtf8Names) ? HtmlCharset::kUtf8 : HtmlCharset::kWindows1252;
     std::vector<bool> removed(templateHtml.size(), false);
-    std::map<std::size_t, std::string> inserted;
+    std::map<std::size_t, std::vector<TemplatePart>> inserted;
     std::size_t markers = 0;
     for (const TextSegment& segment : SegmentsOf(templateHtml, scan.text)) {
-        const HtmlTextForm form = segment.kind == TextKind::kMarkup ? HtmlTextForm::kMarkup : HtmlTextForm::kPlainText;
+        const HtmlTextForm form = segment.kind == TextKind::kMarkup  ? HtmlTextForm::kMarkup
+                                  : segment.kind == TextKind::kPlain ? HtmlTextForm::kPlainText
+                                                                     : HtmlTextForm::kAsItStands;
+        const HtmlCharset charset = segment.kind == TextKind::kRaw ? rawCharset : HtmlCharset::kAscii;
         std::size_t runOf = 0;
         for (std::size_t at = 0; at < segment.bytes.size(); ++at) {
-            for (const auto& [marker, text] : {std::pair{kHeaderMarker, header}, std::pair{kEntryMarker, entry}}) {
+            for (const auto& [marker, text] :
+                 {std::pair{kHeaderMarker, TemplateText::kHeader}, std::pair{kEntryMarker, TemplateText::kEntry}}) {
                 if (segment.bytes.compare(at, marker.size(), marker) != 0) {
                     continue;
                 }
@@ -194,10 +213,8 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
                     return {{}, TemplateProblem::kTooManyMarkers};
                 }
                 const std::size_t position = PositionOf(segment, at, runOf);
-                if (segment.kind == TextKind::kRaw) {
-                    inserted[position] += RawText(text, utf8);
-                } else {
-                    inserted[position] += HtmlText(text, HtmlCharset::kAscii, form);
+                inserted[position].push_back({{}, text, form, charset});
+                if (segment.kind != TextKind::kRaw) {
                     EscapeWhatWouldTakeIn(templateHtml, position, removed, inserted);
                 }
                 for (std::size_t i = 0; i < marker.size(); ++i) {
@@ -211,26 +228,63 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
     if (inserted.empty()) {
         return {{}, TemplateProblem::kNoMarker};
     }
-    if (!imageBase.empty()) {
+    if (addressOf) {
         for (const AttributeValue& source : scan.sources) {
-            if (IsRelativeAddress(AddressOf(templateHtml, source))) {
-                inserted[source.begin].insert(0, imageBase);
+            const std::string address = AddressOf(templateHtml, source);
+            if (IsRelativeAddress(address)) {
+                std::vector<TemplatePart>& parts = inserted[source.begin];
+                parts.insert(parts.begin(), TemplatePart{InAttribute(addressOf(address))});
+                std::fill(removed.begin() + static_cast<std::ptrdiff_t>(source.begin),
+                          removed.begin() + static_cast<std::ptrdiff_t>(source.end), true);
             }
         }
     }
-    FilledTemplate filled;
-    filled.html.reserve(templateHtml.size() + header.size() * 8 + entry.size() * 8);
+    TemplatePlan plan;
+    const auto literal = [&plan]() -> std::string& {
+        if (plan.parts.empty() || plan.parts.back().text != TemplateText::kNone) {
+            plan.parts.emplace_back();
+        }
+        return plan.parts.back().bytes;
+    };
     auto insertion = inserted.begin();
     for (std::size_t at = 0; at < templateHtml.size(); ++at) {
         if (insertion != inserted.end() && insertion->first == at) {
-            filled.html += insertion->second;
+            for (TemplatePart& part : insertion->second) {
+                if (part.text == TemplateText::kNone) {
+                    literal() += part.bytes;
+                } else {
+                    plan.parts.push_back(std::move(part));
+                }
+            }
             ++insertion;
         }
         if (!removed[at]) {
-            filled.html += templateHtml[at];
+            literal() += templateHtml[at];
         }
     }
-    return filled;
+    return plan;
+}
+
+bool WriteFilledTemplate(FormOutput& out, const TemplatePlan& plan, const DrawnText& header, const DrawnText& entry,
+                         TextDecoding decoding) {
+    return WriteParts(out, plan, header, decoding, entry, decoding);
+}
+
+FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view header, std::string_view entry,
+                            std::string_view imageBase) {
+    ImageAddressing addressOf;
+    if (!imageBase.empty()) {
+        addressOf = [imageBase](std::string_view address) { return std::string(imageBase) + std::string(address); };
+    }
+    const TemplatePlan plan = PlanTemplate(templateHtml, addressOf);
+    if (plan.problem != TemplateProblem::kNone) {
+        return {{}, plan.problem};
+    }
+    FormOutput out;
+    out.Bytes().reserve(templateHtml.size() + header.size() * 8 + entry.size() * 8);
+    WriteParts(out, plan, DrawnText(std::string(header)), DecodingOf({header}), DrawnText(std::string(entry)),
+               DecodingOf({entry}));
+    return {std::move(out.Bytes()), TemplateProblem::kNone};
 }
 
 std::vector<std::string> RelativeImages(std::string_view templateHtml) {
@@ -261,6 +315,14 @@ std::string InUtf8(std::string_view html) {
     return utf8;
 }
 
+std::string UrlEscaped(std::string_view text) {
+    std::string url;
+    for (const char c : text) {
+        AppendUrlEscaped(url, c);
+    }
+    return url;
+}
+
 std::string FolderUrl(std::string_view folder) {
     std::string url = "file://";
     const bool unc = folder.starts_with("\\\\") || folder.starts_with("//");
@@ -270,16 +332,12 @@ std::string FolderUrl(std::string_view folder) {
         url += '/';
     }
     for (const char c : folder) {
-        const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
             url += '/';
-        } else if (std::isalnum(byte) || c == '/' || c == ':' || c == '-' || c == '.' || c == '_' || c == '~') {
+        } else if (c == '/' || c == ':') {
             url += c;
         } else {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0xF];
+            AppendUrlEscaped(url, c);
         }
     }
     if (url.back() != '/') {

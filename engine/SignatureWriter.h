@@ -96,14 +96,18 @@ private:
 
     // Every target of targets_ from one walk over the settings file; false when it reported a failure.
     bool WriteAllTargets();
-    // One signature for each of targets, from one walk: the header text they share, and for each an entry of a
-    // draw of its own, avoiding the entries of the targets before it where others are left.
-    std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets, std::string& header,
+    // For each of targets, from one walk over input (the settings file from its first line), the entry of a draw
+    // of its own, avoiding the entries of the targets before it where others are left.
+    std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets, LineReader& input,
                                           std::vector<std::string>& entryTexts);
     // The entry numbers for targets, the input back at its first line after them.
     std::vector<std::uint64_t> DrawEntries(LineReader& input, const std::vector<const Target*>& targets);
-    // Replaces files whole, as one set: all of them ready beside their targets before the first takes its place.
-    static std::optional<Failure> ReplaceAll(const std::vector<TargetFile>& files);
+    // The header text that every target shares, read again from input for each form that writes it, in lines: it
+    // may be as long as the settings file.
+    static DrawnText HeaderOf(LineReader& input);
+    // Replaces files whole, as one set: all of them written, through a bounded buffer, and ready beside their
+    // targets before the first takes its place. input: the settings file the forms read the header from.
+    static std::optional<Failure> ReplaceAll(const std::vector<StreamedFile>& files, const LineReader& input);
 
     const TSettings& settings_;
     std::string settingsPath_;

@@ -18,7 +18,12 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 7> kOptions{{
+// Options with a long name only have a short one below the blank, which no argument can spell.
+constexpr char kSetup = 1;
+constexpr char kUndoSetup = 2;
+constexpr char kYes = 3;
+
+constexpr std::array<Option, 10> kOptions{{
     {'p', "print", false},
     {'t', "target", true},
     {'H', "html", false},
@@ -26,12 +31,13 @@ constexpr std::array<Option, 7> kOptions{{
     {'C', "directory", true},
     {'h', "help", false},
     {'V', "version", false},
+    {kSetup, "setup", false},
+    {kUndoSetup, "undo-setup", false},
+    {kYes, "yes", false},
 }};
 
-std::nullopt_t Wrong(std::string_view programName, const std::string& complaint) {
-    const std::string name(programName);
-    platform::WriteStandardError(name + ": " + complaint + "\n" + UsageLine(name) + std::string(kTryHelpStart) + name +
-                                 std::string(kTryHelpEnd));
+std::nullopt_t Wrong(std::string& complaint, const std::string& text) {
+    complaint = text;
     return std::nullopt;
 }
 
@@ -40,7 +46,7 @@ int TargetNumber(const std::string& value) {
     return value.size() == 1 && value[0] >= '1' && value[0] <= '9' ? value[0] - '0' : 0;
 }
 
-bool Apply(const Option& option, const std::string& value, LauncherOptions& options, std::string_view programName) {
+bool Apply(const Option& option, const std::string& value, LauncherOptions& options, std::string& complaint) {
     switch (option.shortName) {
         case 'p':
             options.print = true;
@@ -48,7 +54,7 @@ bool Apply(const Option& option, const std::string& value, LauncherOptions& opti
         case 't':
             options.target = TargetNumber(value);
             if (options.target == 0) {
-                Wrong(programName, "invalid target '" + value + "': a number from 1 to 9");
+                Wrong(complaint, "invalid target '" + value + "': a number from 1 to 9");
                 return false;
             }
             break;
@@ -63,6 +69,15 @@ bool Apply(const Option& option, const std::string& value, LauncherOptions& opti
             break;
         case 'c':
             options.check = true;
+            break;
+        case kSetup:
+            options.setup = true;
+            break;
+        case kUndoSetup:
+            options.undoSetup = true;
+            break;
+        case kYes:
+            options.yes = true;
             break;
         default:
             options.version = true;
@@ -89,7 +104,7 @@ const Option* FindLong(std::string_view name, bool& ambiguous) {
 
 const Option* FindShort(char name) {
     for (const Option& option : kOptions) {
-        if (option.shortName == name) {
+        if (option.shortName == name && name > ' ') {
             return &option;
         }
     }
@@ -107,14 +122,13 @@ std::string UsageLine(std::string_view programName) {
     return std::string(kUsageStart) + std::string(programName) + std::string(kUsageOptions);
 }
 
-std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::string>& arguments,
-                                                    std::string_view programName) {
+std::optional<LauncherOptions> ReadLauncherOptions(const std::vector<std::string>& arguments, std::string& complaint) {
     LauncherOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--") {
             if (i + 1 < arguments.size()) {
-                return Wrong(programName, "unexpected argument '" + arguments[i + 1] + "'");
+                return Wrong(complaint, "unexpected argument '" + arguments[i + 1] + "'");
             }
             break;
         }
@@ -124,34 +138,34 @@ std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::strin
             bool ambiguous = false;
             const Option* option = FindLong(name, ambiguous);
             if (!option) {
-                return Wrong(programName, ambiguous ? "option '--" + name + "' is ambiguous"
-                                                    : "unrecognized option '--" + name + "'");
+                return Wrong(complaint, ambiguous ? "option '--" + name + "' is ambiguous"
+                                                  : "unrecognized option '--" + name + "'");
             }
             std::string value;
             if (equals != std::string::npos) {
                 if (!option->takesValue) {
-                    return Wrong(programName,
+                    return Wrong(complaint,
                                  "option '--" + std::string(option->longName) + "' doesn't allow an argument");
                 }
                 value = argument.substr(equals + 1);
             } else if (option->takesValue) {
                 if (++i == arguments.size()) {
-                    return Wrong(programName, "option '--" + std::string(option->longName) + "' requires an argument");
+                    return Wrong(complaint, "option '--" + std::string(option->longName) + "' requires an argument");
                 }
                 value = arguments[i];
             }
-            if (!Apply(*option, value, options, programName)) {
+            if (!Apply(*option, value, options, complaint)) {
                 return std::nullopt;
             }
             continue;
         }
         if (argument.size() < 2 || argument[0] != '-') {
-            return Wrong(programName, "unexpected argument '" + argument + "'");
+            return Wrong(complaint, "unexpected argument '" + argument + "'");
         }
         for (std::size_t at = 1; at < argument.size(); ++at) {
             const Option* option = FindShort(argument[at]);
             if (!option) {
-                return Wrong(programName, std::string("invalid option -- '") + argument[at] + "'");
+                return Wrong(complaint, std::string("invalid option -- '") + argument[at] + "'");
             }
             std::string value;
             if (option->takesValue) {
@@ -160,18 +174,32 @@ std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::strin
                 } else if (++i < arguments.size()) {
                     value = arguments[i];
                 } else {
-                    return Wrong(programName,
-                                 std::string("option requires an argument -- '") + option->shortName + "'");
+                    return Wrong(complaint, std::string("option requires an argument -- '") + option->shortName + "'");
                 }
                 at = argument.size();
             }
-            if (!Apply(*option, value, options, programName)) {
+            if (!Apply(*option, value, options, complaint)) {
                 return std::nullopt;
             }
         }
     }
     if ((options.target != 0 || options.html) && !options.print) {
-        return Wrong(programName, "'--target' and '--html' choose what '--print' writes");
+        return Wrong(complaint, "'--target' and '--html' choose what '--print' writes");
+    }
+    if (options.yes && !options.setup) {
+        return Wrong(complaint, "'--yes' answers the questions of '--setup'");
+    }
+    return options;
+}
+
+std::optional<LauncherOptions> ParseLauncherOptions(const std::vector<std::string>& arguments,
+                                                    std::string_view programName) {
+    std::string complaint;
+    std::optional<LauncherOptions> options = ReadLauncherOptions(arguments, complaint);
+    if (!options) {
+        const std::string name(programName);
+        platform::WriteStandardError(name + ": " + complaint + "\n" + UsageLine(name) + std::string(kTryHelpStart) +
+                                     name + std::string(kTryHelpEnd));
     }
     return options;
 }

@@ -23,15 +23,33 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             account.source = Source::kFile;
             account.value = ExpandHome(signature, home);
         }
-        const std::string wanted = WantedFile(targets);
         const Verdict verdict = Judge(targets, account.source, account.value);
-        if (verdict.printElsewhere) {
-            account.change = std::string(kAercWhere) + section.name + "]: signature-cmd = " + targets.PrintCommand();
-        } else if (!verdict.right && !wanted.empty()) {
-            account.change = std::string(kAercWhere) + section.name + "]: signature-file = " + wanted +
-                             (section.Has("signature-cmd") ? ", and no signature-cmd line" : "");
+        // aerc puts what it is given into a plain-text body as it is.
+        const bool html =
+            verdict.right && (account.source == Source::kCommand ? verdict.run.printsHtml
+                                                                 : verdict.target->kind != TargetKind::kPlainText);
+        if (html) {
+            account.notes.push_back(std::string(kHtmlToPlainClient));
         }
-        findings.accounts.push_back(std::move(account));
+        // Its best recipe: the launcher's --print for every message, its errors shown in the message.
+        const Target* text = targets.Preferred();
+        const Target* asked = targets.Numbered(verdict.run.number);
+        const Target* printed = asked && asked->kind == TargetKind::kPlainText ? asked : text;
+        if (!verdict.settingsChange.empty()) {
+            account.change = verdict.settingsChange;
+            account.edit = verdict.settingsEdit;
+        } else if ((!verdict.right || html) && targets.HasSettings() && printed &&
+                   printed->kind == TargetKind::kPlainText) {
+            account.change = std::string(kSettingsWhere) + path + std::string(kAercSection) + section.name +
+                             "]: signature-cmd = " + targets.PrintCommand(printed->number == 1 ? 0 : printed->number) +
+                             " 2>&1 || true";
+            account.edit = {ChangeKind::kIniKeys,
+                            path,
+                            section.name,
+                            {{"signature-cmd",
+                              targets.PrintCommand(printed->number == 1 ? 0 : printed->number) + " 2>&1 || true"}}};
+        }
+        findings.AddAccount(std::move(account));
     }
     return findings;
 }

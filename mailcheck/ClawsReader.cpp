@@ -24,19 +24,38 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
         if (type == "2") {
             account.notes.push_back(std::string(kClawsInline));
         } else if (!signature.empty()) {
-            account.source = type == "1" ? Source::kCommand : Source::kFile;
+            // Claws Mail runs a signature command itself, without a shell.
+            account.source = type == "1" ? Source::kProgram : Source::kFile;
             account.value = type == "1" ? signature : ExpandHome(signature, home);
         }
-        const bool right = Judge(targets, account.source, account.value).right;
-        if (right && section.Value("auto_signature", "1") == "0") {
+        const Verdict verdict = Judge(targets, account.source, account.value);
+        if (verdict.right && section.Value("auto_signature", "1") == "0") {
             account.notes.push_back(std::string(kClawsAutoOff));
         }
-        const std::string wanted = WantedFile(targets);
-        if (!right && !wanted.empty()) {
-            account.change =
-                std::string(kClawsWhere) + section.name + "]: signature_type=0 and signature_path=" + wanted;
+        // Claws Mail puts its signature_separator (by default "-- ") above the signature.
+        const bool clawsSeparator =
+            !section.Has("signature_separator") || !section.Value("signature_separator").empty();
+        const Target* text = targets.Preferred();
+        const Target* written = verdict.right ? verdict.target : text;
+        std::string separator;
+        if (written && written->ownSeparator && clawsSeparator) {
+            (verdict.right ? account.notes.push_back(std::string(kClawsTwoSeparators)) : void());
+            separator = " and signature_separator=";
+        } else if (written && !written->ownSeparator && !clawsSeparator) {
+            (verdict.right ? account.notes.push_back(std::string(kClawsNoSeparator)) : void());
+            separator = " and signature_separator=-- ";
         }
-        findings.accounts.push_back(std::move(account));
+        // Its best recipe: the launcher's --print, which Claws Mail runs for every message.
+        const std::string where = std::string(kSettingsWhere) + path + std::string(kClawsWhere) + section.name + "]: ";
+        if (!verdict.settingsChange.empty()) {
+            account.change = verdict.settingsChange;
+        } else if (!verdict.right && targets.HasSettings() && text && text->kind == TargetKind::kPlainText) {
+            account.change = where + "signature_type=1 and signature_path=" +
+                             targets.PrintCommand(text->number == 1 ? 0 : text->number) + separator;
+        } else if (verdict.right && !separator.empty()) {
+            account.change = where + separator.substr(5);
+        }
+        findings.AddAccount(std::move(account));
     }
     return findings;
 }

@@ -1,15 +1,75 @@
 // Bounded line reading of the mail clients' settings files.
 #include "mailcheck/ClientFile.h"
 
+#include <chrono>
 #include <vector>
 
+#include "mailcheck/MailCheckTexts.h"
 #include "platform/File.h"
 
 namespace mailcheck {
 
+namespace {
+
+std::int64_t NowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+ReadBudget::ReadBudget() : deadline_(NowMilliseconds() + kMostSeconds * 1000) {}
+
+void ReadBudget::Spend(std::string_view bound) {
+    if (why_.empty()) {
+        why_ = std::string(kBudgetSpent) + std::string(bound) + std::string(kBudgetSpentEnd);
+    }
+}
+
+bool ReadBudget::OpenFile() {
+    if (Spent()) {
+        return false;
+    }
+    if (++files_ > kMostFiles) {
+        Spend(std::to_string(kMostFiles) + std::string(kBudgetFiles));
+    }
+    return !Spent();
+}
+
+bool ReadBudget::TakeLine() {
+    if (!Spent() && ++lines_ > kMostLines) {
+        Spend(std::to_string(kMostLines) + std::string(kBudgetLines));
+    }
+    return !Spent();
+}
+
+bool ReadBudget::TakeBytes(std::size_t bytes) {
+    if (Spent()) {
+        return false;
+    }
+    bytes_ += bytes;
+    if (bytes_ > kMostTotalBytes) {
+        Spend(std::to_string(kMostTotalBytes >> 20) + std::string(kBudgetBytes));
+    } else if (NowMilliseconds() > deadline_) {
+        Spend(std::to_string(kMostSeconds) + std::string(kBudgetSeconds));
+    }
+    return !Spent();
+}
+
+bool ReadBudget::Keep(std::size_t bytes) {
+    if (Spent()) {
+        return false;
+    }
+    kept_ += bytes;
+    if (kept_ > kMostKeptBytes) {
+        Spend(std::to_string(kMostKeptBytes >> 20) + std::string(kBudgetKept));
+    }
+    return !Spent();
+}
+
 FileRead ReadLines(const std::string& path,
                    const std::function<void(std::string_view line, std::size_t number)>& onLine,
-                   std::uint64_t mostBytes) {
+                   std::uint64_t mostBytes, ReadBudget* budget) {
     FileRead read;
     platform::File file = platform::File::OpenForSharedReading(path, read.error);
     if (read.error != platform::kNoError) {
@@ -20,21 +80,30 @@ FileRead ReadLines(const std::string& path,
     bool lineCut = false;
     std::size_t number = 0;
     std::uint64_t total = 0;
+    bool stopped = false;
     auto endLine = [&] {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
+        if (budget && !budget->TakeLine()) {
+            stopped = read.cut = true;
+            return;
         }
         onLine(line, ++number);
         line.clear();
         lineCut = false;
     };
     while (std::size_t got = file.Read(buffer.data(), buffer.size())) {
+        if (budget && !budget->TakeBytes(got)) {
+            read.cut = true;
+            break;
+        }
         if (total + got > mostBytes) {
             got = static_cast<std::size_t>(mostBytes - total);
             read.cut = true;
         }
         total += got;
-        for (std::size_t i = 0; i < got; ++i) {
+        for (std::size_t i = 0; i < got && !stopped; ++i) {
             const char c = buffer[i];
             if (c == '\n') {
                 endLine();
@@ -44,31 +113,15 @@ FileRead ReadLines(const std::string& path,
                 lineCut = true;
             }
         }
-        if (read.cut) {
+        if (read.cut || stopped) {
             break;
         }
     }
-    if (!line.empty() || lineCut) {
+    if (!stopped && (!line.empty() || lineCut)) {
         endLine();
     }
     read.error = file.ReadError();
     return read;
-}
-
-std::string ReadStart(const std::string& path, std::size_t most) {
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForSharedReading(path, error);
-    std::string bytes(most, '\0');
-    std::size_t have = 0;
-    while (error == platform::kNoError && have < most) {
-        const std::size_t got = file.Read(bytes.data() + have, most - have);
-        if (got == 0) {
-            break;
-        }
-        have += got;
-    }
-    bytes.resize(have);
-    return bytes;
 }
 
 }  // namespace mailcheck

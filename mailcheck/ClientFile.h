@@ -17,17 +17,48 @@ constexpr std::uint64_t kMostBytes = 256ull << 20;
 // Longer lines reach the reader cut to this length.
 constexpr std::size_t kMostLineBytes = 64u << 10;
 
+// What one client's reading may cost at most, whatever its files hold: files opened, lines and bytes read (a
+// sourced file read again counts again), time, and the bytes a reader keeps of what it read. Once one is spent the
+// reading stops, and Why() names the bound.
+class ReadBudget {
+public:
+    static constexpr std::size_t kMostFiles = 256;
+    static constexpr std::uint64_t kMostLines = 4'000'000;
+    static constexpr std::uint64_t kMostTotalBytes = 512ull << 20;
+    static constexpr std::uint64_t kMostKeptBytes = 32ull << 20;
+    static constexpr int kMostSeconds = 20;
+
+    ReadBudget();
+    // False, and spent, when no further file may be opened.
+    bool OpenFile();
+    // One line, and bytes read; false once the reading has to stop (the clock is read at each).
+    bool TakeLine();
+    bool TakeBytes(std::size_t bytes);
+    // Bytes a reader keeps; false (and nothing kept) once it has kept its most.
+    bool Keep(std::size_t bytes);
+    bool Spent() const { return !why_.empty(); }
+    const std::string& Why() const { return why_; }
+
+private:
+    void Spend(std::string_view bound);
+
+    std::size_t files_ = 0;
+    std::uint64_t lines_ = 0;
+    std::uint64_t bytes_ = 0;
+    std::uint64_t kept_ = 0;
+    std::int64_t deadline_ = 0;  // steady clock, milliseconds
+    std::string why_;
+};
+
 struct FileRead {
     platform::ErrorNumber error = platform::kNoError;  // the open or a read failed
     bool cut = false;                                  // the file is longer than kMostBytes
 };
 
-// Hands each line of the file at path (its line end dropped, numbered from 1) to onLine.
+// Hands each line of the file at path (its line end dropped, numbered from 1) to onLine, as far as budget (where
+// one is given) allows: a file it stops in counts as cut.
 FileRead ReadLines(const std::string& path,
                    const std::function<void(std::string_view line, std::size_t number)>& onLine,
-                   std::uint64_t mostBytes = kMostBytes);
-
-// Up to most bytes from the start of the file; empty where it cannot be read.
-std::string ReadStart(const std::string& path, std::size_t most);
+                   std::uint64_t mostBytes = kMostBytes, ReadBudget* budget = nullptr);
 
 }  // namespace mailcheck

@@ -2,6 +2,8 @@
 #include "mailcheck/ClientReport.h"
 
 #include "mailcheck/MailCheckTexts.h"
+#include "platform/ErrorText.h"
+#include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -9,7 +11,7 @@ namespace mailcheck {
 namespace {
 
 std::string Freshness(Source source, const engine::TRotatorSettings& settings, bool rotatorRuns) {
-    if (source == Source::kCommand) {
+    if (source == Source::kCommand || source == Source::kProgram) {
         return std::string(kFreshCommand);
     }
     if (!rotatorRuns) {
@@ -31,7 +33,10 @@ std::string Described(const Account& account) {
         case Source::kFile:
             return std::string(kFromFile) + account.value;
         case Source::kCommand:
-            return std::string(kFromCommand) + account.value;
+        case Source::kProgram:
+            return account.script.empty() || account.script == account.value
+                       ? std::string(kFromCommand) + std::string(platform::TrimBlanks(account.value))
+                       : std::string(kFromScript) + account.script + std::string(kScriptRuns) + account.value;
         case Source::kOutlookSet: {
             const std::size_t cut = account.value.find_last_of("\\/");
             return std::string(kFromOutlookSet) + account.value.substr(cut + 1) + std::string(kOutlookSetFiles) +
@@ -45,26 +50,90 @@ std::string Described(const Account& account) {
 
 }  // namespace
 
+namespace {
+
+Verdict JudgeCommand(const Targets& targets, const std::string& value, bool shell) {
+    Verdict verdict;
+    verdict.run = targets.ReadCommand(value, shell);
+    const PrintRun& run = verdict.run;
+    // A proposed command keeps the target and form the found one asks for, where this folder names that target.
+    const int number = targets.Numbered(run.number) ? run.number : 0;
+    const std::string command = targets.HasSettings() ? targets.PrintCommand(number, run.html) : "";
+    switch (run.outcome) {
+        case PrintRun::Outcome::kThisFolder:
+            verdict.right = true;
+            verdict.target = run.printed;
+            verdict.text = std::string(kIsPrint) +
+                           (run.number && run.printed ? std::string(kPrintOf) + run.printed->key : std::string());
+            break;
+        case PrintRun::Outcome::kNoTarget:
+            verdict.text = std::string(kPrintFails) + std::string(kPrintNoTarget) + run.detail;
+            verdict.settingsChange = std::string(kSettingsWhere) + targets.SettingsPath() + ", [Files]: " + run.detail +
+                                     "=signature" + std::to_string(run.number) + ".txt";
+            verdict.settingsEdit = {ChangeKind::kSettingsKey,
+                                    targets.SettingsPath(),
+                                    "",
+                                    {{run.detail, "signature" + std::to_string(run.number) + ".txt"}}};
+            break;
+        case PrintRun::Outcome::kWrongOptions:
+            verdict.text = std::string(kPrintRefused) + run.detail + ")";
+            verdict.command = targets.HasSettings() ? targets.PrintCommand() : "";
+            break;
+        case PrintRun::Outcome::kNoSettings:
+            verdict.text = std::string(kPrintFails) + std::string(kPrintNoSettings) + run.detail;
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kWorkingFolder:
+            verdict.text = std::string(kPrintElsewhere);
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kOtherFolder:
+            verdict.text = std::string(kPrintOtherFolder) + run.detail;
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kOther:
+            verdict.text = std::string(kNotTarget);
+            break;
+    }
+    return verdict;
+}
+
+}  // namespace
+
+void ClientFindings::AddProblem(const std::string& text) {
+    if (seen_.count(text)) {
+        return;
+    }
+    if (problems.size() >= kMostListed) {
+        ++problemsLeftOut;
+        return;
+    }
+    seen_.insert(text);
+    problems.push_back(text);
+}
+
+void ClientFindings::AddAccount(Account account) {
+    if (accounts.size() >= kMostListed) {
+        ++accountsLeftOut;
+        return;
+    }
+    accounts.push_back(std::move(account));
+}
+
 Verdict Judge(const Targets& targets, Source source, const std::string& value) {
+    if (source == Source::kCommand || source == Source::kProgram) {
+        return JudgeCommand(targets, value, source == Source::kCommand);
+    }
     Verdict verdict;
     if (source == Source::kFile) {
         verdict.target = targets.FileTarget(value);
-        verdict.right = verdict.target != nullptr;
-        verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
-    } else if (source == Source::kCommand) {
-        verdict.right = targets.IsPrintCommand(value, verdict.printElsewhere);
-        verdict.text = verdict.right            ? std::string(kIsPrint)
-                       : verdict.printElsewhere ? std::string(kPrintElsewhere)
-                                                : std::string(kNotTarget);
     } else if (source == Source::kOutlookSet) {
         const std::size_t cut = value.find_last_of("\\/");
         verdict.target =
             cut == std::string::npos ? nullptr : targets.OutlookTarget(value.substr(0, cut), value.substr(cut + 1));
-        verdict.right = verdict.target != nullptr;
-        verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
-    } else {
-        verdict.text = std::string(kNotTarget);
     }
+    verdict.right = verdict.target != nullptr;
+    verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
     return verdict;
 }
 
@@ -74,14 +143,24 @@ std::string WantedFile(const Targets& targets, TargetKind kind) {
 }
 
 std::string CannotRead(const std::string& path, unsigned long error) {
-    return path + ": " + std::string(kCannotRead) + std::to_string(error) + std::string(kCannotReadEnd);
+    if (error == platform::kFileNotFound || error == platform::kPathNotFound) {
+        return path + ": " + std::string(kNotThere);
+    }
+    // Windows' own messages speak of its error numbers; elsewhere the system's words say what failed.
+    const std::string reason = platform::PathSeparator() == '\\'
+                                   ? std::string(kWindowsError) + std::to_string(error)
+                                   : platform::ErrorText(static_cast<platform::ErrorNumber>(error));
+    return path + ": " + std::string(kCannotRead) + reason + std::string(kCannotReadEnd);
 }
 
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
-                        const engine::TRotatorSettings& settings, bool rotatorRuns) {
+                        const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings) {
     std::string report(kHeading);
+    findings = 0;
     auto line = [&report](const std::string& indent, const std::string& text) { report += "\r" + indent + text; };
-    if (targets.Files().empty()) {
+    if (!targets.HasSettings()) {
+        line("", std::string(kNoSettingsFile));
+    } else if (targets.Files().empty()) {
         line("", std::string(kNoTargets));
     }
     for (const ClientFindings& client : clients) {
@@ -92,6 +171,14 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
         line("", client.client + (client.place.empty() ? "" : " (" + client.place + ")") + ":");
         for (const std::string& problem : client.problems) {
             line("  ", problem);
+            ++findings;
+        }
+        if (client.budget.Spent()) {
+            line("  ", client.budget.Why());
+            ++findings;
+        }
+        if (client.problemsLeftOut) {
+            line("  ", std::string(kMoreProblems) + std::to_string(client.problemsLeftOut));
         }
         if (client.found && client.accounts.empty()) {
             line("  ", std::string(kNoIdentities));
@@ -99,6 +186,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
         for (const Account& account : client.accounts) {
             const Verdict verdict = Judge(targets, account.source, account.value);
             line("  ", account.name + ": " + Described(account) + verdict.text);
+            findings += !verdict.right || !account.notes.empty() || !account.change.empty() ? 1 : 0;
             for (const std::string& note : account.notes) {
                 line("    ", note);
             }
@@ -108,6 +196,9 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             if (verdict.right) {
                 line("    ", Freshness(account.source, settings, rotatorRuns));
             }
+        }
+        if (client.accountsLeftOut) {
+            line("  ", std::string(kMoreAccounts) + std::to_string(client.accountsLeftOut));
         }
     }
     return report;

@@ -25,19 +25,27 @@ bool IniSection::Has(const std::string& key) const {
     return false;
 }
 
-IniFile ReadIniFile(const std::string& path) {
+IniFile ReadIniFile(const std::string& path, ReadBudget& budget) {
     IniFile file;
-    file.read = ReadLines(path, [&file](std::string_view line, std::size_t) {
-        const std::string_view trimmed = platform::TrimBlanks(line);
-        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') {
-            return;
-        }
-        if (const auto section = platform::SectionName(trimmed)) {
-            file.sections.push_back({std::string(*section), {}});
-        } else if (const auto key = platform::SplitKeyLine(trimmed); key && !file.sections.empty()) {
-            file.sections.back().keys.emplace_back(std::string(key->key), std::string(key->value));
-        }
-    });
+    if (!budget.OpenFile()) {
+        return file;
+    }
+    file.read = ReadLines(
+        path,
+        [&file, &budget](std::string_view line, std::size_t) {
+            const std::string_view trimmed = platform::TrimBlanks(line);
+            if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') {
+                return;
+            }
+            // Each kept line costs its bytes and the bookkeeping around them.
+            if (const auto section = platform::SectionName(trimmed); section && budget.Keep(section->size() + 64)) {
+                file.sections.push_back({std::string(*section), {}});
+            } else if (const auto key = platform::SplitKeyLine(trimmed);
+                       !section && key && !file.sections.empty() && budget.Keep(trimmed.size() + 64)) {
+                file.sections.back().keys.emplace_back(std::string(key->key), std::string(key->value));
+            }
+        },
+        kMostBytes, &budget);
     return file;
 }
 
@@ -46,7 +54,7 @@ IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings) {
         return {};
     }
     findings.found = true;
-    IniFile file = ReadIniFile(path);
+    IniFile file = ReadIniFile(path, findings.budget);
     if (file.read.error != platform::kNoError) {
         findings.problems.push_back(CannotRead(path, file.read.error));
     }

@@ -25,8 +25,9 @@ struct IniFile {
     std::vector<IniSection> sections;
 };
 
-// Reads path; lines before the first section line and lines without "=" belong to no key.
-IniFile ReadIniFile(const std::string& path);
+// Reads path as far as budget allows, which also bounds the keys kept; lines before the first section line and
+// lines without "=" belong to no key.
+IniFile ReadIniFile(const std::string& path, ReadBudget& budget);
 
 // The key file at path that a client keeps its settings in: the client is found where the file is there, and a read
 // that failed is one of its problems. No sections where there is no file.

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "engine/SettingsCheck.h"
+#include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
 #include "platform/RotatorLock.h"
 #include "platform/System.h"
@@ -16,8 +18,9 @@ ClientPlaces CurrentClientPlaces() {
     if (places.home.empty()) {
         places.home = platform::EnvironmentValue("USERPROFILE");
     }
+    // The base directory rules take XDG_CONFIG_HOME only as an absolute path.
     places.configHome = platform::EnvironmentValue("XDG_CONFIG_HOME");
-    if (places.configHome.empty()) {
+    if (places.configHome.empty() || places.configHome[0] != '/') {
         places.configHome = engine::PathInFolder(places.home, ".config");
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
@@ -27,12 +30,38 @@ ClientPlaces CurrentClientPlaces() {
     return places;
 }
 
-std::string MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
-                              const std::string& launcherFile) {
-    const engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
-    const Targets targets = BuildTargets(settings.Settings, settingsPath, launcherFile);
+std::string UserSettingsPath(const ClientPlaces& places) {
+    const bool windows = platform::PathSeparator() == '\\';
+    const std::string base = windows ? places.appData : places.configHome;
+    if (base.empty()) {
+        return "";
+    }
+    return engine::SettingsPath(engine::PathInFolder(base, windows ? "Orvo95" : "orvo95"));
+}
+
+CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const ClientPlaces& places) {
+    CheckedSettings checked{folderSettingsPath, "", ""};
+    if (platform::FileExists(folderSettingsPath)) {
+        return checked;
+    }
+    const std::string user = UserSettingsPath(places);
+    if (!user.empty() && platform::FileExists(user)) {
+        checked.path = user;
+        checked.instead = folderSettingsPath + std::string(kReadInstead) + user;
+    } else {
+        checked.missing = std::string(kNoSettingsAnywhere) + (user.empty() ? std::string("-") : user);
+    }
+    return checked;
+}
+
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile) {
+    const bool settingsThere = platform::FileExists(settingsPath);
+    engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
+    // Without a settings file the defaults name files no program writes: nothing to point a client at.
+    Targets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
+                                    : Targets({}, launcherFile, FolderOf(settingsPath));
     std::vector<ClientFindings> clients;
-    clients.push_back(ReadThunderbird(places.thunderbirdRoot, targets));
+    clients.push_back(ReadThunderbird(places.thunderbirdRoot, places.home, targets));
     if (platform::PathSeparator() == '/') {
         clients.push_back(ReadMutt(places, false, targets));
         clients.push_back(ReadMutt(places, true, targets));
@@ -42,11 +71,45 @@ std::string MailClientsReport(const ClientPlaces& places, const std::string& set
     } else {
         clients.push_back(ReadOutlook(places.appData, targets));
     }
-    return BuildReport(clients, targets, settings, platform::RotatorRuns(FolderOf(settingsPath)));
+    return {std::move(settings), std::move(targets), std::move(clients)};
 }
 
-std::string MailClientsReport(const std::string& settingsPath) {
+ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
+                                const std::string& launcherFile) {
+    const ClientsFound found = FindClients(places, settingsPath, launcherFile);
+    ClientsReport report;
+    report.text = BuildReport(found.clients, found.targets, found.settings,
+                              platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
+    return report;
+}
+
+ClientsReport MailClientsReport(const std::string& settingsPath) {
     return MailClientsReport(CurrentClientPlaces(), settingsPath, platform::ProgramFile());
+}
+
+std::string WholeReport(const CheckedSettings& checked, const std::string& settingsReport, bool settingsFindings,
+                        const ClientsReport& clients) {
+    std::string report = settingsReport;
+    if (!settingsFindings && clients.findings > 0) {
+        report = checked.path + std::string(kClientFindings) + std::to_string(clients.findings) +
+                 std::string(kClientFindingsEnd);
+    }
+    // The first line stays the verdict on the whole report.
+    if (!checked.instead.empty()) {
+        const std::size_t end = report.find('\r');
+        report.insert(end == std::string::npos ? report.size() : end, "\r" + checked.instead);
+    }
+    return report + "\r\r" + clients.text;
+}
+
+WholeCheck CheckEverything(const std::string& folderSettingsPath) {
+    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, CurrentClientPlaces());
+    const std::vector<engine::Finding> findings = checked.missing.empty()
+                                                      ? engine::CheckSettingsFile(checked.path)
+                                                      : std::vector<engine::Finding>{{0, checked.missing}};
+    const ClientsReport clients = MailClientsReport(checked.path);
+    return {WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
+            findings.empty() && clients.findings == 0};
 }
 
 }  // namespace mailcheck

@@ -8,13 +8,26 @@ namespace mailcheck {
 
 constexpr std::string_view kHeading = "Mail clients:";
 constexpr std::string_view kNothingFound = ": no settings found";
-constexpr std::string_view kCannotRead = "cannot be read (Windows error ";
+constexpr std::string_view kCannotRead = "cannot be read (";
+constexpr std::string_view kWindowsError = "Windows error ";
 constexpr std::string_view kCannotReadEnd = ")";
+constexpr std::string_view kNotThere = "not there";
 constexpr std::string_view kNoIdentities = "no identity or account found";
+constexpr std::string_view kBudgetSpent = "the check stopped reading this client's files after ";
+constexpr std::string_view kBudgetFiles = " files";
+constexpr std::string_view kBudgetLines = " lines";
+constexpr std::string_view kBudgetBytes = " MB";
+constexpr std::string_view kBudgetSeconds = " seconds";
+constexpr std::string_view kBudgetKept = " MB of settings kept";
+constexpr std::string_view kBudgetSpentEnd = ": what comes after is not looked at";
+constexpr std::string_view kMoreProblems = "more findings of this kind, not listed: ";
+constexpr std::string_view kMoreAccounts = "more identities and settings, not listed: ";
 
 constexpr std::string_view kFromFile = "the file ";
 constexpr std::string_view kFromCommand = "the command ";
 constexpr std::string_view kFromNothing = "no signature";
+constexpr std::string_view kFromScript = "the script ";
+constexpr std::string_view kScriptRuns = ", which runs ";
 constexpr std::string_view kFromOutlookSet = "Outlook's signature ";
 constexpr std::string_view kOutlookSetFiles = " (.htm, .rtf and .txt in ";
 constexpr std::string_view kOutlookSetFilesEnd = ")";
@@ -23,8 +36,23 @@ constexpr std::string_view kIsPrint = ": this folder's launcher --print";
 constexpr std::string_view kNotTarget = ": none of this folder's signatures";
 constexpr std::string_view kPrintElsewhere =
     ": this launcher's --print, but run in the mail client's working folder, not this one";
+constexpr std::string_view kPrintOf = " of ";
+constexpr std::string_view kPrintFails = ": this launcher's --print, but it fails: ";
+constexpr std::string_view kPrintNoTarget = "Orvo.ini names no ";
+constexpr std::string_view kPrintNoSettings = "no Orvo.ini in ";
+constexpr std::string_view kPrintRefused = ": this launcher, but it refuses the command line (";
+constexpr std::string_view kPrintOtherFolder = ": this launcher's --print for the Orvo.ini of another folder, ";
+constexpr std::string_view kSettingsWhere = "in ";
 constexpr std::string_view kChange = "change: ";
 constexpr std::string_view kNoTargets = "this folder names no signature file (SigFile to Sig9File)";
+constexpr std::string_view kNoSettingsFile = "no settings file to hold the clients against: no change is proposed";
+
+// The whole check: where the settings file is read from, and the first line where only the clients' part found
+// something.
+constexpr std::string_view kReadInstead = " is not there: the check reads the user's own settings file instead, ";
+constexpr std::string_view kNoSettingsAnywhere = "not there, nor the user's own settings file ";
+constexpr std::string_view kClientFindings = ": nothing to report in this file; the mail clients' part has ";
+constexpr std::string_view kClientFindingsEnd = " findings";
 
 // Freshness, from whether a rotator holds this folder's lock and what the rotator's settings make it do.
 constexpr std::string_view kFreshCommand = "a new signature for every message (the command runs each time)";
@@ -39,6 +67,9 @@ constexpr std::string_view kFreshManual =
 constexpr std::string_view kFreshNoRotator =
     "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
 
+constexpr std::string_view kHtmlToPlainClient =
+    "this signature is HTML, and this client puts it into the plain-text body as it is: the message shows its markup";
+
 // Thunderbird.
 constexpr std::string_view kThunderbird = "Thunderbird";
 constexpr std::string_view kAttachOff = "\"Attach the signature from a file\" is off";
@@ -52,7 +83,7 @@ constexpr std::string_view kTextInHtml =
     "composes HTML (compose_html true) with a plain-text signature, which it shows as preformatted text; this "
     "folder's HTML signature is ";
 constexpr std::string_view kSuppressedSeparator =
-    "suppress_sigsep is on and the signature holds no \"-- \" line: the mail carries no separator";
+    "suppress_sigsep is on and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSigOnTop = "sig_bottom is off: in replies the signature stands above the quoted text";
 constexpr std::string_view kUnreadablePrefLines =
     "lines that are no preference, skipped as Thunderbird skips them; "
@@ -65,30 +96,43 @@ constexpr std::string_view kThunderbirdWhere = "in the profile's user.js, with T
 constexpr std::string_view kMutt = "mutt";
 constexpr std::string_view kNeomutt = "neomutt";
 constexpr std::string_view kDefaultSignature = "signature";
+constexpr std::string_view kEveryMessage = " (of every message: ";
 constexpr std::string_view kTwoSeparators =
-    "sig_dashes is on and the signature holds its own \"-- \" line: the mail gets two separator lines";
+    "sig_dashes is on and this folder's header text holds its own \"-- \" line: the mail gets two separator lines";
 constexpr std::string_view kNoSeparator =
-    "sig_dashes is off and the signature holds no \"-- \" line: the mail "
-    "carries no separator";
+    "sig_dashes is off and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSourceTooDeep = "source nested deeper than 16 files, or in a loop: not followed: ";
 constexpr std::string_view kSourceCommand = "source from a command is not run by the check: ";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
+constexpr std::string_view kInPlaceOfHook = ", in place of its ";
 
 // aerc.
 constexpr std::string_view kAerc = "aerc";
-constexpr std::string_view kAercWhere = "in accounts.conf, section [";
+constexpr std::string_view kAercSection = ", section [";
 
 // Evolution.
 constexpr std::string_view kEvolution = "Evolution";
 constexpr std::string_view kEvolutionNoFile = "its signature file is not there: ";
-constexpr std::string_view kEvolutionWhere = "with Evolution closed, make the signature file a link: ln -sf ";
+constexpr std::string_view kEvolutionTextAsHtml =
+    "Evolution takes what a script prints as HTML: a text signature runs together on one line";
+constexpr std::string_view kEvolutionScript = "save as ";
+constexpr std::string_view kEvolutionScriptMiddle = " (executable) the two lines ";
+constexpr std::string_view kEvolutionChoose =
+    ", then add it in Evolution (Edit, Preferences, Composer Preferences, Signatures, Add Script) and choose it for "
+    "this identity";
 
 // Claws Mail.
 constexpr std::string_view kClaws = "Claws Mail";
 constexpr std::string_view kClawsAutoOff = "auto_signature is off: the signature is only inserted by hand";
 constexpr std::string_view kClawsInline = "the signature is text kept in accountrc (signature_type=2)";
-constexpr std::string_view kClawsWhere = "in accountrc, with Claws Mail closed, section [";
+constexpr std::string_view kClawsWhere = ", with Claws Mail closed, section [";
+constexpr std::string_view kClawsTwoSeparators =
+    "signature_separator is set and this folder's header text holds its own \"-- \" line: the mail gets two "
+    "separator lines";
+constexpr std::string_view kClawsNoSeparator =
+    "signature_separator is empty and this folder's header text holds no \"-- \" line: the mail carries no "
+    "separator";
 
 // Outlook.
 constexpr std::string_view kOutlook = "Outlook";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "engine/Settings.h"
 #include "mailcheck/ClientFile.h"
@@ -76,7 +77,9 @@ std::vector<std::vector<Word>> SplitCommands(std::string_view line, const std::m
             }
             const std::string name(line.substr(i + (braced ? 2 : 1), end - i - (braced ? 2 : 1)));
             const auto mine = myVars.find(name);
-            word.text += mine != myVars.end() ? mine->second : platform::EnvironmentValue(name);
+            // A value that grows with every line (set my_a=$my_a$my_a) stays within one line's length.
+            const std::string value = mine != myVars.end() ? mine->second : platform::EnvironmentValue(name);
+            word.text += value.substr(0, kMostLineBytes - std::min(kMostLineBytes, word.text.size()));
             inWord = true;
             i = braced && end < line.size() ? end : end - 1;
         } else if (quote) {
@@ -139,7 +142,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             const bool assigns = verb == "set" && i + 2 < words.size() && words[i + 1].text == "=";
             std::string value = assigns ? words[i + 2].text : "";
             if (assigns && words[i + 2].backtick) {
-                state.findings->problems.push_back(file + ": " + std::string(kBacktick) + value);
+                state.findings->AddProblem(file + ": " + std::string(kBacktick) + value);
             }
             i += assigns ? 2 : 0;
             bool flag = verb == "set";
@@ -154,7 +157,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                 flag = !state.sigDashes;
             }
             if (name.rfind("my_", 0) == 0 && !inHook) {
-                if (assigns) {
+                if (assigns && state.findings->budget.Keep(name.size() + value.size() + 64)) {
                     state.myVars[name] = value;
                 } else if (verb == "unset") {
                     state.myVars.erase(name);
@@ -186,7 +189,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             std::string path = ExpandHome(words[i].text, state.home);
             if (!path.empty() && path.back() == '|') {
                 if (!state.systemFile) {
-                    state.findings->problems.push_back(file + ": " + std::string(kSourceCommand) + path);
+                    state.findings->AddProblem(file + ": " + std::string(kSourceCommand) + path);
                 }
                 continue;
             }
@@ -210,7 +213,9 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                           : signature.back() == '|' ? Source::kCommand
                                                     : Source::kFile;
             hook.value = hook.source == Source::kCommand ? signature.substr(0, signature.size() - 1) : signature;
-            state.hooks.push_back(std::move(hook));
+            if (state.findings->budget.Keep(hook.name.size() + hook.value.size() + 256)) {
+                state.hooks.push_back(std::move(hook));
+            }
         }
     }
 }
@@ -219,30 +224,41 @@ void ReadRcFile(MuttState& state, const std::string& path) {
     const std::string resolved = platform::ResolvedPath(path);
     if (static_cast<int>(state.stack.size()) >= kMostSourceDepth ||
         std::find(state.stack.begin(), state.stack.end(), resolved) != state.stack.end()) {
-        state.findings->problems.push_back(std::string(kSourceTooDeep) + path);
+        state.findings->AddProblem(std::string(kSourceTooDeep) + path);
         return;
     }
     if (!platform::FileExists(path)) {
-        state.findings->problems.push_back(CannotRead(path, platform::kFileNotFound));
+        state.findings->AddProblem(CannotRead(path, platform::kFileNotFound));
+        return;
+    }
+    // A file sourced again is read again, as mutt reads it, within the one budget of all the files.
+    ReadBudget& budget = state.findings->budget;
+    if (!budget.OpenFile()) {
         return;
     }
     state.stack.push_back(resolved);
     std::string logical;
-    const FileRead read = ReadLines(path, [&](std::string_view line, std::size_t) {
-        if (!line.empty() && line.back() == '\\') {
-            logical += line.substr(0, line.size() - 1);
-            return;
-        }
-        logical += line;
-        std::string unusedSignature;
-        bool unusedSet = false;
-        for (const auto& command : SplitCommands(logical, state.myVars)) {
-            Command(state, command, path, false, unusedSignature, unusedSet);
-        }
-        logical.clear();
-    });
+    const FileRead read = ReadLines(
+        path,
+        [&](std::string_view line, std::size_t) {
+            if (!line.empty() && line.back() == '\\') {
+                // A continued line is kept no longer than any one line.
+                if (logical.size() < kMostLineBytes) {
+                    logical += line.substr(0, line.size() - 1);
+                }
+                return;
+            }
+            logical += line;
+            std::string unusedSignature;
+            bool unusedSet = false;
+            for (const auto& command : SplitCommands(logical, state.myVars)) {
+                Command(state, command, path, false, unusedSignature, unusedSet);
+            }
+            logical.clear();
+        },
+        kMostBytes, &budget);
     if (read.error != platform::kNoError) {
-        state.findings->problems.push_back(CannotRead(path, read.error));
+        state.findings->AddProblem(CannotRead(path, read.error));
     }
     state.stack.pop_back();
 }
@@ -255,32 +271,69 @@ std::string MuttQuoted(const std::string& text) {
     return quoted + "\"";
 }
 
+// The text target a command should print for a plain-text client: the first text target (0 for SigFile, as the
+// launcher prints without --target); -1 where the settings name none.
+int TextTargetNumber(const Targets& targets) {
+    const Target* text = targets.Preferred();
+    if (!text || text->kind != TargetKind::kPlainText) {
+        return -1;
+    }
+    return text->number == 1 ? 0 : text->number;
+}
+
+// The signature setting name as mutt will use it; withDashes: also sig_dashes against what it gives; withChange:
+// a change of the signature itself is proposed (not where a hook sets it over this one).
 Account SignatureAccount(const std::string& name, const std::string& signature, const MuttState& state,
-                         const std::string& changeFile, bool withDashes) {
+                         const std::string& changeFile, bool withDashes, bool withChange) {
+    const Targets& targets = *state.targets;
     Account account;
     account.name = name;
     account.source = signature.empty() ? Source::kNothing : signature.back() == '|' ? Source::kCommand : Source::kFile;
     account.value = account.source == Source::kCommand ? signature.substr(0, signature.size() - 1) : signature;
-    const Verdict verdict = Judge(*state.targets, account.source, account.value);
-    const Target* target = verdict.target ? verdict.target : state.targets->Preferred();
-    const bool ownSeparator = verdict.right && account.source == Source::kCommand
-                                  ? state.targets->Preferred() && state.targets->Preferred()->ownSeparator
-                                  : target && target->ownSeparator;
+    const Verdict verdict = Judge(targets, account.source, account.value);
+    // mutt puts what it is given into the body as it is: markup stays markup.
+    const bool html =
+        verdict.right &&
+        (account.source == Source::kCommand ? verdict.run.printsHtml : verdict.target->kind != TargetKind::kPlainText);
+    if (html) {
+        account.notes.push_back(std::string(kHtmlToPlainClient));
+    }
+    // The best recipe mutt has is the launcher's --print, run for every message, its errors shown in the message;
+    // a found command's own target is kept where it is a text one.
+    const bool fix = withChange && (!verdict.right || html);
+    int number = TextTargetNumber(targets);
+    const Target* asked = verdict.run.number ? targets.Numbered(verdict.run.number) : nullptr;
+    if (asked && asked->kind == TargetKind::kPlainText) {
+        number = verdict.run.number;
+    }
+    const std::string wanted = targets.HasSettings() && number >= 0 ? targets.PrintCommand(number) : "";
+    // What will be written decides: the header of the target the signature comes from, or of the one proposed.
+    const Target* written = fix ? targets.Numbered(number <= 0 ? 1 : number) : verdict.target;
+    const bool ownSeparator = written && written->ownSeparator;
     std::string dashes;
     if (withDashes && state.sigDashes && ownSeparator) {
-        (verdict.right ? account.notes.push_back(std::string(kTwoSeparators)) : void());
+        (fix ? void() : account.notes.push_back(std::string(kTwoSeparators)));
         dashes = "; set sig_dashes=no";
-    } else if (withDashes && !state.sigDashes && !ownSeparator) {
-        (verdict.right ? account.notes.push_back(std::string(kNoSeparator)) : void());
+    } else if (withDashes && !state.sigDashes && !ownSeparator && written) {
+        (fix ? void() : account.notes.push_back(std::string(kNoSeparator)));
         dashes = "; set sig_dashes=yes";
     }
-    // A launcher --print run elsewhere is kept a command, now told this folder.
-    const std::string wanted =
-        verdict.printElsewhere ? state.targets->PrintCommand() + "|" : WantedFile(*state.targets);
-    if (!verdict.right && !wanted.empty()) {
-        account.change = std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted) + dashes;
-    } else if (verdict.right && !dashes.empty()) {
+    if (!verdict.settingsChange.empty()) {
+        account.change = verdict.settingsChange;
+        account.edit = verdict.settingsEdit;
+    } else if (fix && !wanted.empty()) {
+        account.change =
+            std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted + " 2>&1 |") + dashes;
+        account.edit = {ChangeKind::kRcLines,
+                        changeFile,
+                        "",
+                        {{"set signature=" + MuttQuoted(wanted + " 2>&1 |"), "set signature="}}};
+    } else if (!fix && !dashes.empty()) {
         account.change = std::string(kMuttWhere) + changeFile + ": " + dashes.substr(2);
+        account.edit = {ChangeKind::kRcLines, changeFile, "", {}};
+    }
+    if (account.edit.kind == ChangeKind::kRcLines && !dashes.empty()) {
+        account.edit.values.emplace_back(dashes.substr(2), "set sig_dashes=");
     }
     return account;
 }
@@ -309,16 +362,44 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
     // A change belongs in the user's own file, also for a signature that the system's file set.
     state.signatureFile = rcFile;
     ReadRcFile(state, rcFile);
-    findings.accounts.push_back(
-        SignatureAccount(std::string(kDefaultSignature), state.signature, state, state.signatureFile, true));
-    for (const Account& hook : state.hooks) {
-        const std::string signature = hook.value + (hook.source == Source::kCommand ? "|" : "");
-        Account account = SignatureAccount(hook.name, signature, state, rcFile, false);
-        const std::string where = std::string(kMuttWhere) + rcFile;
-        if (!account.change.empty()) {
-            account.change.replace(0, where.size(), where + ", the hook " + hook.name);
+    // mutt runs every hook of a pattern in their order: the signature is the last one's.
+    std::set<std::string> later;
+    std::vector<Account> hooks;
+    for (auto hook = state.hooks.rbegin(); hook != state.hooks.rend(); ++hook) {
+        if (later.insert(hook->name).second) {
+            hooks.push_back(std::move(*hook));
         }
-        findings.accounts.push_back(std::move(account));
+    }
+    std::reverse(hooks.begin(), hooks.end());
+    state.hooks = std::move(hooks);
+    // A send-hook whose pattern matches every message sets the signature of every message, over the default one:
+    // the separator then follows from what it prints, and a change of the default would change nothing.
+    const Account* everyMessage = nullptr;
+    for (const Account& hook : state.hooks) {
+        everyMessage = hook.name == "send-hook ." || hook.name == "send-hook ~A" ? &hook : everyMessage;
+    }
+    auto signatureOf = [](const Account& hook) { return hook.value + (hook.source == Source::kCommand ? "|" : ""); };
+    if (everyMessage) {
+        Account account =
+            SignatureAccount(std::string(kDefaultSignature) + std::string(kEveryMessage) + everyMessage->name + ")",
+                             signatureOf(*everyMessage), state, state.signatureFile, true, false);
+        findings.AddAccount(std::move(account));
+    } else {
+        findings.AddAccount(
+            SignatureAccount(std::string(kDefaultSignature), state.signature, state, state.signatureFile, true, true));
+    }
+    for (const Account& hook : state.hooks) {
+        Account account = SignatureAccount(hook.name, signatureOf(hook), state, rcFile, false, true);
+        // A hook is changed by one of its own, in place of the one there: the same pattern, the new signature.
+        const std::string set = std::string(kMuttWhere) + rcFile + ": set signature=";
+        if (account.change.rfind(set, 0) == 0) {
+            const std::size_t blank = hook.name.find(' ');
+            const std::string start = hook.name.substr(0, blank) + " " + MuttQuoted(hook.name.substr(blank + 1)) + " ";
+            const std::string line = start + MuttQuoted("set signature=" + account.change.substr(set.size()));
+            account.change = std::string(kMuttWhere) + rcFile + std::string(kInPlaceOfHook) + hook.name + ": " + line;
+            account.edit.values = {{line, start}};
+        }
+        findings.AddAccount(std::move(account));
     }
     return findings;
 }

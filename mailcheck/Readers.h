@@ -18,8 +18,8 @@ struct ClientPlaces {
     std::string systemConfig;     // the system's configuration folder, /etc; empty on Windows
 };
 
-// profiles.ini under root, then each profile's prefs.js and user.js.
-ClientFindings ReadThunderbird(const std::string& root, const Targets& targets);
+// profiles.ini under root, then each profile's prefs.js and user.js; home for a "[Home]" relative file.
+ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const Targets& targets);
 // The system's file (Muttrc, or neomuttrc) and the first of the user's configuration files mutt (or neomutt)
 // reads, with what they source; nothing found where the user has none.
 ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets& targets);

@@ -1,9 +1,13 @@
 // The targets of this folder and how a client's file or command is held against them.
 #include "mailcheck/Targets.h"
 
+#include <cctype>
+#include <optional>
 #include <utility>
 
+#include "engine/SectionScan.h"
 #include "engine/TargetSettings.h"
+#include "launcher/LauncherOptions.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
@@ -14,7 +18,7 @@ namespace mailcheck {
 
 namespace {
 
-constexpr std::size_t kSeparatorLookout = 64u << 10;
+constexpr std::string_view kInstalledLauncher = "orvo95-launcher";
 
 bool IsAbsolute(const std::string& path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 2 && path[1] == ':');
@@ -47,8 +51,21 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-Targets::Targets(std::vector<Target> files, std::string launcherFile, std::string folder)
-    : files_(std::move(files)), launcherFile_(std::move(launcherFile)), folder_(std::move(folder)) {}
+Targets::Targets(std::vector<Target> files, std::string launcherFile, std::string settingsPath)
+    : files_(std::move(files)),
+      launcherFile_(std::move(launcherFile)),
+      settingsPath_(std::move(settingsPath)),
+      folder_(platform::ResolvedPath(FolderOf(settingsPath_))),
+      settingsThere_(platform::FileExists(settingsPath_)) {}
+
+const Target* Targets::Numbered(int number) const {
+    for (const Target& target : files_) {
+        if (target.number == number) {
+            return &target;
+        }
+    }
+    return nullptr;
+}
 
 const Target* Targets::FileTarget(const std::string& path) const {
     for (const Target& target : files_) {
@@ -82,43 +99,66 @@ const Target* Targets::Preferred(TargetKind kind) const {
     return kind == TargetKind::kOutlook ? nullptr : firstFile;
 }
 
-bool Targets::IsPrintCommand(const std::string& command, bool& elsewhere) const {
-    elsewhere = false;
-    std::vector<std::string> words = CommandWords(command);
+PrintRun Targets::ReadCommand(const std::string& command, bool shell) const {
+    PrintRun run;
+    std::vector<std::string> words = CommandWords(command, shell);
     if (words.empty() || launcherFile_.empty()) {
-        return false;
+        return run;
     }
-    // The shell that runs the command finds a bare name on the search path and puts the home folder for a leading ~.
+    // The shell that runs the command puts the home folder for a leading ~; the program is found on the search path
+    // with a shell or without.
     const std::string home = platform::EnvironmentValue("HOME");
     for (std::string& word : words) {
-        word = ExpandHome(word, home);
+        word = shell ? ExpandHome(word, home) : word;
     }
     const std::string program = platform::ProgramFileOf(words[0]);
     if (program.empty() || !SameFile(program, launcherFile_)) {
-        return false;
+        return run;
     }
-    bool print = false;
-    std::string directory;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (word == "--print") {
-            print = true;
-        } else if ((word == "-C" || word == "--directory") && i + 1 < words.size()) {
-            directory = words[++i];
-        } else if (word.rfind("--directory=", 0) == 0) {
-            directory = word.substr(12);
-        } else if (word.rfind("-C", 0) == 0) {
-            directory = word.substr(2);
-        }
+    std::string complaint;
+    const std::optional<launcher::LauncherOptions> options =
+        launcher::ReadLauncherOptions(std::vector<std::string>(words.begin() + 1, words.end()), complaint);
+    if (!options) {
+        run.outcome = PrintRun::Outcome::kWrongOptions;
+        run.detail = complaint;
+        return run;
     }
-    if (!print) {
-        return false;
+    if (!options->print || options->check || options->help || options->version) {
+        return run;
     }
-    elsewhere = directory.empty() || platform::ResolvedPath(directory) != platform::ResolvedPath(folder_);
-    return !elsewhere;
+    run.number = options->target;
+    run.html = options->html;
+    const std::string& directory = options->directory;
+    if (directory.empty() || !IsAbsolute(directory)) {
+        run.outcome = PrintRun::Outcome::kWorkingFolder;
+        return run;
+    }
+    if (platform::ResolvedPath(directory) != folder_) {
+        const bool settingsThere = platform::FileExists(engine::SettingsPath(directory));
+        run.outcome = settingsThere ? PrintRun::Outcome::kOtherFolder : PrintRun::Outcome::kNoSettings;
+        run.detail = directory;
+        return run;
+    }
+    // Without --target the launcher prints the primary signature, which it always has.
+    const int number = run.number == 0 ? 1 : run.number;
+    run.printed = Numbered(number);
+    if (!run.printed && run.number != 0) {
+        run.outcome = PrintRun::Outcome::kNoTarget;
+        run.detail = engine::TargetKey(number);
+        return run;
+    }
+    run.outcome = PrintRun::Outcome::kThisFolder;
+    run.printsHtml = run.html || (run.printed && run.printed->kind != TargetKind::kPlainText);
+    return run;
 }
 
-std::string Targets::PrintCommand() const { return Quoted(launcherFile_) + " --print -C " + Quoted(folder_); }
+std::string Targets::PrintCommand(int number, bool html) const {
+    // The name the pages write, where the search path finds this launcher under it.
+    const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
+    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameFile(installed, launcherFile_);
+    return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" +
+           (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
+}
 
 std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath) {
     std::vector<NamedTarget> named;
@@ -132,12 +172,13 @@ std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const s
 Targets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
                      const std::string& launcherFile) {
     const std::string folder = platform::ResolvedPath(FolderOf(settingsPath));
+    const bool headerSeparator = HeaderHoldsSeparator(settingsPath);
     std::vector<Target> files;
     for (const NamedTarget& named : NamedTargets(settings, settingsPath)) {
         const engine::TargetDescription& description = named.description;
         Target target;
+        target.number = named.number;
         target.key = named.key;
-        std::string text;
         if (description.kind == engine::TargetKind::kOutlook) {
             // An outlook: value that names no signature is the settings check's to report; no client can use it.
             if (description.outlookName.empty()) {
@@ -147,18 +188,14 @@ Targets BuildTargets(const engine::TSettings& settings, const std::string& setti
             target.outlookName = description.outlookName;
             target.path =
                 description.path.empty() ? platform::OutlookSignaturesFolder().value_or("") : description.path;
-            text = target.path.empty()
-                       ? ""
-                       : engine::OutlookFilesOf(target.path, target.outlookName, platform::PathSeparator()).text;
         } else {
             target.kind = description.kind == engine::TargetKind::kHtml ? TargetKind::kHtml : TargetKind::kPlainText;
             target.path = InFolder(folder, description.path);
-            text = target.path;
         }
-        target.ownSeparator = !text.empty() && HoldsSeparator(ReadStart(text, kSeparatorLookout));
+        target.ownSeparator = headerSeparator;
         files.push_back(std::move(target));
     }
-    return Targets(std::move(files), launcherFile, folder);
+    return Targets(std::move(files), launcherFile, settingsPath);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -166,13 +203,22 @@ std::string FolderOf(const std::string& path) {
     return cut == std::string::npos ? "." : path.substr(0, cut);
 }
 
-std::vector<std::string> CommandWords(const std::string& command) {
+std::vector<std::string> CommandWords(const std::string& command, bool firstCommand) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
+    bool digitsOnly = true;  // the word so far could be the number of a redirection: the 2 of 2>&1
     char quote = 0;
     // Windows' command lines keep backslashes as the folder separator.
     const bool backslashEscapes = platform::PathSeparator() == '/';
+    auto endWord = [&] {
+        if (inWord) {
+            words.push_back(word);
+        }
+        word.clear();
+        inWord = false;
+        digitsOnly = true;
+    };
     for (std::size_t i = 0; i < command.size(); ++i) {
         const char c = command[i];
         if (quote) {
@@ -186,44 +232,64 @@ std::vector<std::string> CommandWords(const std::string& command) {
         } else if (c == '\'' || c == '"') {
             quote = c;
             inWord = true;
+            digitsOnly = false;
         } else if (c == ' ' || c == '\t') {
-            if (inWord) {
-                words.push_back(word);
+            endWord();
+        } else if (firstCommand && c == '$' && i + 1 < command.size() &&
+                   (std::isalpha(static_cast<unsigned char>(command[i + 1])) || command[i + 1] == '_' ||
+                    command[i + 1] == '{')) {
+            // The shell puts a variable's value in its place; the client runs it with the user's environment.
+            const bool braced = command[i + 1] == '{';
+            std::size_t end = i + (braced ? 2 : 1);
+            while (end < command.size() &&
+                   (std::isalnum(static_cast<unsigned char>(command[end])) || command[end] == '_')) {
+                ++end;
+            }
+            word += platform::EnvironmentValue(command.substr(i + (braced ? 2 : 1), end - i - (braced ? 2 : 1)));
+            inWord = true;
+            digitsOnly = false;
+            i = braced && end < command.size() ? end : end - 1;
+        } else if (firstCommand && (c == '|' || c == ';' || c == '&')) {
+            break;
+        } else if (firstCommand && (c == '<' || c == '>')) {
+            // A redirection and its file (or &N) are no words of the command.
+            if (!(inWord && digitsOnly)) {
+                endWord();
             }
             word.clear();
             inWord = false;
+            digitsOnly = true;
+            i = command.find_first_not_of("<>&", i);
+            i = i == std::string::npos ? command.size() : command.find_first_not_of(" \t", i);
+            i = i == std::string::npos ? command.size() : command.find_first_of(" \t|;&", i);
+            i = (i == std::string::npos ? command.size() : i) - 1;
         } else {
             if (c == '\\' && backslashEscapes && i + 1 < command.size()) {
                 word += command[++i];
+                digitsOnly = false;
             } else {
                 word += c;
+                digitsOnly = digitsOnly && c >= '0' && c <= '9';
             }
             inWord = true;
         }
     }
-    if (inWord) {
-        words.push_back(word);
-    }
+    endWord();
     return words;
 }
 
-bool HoldsSeparator(const std::string& text) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view line(text.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line == "-- ") {
-            return true;
-        }
-        start = end + 1;
+bool HeaderHoldsSeparator(const std::string& settingsPath) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
+    if (error != platform::kNoError) {
+        return false;
     }
-    return false;
+    engine::LineReader input(std::move(file));
+    bool found = false;
+    // The writer's own walk over the header texts, which it copies into every form.
+    engine::ScanSections(input,
+                         engine::LineSink([&found](const std::string& line) { found = found || line == "-- "; }));
+    return found;
 }
 
 }  // namespace mailcheck

@@ -17,37 +17,65 @@ enum class TargetKind {
 };
 
 struct Target {
+    int number = 1;   // 1 for SigFile to 9 for Sig9File
     std::string key;  // the settings key that names it: "SigFile"
     // As the mail client should name it: the settings folder's path for a relative name. An Outlook set's folder:
     // the one its value names, else Outlook's own; empty where neither is known (natively).
     std::string path;
     TargetKind kind = TargetKind::kPlainText;
-    bool ownSeparator = false;  // its header text holds a "-- " line of its own
+    bool ownSeparator = false;  // what it is written from, the header text, holds a "-- " line of its own
     std::string outlookName;
+};
+
+// A command line found in a mail client's settings, as the launcher would run it.
+struct PrintRun {
+    enum class Outcome {
+        kOther,          // not this launcher, or not its --print
+        kWrongOptions,   // the launcher refuses its command line: detail is its complaint
+        kNoSettings,     // -C names a folder without Orvo.ini (detail): the launcher fails
+        kWorkingFolder,  // no -C, or a relative one: whichever Orvo.ini the client's working folder holds
+        kOtherFolder,    // -C names another folder that has its own Orvo.ini (detail)
+        kNoTarget,       // --target N that this folder's Orvo.ini does not name (detail: its key): the launcher fails
+        kThisFolder,     // one signature of this folder's, of target printed
+    };
+    Outcome outcome = Outcome::kOther;
+    std::string detail;
+    int number = 0;  // --target's, 0 without
+    bool html = false;
+    const Target* printed = nullptr;
+    bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
 };
 
 class Targets {
 public:
-    Targets(std::vector<Target> files, std::string launcherFile, std::string folder);
+    Targets(std::vector<Target> files, std::string launcherFile, std::string settingsPath);
 
     // The text or HTML target that path names (by identity where both exist), or none.
     const Target* FileTarget(const std::string& path) const;
     // The Outlook target that is signature name in folder (names compared as Windows compares them), or none.
     const Target* OutlookTarget(const std::string& folder, const std::string& name) const;
-    // True when command runs this launcher with --print in this folder; elsewhere tells when it runs it in
-    // another folder (or the mail client's own).
-    bool IsPrintCommand(const std::string& command, bool& elsewhere) const;
+    // What command does, read as the launcher reads its own command line (and the settings it would read): its
+    // words as a shell splits and expands them, or without a shell as they stand.
+    PrintRun ReadCommand(const std::string& command, bool shell = true) const;
     // The target of kind a mail client is best pointed at: the first of that kind, else (for a file) the first
     // text file; none when the settings name none.
     const Target* Preferred(TargetKind kind = TargetKind::kPlainText) const;
-    // This launcher's --print command for this folder, quoted for a POSIX shell (or Windows' command line).
-    std::string PrintCommand() const;
+    // This launcher's --print command for this folder (of target number where it is not 0, as HTML where html
+    // is set), quoted for a POSIX shell (or Windows' command line).
+    std::string PrintCommand(int number = 0, bool html = false) const;
+    // The target numbered so; none where the settings name none.
+    const Target* Numbered(int number) const;
+    const std::string& SettingsPath() const { return settingsPath_; }
+    // The settings file is there: only then does the check propose a change.
+    bool HasSettings() const { return settingsThere_; }
     const std::vector<Target>& Files() const { return files_; }
 
 private:
     std::vector<Target> files_;
     std::string launcherFile_;
+    std::string settingsPath_;
     std::string folder_;
+    bool settingsThere_ = false;
 };
 
 // A target key's value as the settings give it.
@@ -66,13 +94,15 @@ Targets BuildTargets(const engine::TSettings& settings, const std::string& setti
                      const std::string& launcherFile);
 
 // The words of a command line as a POSIX shell splits them (quotes and backslashes); Windows' rules are the same
-// for double quotes.
-std::vector<std::string> CommandWords(const std::string& command);
+// for double quotes. With firstCommand, the words of its first simple command: up to the first unquoted |, ;
+// or &, redirections (2>&1, >file) left out.
+std::vector<std::string> CommandWords(const std::string& command, bool firstCommand = false);
 
 // The folder part of path (either separator), or "." where it has none.
 std::string FolderOf(const std::string& path);
 
-// True when a signature text holds a line that is exactly "-- " (a CR before the line feed counts as its end).
-bool HoldsSeparator(const std::string& text);
+// True when the header texts of the settings file at settingsPath, which every form of every target begins with,
+// hold a line that is exactly "-- ".
+bool HeaderHoldsSeparator(const std::string& settingsPath);
 
 }  // namespace mailcheck

@@ -2,6 +2,7 @@
 // prefs.js, overridden by user.js as Thunderbird does at its start.
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -18,6 +19,7 @@ namespace mailcheck {
 namespace {
 
 constexpr std::string_view kIdentityPrefix = "mail.identity.";
+constexpr std::string_view kDefaultIdentity = "mail.identity.default.";
 
 // A JavaScript string literal at text[at] (its quote); the position after it, or npos where it is not closed.
 std::size_t StringLiteral(std::string_view text, std::size_t at, std::string& value) {
@@ -114,27 +116,38 @@ bool IsComment(std::string_view line) {
 
 // The identities' preferences of one file into prefs; what could not be read goes to problems.
 void ReadPreferences(const std::string& path, std::map<std::string, std::string>& prefs,
-                     std::vector<std::string>& problems) {
-    if (!platform::FileExists(path)) {
+                     std::vector<std::string>& problems, ReadBudget& budget) {
+    if (!platform::FileExists(path) || !budget.OpenFile()) {
         return;
     }
     std::size_t brokenLines = 0;
     std::size_t firstBroken = 0;
-    const FileRead read = ReadLines(path, [&](std::string_view line, std::size_t number) {
-        std::string name;
-        std::string value;
-        if (PreferenceLine(line, name, value)) {
-            if (name.rfind(kIdentityPrefix, 0) == 0 || name.rfind("mail.account.", 0) == 0 ||
-                name == "mail.accountmanager.accounts") {
-                prefs[name] = value;
+    const FileRead read = ReadLines(
+        path,
+        [&](std::string_view line, std::size_t number) {
+            std::string name;
+            std::string value;
+            if (PreferenceLine(line, name, value)) {
+                if ((name.rfind(kIdentityPrefix, 0) == 0 || name.rfind("mail.account.", 0) == 0 ||
+                     name == "mail.accountmanager.accounts")) {
+                    // A preference set again costs only what its value grew by.
+                    const auto found = prefs.find(name);
+                    const std::size_t had = found == prefs.end() ? 0 : found->second.size();
+                    const std::size_t cost = found == prefs.end() ? name.size() + value.size() + 64
+                                             : value.size() > had ? value.size() - had
+                                                                  : 0;
+                    if (budget.Keep(cost)) {
+                        prefs[name] = value;
+                    }
+                }
+            } else if (!IsComment(line)) {
+                firstBroken = brokenLines++ == 0 ? number : firstBroken;
             }
-        } else if (!IsComment(line)) {
-            firstBroken = brokenLines++ == 0 ? number : firstBroken;
-        }
-    });
+        },
+        kMostBytes, &budget);
     if (read.error != platform::kNoError) {
         problems.push_back(CannotRead(path, read.error));
-    } else if (read.cut) {
+    } else if (read.cut && !budget.Spent()) {
         problems.push_back(path + ": " + std::string(kFileCut) + std::to_string(kMostBytes) + std::string(kFileCutEnd));
     }
     if (brokenLines) {
@@ -172,20 +185,57 @@ bool EndsWithHtml(const std::string& path) {
     return ends(".htm") || ends(".html");
 }
 
+// A relative file preference, "[KEY]descriptor": the descriptor ('/' between its parts) under the folder that KEY
+// names; empty where it is none that can be read, and Thunderbird then takes the absolute one.
+std::string RelativeFile(const std::string& value, const std::string& profileFolder, const std::string& home) {
+    const std::size_t close = value.find(']');
+    if (value.empty() || value[0] != '[' || close == std::string::npos) {
+        return "";
+    }
+    const std::string key = value.substr(1, close - 1);
+    const std::string base = key == "ProfD" ? profileFolder : key == "Home" ? home : "";
+    if (base.empty()) {
+        return "";
+    }
+    std::string descriptor = value.substr(close + 1);
+    if (platform::PathSeparator() != '/') {
+        std::replace(descriptor.begin(), descriptor.end(), '/', platform::PathSeparator());
+    }
+    // The descriptor climbs out of the profile with "..", as Thunderbird writes it for a file elsewhere.
+    return std::filesystem::path(engine::PathInFolder(base, descriptor)).lexically_normal().string();
+}
+
+// The relative form Thunderbird's own dialog writes beside sig_file, and reads first: "[ProfD]" and the way from
+// the profile folder to path; empty where there is none (another drive).
+std::string ProfileRelative(const std::string& path, const std::string& profileFolder) {
+    const std::filesystem::path relative =
+        std::filesystem::path(platform::ResolvedPath(path)).lexically_relative(platform::ResolvedPath(profileFolder));
+    return relative.empty() ? "" : "[ProfD]" + relative.generic_string();
+}
+
 Account IdentityAccount(const std::string& id, const std::map<std::string, std::string>& prefs,
-                        const std::string& profileFolder, const Targets& targets) {
-    auto pref = [&](const std::string& field, const std::string& fallback = "") {
+                        const std::string& profileFolder, const std::string& home, const Targets& targets) {
+    // The identity's own preference, else the one that mail.identity.default gives every identity.
+    auto own = [&](const std::string& field) -> const std::string* {
         const auto found = prefs.find(std::string(kIdentityPrefix) + id + "." + field);
-        return found == prefs.end() ? fallback : found->second;
+        return found == prefs.end() ? nullptr : &found->second;
+    };
+    auto pref = [&](const std::string& field, const std::string& fallback = "") {
+        const std::string* value = own(field);
+        if (!value) {
+            const auto common = prefs.find(std::string(kDefaultIdentity) + field);
+            value = common == prefs.end() ? nullptr : &common->second;
+        }
+        return value ? *value : fallback;
     };
     Account account;
     account.name = pref("useremail", id) + " (" + id + ")";
-    std::string file = pref("sig_file");
+    // Thunderbird takes the file from the identity's own preferences, the relative one first.
+    const std::string* relative = own("sig_file-rel");
+    std::string file = relative ? RelativeFile(*relative, profileFolder, home) : "";
     if (file.empty()) {
-        file = pref("sig_file-rel");
-        if (file.rfind("[ProfD]", 0) == 0) {
-            file = engine::PathInFolder(profileFolder, file.substr(7));
-        }
+        const std::string* absolute = own("sig_file");
+        file = absolute ? *absolute : "";
     }
     if (pref("attach_signature", "false") == "true" && !file.empty()) {
         account.source = Source::kFile;
@@ -216,15 +266,25 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
         }
     } else if (const std::string wanted = WantedFile(targets, wantedKind); !wanted.empty()) {
         const std::string prefix = "user_pref(\"" + std::string(kIdentityPrefix) + id + ".";
+        const std::string rel = ProfileRelative(wanted, profileFolder);
         account.change = std::string(kThunderbirdWhere) + prefix + "attach_signature\", true); " + prefix +
-                         "sig_file\", " + JsString(wanted) + ");";
+                         "sig_file\", " + JsString(wanted) + ");" +
+                         (rel.empty() ? "" : " " + prefix + "sig_file-rel\", " + JsString(rel) + ");");
+        const std::string key = std::string(kIdentityPrefix) + id + ".";
+        account.edit = {ChangeKind::kPreferences,
+                        engine::PathInFolder(profileFolder, "user.js"),
+                        "",
+                        {{key + "attach_signature", "true"}, {key + "sig_file", JsString(wanted)}}};
+        if (!rel.empty()) {
+            account.edit.values.emplace_back(key + "sig_file-rel", JsString(rel));
+        }
     }
     return account;
 }
 
 }  // namespace
 
-ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) {
+ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const Targets& targets) {
     ClientFindings findings(std::string(kThunderbird), root);
     const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
     const IniFile profiles = ReadClientIniFile(profilesPath, findings);
@@ -238,13 +298,13 @@ ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) 
         const std::string path = section.Value("Path");
         const std::string folder = section.Value("IsRelative", "1") == "1" ? engine::PathInFolder(root, path) : path;
         std::map<std::string, std::string> prefs;
-        ReadPreferences(engine::PathInFolder(folder, "prefs.js"), prefs, findings.problems);
-        ReadPreferences(engine::PathInFolder(folder, "user.js"), prefs, findings.problems);
+        ReadPreferences(engine::PathInFolder(folder, "prefs.js"), prefs, findings.problems, findings.budget);
+        ReadPreferences(engine::PathInFolder(folder, "user.js"), prefs, findings.problems, findings.budget);
         // The identities in the order the accounts list them, then any other that carries an address.
         std::vector<std::string> ids;
         std::set<std::string> seen;
         auto add = [&](const std::string& id) {
-            if (!id.empty() && seen.insert(id).second) {
+            if (!id.empty() && id != "default" && seen.insert(id).second) {
                 ids.push_back(id);
             }
         };
@@ -261,9 +321,9 @@ ClientFindings ReadThunderbird(const std::string& root, const Targets& targets) 
             }
         }
         for (const std::string& id : ids) {
-            Account account = IdentityAccount(id, prefs, folder, targets);
+            Account account = IdentityAccount(id, prefs, folder, home, targets);
             account.name = section.Value("Name", path) + ": " + account.name;
-            findings.accounts.push_back(std::move(account));
+            findings.AddAccount(std::move(account));
         }
     }
     return findings;

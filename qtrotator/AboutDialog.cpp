@@ -9,12 +9,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "engine/Messages.h"
+#include "qtrotator/LinuxTexts.h"
 #include "qtrotator/Text.h"
 #include "rotator/RotatorTexts.h"
 
 namespace qtrotator {
 
-AboutDialog::AboutDialog() {
+AboutDialog::AboutDialog(const QString& settingsFile) {
     setWindowTitle(Text(rotator::kApplicationTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -27,6 +29,13 @@ AboutDialog::AboutDialog() {
     bold.setBold(true);
     bold.setPointSize(10);
     name->setFont(bold);
+    // The Windows window leaves the box empty below the name; here it says what the program is and which settings
+    // file this one rotates from, for a user who runs one rotator per folder.
+    auto* about = new QLabel(Text(engine::kMakerNotice) + QStringLiteral("\n\n") + Text(kDescription) +
+                                 QLatin1Char('\n') + Text(kAboutSettingsFile) + settingsFile,
+                             box);
+    about->setWordWrap(true);
+    about->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* rule = new QFrame(box);
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
@@ -35,6 +44,7 @@ AboutDialog::AboutDialog() {
     top->addWidget(name, 1, Qt::AlignTop);
     auto* inBox = new QVBoxLayout(box);
     inBox->addLayout(top);
+    inBox->addWidget(about);
     inBox->addStretch(1);
     inBox->addWidget(rule);
 
@@ -45,7 +55,7 @@ AboutDialog::AboutDialog() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box, 1);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-    setFixedSize(275, 207);
+    setFixedSize(QSize(275, 207).expandedTo(sizeHint()));
 }
 
 void AboutDialog::showCentred() {

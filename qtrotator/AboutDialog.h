@@ -1,4 +1,5 @@
-// The about window: the program icon, its name and version, and the "Ok!" button that puts it away.
+// The about window: the program icon, its name and version, its maker, what it does and the settings file it
+// rotates from, and the "Ok!" button that puts it away.
 #pragma once
 
 #include <QDialog>
@@ -9,7 +10,7 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    AboutDialog();
+    explicit AboutDialog(const QString& settingsFile);
 
     // Centres the window on its screen and brings it into view, also when it is in view already.
     void showCentred();

@@ -13,8 +13,12 @@ constexpr std::string_view kAutostartName = "Orvo95+ signature rotator";
 constexpr std::string_view kAutostartComment = "Writes a fresh signature every few minutes and on a click";
 
 constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
+// In the about window, before the settings file's path.
+constexpr std::string_view kAboutSettingsFile = "Settings: ";
 constexpr std::string_view kHelpOption = "Show this help and end.";
 constexpr std::string_view kVersionOption = "Show the version and end.";
+// "NAME (Orvo95) 2.1", as the launcher's and the converter's version lines.
+constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kDirectoryOption = "Use the Orvo.ini of DIR, as if started there.";
 constexpr std::string_view kUserSettingsOption =
     "Use the user's own settings folder, $XDG_CONFIG_HOME/orvo95 (~/.config/orvo95), made from the example on the "
@@ -31,10 +35,13 @@ constexpr std::string_view kNoTrayYet =
     "on the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late give it more "
     "time with --tray-wait SECONDS.";
 constexpr std::string_view kNoTrayTitle = "Orvo95+ runs without its tray icon";
+// Short enough for the notification daemons, which cut a long text (xfce4-notifyd after six lines).
 constexpr std::string_view kNoTrayAdvice =
-    "No tray has come up. The signatures still rotate, and the icon comes with the first tray. On GNOME turn on "
-    "the AppIndicator extension (gnome-shell-extension-appindicator); for a panel that starts late, start the "
-    "rotator with --tray-wait SECONDS.";
+    "The signatures still rotate; the icon comes with the first tray. GNOME: turn on the AppIndicator extension. A "
+    "panel that starts late: start with --tray-wait SECONDS.";
+constexpr std::string_view kNoDisplay =
+    "no display was found: the tray rotator runs in a desktop session (DISPLAY or WAYLAND_DISPLAY names its "
+    "display); for the log-on start from a console use --autostart";
 constexpr std::string_view kCannotStartAfresh = "cannot start afresh for the new tray: ";
 constexpr std::string_view kNoFolder = "cannot use the folder ";
 constexpr std::string_view kAutostartWritten = "autostart entry written: ";
@@ -51,8 +58,12 @@ constexpr std::string_view kSourceTreeExample = "/../../examples/Orvo.ini";
 // The help page, looked for beside the installed program and then in the source tree the program was built in.
 constexpr std::string_view kInstalledHelp = "/../share/doc/orvo95/html/linux-rotator.html";
 constexpr std::string_view kSourceTreeHelp = "/../../docs/linux-rotator.md";
-// Help's box where no browser or xdg-open could be started, followed by the page's path.
+// Help's box where xdg-open could not start or opened nothing, followed by the page's path.
 constexpr std::string_view kHelpNotOpened =
     "No program could be started to show the help. Open this page in a browser:\n";
+// Run Editor's box where no editor could be started, followed by the settings file's path.
+constexpr std::string_view kEditorNotOpened =
+    "No program could be started to edit the settings. Open this file in an editor; the rotator ends now and "
+    "takes the edits at its next start:\n";
 
 }  // namespace qtrotator

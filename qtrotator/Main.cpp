@@ -16,6 +16,7 @@
 #include "commands/RotatorCommands.h"
 #include "engine/SignatureWriter.h"
 #include "qtrotator/Autostart.h"
+#include "qtrotator/DisplayCheck.h"
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/RotatorOptions.h"
 #include "qtrotator/SingleInstance.h"
@@ -42,24 +43,26 @@ void EnterFolder(const qtrotator::RotatorOptions& options, const QString& folder
     }
 }
 
-// The settings folder the options name: the user's own (made on the first start), -C's, or the working folder.
-// True when the user's folder was made just now. An autostart entry for the user's folder leaves making it to
-// the first start, which then writes the first signature.
-bool TakeSettingsFolder(const qtrotator::RotatorOptions& options) {
-    if (options.userSettings && !options.autostart) {
-        const qtrotator::UserSettingsFolder folder =
-            qtrotator::PrepareUserSettingsFolder(QFileInfo(options.programPath).absolutePath());
-        if (!folder.failure.isEmpty()) {
-            Tell(options, folder.failure);
-            std::exit(kFailed);
-        }
-        EnterFolder(options, folder.path, kFailed);
-        return folder.madeFromExample;
+// The user's own settings folder, made on the first start; the example settings come later, from its one rotator.
+void EnterUserSettingsFolder(const qtrotator::RotatorOptions& options) {
+    const qtrotator::UserSettingsFolder folder = qtrotator::MakeUserSettingsFolder();
+    if (!folder.failure.isEmpty()) {
+        Tell(options, folder.failure);
+        std::exit(kFailed);
     }
-    if (!options.directory.isEmpty()) {
-        EnterFolder(options, options.directory, kWrongCommandLine);
+    EnterFolder(options, folder.path, kFailed);
+}
+
+// The first start of the user's folder: its Orvo.ini made from the example, and true when that happened just now.
+bool AddUserSettings(const qtrotator::RotatorOptions& options) {
+    qtrotator::UserSettingsFolder folder;
+    folder.path = QDir::currentPath();
+    qtrotator::AddExampleSettings(folder, QFileInfo(options.programPath).absolutePath());
+    if (!folder.failure.isEmpty()) {
+        Tell(options, folder.failure);
+        std::exit(kFailed);
     }
-    return false;
+    return folder.madeFromExample;
 }
 
 // A signature file from the first minute, whatever Auto says, so that a mail client has a file to be pointed at.
@@ -73,7 +76,11 @@ void WriteFirstSignature() {
 
 int main(int argc, char** argv) {
     const qtrotator::RotatorOptions options = qtrotator::ParseRotatorOptions(argc, argv);
-    const bool firstStart = TakeSettingsFolder(options);
+    // -C's folder, or else the working folder; a folder that cannot be used is a wrong command line.
+    if (!options.directory.isEmpty()) {
+        EnterFolder(options, options.directory, kWrongCommandLine);
+    }
+    // An autostart entry for the user's folder leaves making it to the first start.
     if (options.autostart) {
         const QString folderArguments =
             options.userSettings ? QStringLiteral("--user-settings")
@@ -81,6 +88,14 @@ int main(int argc, char** argv) {
         const QString entry = qtrotator::WriteAutostartEntry(options.programPath, folderArguments);
         Tell(options, entry.isEmpty() ? Text(qtrotator::kAutostartFailed) : Text(qtrotator::kAutostartWritten) + entry);
         return entry.isEmpty() ? kFailed : 0;
+    }
+    // Nothing is made for a rotator that could not run.
+    if (!qtrotator::DisplayAnswers()) {
+        Tell(options, Text(qtrotator::kNoDisplay));
+        return kFailed;
+    }
+    if (options.userSettings) {
+        EnterUserSettingsFolder(options);
     }
 
     QApplication application(argc, argv);
@@ -106,7 +121,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (firstStart) {
+    // Only the folder's one rotator makes the first settings: two first starts at once are a first and a second.
+    if (options.userSettings && AddUserSettings(options)) {
         WriteFirstSignature();
     }
     qtrotator::TerminationSignal termination(nullptr);

@@ -43,29 +43,36 @@ RotatorOptions ParseRotatorOptions(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(Text(kDescription));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text(kHelpOption));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, Text(kVersionOption));
+    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")}, Text(kVersionOption));
+    // The short version option of earlier releases, kept for the scripts that use it; the launcher's and the
+    // converter's is -V.
+    QCommandLineOption oldVersion(QStringLiteral("v"), Text(kVersionOption));
+    oldVersion.setFlags(QCommandLineOption::HiddenFromHelp);
     const QCommandLineOption directory({QStringLiteral("C"), QStringLiteral("directory")}, Text(kDirectoryOption),
                                        QStringLiteral("DIR"));
     const QCommandLineOption userSettings(QStringLiteral("user-settings"), Text(kUserSettingsOption));
     const QCommandLineOption trayWait(QStringLiteral("tray-wait"), Text(kTrayWaitOption), QStringLiteral("SECONDS"),
                                       QString::number(options.trayWaitSeconds));
     const QCommandLineOption autostart(QStringLiteral("autostart"), Text(kAutostartOption));
-    parser.addOptions({help, version, directory, userSettings, trayWait, autostart});
+    parser.addOptions({help, version, oldVersion, directory, userSettings, trayWait, autostart});
     const bool parsed = parser.parse(QCoreApplication::arguments());
+    // Qt's usage line names the program by the path it was started with; the help names it as its messages do.
+    const QString helpText = QStringLiteral("Usage: ") + options.programName + QStringLiteral(" [options]\n") +
+                             parser.helpText().section(QLatin1Char('\n'), 1);
     bool trayWaitIsNumber = false;
     options.trayWaitSeconds = parser.value(trayWait).toUInt(&trayWaitIsNumber);
     const bool bothFolders = parser.isSet(directory) && parser.isSet(userSettings);
     if (!parsed || !parser.positionalArguments().isEmpty() || !trayWaitIsNumber || bothFolders) {
         const QString complaint = parsed ? QStringLiteral("wrong command line") : parser.errorText();
-        Tell(options, complaint + QLatin1Char('\n') + parser.helpText().section(QLatin1Char('\n'), 0, 0));
+        Tell(options, complaint + QLatin1Char('\n') + helpText.section(QLatin1Char('\n'), 0, 0));
         std::exit(kWrongCommandLine);
     }
     if (parser.isSet(help)) {
-        Write(stdout, parser.helpText());
+        Write(stdout, helpText);
         std::exit(0);
     }
-    if (parser.isSet(version)) {
-        Write(stdout, options.programName + QStringLiteral(" ") + QStringLiteral(ORVO_VERSION) + QLatin1Char('\n'));
+    if (parser.isSet(version) || parser.isSet(oldVersion)) {
+        Write(stdout, options.programName + Text(kVersionMiddle) + QStringLiteral(ORVO_VERSION) + QLatin1Char('\n'));
         std::exit(0);
     }
     options.directory = parser.value(directory);

@@ -2,8 +2,10 @@
 #include "qtrotator/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QThread>
 
 #include "platform/RotatorLock.h"
 
@@ -12,6 +14,7 @@ namespace qtrotator {
 namespace {
 
 constexpr int kAnswerWaitMilliseconds = 2000;
+constexpr int kRetryMilliseconds = 50;
 constexpr char kShow[] = "show\n";
 
 }  // namespace
@@ -56,9 +59,17 @@ SingleInstance::SingleInstance(const QString& settingsFolder) {
 
 bool SingleInstance::askFirstToShow() const {
     QLocalSocket socket;
-    socket.connectToServer(socketName_);
-    if (!socket.waitForConnected(kAnswerWaitMilliseconds)) {
-        return false;
+    // A first start that has just taken the lock listens a moment later (two starts at once).
+    QDeadlineTimer deadline(kAnswerWaitMilliseconds);
+    for (;;) {
+        socket.connectToServer(socketName_);
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+            break;
+        }
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(kRetryMilliseconds);
     }
     socket.write(kShow);
     // The first closes the connection once it has taken the request.

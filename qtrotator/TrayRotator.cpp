@@ -4,12 +4,9 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -24,7 +21,9 @@
 #include "platform/System.h"
 #include "platform/posix/MessageCopy.h"
 #include "qtrotator/DesktopNotice.h"
+#include "qtrotator/FileOpener.h"
 #include "qtrotator/LinuxTexts.h"
+#include "qtrotator/MessageBox.h"
 #include "qtrotator/Text.h"
 #include "qtrotator/TrayAvailability.h"
 #include "qtrotator/ViewerDialog.h"
@@ -41,8 +40,7 @@ void ShowWarningBox(const std::string& message) {
     platform::CopyMessageToStandardError(message, engine::WarningCaption(), platform::BoxKind::kWarning);
     QString text = Local(message);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::Warning, Local(engine::WarningCaption()), text, QMessageBox::Ok);
-    box.exec();
+    ShowMessageBox(QMessageBox::Warning, Local(engine::WarningCaption()), text);
 }
 
 // As the launcher does: a run that ended on a reported failure says so to whoever started it.
@@ -81,9 +79,17 @@ QString HelpPage() {
     return QFile::exists(installed) ? installed : QDir::cleanPath(program + Text(kSourceTreeHelp));
 }
 
+// A path the user can copy into a browser or an editor, where no program of the user's could open it.
+void ShowPathBox(const QString& text) {
+    Tell(text);
+    ShowMessageBox(QMessageBox::Information, Local(engine::WarningCaption()), text, BoxText::kSelectable);
+}
+
 }  // namespace
 
-TrayRotator::TrayRotator(std::chrono::milliseconds trayWait) : start_(commands::LoadStartSettings()) {
+TrayRotator::TrayRotator(std::chrono::milliseconds trayWait)
+    : start_(commands::LoadStartSettings()),
+      about_(QDir::toNativeSeparators(QFileInfo(Local(start_.settingsPath)).absoluteFilePath())) {
     if (!start_.startDirectoryReadable) {
         // Never the settings of another folder, such as the root's: the rotator ends before it writes anything.
         ShowWarningBox(std::string(engine::kStartDirectoryUnreadable));
@@ -170,18 +176,13 @@ void TrayRotator::showYourself() {
 
 void TrayRotator::writeNewSignatures() { writer_->WriteNewSignatures(); }
 
-// Qt gives up when it finds neither xdg-open nor a browser; the user still learns where the page is.
 void TrayRotator::help() {
     const QString page = HelpPage();
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
-        return;
-    }
-    const QString text = Text(kHelpNotOpened) + page;
-    Tell(text);
-    QMessageBox box(QMessageBox::Information, Local(engine::WarningCaption()), text, QMessageBox::Ok);
-    // So that the path can be copied into a browser's address bar.
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box.exec();
+    OpenInUsersProgram(page, this, [page](bool opened) {
+        if (!opened) {
+            ShowPathBox(Text(kHelpNotOpened) + page);
+        }
+    });
 }
 
 void TrayRotator::about() { about_.showCentred(); }
@@ -211,11 +212,16 @@ void TrayRotator::runMailClient() {
 }
 
 // There is no "Editor.exe" here: the settings file, which holds the signatures, opens in the user's editor (never
-// run, even when it is executable); the rotator ends, as after the Windows editor's start, and takes the edited
-// settings at its next start.
+// run, even when it is executable); the rotator ends, as after the Windows editor's start, also when no editor
+// could be started, and takes the edited settings at its next start.
 void TrayRotator::runEditor() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Local(start_.settingsPath)));
-    QCoreApplication::quit();
+    const QString settings = QFileInfo(Local(start_.settingsPath)).absoluteFilePath();
+    OpenInUsersProgram(settings, this, [settings](bool opened) {
+        if (!opened) {
+            ShowPathBox(Text(kEditorNotOpened) + settings);
+        }
+        QCoreApplication::quit();
+    });
 }
 
 void TrayRotator::toggleAuto() { timer_->setEnabled(auto_->isChecked()); }

@@ -1,9 +1,14 @@
 #include "qtrotator/UserSettings.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/Messages.h"
 #include "qtrotator/LinuxTexts.h"
@@ -11,33 +16,52 @@
 
 namespace qtrotator {
 
-UserSettingsFolder PrepareUserSettingsFolder(const QString& programDirectory) {
+UserSettingsFolder MakeUserSettingsFolder() {
     UserSettingsFolder folder;
     // Qt follows the base directory rules: XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
     folder.path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
                   Text(kUserSettingsFolderName);
+    if (!QDir().mkpath(folder.path)) {
+        folder.failure = Text(kCannotMakeFolder) + QLatin1Char('\'') + folder.path + QLatin1Char('\'');
+    }
+    return folder;
+}
+
+void AddExampleSettings(UserSettingsFolder& folder, const QString& programDirectory) {
     const QString settings = folder.path + QLatin1Char('/') + Text(engine::kSettingsFileName);
     if (QFileInfo::exists(settings)) {
-        return folder;
+        return;
     }
     const QString installed = QDir::cleanPath(programDirectory + Text(kInstalledExample));
     const QString example =
         QFileInfo::exists(installed) ? installed : QDir::cleanPath(programDirectory + Text(kSourceTreeExample));
-    if (!QDir().mkpath(folder.path)) {
-        folder.failure = Text(kCannotMakeFolder) + QLatin1Char('\'') + folder.path + QLatin1Char('\'');
-        return folder;
-    }
-    QFile copy(example);
-    if (!copy.copy(settings)) {
+    // Made aside and then linked into place, never over a file the user has put there meanwhile, and never seen
+    // half-copied by a reader.
+    const auto cannotCopy = [&](const QString& reason) {
         folder.failure = Text(kCannotCopyExample) + QLatin1Char('\'') + example + QStringLiteral("' to '") + settings +
-                         QStringLiteral("': ") + copy.errorString();
-        return folder;
+                         QStringLiteral("': ") + reason;
+    };
+    QTemporaryFile aside(folder.path + QStringLiteral("/.Orvo.ini.XXXXXX"));
+    QFile copy(example);
+    if (!copy.open(QIODevice::ReadOnly)) {
+        cannotCopy(copy.errorString());
+        return;
+    }
+    if (!aside.open() || aside.write(copy.readAll()) != copy.size() || !aside.flush()) {
+        cannotCopy(aside.errorString());
+        return;
     }
     // A copy of a read-only installed file would stay read-only, and the user could not save the edits.
-    QFile::setPermissions(
-        settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    aside.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::ReadOther);
+    if (::link(QFile::encodeName(aside.fileName()).constData(), QFile::encodeName(settings).constData()) != 0) {
+        const int error = errno;
+        if (error != EEXIST) {
+            cannotCopy(QString::fromLocal8Bit(std::strerror(error)));
+        }
+        return;
+    }
     folder.madeFromExample = true;
-    return folder;
 }
 
 }  // namespace qtrotator

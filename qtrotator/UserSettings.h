@@ -13,8 +13,12 @@ struct UserSettingsFolder {
     QString failure;
 };
 
-// The folder, with an Orvo.ini copied from the example beside the program (installed or in the build tree) when
-// it has none, as the Windows installer makes %APPDATA%\Orvo95. A folder that has one is left as it is.
-UserSettingsFolder PrepareUserSettingsFolder(const QString& programDirectory);
+// The folder, made when it is missing; failure says why it could not be.
+UserSettingsFolder MakeUserSettingsFolder();
+
+// Copies the example beside the program (installed or in the build tree) into the folder when it has no Orvo.ini,
+// as the Windows installer makes %APPDATA%\Orvo95; a folder that has one is left as it is. Called by the folder's
+// one rotator, once it holds the folder's lock.
+void AddExampleSettings(UserSettingsFolder& folder, const QString& programDirectory);
 
 }  // namespace qtrotator

@@ -3,12 +3,12 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "commands/RotatorCommands.h"
+#include "qtrotator/MessageBox.h"
 #include "qtrotator/Text.h"
 #include "rotator/RotatorTexts.h"
 #include "toolkit/Messages.h"
@@ -75,8 +75,8 @@ bool ViewerDialog::loadInto(QPlainTextEdit* memo, const QString& file,
                             const std::function<void(const QString&)>& beforeRead) {
     QFile signature(file);
     if (!signature.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(nullptr, Text(rotator::kApplicationTitle),
-                              Text(toolkit::kCannotOpenFile) + file + QStringLiteral("."));
+        ShowMessageBox(QMessageBox::Critical, Text(rotator::kApplicationTitle),
+                       Text(toolkit::kCannotOpenFile) + file + QStringLiteral("."));
         return false;
     }
     beforeRead(file);

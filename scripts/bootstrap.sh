@@ -16,6 +16,7 @@ packages=(
     lintian help2man fakeroot dpkg-dev desktop-file-utils xdg-utils libnotify-bin xfce4-panel lxqt-panel weston waybar
     sway grim
     qt6-wayland libxcb-xfixes0-dev
+    mmdebstrap
 )
 
 # A fresh machine runs its own updates in its first minutes and holds the package manager's lock meanwhile.

@@ -37,7 +37,7 @@ part_linux() {
     echo "== Linux build and tests"
     build linux
     ctest --preset linux
-    # The Debian package installed, started from its menu entry and removed again, as root does on this machine.
+    # The Debian package installed, started from its menu entry and removed again, in a Debian system of its own.
     local version
     version="$(sed -n 's/^project(Orvo95 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
     /usr/bin/python3 tests/DebianPackage_test.py "out/orvo95_${version}_$(dpkg --print-architecture).deb"

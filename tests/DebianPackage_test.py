@@ -3,11 +3,16 @@ removal last) in a throw-away home folder on a headless desktop, the rotator sta
 desktop starts it, its first-run settings folder, options without a display, what the package holds, and the
 mail-client pages' recipes run by their own tests with the installed programs.
 
-Usage: DebianPackage_test.py PACKAGE.deb. It installs the package on this machine (as root) and removes it again,
-also when a test fails."""
+Usage: DebianPackage_test.py PACKAGE.deb. The package is installed into a Debian system of the test's own, never
+into this machine's: a root made once from Debian's packages with mmdebstrap and kept in build/, laid under a
+throw-away layer for every run, in namespaces of its own (mounts, processes, network), so that runs can go side by
+side and the machine's installed packages stay as they were."""
 import configparser
+import fcntl
 import filecmp
+import glob
 import gzip
+import hashlib
 import html.parser
 import os
 import re
@@ -38,6 +43,11 @@ HTML = '/usr/share/doc/orvo95/html'
 MAIN_CATEGORIES = {'AudioVideo', 'Audio', 'Video', 'Development', 'Education', 'Game', 'Graphics', 'Network',
                    'Office', 'Science', 'Settings', 'System', 'Utility'}
 PACKAGE = ''
+# The kept Debian system the tests install the package into, and what it holds besides Debian's own base: what the
+# tests run, the desktop's stand-ins and the mail clients of the pages.
+ROOT_CACHE = os.path.join(SOURCE, 'build', 'debian-root')
+ROOT_PACKAGES = ['python3', 'python3-gi', 'gir1.2-glib-2.0', 'dbus-daemon', 'xvfb', 'xauth', 'xdotool', 'binutils',
+                 'desktop-file-utils', 'man-db', 'mutt', 'neomutt', 'aerc', 'thunderbird', 'tmux']
 
 
 def sh_blocks(path):
@@ -58,21 +68,6 @@ def contents(path):
 def installed():
     status = subprocess.run(['dpkg-query', '-W', '-f=${Status}', 'orvo95'], capture_output=True, text=True)
     return 'install ok installed' in status.stdout
-
-
-def remove_package():
-    # Not to be cut short by an end from outside: apt-get ended half-way would leave the package in place.
-    blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGINT})
-    try:
-        remove_package_now()
-    finally:
-        signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
-
-
-def remove_package_now():
-    if installed():
-        subprocess.run(['apt-get', 'remove', '-y', '-q', '-o', 'DPkg::Lock::Timeout=300', 'orvo95'],
-                       stdout=subprocess.DEVNULL, check=False, env=dict(os.environ, DEBIAN_FRONTEND='noninteractive'))
 
 
 class LocalLinks(html.parser.HTMLParser):
@@ -121,10 +116,9 @@ class DebianPackageTest(unittest.TestCase):
 
     @classmethod
     def clean_up(cls):
-        """What the tests started and installed, gone again: run once after the tests, however they ended."""
+        """What the tests started, ended again: run once after the tests, however they ended."""
         if hasattr(cls, 'started'):
             cls.end_started()
-        remove_package()
         if hasattr(cls, 'desk'):
             cls.desk.close()
 
@@ -163,14 +157,29 @@ class DebianPackageTest(unittest.TestCase):
             self.assertFalse('.symtab' in sections, f'{program} is not stripped')
             self.assertFalse('.debug_' in sections, f'{program} carries debug sections')
             with gzip.open(f'/usr/share/man/man1/{program}.1.gz', 'rt') as page:
-                self.assertRegex(page.read(), rf'(?m)^\.TH {program.upper()} ')
+                text = page.read()
+            self.assertRegex(text, rf'(?m)^\.TH "?{program.upper()}"? ')
+            # The sections of Debian's own programs' pages, in their order.
+            sections = [name.strip('"') for name in re.findall(r'(?m)^\.SH (.*)$', text)]
+            expected = ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'OPTIONS', 'EXIT STATUS', 'FILES', 'SEE ALSO']
+            self.assertEqual([name for name in sections if name in expected], expected, program)
+            # Under the installed name throughout, with the options --help gives.
+            self.assertNotRegex(text, r'\b(?<!orvo95-)(rotator|launcher|converter) \\-', program)
+            self.assertRegex(text, r'\\-h\\fR, \\fB\\-\\-help', program)
+            self.assertRegex(text, r'\\-V\\fR, \\fB\\-\\-version', program)
+            shown = subprocess.run(['man', '-l', f'/usr/share/man/man1/{program}.1.gz'], capture_output=True,
+                                   text=True, env=dict(os.environ, MANWIDTH='100')).stdout
+            self.assertIn(f'{program} - ', shown)
+        # As man shows it, its lines filled out with blanks.
+        launcher_page = ' '.join(subprocess.run(['man', '-l', '/usr/share/man/man1/orvo95-launcher.1.gz'],
+                                                capture_output=True, text=True).stdout.split())
+        self.assertIn('Mail clients:', launcher_page)
+        self.assertIn('change:', launcher_page)
         entry = configparser.ConfigParser(interpolation=None)
         entry.read(MENU_ENTRY)
         categories = set(filter(None, entry['Desktop Entry']['Categories'].split(';')))
         self.assertEqual(len(categories & MAIN_CATEGORIES), 1, categories)
         subprocess.run(['desktop-file-validate', MENU_ENTRY], check=True)
-        lint = subprocess.run(['lintian', '--no-tag-display-limit', PACKAGE], capture_output=True, text=True)
-        self.assertNotRegex(lint.stdout, r'(?m)^E: ', lint.stdout)
 
     def test_1_every_link_of_the_installed_documentation_is_installed(self):
         pages = [os.path.join(folder, name) for folder, _, names in os.walk(HTML) for name in names
@@ -186,7 +195,7 @@ class DebianPackageTest(unittest.TestCase):
         env = dict(self.env, DBUS_SESSION_BUS_ADDRESS='unix:path=' + self.desk.path('no-bus'),
                    XDG_CONFIG_HOME=self.desk.path('elsewhere'))
         env.pop('DISPLAY')
-        cases = [(['--help'], 0, '--user-settings'), (['--version'], 0, 'orvo95-rotator 2.1\n'),
+        cases = [(['--help'], 0, '--user-settings'), (['--version'], 0, 'orvo95-rotator (Orvo95) 2.1\n'),
                  (['--user-settings', '--autostart'], 0, '')]
         for arguments, code, out in cases:
             with self.subTest(arguments=arguments):
@@ -309,19 +318,125 @@ class DebianPackageTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.home, '.config', 'autostart', 'orvo95-rotator.desktop')))
 
 
-def end_on_sigterm(number, frame):
-    # A test run ended from outside (a time-out) still removes the package: the cleanups run on the way out, and
-    # a second end request does not cut them short.
-    signal.signal(signal.SIGTERM, signal.SIG_IGN)
-    raise KeyboardInterrupt
+def package_check(package):
+    """What lintian, run on this machine, finds wrong with the package file; it reads the file and installs nothing."""
+    lint = subprocess.run(['lintian', '--no-tag-display-limit', package], capture_output=True, text=True)
+    return re.findall(r'(?m)^E: .*', lint.stdout)
+
+
+def debian_root(package):
+    """The folder of a Debian system made from Debian's packages with what the tests use, and in its package cache
+    what the package depends on (not installed), so that apt-get installs it there as on a user's machine, without a
+    network. Made once and kept in build/ for every package with the same dependencies; runs side by side wait
+    for one to make it."""
+    # The machine's own Debian release and sources, in either of apt's forms.
+    with open('/etc/os-release') as release:
+        suite = re.search(r'(?m)^VERSION_CODENAME=(\w+)', release.read()).group(1)
+    listed = ['/etc/apt/sources.list'] + sorted(glob.glob('/etc/apt/sources.list.d/*'))
+    sources = [path for path in listed
+               if path.endswith(('.list', '.sources')) and os.path.isfile(path) and os.path.getsize(path)]
+    depends = subprocess.run(['dpkg-deb', '-f', package, 'Depends'], capture_output=True, check=True).stdout
+    made_of = (ROOT_PACKAGES, suite, [contents(path) for path in sources], depends)
+    key = hashlib.sha256(repr(made_of).encode()).hexdigest()[:16]
+    folder = os.path.join(ROOT_CACHE, key)
+    os.makedirs(ROOT_CACHE, exist_ok=True)
+    with open(os.path.join(ROOT_CACHE, 'lock'), 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if os.path.isdir(folder):
+            return folder
+        making = f'{folder}.making'
+        shutil.rmtree(making, ignore_errors=True)
+        inside = '/tmp/' + os.path.basename(package)
+        # The machine's own package cache, linked in (copied where it lies elsewhere), spares most downloads. The
+        # package's install takes its dependencies, recommended ones too as apt installs them by default, from a
+        # cache that holds those alone.
+        seed = ('mkdir -p "$1/var/cache/apt/archives" && for deb in /var/cache/apt/archives/*.deb; do'
+                ' [ -e "$deb" ] || continue; ln "$deb" "$1/var/cache/apt/archives/" 2>/dev/null ||'
+                ' cp "$deb" "$1/var/cache/apt/archives/"; done')
+        download = (f'mkdir -p "$1/var/cache/orvo95-depends/partial" && chroot "$1" apt-get install --download-only -y'
+                    f' -q -o APT::Install-Recommends=true -o Dir::Cache::Archives=/var/cache/orvo95-depends {inside}'
+                    ' && rm -f "$1"/var/cache/apt/archives/*.deb && mv "$1"/var/cache/orvo95-depends/*.deb'
+                    ' "$1/var/cache/apt/archives/" && rm -r "$1/var/cache/orvo95-depends"')
+        command = ['mmdebstrap', '--variant=apt', '--mode=root', '--include=' + ','.join(ROOT_PACKAGES),
+                   '--skip=cleanup/apt/lists', '--skip=cleanup/apt/cache', '--setup-hook=' + seed,
+                   f'--customize-hook=copy-in {package} /tmp',
+                   '--customize-hook=' + download, suite, making, *sources]
+        log = os.path.join(ROOT_CACHE, 'mmdebstrap.log')
+        with open(log, 'wb') as output:
+            made = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
+        if made.returncode != 0:
+            raise RuntimeError(f'mmdebstrap could not make the Debian system; its output:\n{contents(log).decode()}')
+        for old in os.listdir(ROOT_CACHE):
+            if old not in ('lock', os.path.basename(log), os.path.basename(making)):
+                shutil.rmtree(os.path.join(ROOT_CACHE, old), ignore_errors=True)
+        os.rename(making, folder)
+        return folder
+
+
+# This machine's folders that a package install or removal would change, read-only for the whole test.
+MACHINE_FOLDERS = ['/usr', '/etc', '/var/lib/dpkg', '/var/cache/apt']
+SEALED = 'ORVO_MACHINE_SEALED'
+
+# Run by bash as the first process of the new namespaces: the run's own layer over the kept root, the kernel's
+# file systems, this source tree read-only as /src, a network of its own with only its loopback, and the tests
+# themselves in the root; bash also collects the processes the tests leave behind.
+INSIDE_NAMESPACES = r"""set -e
+run="$1" lower="$2" source="$3" package="$4"
+root="$run/root"
+mkdir "$run/upper" "$run/work" "$root"
+mount -t overlay overlay -o "lowerdir=$lower,upperdir=$run/upper,workdir=$run/work" "$root"
+mount --rbind /dev "$root/dev"
+mount -t tmpfs tmpfs "$root/dev/shm"
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount -t tmpfs tmpfs "$root/tmp"
+mkdir -p "$root/src"
+mount --bind "$source" "$root/src"
+mount -o remount,bind,ro "$root/src"
+cp "$package" "$root/tmp/"
+ip link set lo up
+chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=xterm     /usr/bin/python3 -u /src/tests/DebianPackage_test.py --inside "/tmp/${package##*/}" &
+wait $!
+"""
+
+
+def test_in_a_root_of_its_own(package):
+    """The tests in a throw-away Debian system; True when they and lintian passed."""
+    errors = package_check(package)
+    for error in errors:
+        print(f'lintian: {error}', file=sys.stderr)
+    lower = debian_root(package)
+    run = tempfile.mkdtemp(prefix='orvo-deb-root-')
+    # The namespaces end with their first process, and every process in them with it; unshare ends that process
+    # when it is ended itself (a time-out from outside).
+    inside = subprocess.Popen(['unshare', '--mount', '--pid', '--net', '--ipc', '--uts', '--fork', '--kill-child',
+                               'bash', '-c', INSIDE_NAMESPACES, 'bash', run, lower, SOURCE, package])
+    try:
+        passed = inside.wait() == 0
+    finally:
+        if inside.poll() is None:
+            inside.kill()
+            inside.wait()
+        shutil.rmtree(run)
+    return passed and not errors
 
 
 if __name__ == '__main__':
-    signal.signal(signal.SIGTERM, end_on_sigterm)
-    PACKAGE = os.path.abspath(sys.argv.pop(1))
-    # Not in the class's cleanups: unittest skips those when an end request interrupts setUpClass.
-    try:
-        passed = unittest.main(exit=False).result.wasSuccessful()
-    finally:
-        DebianPackageTest.clean_up()
-    sys.exit(0 if passed else 1)
+    if sys.argv[1] == '--inside':
+        PACKAGE = sys.argv[2]
+        sys.argv[1:3] = []
+        try:
+            passed = unittest.main(exit=False, argv=sys.argv).result.wasSuccessful()
+        finally:
+            DebianPackageTest.clean_up()
+        sys.exit(0 if passed else 1)
+    if os.environ.get(SEALED) != '1':
+        # The test's own view of this machine's programs, package database and settings is read-only: whatever in
+        # it tried to install or remove a package here would fail, and a package installed, upgraded or removed
+        # meanwhile by another program is left to it.
+        seal = ' && '.join(f'mount --bind {folder} {folder} && mount -o remount,bind,ro {folder}'
+                           for folder in MACHINE_FOLDERS)
+        os.execvpe('unshare', ['unshare', '--mount', 'sh', '-c', f'{seal} && exec "$0" "$@"', sys.executable,
+                               *sys.argv], dict(os.environ, **{SEALED: '1'}))
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
+    sys.exit(0 if test_in_a_root_of_its_own(os.path.abspath(sys.argv[1])) else 1)

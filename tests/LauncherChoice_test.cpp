@@ -47,7 +47,9 @@ CheckRun RunCheck(const TempDir& dir) {
     }
     return {result.exitCode, result.boxes.empty() ? "" : SettingsPart(result.boxes[0].text)};
 #else
-    const std::string command = "cd '" + dir.Path() + "' && '" + ORVO_LAUNCHER + "' --check";
+    // A home of its own, where no mail client keeps settings that the check would report.
+    const std::string command = "cd '" + dir.Path() + "' && HOME='" + dir.Path() + "' XDG_CONFIG_HOME='" + dir.Path() +
+                                "' '" + ORVO_LAUNCHER + "' --check";
     FILE* pipe = popen(command.c_str(), "r");
     CheckRun run;
     char buffer[4096];

@@ -2,9 +2,13 @@
 // writes them and as a hand may break them, the bounds of a client's file, the targets' comparison by identity,
 // and the report's verdicts, changes and freshness. What the real clients write is read in
 // tests/mailclients/clientcheck_test.py.
+#include "mailcheck/MailCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +39,7 @@ class MailCheck : public ::testing::Test {
 protected:
     MailCheck() {
         dir.Write("sig.txt", "-- \r\nAnn\r\n");
-        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n");
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
         settings.SigFile = "sig.txt";
         std::filesystem::create_directories(std::filesystem::path(dir.Path("tb")) / "p");
     }
@@ -46,7 +50,7 @@ protected:
     mailcheck::ClientFindings Thunderbird(const std::string& prefs) const {
         dir.Write("tb/profiles.ini", "[Profile0]\r\nName=p\r\nIsRelative=1\r\nPath=p\r\n");
         dir.Write("tb/p/prefs.js", prefs);
-        return mailcheck::ReadThunderbird(dir.Path("tb"), MakeTargets());
+        return mailcheck::ReadThunderbird(dir.Path("tb"), dir.Path(), MakeTargets());
     }
 
     TempDir dir;
@@ -111,7 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
                                                  "user_pref(\"mail.identity.id1.sig_file\", \"\\uZZZZ\");\n"
                                                  "user_pref(\"mail.identity.id1.sig_file\", \"unclosed);\n",
-                                     mailcheck::Source::kFile, true, 1}),
+                                     mailcheck::Source::kFile, true, 1},
+                      // Thunderbird reads the relative preference first, the absolute one only without it.
+                      PreferenceCase{"RelativeFirst",
+                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n",
+                                     mailcheck::Source::kFile, false, 0},
+                      PreferenceCase{"RelativeUnreadable",
+                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"old.txt\");\n",
+                                     mailcheck::Source::kFile, true, 0},
+                      // The default identity's preferences fill what an identity lacks, but not its file.
+                      PreferenceCase{"DefaultAttaches",
+                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                                     mailcheck::Source::kFile, true, 0},
+                      PreferenceCase{"OwnOverDefault",
+                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                                     mailcheck::Source::kNothing, false, 0},
+                      PreferenceCase{"DefaultFileIsNoIdentitys",
+                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                                 "user_pref(\"mail.identity.default.sig_file\", \"SIG\");\n",
+                                     mailcheck::Source::kNothing, false, 0}),
     [](const ::testing::TestParamInfo<PreferenceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MailCheck, ProfilePathsRelativeToTheProfile) {
@@ -158,16 +187,68 @@ TEST_F(MailCheck, TargetsAreFilesByIdentityAndTheLaunchersPrint) {
     EXPECT_TRUE(targets.Files()[0].ownSeparator);
     EXPECT_EQ(targets.FileTarget(dir.Path("Orvo.ini")), nullptr);
     EXPECT_EQ(targets.FileTarget(dir.Path("absent.txt")), nullptr);
+}
 
+struct CommandCase {
+    std::string command;  // "L" stands for the launcher's path, "D" for this folder
+    mailcheck::PrintRun::Outcome outcome;
+    std::string detail;
+    bool shell = true;  // run by a shell; else (Claws Mail) its words as they stand
+};
+
+// A found command is read as the launcher reads its own command line: every spelling it takes, the shell's
+// operators and redirections after its words, and the settings it would then read.
+TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     dir.Write("launcher", "");
-    const mailcheck::Targets withLauncher = MakeTargets();
-    bool elsewhere = false;
-    EXPECT_TRUE(withLauncher.IsPrintCommand(withLauncher.PrintCommand(), elsewhere));
-    EXPECT_FALSE(withLauncher.IsPrintCommand("\"" + dir.Path("launcher") + "\" --print", elsewhere));
-    EXPECT_TRUE(elsewhere);
-    EXPECT_FALSE(withLauncher.IsPrintCommand("\"" + dir.Path("launcher") + "\" -C \"" + dir.Path() + "\"", elsewhere));
-    EXPECT_FALSE(elsewhere);
-    EXPECT_FALSE(withLauncher.IsPrintCommand("fortune --print", elsewhere));
+    std::filesystem::create_directories(dir.Path("other"));
+    std::filesystem::create_directories(dir.Path("empty"));
+    dir.Write("other/Orvo.ini", "[Files]\r\n");
+    settings.Sig2File = "second.txt";
+    using Outcome = mailcheck::PrintRun::Outcome;
+    const CommandCase cases[] = {
+        {"L --print -C D", Outcome::kThisFolder, ""},
+        {"L -p -C D", Outcome::kThisFolder, ""},
+        {"L --pr --directory=D", Outcome::kThisFolder, ""},
+        {"L -pCD", Outcome::kThisFolder, ""},
+        {"L --directory D --print 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", Outcome::kThisFolder, ""},
+        {"L -C D --print 2>/dev/null || true", Outcome::kThisFolder, ""},
+        {"L -C D --print --target 2", Outcome::kThisFolder, ""},
+        {"L -C D --print --target 9", Outcome::kNoTarget, "Sig9File"},
+        {"L -C D --print -t9", Outcome::kNoTarget, "Sig9File"},
+        {"L -C D --print --target 10", Outcome::kWrongOptions, "invalid target '10': a number from 1 to 9"},
+        {"L -C D --print --bogus", Outcome::kWrongOptions, "unrecognized option '--bogus'"},
+        {"L -C D --target 2", Outcome::kWrongOptions, "'--target' and '--html' choose what '--print' writes"},
+        {"L --print", Outcome::kWorkingFolder, ""},
+        {"L --print -C relative", Outcome::kWorkingFolder, ""},
+        {"L --print -C D/other", Outcome::kOtherFolder, "D/other"},
+        {"L --print -C D/empty", Outcome::kNoSettings, "D/empty"},
+        {"L -C D", Outcome::kOther, ""},
+        {"L -C D --check", Outcome::kOther, ""},
+        {"fortune --print -C D", Outcome::kOther, ""},
+        {"cd D && L --print", Outcome::kOther, ""},
+        // Without a shell a redirection is one more argument, which the launcher refuses.
+        {"L -C D --print", Outcome::kThisFolder, "", false},
+        {"L -C D --print 2>&1", Outcome::kWrongOptions, "unexpected argument '2>&1'", false},
+    };
+    const mailcheck::Targets targets = MakeTargets();
+    auto expand = [&](std::string text) {
+        for (std::size_t at; (at = text.find('L')) != std::string::npos && at == 0;) {
+            text.replace(at, 1, "'" + dir.Path("launcher") + "'");
+        }
+        for (std::size_t at = 0; (at = text.find('D', at)) != std::string::npos;) {
+            text.replace(at, 1, dir.Path());
+            at += dir.Path().size();
+        }
+        return text;
+    };
+    for (const CommandCase& c : cases) {
+        const mailcheck::PrintRun run = targets.ReadCommand(expand(c.command), c.shell);
+        EXPECT_EQ(run.outcome, c.outcome) << c.command;
+        EXPECT_EQ(run.detail, expand(c.detail)) << c.command;
+    }
+    EXPECT_EQ(targets.ReadCommand(expand("L -C D --print --target 2")).printed->key, "Sig2File");
+    EXPECT_EQ(targets.ReadCommand(targets.PrintCommand()).outcome, Outcome::kThisFolder);
+    EXPECT_EQ(targets.ReadCommand(targets.PrintCommand(2)).printed->key, "Sig2File");
 }
 
 // Every target key of the settings file, each with its kind: SigFile and Sig2File stay text whatever their name.
@@ -293,11 +374,127 @@ TEST_F(MailCheck, MuttReadsTheSystemsFileFirst) {
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), system.accounts[0].source, system.accounts[0].value).right);
 }
 
-TEST(MailCheckText, SeparatorLinesAndCommandWords) {
-    EXPECT_TRUE(mailcheck::HoldsSeparator("-- \r\nAnn"));
-    EXPECT_TRUE(mailcheck::HoldsSeparator("Ann\n-- "));
-    EXPECT_FALSE(mailcheck::HoldsSeparator("--\r\nAnn"));
-    EXPECT_FALSE(mailcheck::HoldsSeparator("-- Ann"));
+struct HostileCase {
+    const char* name;
+    std::function<void(const TempDir& dir)> write;  // the client's files under dir/home
+    std::string expected;                           // a line the report must hold
+    bool once;  // and only once; else once for each client that reads the files (mutt and neomutt)
+};
+
+std::string Repeated(const std::string& line, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+// Client files made to cost the check as much as they can, driven through the real readers: each reading ends
+// within its budget, says once where it stopped or what it did not follow, and its report stays small.
+TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt, aerc, Evolution and Claws Mail are read where they run";
+    }
+    const HostileCase cases[] = {
+        {"six files, each sourcing the next ten times",
+         [](const TempDir& d) {
+             for (int i = 0; i < 6; ++i) {
+                 d.Write("home/" + std::to_string(i) + ".rc",
+                         Repeated("source " + d.Path("home/" + std::to_string(i + 1) + ".rc") + "\n", 10));
+             }
+             d.Write("home/6.rc", "set signature=x\n");
+             d.Write("home/.muttrc", "source " + d.Path("home/0.rc") + "\n");
+         },
+         "the check stopped reading this client's files after 256 files", false},
+        {"two files sourcing each other thousands of times",
+         [](const TempDir& d) {
+             d.Write("home/a.rc", Repeated("source " + d.Path("home/b.rc") + "\n", 2000));
+             d.Write("home/b.rc", Repeated("source " + d.Path("home/a.rc") + "\n", 2000));
+             d.Write("home/.muttrc", "source " + d.Path("home/a.rc") + "\n");
+         },
+         "in a loop: not followed: ", false},
+        {"a variable that doubles on every line",
+         [](const TempDir& d) {
+             d.Write("home/.muttrc", "set my_a=aaaaaaaa\n" + Repeated("set my_a=$my_a$my_a\n", 64));
+         },
+         "mutt (", false},
+        {"a hundred thousand hooks",
+         [](const TempDir& d) {
+             std::string hooks;
+             for (int n = 0; n < 100000; ++n) {
+                 hooks += "send-hook '~f " + std::to_string(n) + "@x' 'set signature=/x'\n";
+             }
+             d.Write("home/.muttrc", hooks);
+         },
+         "more identities and settings, not listed: ", false},
+        {"continued lines without end",
+         [](const TempDir& d) { d.Write("home/.muttrc", Repeated(std::string(1000, 'x') + "\\\n", 20000)); }, "mutt (",
+         false},
+        {"a Thunderbird profile listed ten thousand times",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.thunderbird/p"));
+             std::string profiles;
+             for (int i = 0; i < 10000; ++i) {
+                 profiles += "[Profile" + std::to_string(i) + "]\nPath=p\nIsRelative=1\n";
+             }
+             d.Write("home/.thunderbird/profiles.ini", profiles);
+             d.Write("home/.thunderbird/p/prefs.js",
+                     Repeated("user_pref(\"mail.identity.id1.useremail\", \"a@b\");\n", 20000));
+         },
+         "the check stopped reading this client's files after ", true},
+        {"a million aerc accounts",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.config/aerc"));
+             d.Write("home/.config/aerc/accounts.conf",
+                     Repeated("[a]\nsignature-file = " + std::string(200, 'x') + "\n", 1000000));
+         },
+         "the check stopped reading this client's files after 32 MB of settings kept", true},
+    };
+    dir.Write("launcher", "");
+    for (const HostileCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        std::filesystem::create_directories(dir.Path("home"));
+        c.write(dir);
+        mailcheck::ClientPlaces places;
+        places.home = dir.Path("home");
+        places.configHome = dir.Path("home/.config");
+        places.thunderbirdRoot = dir.Path("home/.thunderbird");
+        const mailcheck::ClientsReport report =
+            mailcheck::MailClientsReport(places, dir.Path("Orvo.ini"), dir.Path("launcher"));
+        EXPECT_NE(report.text.find(c.expected), std::string::npos) << c.name << "\n" << report.text.substr(0, 2000);
+        // Every finding once: a loop met a million times is one line for each file that closes it.
+        std::size_t said = 0;
+        for (std::size_t at = 0; (at = report.text.find(c.expected, at)) != std::string::npos;
+             at += c.expected.size()) {
+            ++said;
+        }
+        EXPECT_LE(said, c.once ? 1u : 2u) << c.name;
+        const std::size_t count = static_cast<std::size_t>(std::count(report.text.begin(), report.text.end(), '\r'));
+        EXPECT_LT(report.text.size(), 1u << 20) << c.name;
+        EXPECT_LT(count, 2000u) << c.name;
+    }
+}
+
+// The separator comes from what every form is written from, the header text, not from a signature file as it
+// happens to be now: none written yet, a UTF-16 one, an HTML one.
+TEST_F(MailCheck, SeparatorFromTheHeaderText) {
+    const std::pair<std::string, bool> cases[] = {
+        {"[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n", true},
+        // A line feed alone ends no line on Windows, where the writer reads the file as one line.
+        {"[Header]\nAnn\n-- \n;\n[Body]\n", platform::PathSeparator() == '/'},
+        {"[Header]\r\n--\r\nAnn\r\n;\r\n[Body]\r\n", false},
+        {"[Header]\r\n-- Ann\r\n;\r\n[Body]\r\n", false},
+        {"[Header]\r\nAnn\r\n;\r\n[Body]\r\n-- \r\n;\r\n", false},
+    };
+    dir.Write("sig.txt", std::string("-\0-\0 \0\r\0\n\0", 10));
+    for (const auto& [text, separator] : cases) {
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n" + text);
+        EXPECT_EQ(mailcheck::HeaderHoldsSeparator(dir.Path("Orvo.ini")), separator) << text;
+        const mailcheck::Targets targets = MakeTargets();
+        for (const mailcheck::Target& target : targets.Files()) {
+            EXPECT_EQ(target.ownSeparator, separator) << target.key << text;
+        }
+    }
     EXPECT_EQ(mailcheck::CommandWords("a \"b c\" 'd e'  f"), (std::vector<std::string>{"a", "b c", "d e", "f"}));
 }
 
@@ -312,7 +509,9 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
     one.accounts.push_back(account);
     engine::TRotatorSettings rotator;
     rotator.Auto = false;
-    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator, true);
+    std::size_t findings = 9;
+    const std::string report = mailcheck::BuildReport({none, one}, MakeTargets(), rotator, true, findings);
+    EXPECT_EQ(findings, 0u);
     EXPECT_EQ(report, "Mail clients:\raerc: no settings found\rClaws Mail (y):\r  ann: the file " +
                           dir.Path("sig.txt") +
                           ": this folder's SigFile\r    a rotator runs for this folder with Auto off and no read "
@@ -357,7 +556,8 @@ TEST_F(MailCheck, FreshnessFromTheRunningRotatorAndItsSettings) {
         engine::TRotatorSettings rotator;
         rotator.Auto = c.automatic;
         rotator.RotateAfterRead = c.afterRead;
-        const std::string report = mailcheck::BuildReport({client}, targets, rotator, c.rotatorRuns);
+        std::size_t findings = 0;
+        const std::string report = mailcheck::BuildReport({client}, targets, rotator, c.rotatorRuns, findings);
         EXPECT_NE(report.find("\r    " + c.said), std::string::npos) << report;
     }
 }
@@ -390,7 +590,9 @@ protected:
         RegCloseKey(open);
     }
     std::string Report() const {
-        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {}, false);
+        std::size_t findings = 0;
+        return mailcheck::BuildReport({mailcheck::ReadOutlook(dir.Path(), MakeTargets())}, MakeTargets(), {}, false,
+                                      findings);
     }
 };
 

@@ -154,7 +154,7 @@ class Thunderbird(Machine):
             f.write(prefs)
         part = self.client(self.check(), "Thunderbird")
         self.assertIn("(id1): the file %s: this folder's SigFile\n    the file's name ends in .htm" % html, part)
-        self.assertIn("    suppress_sigsep is on and the signature holds no \"-- \" line", part)
+        self.assertIn("    suppress_sigsep is on and this folder's header text holds no \"-- \" line", part)
         self.assertIn("(id2): the file %s: this folder's SigFile\n" % html, part)
         self.assertIn("    sig_bottom is off: in replies", part)
         self.assertEqual(part.count("sig_bottom"), 1)
@@ -221,6 +221,9 @@ class Mutt(Machine):
         self.put(".mutt/extra.rc", EXTRA_RC.format(name=name))
         return os.path.join(self.home, rc)
 
+    def print_command(self):
+        return "'%s' --print -C '%s'" % (LAUNCHER, self.folder)
+
     def queried(self, program, rc, folder=None):
         """The signature as mutt shows it, made whole again: -Q shows a path under $folder (folder) as "=", one under
         the home as "~"."""
@@ -239,18 +242,21 @@ class Mutt(Machine):
         for program, rc in (("mutt", ".muttrc"), ("neomutt", ".neomuttrc")):
             for name, verdict in (("sig.txt", "this folder's SigFile"), ("other.txt", "none of this folder's")):
                 with self.subTest(program=program, name=name):
-                    path = self.write(rc, name, self.sig2 + "|")
+                    # A blank before the | as the pages write it: no part of what the check names.
+                    path = self.write(rc, name, self.sig2 + " |")
                     part = self.client(self.check(), program)
                     expected = os.path.normpath(os.path.join(self.home, "..", "folder", name))
                     self.assertEqual(self.queried(program, path), expected)
                     shown = os.path.join(self.home, "..", "folder", name)
                     self.assertIn("  signature: the file %s: %s" % (shown, verdict), part)
                     self.assertIn("  send-hook ~t bob@example\\.org: the command %s: none of" % self.sig2, part)
-                    self.assertIn('change: in %s, the hook send-hook ~t bob@example\\.org: set signature="%s"'
-                                  % (path, self.sig), part)
+                    # mutt's best recipe: the launcher's --print for every message.
+                    self.assertIn('change: in %s, in place of its send-hook ~t bob@example\\.org: send-hook '
+                                  '"~t bob@example\\\\.org" "set signature=\\"%s 2>&1 |\\""'
+                                  % (path, self.print_command()), part)
                     if verdict.startswith("none"):
-                        self.assertIn('change: in %s: set signature="%s"; set sig_dashes=no'
-                                      % (os.path.join(self.home, ".mutt/extra.rc"), self.sig), part)
+                        self.assertIn('change: in %s: set signature="%s 2>&1 |"; set sig_dashes=no'
+                                      % (os.path.join(self.home, ".mutt/extra.rc"), self.print_command()), part)
                     os.remove(path)
 
     def test_mailbox_shortcuts_and_own_variables(self):
@@ -308,7 +314,7 @@ class Mutt(Machine):
                 part = self.client(self.check(), "mutt")
                 self.assertIn(verdict, part)
                 self.assertEqual("a new signature for every message" in part, verdict.startswith("this"))
-                self.assertEqual("change: in %s: set signature=\"'%s' --print -C '%s'|\"" % (
+                self.assertEqual("change: in %s: set signature=\"'%s' --print -C '%s' 2>&1 |\"" % (
                     os.path.join(self.home, ".muttrc"), LAUNCHER, self.folder) in part, not verdict.startswith("this"))
 
     def test_source_loops_are_cut(self):
@@ -316,6 +322,42 @@ class Mutt(Machine):
         part = self.client(self.check(), "mutt")
         self.assertIn("in a loop: not followed: %s/.muttrc" % self.home, part)
         self.assertIn("this folder's SigFile", part)
+
+
+class NoSettingsHere(Machine):
+    """The check run where there is no Orvo.ini, as a new user runs it in the home folder."""
+
+    def run_in_home(self):
+        environment = {"HOME": self.home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                       "XDG_RUNTIME_DIR": self.runtime}
+        run = subprocess.run([LAUNCHER, "--check"], cwd=self.home, env=environment, capture_output=True, text=True,
+                             timeout=60)
+        return run.returncode, run.stdout
+
+    def test_the_users_own_settings_folder_or_no_change_at_all(self):
+        self.put(".muttrc", "set signature=\"'%s' -C ~/.config/orvo95 --print 2>&1 |\"\nset sig_dashes=no\n" % LAUNCHER)
+        self.put(".thunderbird/profiles.ini", "[Profile0]\nName=p\nIsRelative=1\nPath=p\n")
+        self.put(".thunderbird/p/prefs.js", 'user_pref("mail.identity.id1.useremail", "ann@example.org");\n'
+                                            'user_pref("mail.identity.id1.attach_signature", true);\n'
+                                            'user_pref("mail.identity.id1.sig_file", "/home/ann/sig.txt");\n')
+        rc, report = self.run_in_home()
+        self.assertEqual(rc, 1)
+        self.assertEqual(report.splitlines()[0], "%s/Orvo.ini: not there, nor the user's own settings file "
+                                                 "%s/.config/orvo95/Orvo.ini" % (self.home, self.home))
+        self.assertIn("no settings file to hold the clients against: no change is proposed", report)
+        for wrong in ("change:", "Windows error", "C:\\Internet", "Signatur.pce"):
+            self.assertNotIn(wrong, report)
+        # With the user's own settings folder, that is what the clients are held against.
+        own = os.path.join(self.home, ".config", "orvo95")
+        os.makedirs(own)
+        shutil.copy(os.path.join(self.folder, "Orvo.ini"), own)
+        rc, report = self.run_in_home()
+        self.assertEqual(report.splitlines()[1], "%s/Orvo.ini is not there: the check reads the user's own settings "
+                                                 "file instead, %s/Orvo.ini" % (self.home, own))
+        part = self.client(report, "mutt")
+        self.assertIn("this folder's launcher --print", part)
+        self.assertNotIn("change:", part)
+        self.assertIn('user_pref("mail.identity.id1.sig_file", "%s/sig.txt");' % own, self.client(report, "Thunderbird"))
 
 
 class OtherClients(Machine):
@@ -328,11 +370,12 @@ class OtherClients(Machine):
         part = self.client(self.check(), "aerc")
         self.assertIn("  Work: the file %s: this folder's SigFile" % self.sig, part)
         self.assertIn("  Home: the command fortune: none of this folder's signatures\n"
-                      "    change: in accounts.conf, section [Home]: signature-file = %s, and no signature-cmd line"
-                      % self.sig, part)
+                      "    change: in %s, section [Home]: signature-cmd = '%s' --print -C '%s' 2>&1 || true"
+                      % (path, LAUNCHER, self.folder), part)
         part = self.client(self.check({"LD_PRELOAD": FAILING_READS, "ORVO_FAIL_READS_OF": "accounts.conf",
                                        "ORVO_FAIL_READS_AFTER": "0"}), "aerc")
-        self.assertIn("%s: cannot be read (Windows error " % path, part)
+        self.assertIn("%s: cannot be read (" % path, part)
+        self.assertNotIn("Windows error", part)
 
     def test_aerc_command_as_the_linux_pages_write_it(self):
         # The installed name found on the search path and the folder after a ~, as the shell that runs it finds them.
@@ -357,20 +400,44 @@ class OtherClients(Machine):
         os.symlink(self.sig, os.path.join(signatures, "s1"))
         part = self.client(self.check(), "Evolution")
         self.assertIn("  ann@example.org: the file %s/s1: this folder's SigFile" % signatures, part)
-        self.assertIn("  bob@example.org: no signature: none of this folder's signatures\n    change: with Evolution "
-                      "closed, make the signature file a link: ln -sf '%s' '%s/orvo95'" % (self.sig, signatures), part)
+        self.assertIn("  bob@example.org: no signature: none of this folder's signatures\n    change: save as %s "
+                      "(executable) the two lines #!/bin/sh; exec '%s' --print --html -C '%s', then add it in "
+                      "Evolution" % (os.path.join(self.folder, "signature.sh"), LAUNCHER, self.folder), part)
+        # The page's script, which "Add Script" links to, is read for what it runs.
+        page = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "mail-clients",
+                                 "evolution.md")).read()
+        script = page.split("```sh\n", 1)[1].split("```", 1)[0].replace("orvo95-launcher -C ~/.config/orvo95",
+                                                                          "'%s' -C '%s'" % (LAUNCHER, self.folder))
+        script_path = self.put("signature.sh", script)
+        os.chmod(script_path, 0o755)
+        os.remove(os.path.join(signatures, "s1"))
+        os.symlink(script_path, os.path.join(signatures, "s1"))
+        self.settings(extra="Sig3File=signature.html\r\n")
+        part = self.client(self.check(), "Evolution")
+        self.assertIn("  ann@example.org: the script %s, which runs '%s' -C '%s' --print --target 3 --html: this "
+                      "folder's launcher --print of Sig3File\n    a new signature for every message"
+                      % (script_path, LAUNCHER, self.folder), part)
+        # A text signature from a script runs together: the script is told to print HTML.
+        with open(script_path, "w") as f:
+            f.write("#!/bin/sh\nexec '%s' --print -C '%s'\n" % (LAUNCHER, self.folder))
+        part = self.client(self.check(), "Evolution")
+        self.assertIn("Evolution takes what a script prints as HTML", part)
+        self.assertIn("change: save as %s (executable) the two lines #!/bin/sh; exec '%s' --print --target 3 -C '%s'\n"
+                      % (script_path, LAUNCHER, self.folder), part)
 
     def test_claws_accounts(self):
-        self.put(".claws-mail/accountrc",
-                 "[Account: 1]\naccount_name=ann@example.org\naddress=ann@example.org\nsignature_type=0\n"
+        accountrc = self.put(".claws-mail/accountrc",
+                             "[Account: 1]\naccount_name=ann@example.org\naddress=ann@example.org\nsignature_type=0\n"
                  "signature_path=%s\nauto_signature=0\n\n[Account: 2]\naddress=bob@example.org\nsignature_type=1\n"
                  "signature_path=fortune\n" % self.sig)
         part = self.client(self.check(), "Claws Mail")
         self.assertIn("  ann@example.org: the file %s: this folder's SigFile\n    auto_signature is off" % self.sig,
                       part)
+        # Claws Mail's own separator ("-- " unless signature_separator says otherwise) over the header's.
+        self.assertIn("    signature_separator is set and this folder's header text holds its own", part)
         self.assertIn("  bob@example.org: the command fortune: none of this folder's signatures\n    change: in "
-                      "accountrc, with Claws Mail closed, section [Account: 2]: signature_type=0 and signature_path=%s"
-                      % self.sig, part)
+                      "%s, with Claws Mail closed, section [Account: 2]: signature_type=1 and signature_path='%s' "
+                      "--print -C '%s' and signature_separator=" % (accountrc, LAUNCHER, self.folder), part)
 
     def test_garbage_in_every_file_is_read_without_harm(self):
         import random
@@ -394,6 +461,28 @@ class OtherClients(Machine):
                 self.assertIn("Claws Mail", report)
                 for name in names:
                     self.assertEqual(self.bytes(name), before[name], name)
+
+    def test_no_command_found_is_run_and_no_file_written(self):
+        ran = os.path.join(self.root, "ran")
+        touch = "touch %s" % ran
+        files = {".muttrc": 'set signature="%s|"\nsource "%s|"\nset realname=`%s`\n' % (touch, touch, touch),
+                 ".config/aerc/accounts.conf": "[Work]\nsignature-cmd = %s\n" % touch,
+                 ".claws-mail/accountrc": "[Account: 1]\naddress=ann@example.org\nsignature_type=1\n"
+                                         "signature_path=%s\n" % touch,
+                 ".config/evolution/sources/a.source": "[Mail Identity]\nAddress=ann@example.org\nSignatureUid=s\n",
+                 "script.sh": "#!/bin/sh\n%s\n" % touch}
+        for name, text in files.items():
+            self.put(name, text)
+        os.chmod(os.path.join(self.home, "script.sh"), 0o755)
+        os.makedirs(os.path.join(self.home, ".config/evolution/signatures"))
+        os.symlink(os.path.join(self.home, "script.sh"), os.path.join(self.home, ".config/evolution/signatures/s"))
+        before = {name: self.bytes(name) for name in files}
+        report = self.check()
+        self.assertFalse(os.path.exists(ran), report)
+        for name in files:
+            self.assertEqual(self.bytes(name), before[name], name)
+        for client in ("mutt", "aerc", "Claws Mail", "Evolution"):
+            self.assertIn(touch, self.client(report, client))
 
     def test_nothing_found_and_freshness(self):
         report = self.check()

@@ -173,6 +173,80 @@ class Home:
         return texts
 
 
+def windows(env, name):
+    """The X windows on env's display whose name matches name."""
+    found = subprocess.run(["xdotool", "search", "--name", name], env=env, capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def wait_until(what, ready, timeout):
+    """ready()'s first true result, asked for until timeout."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = ready()
+        if result:
+            return result
+        time.sleep(0.2)
+    fail_with(f"{what} within {timeout} s")
+
+
+def run_check(home, cwd=None, env=None):
+    """launcher --check as a user runs it: by default in the home folder, which holds no Orvo.ini, so that the
+    check reads ~/.config/orvo95. Its exit status and its report."""
+    run = subprocess.run([home.launcher, "--check"], cwd=cwd or home.path, env=env or home.env(), capture_output=True,
+                         text=True, stdin=subprocess.DEVNULL, timeout=120)
+    return run.returncode, run.stdout
+
+
+def client_part(report, name):
+    """The lines of one client's part of the check's report."""
+    lines = report.splitlines()
+    start = next((i for i, line in enumerate(lines) if line.startswith(name + " (") or line.startswith(name + ":")),
+                 None)
+    if start is None:
+        fail_with(f"no part for {name} in the report:\n{report}")
+    end = next((i for i in range(start + 1, len(lines)) if not lines[i].startswith(" ")), len(lines))
+    return "\n".join(lines[start:end])
+
+
+def changes(part):
+    """The text after each "change: " of a client's part."""
+    return [line.strip()[len("change: "):] for line in part.splitlines() if line.strip().startswith("change: ")]
+
+
+def apply_every_change(test, check, apply):
+    """A broken setup's check (check() gives its exit status, report and the client's part): its first line and
+    exit status speak of the clients' findings; every change line applied exactly as printed (by apply) leaves
+    nothing to change and a report with nothing in it. The client's part after the changes."""
+    rc, report, part = check()
+    test.assertEqual(rc, 1, report)
+    test.assertIn("the mail clients' part has", report.splitlines()[0])
+    proposed = changes(part)
+    test.assertTrue(proposed, part)
+    for change in proposed:
+        apply(change)
+    rc, report, part = check()
+    test.assertNotIn("change:", part)
+    test.assertNotIn("none of this folder's", part)
+    test.assertEqual(rc, 0, report)
+    return part
+
+
+def apply_settings_change(change):
+    """A change of the form "in PATH, [Files]: KEY=VALUE" applied as a user would: the key line put into the
+    [Files] section. False for any other change."""
+    found = re.fullmatch(r"in (.*), \[Files\]: (\w+=.*)", change)
+    if not found:
+        return False
+    with open(found.group(1), "rb") as f:
+        text = f.read()
+    line_end = b"\r\n" if b"\r\n" in text else b"\n"
+    text = text.replace(b"[Files]" + line_end, b"[Files]" + line_end + found.group(2).encode() + line_end, 1)
+    with open(found.group(1), "wb") as f:
+        f.write(text)
+    return True
+
+
 class Terminal:
     """A tmux server of our own (its own socket) running one program in a window of fixed size."""
 

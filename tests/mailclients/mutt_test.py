@@ -2,6 +2,8 @@
 the messages they hand to sendmail read as their recipient reads them."""
 
 import os
+import re
+import shlex
 import signal
 import subprocess
 import sys
@@ -42,6 +44,27 @@ def end_recorded_process(pid_file):
         pass
 
 
+# The recipes of the page, each with the targets it asks Orvo.ini to name.
+RECIPES = [("A new signature for every message", ""),
+           ("An Orvo.ini written on Windows", ""),
+           ("A signature that changes now and then", ""),
+           ("One signature per account", "Sig3File=work.txt\nSig4File=home.txt\n")]
+LAUNCHER_COMMAND = "orvo95-launcher -C ~/.config/orvo95 --print"
+# Setups that users break, each a muttrc text (after the home's own settings) and the [Files] keys it expects.
+BROKEN = [
+    ("another file", "set signature=~/old.sig\n", ""),
+    ("the launcher without -C", 'set signature="orvo95-launcher --print 2>&1 |"\nset sig_dashes=no\n', ""),
+    ("a spelling of --print the launcher takes, to another folder",
+     'set signature="orvo95-launcher -pC ~/Mail 2>&1 |"\nset sig_dashes=no\n', ""),
+    ("a target the settings do not name",
+     "set sig_dashes=no\nsend-hook . 'set signature=\"%s --target 9 2>&1 |\"'\n" % LAUNCHER_COMMAND, ""),
+    ("an HTML target for a plain-text client",
+     "set sig_dashes=no\nsend-hook . 'set signature=\"%s --target 3 2>&1 |\"'\n" % LAUNCHER_COMMAND,
+     "Sig3File=signature.html\n"),
+    ("two separators before the first write", "set signature=~/.config/orvo95/signature.txt\nset sig_dashes=yes\n", ""),
+]
+
+
 class Mutt(mc.MailClientTest):
     def setUp(self):
         self.home = mc.Home(self)
@@ -63,6 +86,56 @@ class Mutt(mc.MailClientTest):
         mc.drive(terminal, ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
         terminal.close()
         return self.home.messages()[count]
+
+    def check(self):
+        rc, report = mc.run_check(self.home)
+        return rc, report, mc.client_part(report, CLIENT)
+
+    def settings_with(self, keys):
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini") + "\n" + keys)
+
+    def test_every_recipe_of_the_page_passes_the_check(self):
+        for heading, keys in RECIPES:
+            with self.subTest(heading=heading):
+                self.settings_with(keys)
+                self.set_up_recipe(heading)
+                rc, report, part = self.check()
+                self.assertNotIn("change:", part)
+                self.assertIn("this folder's", part)
+                self.assertNotIn("none of this folder's", part)
+
+    def apply(self, change):
+        """A change line applied exactly as printed: the settings file's key, or the muttrc commands after the
+        file's name (mutt takes several commands on one line, parted by ';')."""
+        if mc.apply_settings_change(change):
+            return
+        # A hook's change is a hook of its own for the same pattern, which takes the old one's place.
+        found = re.fullmatch(r"in (\S+?)(?:, in place of its (\S+) ([^:]*))?: (.*)", change)
+        self.assertTrue(found, change)
+        path, verb, pattern, line = found.groups()
+        with open(path) as f:
+            lines = f.read().splitlines(keepends=True)
+        if verb:
+            lines = [old for old in lines if shlex.split(old)[:2] != [verb, pattern]]
+        with open(path, "w") as f:
+            f.write("".join(lines) + line + "\n")
+
+    def test_every_change_the_check_proposes_gives_each_message_a_new_signature(self):
+        self.home.write("old.sig", "An old signature\n")
+        for name, muttrc, keys in BROKEN:
+            with self.subTest(name=name):
+                self.home.write(".config/orvo95/signature.txt", "")
+                os.remove(os.path.join(self.home.orvo, "signature.txt"))
+                self.settings_with(keys)
+                self.set_up_client(muttrc)
+                part = mc.apply_every_change(self, self.check, self.apply)
+                # A signature file is written by the launcher, which the page has cron start now and then.
+                indices = []
+                for _ in range(3):
+                    if "this folder's SigFile" in part:
+                        self.home.run_launcher()
+                    indices.append(mc.signature_of(self.send_one()))
+                mc.assert_new_signatures(self, indices)
 
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.set_up_recipe("A new signature for every message")

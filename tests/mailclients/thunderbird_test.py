@@ -76,6 +76,11 @@ Default=1
 """
 
 
+# The user.js lines of PROFILE_SETTINGS that choose the identity's signature, which the cases below set otherwise.
+SIGNATURE_LINES = ('"mail.identity.id1.attach_signature"', '"mail.identity.id1.sig_file"')
+CHANGE_PREFIX = "in the profile's user.js, with Thunderbird closed: "
+
+
 class Desktop:
     """An Xvfb display and a D-Bus session bus of our own, ended by their process ids."""
 
@@ -96,7 +101,9 @@ class Desktop:
         self.xvfb.wait()
 
 
-class Thunderbird(mc.MailClientTest):
+class DesktopClientTest(mc.MailClientTest):
+    """A mail client with windows: one desktop for the tests of the class."""
+
     @classmethod
     def setUpClass(cls):
         cls.desktop = Desktop()
@@ -105,6 +112,8 @@ class Thunderbird(mc.MailClientTest):
     def tearDownClass(cls):
         cls.desktop.close()
 
+
+class Thunderbird(DesktopClientTest):
     def setUp(self):
         self.home = mc.Home(self)
         self.profile = os.path.join(self.home.path, ".thunderbird", "orvo.default")
@@ -169,17 +178,10 @@ class Thunderbird(mc.MailClientTest):
         self.wait_until("programs did not end", lambda: all(ended(group) for group in groups), timeout=15)
 
     def windows(self, name):
-        found = subprocess.run(["xdotool", "search", "--name", name], env=self.env, capture_output=True, text=True)
-        return found.stdout.split()
+        return mc.windows(self.env, name)
 
     def wait_until(self, what, ready, timeout=START_TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            result = ready()
-            if result:
-                return result
-            time.sleep(0.2)
-        mc.fail_with(f"{what} within {timeout} s")
+        return mc.wait_until(what, ready, timeout)
 
     def wait_for_main_window(self):
         self.wait_until("no Thunderbird window", lambda: self.windows("Mozilla Thunderbird"))
@@ -194,12 +196,14 @@ class Thunderbird(mc.MailClientTest):
         finally:
             drafts.close()
 
-    def compose_draft(self):
-        """Opens a compose window from the command line, as a desktop's "write a message" action does, saves it
-        as a draft and closes it; the draft as its recipient would read it."""
+    def compose_draft(self, sender=None):
+        """Opens a compose window from the command line, as a desktop's "write a message" action does (from the
+        identity of sender where it is given), saves it as a draft and closes it; the draft as its recipient would
+        read it."""
         self.subjects += 1
         subject = f"Message {self.subjects}"
-        subprocess.run(["thunderbird", "-compose", f"to='bob@example.org',subject='{subject}'"], env=self.env,
+        identity = f",from='{sender}'" if sender else ""
+        subprocess.run(["thunderbird", "-compose", f"to='bob@example.org',subject='{subject}'{identity}"], env=self.env,
                        check=True, stdin=subprocess.DEVNULL, capture_output=True, timeout=START_TIMEOUT)
         window = self.wait_until(f"no compose window '{subject}'", lambda: self.windows(f"^Write: {subject} "))[0]
         count = len(self.drafts())
@@ -276,17 +280,7 @@ class Thunderbird(mc.MailClientTest):
 
     def test_read_triggered_rotation_gives_each_compose_window_a_new_signature(self):
         self.home.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
-        self.run_launcher_recipe()
-        self.wait_for_main_window()
-        self.start_rotator()
-        indices = []
-        for _ in range(3):
-            version = self.signature_file_version()
-            entry = self.home.written_entry()
-            indices.append(mc.signature_of(self.compose_draft()))
-            self.assertEqual(indices[-1], entry, "the compose window did not get the signature written last")
-            self.wait_for_rotation(version)
-        mc.assert_new_signatures(self, indices)
+        self.assert_new_signature_in_each_draft()
 
     def written_html_entry(self):
         """The entry of ~/.config/orvo95/signature.html as a reader sees it, by its first line."""
@@ -307,6 +301,10 @@ class Thunderbird(mc.MailClientTest):
 
     def test_html_signature_from_a_template_in_each_html_compose_window(self):
         self.set_up_html_signature(compose_html=True)
+        # The page's recipe, as the check reads it: nothing to change.
+        part = self.check()[2]
+        self.assertIn("this folder's Sig3File", part)
+        self.assertNotIn("change:", part)
         self.start_rotator()
         indices = []
         for _ in range(3):
@@ -324,6 +322,79 @@ class Thunderbird(mc.MailClientTest):
             indices.append(entry)
             self.wait_for_rotation(version)
         mc.assert_new_signatures(self, indices)
+
+    def check(self):
+        """launcher --check in the home folder, which has no Orvo.ini: it reads ~/.config/orvo95's."""
+        rc, report = mc.run_check(self.home, env=self.env)
+        return rc, report, mc.client_part(report, "Thunderbird")
+
+    def set_signature_preferences(self, user_js_lines, prefs_js_lines=""):
+        """The profile as the page sets it up, its identity's signature chosen by the lines given instead: those
+        of user.js, and those that Thunderbird's own dialog leaves in prefs.js."""
+        self.write_profile("signature.txt", compose_html=False)
+        user_js = os.path.join(self.profile, "user.js")
+        with open(user_js) as f:
+            kept = [line for line in f.read().splitlines() if not any(key in line for key in SIGNATURE_LINES)]
+        with open(user_js, "w") as f:
+            f.write("\n".join(kept) + "\n" + user_js_lines)
+        with open(os.path.join(self.profile, "prefs.js"), "w") as f:
+            f.write(prefs_js_lines)
+
+    def apply(self, change):
+        """A change line's preferences, exactly as printed, into user.js."""
+        self.assertTrue(change.startswith(CHANGE_PREFIX), change)
+        with open(os.path.join(self.profile, "user.js"), "a") as f:
+            f.write(change[len(CHANGE_PREFIX):].replace("); user_pref(", ");\nuser_pref(") + "\n")
+
+    def assert_new_signature_in_each_draft(self):
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        self.start_rotator()
+        indices = []
+        for _ in range(3):
+            version = self.signature_file_version()
+            entry = self.home.written_entry()
+            indices.append(mc.signature_of(self.compose_draft()))
+            self.assertEqual(indices[-1], entry, "the draft did not get this folder's signature written last")
+            self.wait_for_rotation(version)
+        mc.assert_new_signatures(self, indices)
+        self.stop_programs()
+
+    def test_every_change_the_check_proposes_makes_thunderbird_attach_a_new_signature(self):
+        self.home.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
+        ours = self.signature_file
+        old = os.path.join(self.profile, "old.txt")
+        self.home.write(".thunderbird/orvo.default/old.txt", "-- \nAn old signature\n")
+        working = [
+            ("the page's setup", 'user_pref("mail.identity.id1.attach_signature", true);\n'
+                                 'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
+            ("the attachment switched on for every identity",
+             'user_pref("mail.identity.default.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
+        ]
+        broken = [
+            # Thunderbird's dialog writes the relative preference too, and Thunderbird reads it first.
+            ("another file chosen in Thunderbird's dialog",
+             'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours,
+             'user_pref("mail.identity.id1.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n'
+             'user_pref("mail.identity.id1.sig_file-rel", "[ProfD]old.txt");\n' % old),
+            ("the attachment switched off", 'user_pref("mail.identity.id1.attach_signature", false);\n'
+                                            'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
+            ("another file", 'user_pref("mail.identity.id1.attach_signature", true);\n'
+                             'user_pref("mail.identity.id1.sig_file", "%s");\n' % old, ""),
+        ]
+        for name, user_js, prefs_js in working + broken:
+            with self.subTest(name=name):
+                self.set_signature_preferences(user_js, prefs_js)
+                if (name, user_js, prefs_js) in broken:
+                    part = mc.apply_every_change(self, self.check, self.apply)
+                else:
+                    rc, report, part = self.check()
+                    self.assertNotIn("change:", part)
+                    self.assertEqual(rc, 0, report)
+                self.assertIn("this folder's SigFile", part)
+                self.assert_new_signature_in_each_draft()
 
     def test_html_signature_in_a_plain_text_compose_window_gives_its_text(self):
         self.set_up_html_signature(compose_html=False)

@@ -6,6 +6,7 @@ import queue
 import shutil
 import signal
 import subprocess
+import textwrap
 import time
 import unittest
 
@@ -14,9 +15,15 @@ from desktop import (BODY, HEADER, ROTATOR, SIGNATURES, WARNING_CAPTION, FAKE_MA
 
 from gi.repository import GLib
 
+LAUNCHER = os.environ.get('ORVO_LAUNCHER', '')
+CONVERTER = os.environ.get('ORVO_CONVERTER', '')
+
 
 def settings(keys, line_end='\r\n'):
     return ('[Files]\r\nSigFile=sig.txt\r\nSigs=3\r\n' + keys + HEADER + BODY).replace('\r\n', line_end)
+
+
+CAPTION_PATTERN = WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.')
 
 
 class RotatorTest(unittest.TestCase):
@@ -119,30 +126,59 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertEqual(desktop.rotator.wait(timeout=10), 0)
         self.assertIn(f'file://{desktop.path("Orvo.ini")}', desktop.read('xdg-open.log').decode())
 
-    def test_help_with_nothing_to_open_it_names_the_page_in_a_box(self):
-        desktop = self.desktop()
+    def nothing_opens(self, desktop, opener):
+        """The rotator started where xdg-open is missing ('missing') or finds no program ('fails')."""
         desktop.start_watcher()
-        # Neither xdg-open nor a browser for the rotator to find.
         path = desktop.env['PATH']
-        desktop.env['PATH'] = desktop.path('empty')
-        os.mkdir(desktop.env['PATH'])
+        if opener == 'missing':
+            desktop.env['PATH'] = desktop.path('empty')
+            os.mkdir(desktop.env['PATH'])
+        else:
+            # As Debian's xdg-utils does with no browser and no terminal for an editor.
+            desktop.write('bin/xdg-open', '#!/bin/sh\necho "xdg-open: no method available for opening \'$1\'" >&2\n'
+                                          'exit 3\n')
         desktop.start_rotator()
         desktop.env['PATH'] = path
-        item = Item(desktop.bus, desktop.registered_item())
-        item.click('Help')
-        caption = WARNING_CAPTION.replace('(', '\\(').replace(')', '\\)').replace('.', '\\.')
-        box = desktop.visible_window(caption)
-        # The box's own text, copied as a user copies the path: a click into the text, then select all and copy.
+        return Item(desktop.bus, desktop.registered_item())
+
+    def copied_box_text(self, desktop):
+        """The box's own text, copied as a user copies the path: a click into the text, then select all and
+        copy; and the box."""
+        box = desktop.visible_window(CAPTION_PATTERN)
         desktop.press(box)
         desktop.xdotool('mousemove', '--window', box, '80', '30', 'click', '1')
         desktop.press(box, 'ctrl+a', 'ctrl+c')
-        copied = wait_for(desktop.clipboard, what='the text of the box')
+        return wait_for(desktop.clipboard, what='the text of the box'), box
+
+    def test_help_with_nothing_to_open_it_names_the_page_in_a_box(self):
         page = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), 'docs',
                             'linux-rotator.md')
-        self.assertEqual(copied, f'No program could be started to show the help. Open this page in a browser:\n{page}')
-        desktop.press(box, 'Return')
-        wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', f'^{caption}$'), what='the box to go')
-        self.assertIsNone(desktop.rotator.poll())
+        for opener in ('missing', 'fails'):
+            with self.subTest(opener=opener):
+                desktop = self.desktop()
+                item = self.nothing_opens(desktop, opener)
+                item.click('Help')
+                copied, box = self.copied_box_text(desktop)
+                self.assertEqual(copied, 'No program could be started to show the help. Open this page in a '
+                                         f'browser:\n{page}')
+                desktop.press(box, 'Return')
+                wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', f'^{CAPTION_PATTERN}$'),
+                         what='the box to go')
+                self.assertIsNone(desktop.rotator.poll())
+
+    def test_run_editor_with_nothing_to_open_it_names_the_file_in_a_box_then_ends(self):
+        for opener in ('missing', 'fails'):
+            with self.subTest(opener=opener):
+                desktop = self.desktop()
+                item = self.nothing_opens(desktop, opener)
+                item.click('Run Editor')
+                copied, box = self.copied_box_text(desktop)
+                self.assertEqual(copied, 'No program could be started to edit the settings. Open this file in an '
+                                         'editor; the rotator ends now and takes the edits at its next start:\n'
+                                         f'{desktop.path("Orvo.ini")}')
+                self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
+                desktop.press(box, 'Return')
+                self.assertEqual(desktop.rotator.wait(timeout=10), 0)
 
     def test_about_shows_the_about_window_and_ok_puts_it_away(self):
         desktop = self.desktop()
@@ -150,6 +186,13 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertEqual(desktop.x_windows('--onlyvisible', '--name', '^Orvo95\\+ v2\\.1$'), [])
         item.click('About')
         window = desktop.visible_window('Orvo95\\+ v2\\.1')
+        # Below the name: the maker, what the program is, and the settings file of this rotator.
+        desktop.press(window)
+        desktop.xdotool('mousemove', '--window', window, '40', '75', 'click', '1')
+        desktop.press(window, 'ctrl+a', 'ctrl+c')
+        self.assertEqual(wait_for(desktop.clipboard, what='the text of the about window'),
+                         '(c) Orvo Software\n\nOrvo95+ tray signature rotator\nSettings: '
+                         f'{desktop.path("Orvo.ini")}')
         desktop.press(window, 'Return')
         wait_for(lambda: not desktop.x_windows('--onlyvisible', '--name', '^Orvo95\\+ v2\\.1$'),
                  what='the about window to go')
@@ -200,6 +243,15 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertIn(f'{WARNING_CAPTION} [warning]\nOrvo.ini was not found!\nSee Orvo Help!\n', desktop.errors())
         # The program's own caption, with nothing of Qt's added.
         self.assertEqual(desktop.window_name(box), WARNING_CAPTION)
+        # Whole in a window manager's title bar: xfwm4 writes it in Sans Bold 9 (12 pixels here) beside the
+        # window's icon and two buttons, about 80 pixels in all, and cuts what does not fit.
+        caption = int(subprocess.run(['convert', '-font', 'DejaVu-Sans-Bold', '-pointsize', '12',
+                                      f'label:{WARNING_CAPTION}', '-format', '%w', 'info:'], capture_output=True,
+                                     text=True, check=True).stdout)
+        width = int(dict(line.split('=', 1) for line in subprocess.run(
+            ['xdotool', 'getwindowgeometry', '--shell', box], capture_output=True, text=True, env=desktop.env,
+            check=True).stdout.split())['WIDTH'])
+        self.assertGreaterEqual(width, caption + 80)
         self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
         desktop.press(box, 'Return')
         self.assertEqual(desktop.rotator.wait(timeout=10), 1)
@@ -227,6 +279,33 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertEqual(Item(desktop.bus, desktop.registered_item()).properties()['ToolTip'][2],
                          f'Orvo95+\n{desktop.path("other")}')
         self.assertIsNone(third.poll())
+
+    def test_first_starts_at_once_with_the_users_folder_run_one_rotator_and_the_others_show_it(self):
+        desktop = self.desktop()
+        desktop.start_watcher()
+        for round in range(3):
+            with self.subTest(round=round):
+                # A settings folder not made yet, as on the first log-on, with a menu click while autostart runs.
+                desktop.env['XDG_CONFIG_HOME'] = desktop.path(f'config-{round}')
+                starts = [subprocess.Popen([desktop.rotator_program(), '--user-settings'], env=desktop.env,
+                                           cwd=desktop.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.PIPE) for _ in range(4)]
+                registered = desktop.registered_item()
+                running = wait_for(lambda: [start for start in starts if start.poll() is None]
+                                   if sum(start.poll() is None for start in starts) == 1 else None,
+                                   what='one rotator to stay')
+                for start in starts:
+                    if start is not running[0]:
+                        self.assertEqual((start.returncode, start.stderr.read()), (0, b''))
+                viewer = desktop.visible_window('Orvo95 Signatures')
+                desktop.press(viewer, 'Return')
+                running[0].terminate()
+                self.assertEqual(running[0].wait(timeout=10), 0)
+                self.assertEqual(running[0].stderr.read(), b'')
+                desktop.next_watcher_line(expected=f'unregistered {registered}')
+                folder = os.path.join(desktop.env['XDG_CONFIG_HOME'], 'orvo95')
+                self.assertIn('Orvo.ini', os.listdir(folder))
+                self.assertEqual([name for name in os.listdir(folder) if name.startswith('.')], [])
 
     def test_end_of_session_sigterm_removes_the_item_and_frees_the_folder(self):
         desktop = self.desktop()
@@ -334,6 +413,8 @@ class NoTrayTest(RotatorTest):
         self.assertEqual((application, summary), ('orvo95-rotator', 'Orvo95+ runs without its tray icon'))
         self.assertIn('AppIndicator extension', body)
         self.assertIn('--tray-wait SECONDS', body)
+        # Whole in xfce4-notifyd, which shows six lines of about 36 characters and cuts the rest ("SECON…").
+        self.assertLessEqual(len(textwrap.wrap(body, 36)), 6, body)
         self.assertIn('rotator: no tray has come up for the icon;', desktop.errors())
         self.assertIn('--tray-wait SECONDS', desktop.errors())
         self.assert_one_signature(desktop)
@@ -672,6 +753,53 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), '-C', folder])
         self.assertFalse(os.path.exists(os.path.join(folder, 'sig.txt')))
 
+    def test_without_a_display_it_says_so_and_ends_with_1(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        no_display = {name: value for name, value in desktop.env.items()
+                      if name not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
+        # An X display that is named but gone, as in a terminal left over from a session that has ended.
+        cases = [('none', no_display), ('gone', dict(no_display, DISPLAY=':99999')),
+                 ('xcb named, none there', dict(no_display, QT_QPA_PLATFORM='xcb')),
+                 ('wayland named, none there', dict(no_display, QT_QPA_PLATFORM='wayland',
+                                                    WAYLAND_DISPLAY='wayland-gone'))]
+        for case, env in cases:
+            for arguments in (['--user-settings'], ['-C', desktop.folder]):
+                with self.subTest(case=case, arguments=arguments):
+                    config = desktop.path(f'config-{len(os.listdir(desktop.folder))}')
+                    ended = subprocess.run([desktop.rotator_program(), *arguments], capture_output=True, text=True,
+                                           env=dict(env, XDG_CONFIG_HOME=config), timeout=20)
+                    self.assertEqual((ended.returncode, ended.stderr),
+                                     (1, 'rotator: no display was found: the tray rotator runs in a desktop session '
+                                         '(DISPLAY or WAYLAND_DISPLAY names its display); for the log-on start from '
+                                         'a console use --autostart\n'))
+                    self.assertFalse(os.path.exists(config), 'nothing made for a rotator that cannot run')
+        # A wrong command line is still told as such first.
+        missing = desktop.path('missing')
+        ended = subprocess.run([desktop.rotator_program(), '-C', missing], capture_output=True, text=True,
+                               env=no_display, timeout=20)
+        self.assertEqual((ended.returncode, ended.stderr),
+                         (2, f"rotator: cannot use the folder '{missing}': No such file or directory\n"))
+
+    def test_help_and_version_agree_with_the_launchers_and_the_converters(self):
+        # Each program under its own name, here the build's, and the same options for the same answers.
+        for program in (ROTATOR, LAUNCHER, CONVERTER):
+            name = os.path.basename(program)
+            for arguments in (['--version'], ['-V']):
+                with self.subTest(program=name, arguments=arguments):
+                    ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
+                    self.assertEqual((ended.returncode, ended.stdout, ended.stderr), (0, f'{name} (Orvo95) 2.1\n', ''))
+            for arguments in (['--help'], ['-h']):
+                with self.subTest(program=name, arguments=arguments):
+                    ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
+                    self.assertEqual((ended.returncode, ended.stderr), (0, ''))
+                    self.assertTrue(ended.stdout.startswith(f'Usage: {name} '), ended.stdout)
+                    self.assertRegex(ended.stdout, r'(?m)^  -h, --help +\S')
+                    self.assertRegex(ended.stdout, r'(?m)^  -V, --version +\S')
+        # The rotator's short version option of earlier releases still works.
+        ended = subprocess.run([ROTATOR, '-v'], capture_output=True, text=True, timeout=20)
+        self.assertEqual(ended.stdout, 'rotator (Orvo95) 2.1\n')
+
     def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
         desktop = Desktop(None, bus=False)
         self.addCleanup(desktop.close)
@@ -683,8 +811,8 @@ class CommandLineTest(unittest.TestCase):
                                    text=True, timeout=20, cwd=desktop.folder)
             self.assertEqual(ended.returncode, 2, arguments)
             if complaint:
-                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: '
-                                 f'{desktop.rotator_program()} [options]'], arguments)
+                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: rotator [options]'],
+                                 arguments)
             else:
                 self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}': "
                                                "No such file or directory\n")
