@@ -109,6 +109,24 @@ void AppendEscaped(std::string& out, std::basic_string_view<C> letters, HtmlChar
     }
 }
 
+// letters as they stand, where no reference is read: control letters left out, a letter charset has no byte for
+// (every one beyond ASCII in kAscii) as ?.
+template <typename C>
+void AppendAsItStands(std::string& out, std::basic_string_view<C> letters, HtmlCharset charset) {
+    for (const C c : letters) {
+        const auto letter = static_cast<char32_t>(c);
+        if (letter < U' ' || (letter >= 0x7F && letter < 0xA0)) {
+            continue;
+        }
+        if (letter < 0x80 || charset == HtmlCharset::kUtf8) {
+            AppendUtf8(out, letter);
+        } else {
+            const auto byte = charset == HtmlCharset::kWindows1252 ? Windows1252Byte(letter) : std::nullopt;
+            out += static_cast<char>(byte.value_or('?'));
+        }
+    }
+}
+
 // The length of the web address that starts at at, or 0.
 template <typename C>
 std::size_t WebAddressAt(std::basic_string_view<C> line, std::size_t at) {
@@ -253,6 +271,8 @@ void HtmlTextWriter::Append(std::string& out, std::string_view piece) {
         first_ = false;
         if (form_ == HtmlTextForm::kMarkup) {
             AppendLine(out, line, charset_);
+        } else if (form_ == HtmlTextForm::kAsItStands) {
+            AppendAsItStands(out, line, charset_);
         } else {
             AppendEscaped(out, line, charset_);
         }

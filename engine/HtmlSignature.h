@@ -28,6 +28,9 @@ enum class HtmlTextForm {
     // For the elements whose content is text and never markup (<title>, <textarea>): the line ends kept as line
     // feeds, no links.
     kPlainText,
+    // For the elements whose content is shown as it stands (<xmp>, <plaintext>): no reference read, so none
+    // written; line ends as line feeds, a letter the charset has no byte for as ?.
+    kAsItStands,
 };
 
 // text (8-bit, as the settings file holds it) as HTML in form: every letter that markup gives a meaning to escaped,

@@ -78,6 +78,9 @@ private:
     // The same against the identity of the settings file, looked at once for every target of a write.
     bool Refuse(const std::string& target, const char* setting,
                 const std::optional<platform::FileIdentity>& settingsFile);
+    // A target whose files would replace a template the settings name is refused the same way; true when it
+    // reported one.
+    bool RefuseTemplate(const Target& target);
     // One pass for target; false when it reported a failure.
     bool Pass(const std::string& target, bool alternate);
     // The pass up to its report, so that every file it made is gone before the report ends the program.

@@ -8,8 +8,6 @@
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
 #include "engine/SignatureWriter.h"
-#include "engine/TargetTemplate.h"
-#include "engine/TemplateMessages.h"
 
 namespace engine {
 namespace {
@@ -189,8 +187,7 @@ bool SignatureWriter::WriteAllTargets() {
         if (!outlook && Refuse(target.description.path, target.key.c_str(), settingsFile)) {
             return false;
         }
-        if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
-            Report(TemplateWrittenOverStart(target, *owner) + std::string(kTargetIsATemplateEnd));
+        if (RefuseTemplate(target)) {
             return false;
         }
         targets.push_back(&target);

@@ -72,6 +72,8 @@ std::set<std::string> ProgramMessages() {
         setting + "=" + path + " " + S(engine::kTemplateNoMarker) + S(engine::kTemplateKeepsPrevious),
         setting + "=" + path + " " + S(engine::kTemplateNotText) + S(engine::kTemplateKeepsPrevious),
         setting + "=" + path + " " + S(engine::kTemplateTooLarge) + S(engine::kTemplateKeepsPrevious),
+        setting + "=" + path + " " + S(engine::kTemplateTooManyMarkers) + S(engine::kTemplateKeepsPrevious),
+        setting + "=" + path + " " + S(engine::kTemplateOtherCharset) + S(engine::kTemplateKeepsPrevious),
         setting + S(engine::kTargetIsATemplate) + setting + "=" + path + S(engine::kTargetIsATemplateEnd),
         setting + S(engine::kOutlookNoName),
         setting + S(engine::kOutlookNoFolder),
