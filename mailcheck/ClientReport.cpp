@@ -79,6 +79,18 @@ Verdict JudgeCommand(const Targets& targets, const std::string& value, bool shel
             verdict.text = std::string(kPrintFails) + std::string(kPrintNoSettings) + run.detail;
             verdict.command = command;
             break;
+        case PrintRun::Outcome::kNoFolder:
+            verdict.text =
+                std::string(kPrintFails) + std::string(kPrintNoFolder) + run.detail + std::string(kPrintQuotedHome);
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kOutputAway:
+            verdict.text = std::string(kPrintOutputAway);
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kUnjudged:
+            verdict.text = std::string(kPrintUnjudged) + run.detail;
+            break;
         case PrintRun::Outcome::kWorkingFolder:
             verdict.text = std::string(kPrintElsewhere);
             verdict.command = command;

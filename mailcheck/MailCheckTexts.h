@@ -40,6 +40,12 @@ constexpr std::string_view kPrintOf = " of ";
 constexpr std::string_view kPrintFails = ": this launcher's --print, but it fails: ";
 constexpr std::string_view kPrintNoTarget = "Orvo.ini names no ";
 constexpr std::string_view kPrintNoSettings = "no Orvo.ini in ";
+constexpr std::string_view kPrintNoFolder = "cannot use the folder ";
+constexpr std::string_view kPrintQuotedHome = " (a ~ in quotes is not the home folder to the shell)";
+constexpr std::string_view kPrintOutputAway =
+    ": this folder's launcher --print, but its output is sent elsewhere: the mail client does not get it";
+constexpr std::string_view kPrintUnjudged =
+    ": this launcher's --print, but the check cannot judge what else the command runs, which may print too: ";
 constexpr std::string_view kPrintRefused = ": this launcher, but it refuses the command line (";
 constexpr std::string_view kPrintOtherFolder = ": this launcher's --print for the Orvo.ini of another folder, ";
 constexpr std::string_view kSettingsWhere = "in ";

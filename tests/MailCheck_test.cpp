@@ -18,6 +18,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/Readers.h"
 #include "mailcheck/Targets.h"
+#include "platform/Environment.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
 
@@ -226,14 +227,51 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L -C D --check", Outcome::kOther, ""},
         {"fortune --print -C D", Outcome::kOther, ""},
         {"cd D && L --print", Outcome::kOther, ""},
+        // Only a ~ that starts a word outside quotes is the home folder; the shell puts in $NAME outside single
+        // quotes; variables given to the command and exec come before its name.
+        {"L --print -C '~/x'", Outcome::kNoFolder, "~/x"},
+        {"L --print -C \"~/x\"", Outcome::kNoFolder, "~/x"},
+        {"L --print -C ~/../x", Outcome::kNoSettings, "H/../x"},
+        {"L --print -C \"$ORVO_TEST_HERE\"", Outcome::kThisFolder, ""},
+        {"L --print -C ${ORVO_TEST_HERE}", Outcome::kThisFolder, ""},
+        {"L --print -C '$ORVO_TEST_HERE'", Outcome::kWorkingFolder, ""},
+        {"LC_ALL=C.UTF-8 L --print -C D", Outcome::kThisFolder, ""},
+        {"exec L --print -C D", Outcome::kThisFolder, ""},
+        {"A=1 B='2 3' exec L --print -C D 2>&1 |", Outcome::kThisFolder, ""},
+        // What reaches the client: an output sent away, or more commands that may print, is not this folder's.
+        {"L --print -C D >/dev/null 2>&1; cat old.sig", Outcome::kOutputAway, ""},
+        {"L --print -C D 1>x", Outcome::kOutputAway, ""},
+        {"L --print -C D &>x", Outcome::kOutputAway, ""},
+        {"L --print -C D >&2", Outcome::kOutputAway, ""},
+        {"L --print -C D 2>x >&1", Outcome::kThisFolder, ""},
+        {"L --print -C D; cat old.sig", Outcome::kUnjudged, "cat"},
+        {"L --print -C D\ncat old.sig", Outcome::kUnjudged, "cat"},
+        {"L --print -C D && fortune", Outcome::kUnjudged, "fortune"},
+        {"L --print -C D || cat old.sig", Outcome::kUnjudged, "cat"},
+        {"L --print -C D | sed s/a/b/", Outcome::kUnjudged, "sed"},
+        {"L --print -C D | iconv -t UTF-8 >x", Outcome::kUnjudged, "iconv"},
+        {"L --print -C D &", Outcome::kUnjudged, "&"},
+        {"L --print -C D $(cat x)", Outcome::kUnjudged, ""},
+        {"L --print -C D || :", Outcome::kThisFolder, ""},
+        {"L --print -C D # a comment; cat old.sig", Outcome::kThisFolder, ""},
         // Without a shell a redirection is one more argument, which the launcher refuses.
         {"L -C D --print", Outcome::kThisFolder, "", false},
         {"L -C D --print 2>&1", Outcome::kWrongOptions, "unexpected argument '2>&1'", false},
     };
     const mailcheck::Targets targets = MakeTargets();
+    const std::string home = platform::EnvironmentValue("HOME");
+#ifdef _WIN32
+    _putenv_s("ORVO_TEST_HERE", dir.Path().c_str());
+#else
+    setenv("ORVO_TEST_HERE", dir.Path().c_str(), 1);
+#endif
     auto expand = [&](std::string text) {
-        for (std::size_t at; (at = text.find('L')) != std::string::npos && at == 0;) {
+        const std::size_t at = text.rfind(" L ") != std::string::npos ? text.rfind(" L ") + 1 : 0;
+        if (text.compare(at, 2, "L ") == 0) {
             text.replace(at, 1, "'" + dir.Path("launcher") + "'");
+        }
+        if (text.rfind("H/", 0) == 0) {
+            text.replace(0, 1, home);
         }
         for (std::size_t at = 0; (at = text.find('D', at)) != std::string::npos;) {
             text.replace(at, 1, dir.Path());
