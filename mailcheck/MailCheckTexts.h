@@ -116,6 +116,9 @@ constexpr std::string_view kInPlaceOfHook = ", in place of its ";
 // aerc.
 constexpr std::string_view kAerc = "aerc";
 constexpr std::string_view kAercSection = ", section [";
+constexpr std::string_view kAercCannotQuote =
+    "the launcher's command for this folder holds ` and \"\"\" besides # or ;, which aerc cannot read back whole: no "
+    "change is proposed";
 
 // Evolution.
 constexpr std::string_view kEvolution = "Evolution";

@@ -289,6 +289,29 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     EXPECT_EQ(targets.ReadCommand(targets.PrintCommand(2)).printed->key, "Sig2File");
 }
 
+// aerc's values as its key file reader gives them: a # or ; starts a comment outside ` and """, and one pair of
+// surrounding quotes goes; what the check writes for aerc reads back whole.
+TEST_F(MailCheck, AercValuesAsAercReadsThem) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"orvo95-launcher --print 2>&1 || true", "orvo95-launcher --print 2>&1 || true"},
+        {"\"orvo95-launcher -C ~/x --print\"", "orvo95-launcher -C ~/x --print"},
+        {"'~/sig.txt'", "~/sig.txt"},
+        {"\"a\"b\"", "\"a\"b\""},
+        {"orvo95-launcher -C '/f#1' --print", "orvo95-launcher -C '/f"},
+        {"a; b", "a"},
+        {"\"a # b\"", "\"a"},
+        {"`a # b; c`", "a # b; c"},
+        {"\"\"\"a `b` # c\"\"\"", "a `b` # c"},
+    };
+    for (const auto& [written, value] : cases) {
+        EXPECT_EQ(mailcheck::AercValue(written), value) << written;
+    }
+    for (const std::string value : {"a -C '/f#1' 2>&1 || true", "a; b", "\"a\"", "`a` #", "plain"}) {
+        EXPECT_EQ(mailcheck::AercValue(mailcheck::AercWritten(value)), value) << value;
+    }
+    EXPECT_EQ(mailcheck::AercWritten("`a` \"\"\" #"), "");
+}
+
 // Every target key of the settings file, each with its kind: SigFile and Sig2File stay text whatever their name.
 TEST_F(MailCheck, NineTargetsWithTheirKinds) {
     settings.Sig2File = "second.html";
