@@ -9,6 +9,7 @@
 #include "engine/TargetSettings.h"
 #include "launcher/LauncherOptions.h"
 #include "mailcheck/ClientFile.h"
+#include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
 #include "platform/SignaturesFolder.h"
@@ -140,6 +141,7 @@ PrintRun Targets::ReadCommand(const std::string& command, bool shell) const {
     }
     if (commands.front().unsure) {
         run.outcome = PrintRun::Outcome::kUnjudged;
+        run.detail = std::string(kShellUnfollowed);
         return run;
     }
     std::string complaint;

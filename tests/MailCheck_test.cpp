@@ -251,7 +251,8 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L --print -C D | sed s/a/b/", Outcome::kUnjudged, "sed"},
         {"L --print -C D | iconv -t UTF-8 >x", Outcome::kUnjudged, "iconv"},
         {"L --print -C D &", Outcome::kUnjudged, "&"},
-        {"L --print -C D $(cat x)", Outcome::kUnjudged, ""},
+        {"L --print -C D $(cat x)", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
+        {"L --print -C 'D", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
         {"L --print -C D || :", Outcome::kThisFolder, ""},
         {"L --print -C D # a comment; cat old.sig", Outcome::kThisFolder, ""},
         // Without a shell a redirection is one more argument, which the launcher refuses.
