@@ -66,6 +66,9 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
         if (html) {
             account.notes.push_back(std::string(kHtmlToPlainClient));
         }
+        if (const std::string note = Utf8Note(verdict); !note.empty()) {
+            account.notes.push_back(note);
+        }
         // Its best recipe: the launcher's --print for every message, its errors shown in the message.
         const Target* text = targets.Preferred();
         const Target* asked = targets.Numbered(verdict.run.number);

@@ -145,6 +145,13 @@ Verdict Judge(const Targets& targets, Source source, const std::string& value) {
     return verdict;
 }
 
+std::string Utf8Note(const Verdict& verdict) {
+    if (!verdict.right || !verdict.target || verdict.target->otherCharset.empty() || verdict.run.converted) {
+        return "";
+    }
+    return std::string(kNotUtf8) + verdict.target->otherCharset + std::string(kNotUtf8End);
+}
+
 std::string WantedFile(const Targets& targets, TargetKind kind) {
     const Target* preferred = targets.Preferred(kind);
     return preferred ? preferred->path : "";
@@ -197,6 +204,11 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             findings += !verdict.right || !account.notes.empty() || !account.change.empty() ? 1 : 0;
             for (const std::string& note : account.notes) {
                 line("    ", note);
+            }
+            // What the launcher and the rotator have not written yet the client finds nothing in: no finding,
+            // the first write mends it.
+            if (verdict.right && account.source == Source::kFile && !platform::FileExists(account.value)) {
+                line("    ", std::string(kNotWrittenYet));
             }
             if (!account.change.empty()) {
                 line("    ", std::string(kChange) + account.change);

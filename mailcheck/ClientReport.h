@@ -67,6 +67,10 @@ struct Verdict {
 };
 Verdict Judge(const Targets& targets, Source source, const std::string& value);
 
+// The note for a client that takes what it is given for UTF-8 (mutt, aerc, Claws Mail), where this folder's
+// signature it takes is written in another charset; empty where none is needed.
+std::string Utf8Note(const Verdict& verdict);
+
 // The file a change should point a client at, of kind where this folder has one; empty when it names no file.
 std::string WantedFile(const Targets& targets, TargetKind kind = TargetKind::kPlainText);
 

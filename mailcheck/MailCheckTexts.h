@@ -74,6 +74,11 @@ constexpr std::string_view kFreshManual =
 constexpr std::string_view kFreshNoRotator =
     "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
 
+constexpr std::string_view kNotUtf8 = "this signature is written in another charset than UTF-8 (";
+constexpr std::string_view kNotUtf8End =
+    "), and this client sends it as UTF-8: its letters beyond ASCII arrive broken; set it to utf-8 in Orvo.ini";
+constexpr std::string_view kNotWrittenYet =
+    "the file is not there yet: the client gives no signature until the launcher or the rotator first writes it";
 constexpr std::string_view kHtmlToPlainClient =
     "this signature is HTML, and this client puts it into the plain-text body as it is: the message shows its markup";
 

@@ -319,6 +319,9 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     if (html) {
         account.notes.push_back(std::string(kHtmlToPlainClient));
     }
+    if (const std::string note = Utf8Note(verdict); !note.empty()) {
+        account.notes.push_back(note);
+    }
     // The best recipe mutt has is the launcher's --print, run for every message, its errors shown in the message;
     // a found command's own target is kept where it is a text one.
     const bool fix = withChange && (!verdict.right || html);

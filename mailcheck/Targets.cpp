@@ -102,6 +102,8 @@ const Target* Targets::Preferred(TargetKind kind) const {
 
 namespace {
 
+bool IsIconv(const std::string& program) { return program.substr(program.find_last_of('/') + 1) == "iconv"; }
+
 // What else a line that starts with this launcher runs does not change what the client gets: the pages' "|| true"
 // after it, their iconv it prints through, nothing. Else the first command that could, by its name.
 std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& commands) {
@@ -117,7 +119,7 @@ std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& command
         const bool quietAfterFailure = command.joiner == "||" && command.words.size() == 1 &&
                                        (command.words[0] == "true" || command.words[0] == ":");
         const bool converts = command.joiner == "|" && !command.unsure && !command.outputAway &&
-                              command.words[0].substr(command.words[0].find_last_of('/') + 1) == "iconv";
+                              IsIconv(command.words[0]);
         if (!quietAfterFailure && !converts) {
             return command.words.empty() ? command.joiner : command.words[0];
         }
@@ -183,6 +185,9 @@ PrintRun Targets::ReadCommand(const std::string& command, bool shell) const {
         return run;
     }
     run.printsHtml = run.html || (run.printed && run.printed->kind != TargetKind::kPlainText);
+    for (const ShellCommand& later : commands) {
+        run.converted = run.converted || (later.joiner == "|" && !later.words.empty() && IsIconv(later.words[0]));
+    }
     const std::optional<std::string> otherPrinter = OtherPrinter(commands);
     run.outcome = commands.front().outputAway ? PrintRun::Outcome::kOutputAway
                   : otherPrinter              ? PrintRun::Outcome::kUnjudged
@@ -203,7 +208,11 @@ std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const s
     std::vector<NamedTarget> named;
     // The same reading of the target keys as the writer's, so that the check speaks of the files it writes.
     for (engine::Target& target : engine::LoadTargetSettings(settingsPath, settings).targets) {
-        named.push_back({target.number, target.key, std::move(target.description)});
+        const bool other = target.charset != engine::TextCharset::kUnchanged &&
+                           target.charset != engine::TextCharset::kUtf8 &&
+                           target.description.kind == engine::TargetKind::kText;
+        named.push_back({target.number, target.key, std::move(target.description),
+                         other ? target.charsetKey + "=" + target.charsetValue : ""});
     }
     return named;
 }
@@ -232,6 +241,7 @@ Targets BuildTargets(const engine::TSettings& settings, const std::string& setti
             target.path = InFolder(folder, description.path);
         }
         target.ownSeparator = headerSeparator;
+        target.otherCharset = named.otherCharset;
         files.push_back(std::move(target));
     }
     return Targets(std::move(files), launcherFile, settingsPath);

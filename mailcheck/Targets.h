@@ -24,6 +24,9 @@ struct Target {
     std::string path;
     TargetKind kind = TargetKind::kPlainText;
     bool ownSeparator = false;  // what it is written from, the header text, holds a "-- " line of its own
+    // A text target written in a charset other than the settings file's own or UTF-8: the key and value that
+    // chose it ("SigCharset=utf-16"); empty for the others.
+    std::string otherCharset;
     std::string outlookName;
 };
 
@@ -47,6 +50,7 @@ struct PrintRun {
     bool html = false;
     const Target* printed = nullptr;
     bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
+    bool converted = false;   // it prints through iconv, which turns it into the charset its options say
 };
 
 class Targets {
@@ -86,6 +90,7 @@ struct NamedTarget {
     int number = 1;  // 1 to engine::kTargetCount
     std::string key;
     engine::TargetDescription description;
+    std::string otherCharset;  // as Target's
 };
 
 // The targets the settings file at settingsPath names: SigFile and Sig2File as loaded into settings, the newer ones

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -572,6 +573,71 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
                           dir.Path("sig.txt") +
                           ": this folder's SigFile\r    a rotator runs for this folder with Auto off and no read "
                           "trigger: a new signature only on a click in the rotator or at a start of the launcher");
+}
+
+// A file that this folder's programs have not written yet gives the client nothing: said, not counted, since the
+// first write mends it.
+TEST_F(MailCheck, ATargetNotWrittenYetIsSaid) {
+    const std::string notYet = "the file is not there yet";
+    for (const bool written : {true, false}) {
+        if (!written) {
+            std::filesystem::remove(dir.Path("sig.txt"));
+        }
+        mailcheck::ClientFindings one("Claws Mail", "y");
+        one.found = true;
+        mailcheck::Account account;
+        account.name = "ann";
+        account.source = mailcheck::Source::kFile;
+        account.value = dir.Path("sig.txt");
+        one.accounts.push_back(account);
+        std::size_t findings = 9;
+        const std::string report = mailcheck::BuildReport({one}, MakeTargets(), {}, false, findings);
+        EXPECT_EQ(report.find(notYet) != std::string::npos, !written) << report;
+        EXPECT_EQ(findings, 0u);
+    }
+}
+
+// mutt, aerc and Claws Mail take what they get for UTF-8: a target written in another charset is said, unless the
+// command turns it into UTF-8 itself.
+TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
+    if (platform::PathSeparator() != '/') {
+        GTEST_SKIP() << "mutt, aerc and Claws Mail are read where they run";
+    }
+    dir.Write("launcher", "");
+    std::filesystem::create_directories(dir.Path("xdg/aerc"));
+    std::filesystem::create_directories(dir.Path("home/.claws-mail"));
+    const std::string note = "this signature is written in another charset than UTF-8 (";
+    const std::pair<std::string, bool> charsets[] = {
+        {"", false}, {"SigCharset=utf-8\r\n", false}, {"SigCharset=utf-16\r\n", true}, {"Sig1Charset=ansi\r\n", true}};
+    for (const auto& [charset, told] : charsets) {
+        dir.Write("Orvo.ini",
+                  "[Files]\r\nSigFile=sig.txt\r\n" + charset + "[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+        const mailcheck::Targets targets = MakeTargets();
+        for (const std::string& after : {std::string(" 2>&1 || true"), std::string(" | iconv -f UTF-16 -t UTF-8")}) {
+            dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-cmd = " + targets.PrintCommand() + after + "\n");
+            dir.Write("home/.muttrc", "set signature=\"" + targets.PrintCommand() + after + "|\"\n");
+            dir.Write("home/.claws-mail/accountrc",
+                      "[Account: 1]\nsignature_type=0\nsignature_path=" + dir.Path("sig.txt") + "\n");
+            const bool expected = told && after[1] != '|';
+            for (const mailcheck::ClientFindings& found :
+                 {mailcheck::ReadAerc(dir.Path("xdg"), dir.Path("home"), targets),
+                  mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), targets)}) {
+                ASSERT_EQ(found.accounts.size(), 1u) << found.client;
+                const auto& notes = found.accounts[0].notes;
+                EXPECT_EQ(std::any_of(notes.begin(), notes.end(),
+                                      [&](const std::string& n) { return n.rfind(note, 0) == 0; }),
+                          expected)
+                    << found.client << charset << after;
+            }
+            const mailcheck::ClientFindings claws = mailcheck::ReadClaws(dir.Path("home"), targets);
+            ASSERT_EQ(claws.accounts.size(), 1u);
+            const auto& notes = claws.accounts[0].notes;
+            EXPECT_EQ(
+                std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }),
+                told)
+                << charset;
+        }
+    }
 }
 
 struct FreshnessCase {
