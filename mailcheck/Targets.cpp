@@ -118,8 +118,8 @@ std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& command
         }
         const bool quietAfterFailure = command.joiner == "||" && command.words.size() == 1 &&
                                        (command.words[0] == "true" || command.words[0] == ":");
-        const bool converts = command.joiner == "|" && !command.unsure && !command.outputAway &&
-                              IsIconv(command.words[0]);
+        const bool converts =
+            command.joiner == "|" && !command.unsure && !command.outputAway && IsIconv(command.words[0]);
         if (!quietAfterFailure && !converts) {
             return command.words.empty() ? command.joiner : command.words[0];
         }
