@@ -115,6 +115,9 @@ constexpr std::string_view kNoSeparator =
     "sig_dashes is off and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSourceTooDeep = "source nested deeper than 16 files, or in a loop: not followed: ";
 constexpr std::string_view kSourceCommand = "source from a command is not run by the check: ";
+constexpr std::string_view kSourceRelative =
+    "source of a relative path, which mutt reads from the folder it is started in: the check reads it from the "
+    "home folder: ";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
 constexpr std::string_view kInPlaceOfHook = ", in place of its ";

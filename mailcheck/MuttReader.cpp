@@ -118,6 +118,7 @@ struct MuttState {
     std::vector<Account> hooks;
     // The sig_dashes a send-hook for every message sets, which holds at sending over what the files set.
     std::optional<bool> everyMessageDashes;
+    bool neomutt = false;     // neomutt takes a relative source from the sourcing file's folder, mutt from its own
     bool systemFile = false;  // reading the system's file, whose own commands are none of the user's settings
 };
 
@@ -210,7 +211,12 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                 continue;
             }
             if (path.empty() || path[0] != '/') {
-                path = FolderOf(file) + "/" + path;
+                // mutt reads it from the folder it is started in, which the check cannot know: the home folder,
+                // where the pages start it, and said.
+                if (!state.neomutt && !state.systemFile) {
+                    state.findings->AddProblem(file + ": " + std::string(kSourceRelative) + path);
+                }
+                path = (state.neomutt ? FolderOf(file) : state.home) + "/" + path;
             }
             ReadRcFile(state, path);
         }
@@ -372,6 +378,7 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
     findings.found = true;
     MuttState state;
     state.home = home;
+    state.neomutt = client == kNeomutt;
     state.folder = ExpandHome("~/Mail", home);
     state.targets = &targets;
     state.findings = &findings;

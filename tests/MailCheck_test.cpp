@@ -437,6 +437,25 @@ TEST_F(MailCheck, MuttReadsTheSystemsFileFirst) {
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), system.accounts[0].source, system.accounts[0].value).right);
 }
 
+// A relative source: neomutt reads it from the sourcing file's folder, mutt from the folder it is started in,
+// which the check takes to be the home folder and says so.
+TEST_F(MailCheck, MuttAndNeomuttSourceARelativePathEachFromItsOwnFolder) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt's files are read where mutt runs";
+    }
+    std::filesystem::create_directories(dir.Path("home/.mutt"));
+    dir.Write("home/.mutt/muttrc", "source sig.rc\n");
+    dir.Write("home/.mutt/sig.rc", "set signature=" + dir.Path("beside.txt") + "\n");
+    dir.Write("home/sig.rc", "set signature=" + dir.Path("home.txt") + "\n");
+    for (const std::string client : {"mutt", "neomutt"}) {
+        const mailcheck::ClientFindings found =
+            mailcheck::ReadMuttFile(client, "", dir.Path("home/.mutt/muttrc"), dir.Path("home"), MakeTargets());
+        ASSERT_EQ(found.accounts.size(), 1u);
+        EXPECT_EQ(found.accounts[0].value, dir.Path(client == "mutt" ? "home.txt" : "beside.txt"));
+        EXPECT_EQ(found.problems.size(), client == "mutt" ? 1u : 0u) << client;
+    }
+}
+
 struct HostileCase {
     const char* name;
     std::function<void(const TempDir& dir)> write;  // the client's files under dir/home
