@@ -157,6 +157,10 @@ std::string WantedFile(const Targets& targets, TargetKind kind) {
     return preferred ? preferred->path : "";
 }
 
+std::string FileCut(const std::string& path) {
+    return path + ": " + std::string(kFileCut) + std::to_string(kMostBytes) + std::string(kFileCutEnd);
+}
+
 std::string CannotRead(const std::string& path, unsigned long error) {
     if (error == platform::kFileNotFound || error == platform::kPathNotFound) {
         return path + ": " + std::string(kNotThere);
@@ -210,7 +214,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             if (verdict.right && account.source == Source::kFile && !platform::FileExists(account.value)) {
                 line("    ", std::string(kNotWrittenYet));
             }
-            if (!account.change.empty()) {
+            if (!account.change.empty() && !client.cut && !client.budget.Spent()) {
                 line("    ", std::string(kChange) + account.change);
             }
             if (verdict.right) {

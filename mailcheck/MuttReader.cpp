@@ -286,6 +286,9 @@ void ReadRcFile(MuttState& state, const std::string& path) {
         kMostBytes, &budget);
     if (read.error != platform::kNoError) {
         state.findings->AddProblem(CannotRead(path, read.error));
+    } else if (read.cut && !budget.Spent()) {
+        state.findings->AddProblem(FileCut(path));
+        state.findings->cut = true;
     }
     state.stack.pop_back();
 }

@@ -148,7 +148,7 @@ void ReadPreferences(const std::string& path, std::map<std::string, std::string>
     if (read.error != platform::kNoError) {
         problems.push_back(CannotRead(path, read.error));
     } else if (read.cut && !budget.Spent()) {
-        problems.push_back(path + ": " + std::string(kFileCut) + std::to_string(kMostBytes) + std::string(kFileCutEnd));
+        problems.push_back(FileCut(path));
     }
     if (brokenLines) {
         problems.push_back(path + ": " + std::to_string(brokenLines) + " " + std::string(kUnreadablePrefLines) +

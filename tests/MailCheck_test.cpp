@@ -456,6 +456,38 @@ TEST_F(MailCheck, MuttAndNeomuttSourceARelativePathEachFromItsOwnFolder) {
     }
 }
 
+// A mutt or aerc file longer than the check reads is said to be cut, and no change is said from what was read of
+// it: its unread rest could set the signature again.
+TEST_F(MailCheck, AFileReadInPartIsSaidAndGetsNoChange) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt and aerc are read where they run";
+    }
+    std::filesystem::create_directories(dir.Path("xdg/aerc"));
+    std::filesystem::create_directories(dir.Path("home"));
+    dir.Write("launcher", "");
+    const mailcheck::Targets targets = MakeTargets();
+    for (const bool huge : {false, true}) {
+        dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-file = ~/old.sig\n");
+        dir.Write("home/.muttrc", "set signature=~/old.sig\n");
+        if (huge) {
+            // Holes that read as NUL bytes: no disk is spent on them.
+            std::filesystem::resize_file(dir.Path("xdg/aerc/accounts.conf"), mailcheck::kMostBytes + 1);
+            std::filesystem::resize_file(dir.Path("home/.muttrc"), mailcheck::kMostBytes + 1);
+        }
+        for (const mailcheck::ClientFindings& found :
+             {mailcheck::ReadAerc(dir.Path("xdg"), dir.Path("home"), targets),
+              mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), targets)}) {
+            const bool said = std::any_of(found.problems.begin(), found.problems.end(), [](const std::string& p) {
+                return p.find("longer than the check reads (268435456 bytes)") != std::string::npos;
+            });
+            EXPECT_EQ(said, huge) << found.client;
+            std::size_t findings = 0;
+            const std::string report = mailcheck::BuildReport({found}, targets, {}, false, findings);
+            EXPECT_EQ(report.find("change: ") == std::string::npos, huge) << report;
+        }
+    }
+}
+
 struct HostileCase {
     const char* name;
     std::function<void(const TempDir& dir)> write;  // the client's files under dir/home
