@@ -118,6 +118,8 @@ constexpr std::string_view kSourceCommand = "source from a command is not run by
 constexpr std::string_view kSourceRelative =
     "source of a relative path, which mutt reads from the folder it is started in: the check reads it from the "
     "home folder: ";
+constexpr std::string_view kMuttRcFolder =
+    "a folder, which mutt takes for its settings file and cannot read: it starts with none of the user's settings";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
 constexpr std::string_view kInPlaceOfHook = ", in place of its ";

@@ -444,6 +444,13 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets&
         if (platform::FileExists(candidate)) {
             return ReadMuttFile(client, systemFile, candidate, h, targets);
         }
+        // mutt takes the first name that is there, a folder too, and then fails; neomutt passes a folder by.
+        if (!neomutt && platform::FolderExists(candidate)) {
+            ClientFindings findings(client, candidate);
+            findings.found = true;
+            findings.problems.push_back(candidate + ": " + std::string(kMuttRcFolder));
+            return findings;
+        }
     }
     return ClientFindings(client, h);
 }

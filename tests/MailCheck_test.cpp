@@ -154,6 +154,35 @@ TEST_F(MailCheck, ProfilePathsRelativeToTheProfile) {
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right);
 }
 
+// With the Thunderbird folder a link to one elsewhere, the [ProfD] way of a change starts from the profile folder
+// as profiles.ini gives it, and the identity it is written into then takes this folder's signature.
+TEST_F(MailCheck, AChangeInALinkedProfileSettles) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "a link to a folder asks for rights on Windows";
+    }
+    std::filesystem::create_directories(dir.Path("data/deep/tb/p"));
+    std::filesystem::create_directories(dir.Path("home"));
+    std::filesystem::create_directory_symlink(dir.Path("data/deep/tb"), dir.Path("home/.thunderbird"));
+    dir.Write("data/deep/tb/profiles.ini", "[Profile0]\r\nName=p\r\nIsRelative=1\r\nPath=p\r\n");
+    dir.Write("data/deep/tb/p/prefs.js", kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n" +
+                                             "user_pref(\"mail.identity.id1.compose_html\", false);\n" +
+                                             "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n");
+    const auto read = [&] {
+        return mailcheck::ReadThunderbird(dir.Path("home/.thunderbird"), dir.Path("home"), MakeTargets());
+    };
+    mailcheck::ClientFindings found = read();
+    ASSERT_EQ(found.accounts.size(), 1u);
+    const std::string& change = found.accounts[0].change;
+    const std::size_t from = change.find("user_pref(\"mail.identity.id1.sig_file-rel\"");
+    ASSERT_NE(from, std::string::npos) << change;
+    dir.Write("data/deep/tb/p/user.js", change.substr(from) + "\n");
+    found = read();
+    ASSERT_EQ(found.accounts.size(), 1u);
+    EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right)
+        << change << " gives " << found.accounts[0].value;
+    EXPECT_EQ(found.accounts[0].change, "");
+}
+
 TEST_F(MailCheck, UserJsOverridesPrefsJs) {
     dir.Write("tb/p/user.js", "user_pref(\"mail.identity.id1.attach_signature\", false);\n");
     const mailcheck::ClientFindings found = Thunderbird(kIdentity +
@@ -486,6 +515,72 @@ TEST_F(MailCheck, AFileReadInPartIsSaidAndGetsNoChange) {
             EXPECT_EQ(report.find("change: ") == std::string::npos, huge) << report;
         }
     }
+}
+
+struct ScriptCase {
+    std::string script;  // "L" the launcher, "D" this folder
+    bool right;
+    bool overwritten;  // the change, where there is one, writes over the script
+};
+
+// An Evolution script is judged by the commands its shell runs: env's shell too, continued lines joined, none
+// after its exec; a script the check cannot judge is never written over.
+TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "Evolution is read where it runs";
+    }
+    dir.Write("launcher", "");
+    dir.Write("Orvo.ini",
+              "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+    std::filesystem::create_directories(dir.Path("xdg/evolution/sources"));
+    std::filesystem::create_directories(dir.Path("xdg/evolution/signatures"));
+    dir.Write("xdg/evolution/sources/1.source", "[Mail Identity]\nAddress=ann@example.org\nSignatureUid=s1\n");
+    const ScriptCase cases[] = {
+        {"#!/bin/sh\nexec L --print --target 3 -C D\n", true, false},
+        {"#!/usr/bin/env sh\nexec L --print --target 3 -C D\n", true, false},
+        {"#!/usr/bin/env -S bash\nL --print \\\n  --target 3 -C D\n", true, false},
+        {"#!/bin/sh\nexec L --print --target 3 -C D\necho never run\n", true, false},
+        {"#!/bin/sh\nL --print --target 3 -C D\necho more\n", false, false},
+        {"#!/usr/bin/python3\nprint('x')\n", false, false},
+        {"#!/bin/sh\nexec fortune\n", false, true},
+    };
+    for (const ScriptCase& c : cases) {
+        std::string text = c.script;
+        for (std::size_t at = 0; (at = text.find_first_of("LD", at)) != std::string::npos;) {
+            const std::string by = "'" + dir.Path(text[at] == 'L' ? "launcher" : "") + "'";
+            text.replace(at, 1, by);
+            at += by.size();
+        }
+        dir.Write("script.sh", text);
+        std::filesystem::permissions(dir.Path("script.sh"), std::filesystem::perms::owner_all);
+        std::filesystem::remove(dir.Path("xdg/evolution/signatures/s1"));
+        std::filesystem::create_symlink(dir.Path("script.sh"), dir.Path("xdg/evolution/signatures/s1"));
+        const mailcheck::ClientFindings found = mailcheck::ReadEvolution(dir.Path("xdg"), MakeTargets());
+        ASSERT_EQ(found.accounts.size(), 1u);
+        const mailcheck::Account& account = found.accounts[0];
+        EXPECT_EQ(mailcheck::Judge(MakeTargets(), account.source, account.value).right, c.right) << text;
+        EXPECT_EQ(account.change.find(dir.Path("script.sh")) != std::string::npos, c.overwritten) << account.change;
+    }
+}
+
+// mutt takes a folder named as its first file and fails; neomutt passes it by.
+TEST_F(MailCheck, AFolderNamedAsTheMuttrc) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    std::filesystem::create_directories(dir.Path("home/.muttrc"));
+    dir.Write("home/.neomuttrc", "set signature=" + dir.Path("sig.txt") + "\n");
+    mailcheck::ClientPlaces places;
+    places.home = dir.Path("home");
+    places.configHome = dir.Path("home/.config");
+    const mailcheck::ClientFindings mutt = mailcheck::ReadMutt(places, false, MakeTargets());
+    EXPECT_TRUE(mutt.found);
+    EXPECT_TRUE(mutt.accounts.empty());
+    ASSERT_EQ(mutt.problems.size(), 1u);
+    EXPECT_EQ(mutt.problems[0].rfind(dir.Path("home/.muttrc") + ": a folder", 0), 0u) << mutt.problems[0];
+    const mailcheck::ClientFindings neomutt = mailcheck::ReadMutt(places, true, MakeTargets());
+    ASSERT_EQ(neomutt.accounts.size(), 1u);
+    EXPECT_EQ(neomutt.place, dir.Path("home/.neomuttrc"));
 }
 
 struct HostileCase {
