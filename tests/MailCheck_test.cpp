@@ -719,28 +719,14 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
                           dir.Path("sig.txt") +
                           ": this folder's SigFile\r    a rotator runs for this folder with Auto off and no read "
                           "trigger: a new signature only on a click in the rotator or at a start of the launcher");
-}
-
-// A file that this folder's programs have not written yet gives the client nothing: said, not counted, since the
-// first write mends it.
-TEST_F(MailCheck, ATargetNotWrittenYetIsSaid) {
-    const std::string notYet = "the file is not there yet";
-    for (const bool written : {true, false}) {
-        if (!written) {
-            std::filesystem::remove(dir.Path("sig.txt"));
-        }
-        mailcheck::ClientFindings one("Claws Mail", "y");
-        one.found = true;
-        mailcheck::Account account;
-        account.name = "ann";
-        account.source = mailcheck::Source::kFile;
-        account.value = dir.Path("sig.txt");
-        one.accounts.push_back(account);
-        std::size_t findings = 9;
-        const std::string report = mailcheck::BuildReport({one}, MakeTargets(), {}, false, findings);
-        EXPECT_EQ(report.find(notYet) != std::string::npos, !written) << report;
-        EXPECT_EQ(findings, 0u);
-    }
+    // A file that this folder's programs have not written yet gives the client nothing: said, not counted, since
+    // the first write mends it.
+    std::filesystem::remove(dir.Path("sig.txt"));
+    EXPECT_NE(mailcheck::BuildReport({one}, MakeTargets(), rotator, true, findings)
+                  .find(": this folder's SigFile\r    the file is not there yet: the client gives no signature until "
+                        "the launcher or the rotator first writes it\r"),
+              std::string::npos);
+    EXPECT_EQ(findings, 0u);
 }
 
 // mutt, aerc and Claws Mail take what they get for UTF-8: a target written in another charset is said, unless the
