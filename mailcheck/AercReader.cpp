@@ -6,6 +6,41 @@
 
 namespace mailcheck {
 
+namespace {
+
+bool Surrounded(const std::string& value, char quote) {
+    return value.size() >= 2 && value.front() == quote && value.find(quote, 1) == value.size() - 1;
+}
+
+}  // namespace
+
+std::string AercValue(const std::string& written) {
+    // aerc's key file reader: a value in ` or """ is taken whole; else it ends at the first # or ; (a comment),
+    // and then loses one pair of surrounding quotes.
+    for (const std::string quote : {"\"\"\"", "`"}) {
+        if (const std::size_t end = written.rfind(quote);
+            written.rfind(quote, 0) == 0 && end != std::string::npos && end >= quote.size()) {
+            return written.substr(quote.size(), end - quote.size());
+        }
+    }
+    std::string value = written.substr(0, written.find_first_of("#;"));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    return Surrounded(value, '"') || Surrounded(value, '\'') ? value.substr(1, value.size() - 2) : value;
+}
+
+std::string AercWritten(const std::string& value) {
+    if (value.find_first_of("#;") == std::string::npos && !Surrounded(value, '"') && !Surrounded(value, '\'') &&
+        value.rfind("`", 0) != 0 && value.rfind("\"\"\"", 0) != 0) {
+        return value;
+    }
+    for (const std::string quote : {"`", "\"\"\""}) {
+        if (value.find(quote) == std::string::npos) {
+            return quote + value + quote;
+        }
+    }
+    return "";
+}
+
 ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const Targets& targets) {
     const std::string path = engine::PathInFolder(engine::PathInFolder(configHome, "aerc"), "accounts.conf");
     ClientFindings findings(std::string(kAerc), path);
@@ -16,10 +51,10 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
     for (const IniSection& section : file.sections) {
         Account account;
         account.name = section.name;
-        if (const std::string command = section.Value("signature-cmd"); !command.empty()) {
+        if (const std::string command = AercValue(section.Value("signature-cmd")); !command.empty()) {
             account.source = Source::kCommand;
             account.value = command;
-        } else if (const std::string signature = section.Value("signature-file"); !signature.empty()) {
+        } else if (const std::string signature = AercValue(section.Value("signature-file")); !signature.empty()) {
             account.source = Source::kFile;
             account.value = ExpandHome(signature, home);
         }
@@ -31,6 +66,9 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
         if (html) {
             account.notes.push_back(std::string(kHtmlToPlainClient));
         }
+        if (const std::string note = Utf8Note(verdict); !note.empty()) {
+            account.notes.push_back(note);
+        }
         // Its best recipe: the launcher's --print for every message, its errors shown in the message.
         const Target* text = targets.Preferred();
         const Target* asked = targets.Numbered(verdict.run.number);
@@ -40,14 +78,16 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             account.edit = verdict.settingsEdit;
         } else if ((!verdict.right || html) && targets.HasSettings() && printed &&
                    printed->kind == TargetKind::kPlainText) {
-            account.change = std::string(kSettingsWhere) + path + std::string(kAercSection) + section.name +
-                             "]: signature-cmd = " + targets.PrintCommand(printed->number == 1 ? 0 : printed->number) +
-                             " 2>&1 || true";
-            account.edit = {ChangeKind::kIniKeys,
-                            path,
-                            section.name,
-                            {{"signature-cmd",
-                              targets.PrintCommand(printed->number == 1 ? 0 : printed->number) + " 2>&1 || true"}}};
+            // Written so that aerc reads it back whole: a # or ; in the folder's name would start a comment.
+            const std::string written =
+                AercWritten(targets.PrintCommand(printed->number == 1 ? 0 : printed->number) + " 2>&1 || true");
+            if (written.empty()) {
+                account.notes.push_back(std::string(kAercCannotQuote));
+            } else {
+                account.change = std::string(kSettingsWhere) + path + std::string(kAercSection) + section.name +
+                                 "]: signature-cmd = " + written;
+                account.edit = {ChangeKind::kIniKeys, path, section.name, {{"signature-cmd", written}}};
+            }
         }
         findings.AddAccount(std::move(account));
     }

@@ -29,6 +29,9 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
             account.value = type == "1" ? signature : ExpandHome(signature, home);
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
+        if (const std::string note = Utf8Note(verdict); !note.empty()) {
+            account.notes.push_back(note);
+        }
         if (verdict.right && section.Value("auto_signature", "1") == "0") {
             account.notes.push_back(std::string(kClawsAutoOff));
         }

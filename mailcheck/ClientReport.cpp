@@ -83,6 +83,18 @@ Verdict JudgeCommand(const Targets& targets, const std::string& value, bool shel
             verdict.text = std::string(kPrintFails) + std::string(kPrintNoSettings) + run.detail;
             verdict.command = command;
             break;
+        case PrintRun::Outcome::kNoFolder:
+            verdict.text =
+                std::string(kPrintFails) + std::string(kPrintNoFolder) + run.detail + std::string(kPrintQuotedHome);
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kOutputAway:
+            verdict.text = std::string(kPrintOutputAway);
+            verdict.command = command;
+            break;
+        case PrintRun::Outcome::kUnjudged:
+            verdict.text = std::string(kPrintUnjudged) + run.detail;
+            break;
         case PrintRun::Outcome::kWorkingFolder:
             verdict.text = std::string(kPrintElsewhere);
             verdict.command = command;
@@ -137,9 +149,20 @@ Verdict Judge(const Targets& targets, Source source, const std::string& value) {
     return verdict;
 }
 
+std::string Utf8Note(const Verdict& verdict) {
+    if (!verdict.right || !verdict.target || verdict.target->otherCharset.empty() || verdict.run.converted) {
+        return "";
+    }
+    return std::string(kNotUtf8) + verdict.target->otherCharset + std::string(kNotUtf8End);
+}
+
 std::string WantedFile(const Targets& targets, TargetKind kind) {
     const Target* preferred = targets.Preferred(kind);
     return preferred ? preferred->path : "";
+}
+
+std::string FileCut(const std::string& path) {
+    return path + ": " + std::string(kFileCut) + std::to_string(kMostBytes) + std::string(kFileCutEnd);
 }
 
 std::string CannotRead(const std::string& path, unsigned long error) {
@@ -190,7 +213,12 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             for (const std::string& note : account.notes) {
                 line("    ", note);
             }
-            if (!account.change.empty()) {
+            // What the launcher and the rotator have not written yet the client finds nothing in: no finding,
+            // the first write mends it.
+            if (verdict.right && account.source == Source::kFile && !platform::FileExists(account.value)) {
+                line("    ", std::string(kNotWrittenYet));
+            }
+            if (!account.change.empty() && !client.cut && !client.budget.Spent()) {
                 line("    ", std::string(kChange) + account.change);
             }
             if (verdict.right) {

@@ -48,6 +48,7 @@ struct ClientFindings {
     std::vector<std::string> problems;
     std::vector<Account> accounts;
     ReadBudget budget;  // what reading this client's files may cost
+    bool cut = false;   // a file was read only in part: what follows could set anything again, so no change is said
     std::size_t problemsLeftOut = 0;
     std::size_t accountsLeftOut = 0;
 
@@ -70,6 +71,10 @@ struct Verdict {
 };
 Verdict Judge(const Targets& targets, Source source, const std::string& value);
 
+// The note for a client that takes what it is given for UTF-8 (mutt, aerc, Claws Mail), where this folder's
+// signature it takes is written in another charset; empty where none is needed.
+std::string Utf8Note(const Verdict& verdict);
+
 // The file a change should point a client at, of kind where this folder has one; empty when it names no file.
 std::string WantedFile(const Targets& targets, TargetKind kind = TargetKind::kPlainText);
 
@@ -79,6 +84,9 @@ std::string WantedFile(const Targets& targets, TargetKind kind = TargetKind::kPl
 // none of this folder's signatures, a note, a change.
 std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
                         const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings);
+
+// The finding of a file longer than the check reads, which is read that far.
+std::string FileCut(const std::string& path);
 
 // The text of a file that could not be read: not there, or the system's reason (its Windows error number on
 // Windows).

@@ -57,6 +57,9 @@ IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings) {
     IniFile file = ReadIniFile(path, findings.budget);
     if (file.read.error != platform::kNoError) {
         findings.problems.push_back(CannotRead(path, file.read.error));
+    } else if (file.read.cut && !findings.budget.Spent()) {
+        findings.problems.push_back(FileCut(path));
+        findings.cut = true;
     }
     return file;
 }

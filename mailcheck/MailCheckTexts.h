@@ -40,6 +40,13 @@ constexpr std::string_view kPrintOf = " of ";
 constexpr std::string_view kPrintFails = ": this launcher's --print, but it fails: ";
 constexpr std::string_view kPrintNoTarget = "Orvo.ini names no ";
 constexpr std::string_view kPrintNoSettings = "no Orvo.ini in ";
+constexpr std::string_view kPrintNoFolder = "cannot use the folder ";
+constexpr std::string_view kPrintQuotedHome = " (a ~ in quotes is not the home folder to the shell)";
+constexpr std::string_view kPrintOutputAway =
+    ": this folder's launcher --print, but its output is sent elsewhere: the mail client does not get it";
+constexpr std::string_view kShellUnfollowed = "a `command`, $(command), here-document or unclosed quote";
+constexpr std::string_view kPrintUnjudged =
+    ": this launcher's --print, but the check cannot judge what else the command runs, which may print too: ";
 constexpr std::string_view kPrintRefused = ": this launcher, but it refuses the command line (";
 constexpr std::string_view kPrintOtherFolder = ": this launcher's --print for the Orvo.ini of another folder, ";
 constexpr std::string_view kSettingsWhere = "in ";
@@ -67,6 +74,11 @@ constexpr std::string_view kFreshManual =
 constexpr std::string_view kFreshNoRotator =
     "no rotator runs for this folder: one signature per session, a new one only at the next start of the launcher";
 
+constexpr std::string_view kNotUtf8 = "this signature is written in another charset than UTF-8 (";
+constexpr std::string_view kNotUtf8End =
+    "), and this client sends it as UTF-8: its letters beyond ASCII arrive broken; set it to utf-8 in Orvo.ini";
+constexpr std::string_view kNotWrittenYet =
+    "the file is not there yet: the client gives no signature until the launcher or the rotator first writes it";
 constexpr std::string_view kHtmlToPlainClient =
     "this signature is HTML, and this client puts it into the plain-text body as it is: the message shows its markup";
 
@@ -103,6 +115,11 @@ constexpr std::string_view kNoSeparator =
     "sig_dashes is off and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSourceTooDeep = "source nested deeper than 16 files, or in a loop: not followed: ";
 constexpr std::string_view kSourceCommand = "source from a command is not run by the check: ";
+constexpr std::string_view kSourceRelative =
+    "source of a relative path, which mutt reads from the folder it is started in: the check reads it from the "
+    "home folder: ";
+constexpr std::string_view kMuttRcFolder =
+    "a folder, which mutt takes for its settings file and cannot read: it starts with none of the user's settings";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
 constexpr std::string_view kInPlaceOfHook = ", in place of its ";
@@ -110,6 +127,9 @@ constexpr std::string_view kInPlaceOfHook = ", in place of its ";
 // aerc.
 constexpr std::string_view kAerc = "aerc";
 constexpr std::string_view kAercSection = ", section [";
+constexpr std::string_view kAercCannotQuote =
+    "the launcher's command for this folder holds ` and \"\"\" besides # or ;, which aerc cannot read back whole: no "
+    "change is proposed";
 
 // Evolution.
 constexpr std::string_view kEvolution = "Evolution";

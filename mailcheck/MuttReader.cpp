@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/Settings.h"
@@ -111,10 +112,14 @@ struct MuttState {
     const Targets* targets = nullptr;
     std::string signature;
     std::string signatureFile;  // where it was last set
+    std::string rcFile;         // the user's own file, the first read
     bool sigDashes = true;
     std::vector<std::string> stack;
     ClientFindings* findings = nullptr;
     std::vector<Account> hooks;
+    // The sig_dashes a send-hook for every message sets, which holds at sending over what the files set.
+    std::optional<bool> everyMessageDashes;
+    bool neomutt = false;     // neomutt takes a relative source from the sourcing file's folder, mutt from its own
     bool systemFile = false;  // reading the system's file, whose own commands are none of the user's settings
 };
 
@@ -128,10 +133,20 @@ std::string ExpandPath(const std::string& path, const MuttState& state) {
 
 void ReadRcFile(MuttState& state, const std::string& path);
 
+// A boolean's value as mutt takes it: yes or no in any case (neomutt also takes true, on and 1).
+bool BooleanValue(std::string value) {
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return value == "yes" || value == "true" || value == "on" || value == "1";
+}
+
+// The patterns of a send-hook that match every message.
+bool IsEveryMessage(const std::string& pattern) { return pattern == "." || pattern == "~A"; }
+
 // One command: a set of the signature or sig_dashes, a source, or a hook; inside a hook's command the signature it
 // sets goes to hookSignature.
 void Command(MuttState& state, const std::vector<Word>& words, const std::string& file, bool inHook,
-             std::string& hookSignature, bool& hookSet) {
+             std::string& hookSignature, bool& hookSet, std::optional<bool>& hookDashes) {
     if (words.empty()) {
         return;
     }
@@ -178,10 +193,13 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                     state.signature = signature;
                     state.signatureFile = file;
                 }
-            } else if (name == "sig_dashes" && !inHook) {
-                state.sigDashes = assigns           ? (value == "yes" || value == "true" || value == "1")
-                                  : verb == "reset" ? true
-                                                    : flag;
+            } else if (name == "sig_dashes") {
+                const bool dashes = assigns ? BooleanValue(value) : verb == "reset" ? true : flag;
+                if (!inHook) {
+                    state.sigDashes = dashes;
+                } else {
+                    hookDashes = dashes;
+                }
             }
         }
     } else if (verb == "source" && !inHook) {
@@ -194,7 +212,12 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                 continue;
             }
             if (path.empty() || path[0] != '/') {
-                path = FolderOf(file) + "/" + path;
+                // mutt reads it from the folder it is started in, which the check cannot know: the home folder,
+                // where the pages start it, and said.
+                if (!state.neomutt && !state.systemFile) {
+                    state.findings->AddProblem(file + ": " + std::string(kSourceRelative) + path);
+                }
+                path = (state.neomutt ? FolderOf(file) : state.home) + "/" + path;
             }
             ReadRcFile(state, path);
         }
@@ -203,8 +226,12 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                words.size() >= 3 && !inHook) {
         std::string signature;
         bool set = false;
+        std::optional<bool> dashes;
         for (const auto& hookCommand : SplitCommands(words.back().text, state.myVars)) {
-            Command(state, hookCommand, file, true, signature, set);
+            Command(state, hookCommand, file, true, signature, set, dashes);
+        }
+        if (dashes && verb == "send-hook" && IsEveryMessage(words[1].text)) {
+            state.everyMessageDashes = dashes;
         }
         if (set) {
             Account hook;
@@ -251,14 +278,18 @@ void ReadRcFile(MuttState& state, const std::string& path) {
             logical += line;
             std::string unusedSignature;
             bool unusedSet = false;
+            std::optional<bool> unusedDashes;
             for (const auto& command : SplitCommands(logical, state.myVars)) {
-                Command(state, command, path, false, unusedSignature, unusedSet);
+                Command(state, command, path, false, unusedSignature, unusedSet, unusedDashes);
             }
             logical.clear();
         },
         kMostBytes, &budget);
     if (read.error != platform::kNoError) {
         state.findings->AddProblem(CannotRead(path, read.error));
+    } else if (read.cut && !budget.Spent()) {
+        state.findings->AddProblem(FileCut(path));
+        state.findings->cut = true;
     }
     state.stack.pop_back();
 }
@@ -298,6 +329,9 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     if (html) {
         account.notes.push_back(std::string(kHtmlToPlainClient));
     }
+    if (const std::string note = Utf8Note(verdict); !note.empty()) {
+        account.notes.push_back(note);
+    }
     // The best recipe mutt has is the launcher's --print, run for every message, its errors shown in the message;
     // a found command's own target is kept where it is a text one.
     const bool fix = withChange && (!verdict.right || html);
@@ -310,30 +344,36 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     // What will be written decides: the header of the target the signature comes from, or of the one proposed.
     const Target* written = fix ? targets.Numbered(number <= 0 ? 1 : number) : verdict.target;
     const bool ownSeparator = written && written->ownSeparator;
+    const bool sigDashes = state.everyMessageDashes.value_or(state.sigDashes);
     std::string dashes;
-    if (withDashes && state.sigDashes && ownSeparator) {
+    if (withDashes && sigDashes && ownSeparator) {
         (fix ? void() : account.notes.push_back(std::string(kTwoSeparators)));
-        dashes = "; set sig_dashes=no";
-    } else if (withDashes && !state.sigDashes && !ownSeparator && written) {
+        dashes = "set sig_dashes=no";
+    } else if (withDashes && !sigDashes && !ownSeparator && written) {
         (fix ? void() : account.notes.push_back(std::string(kNoSeparator)));
-        dashes = "; set sig_dashes=yes";
+        dashes = "set sig_dashes=yes";
     }
+    // A send-hook for every message sets sig_dashes at sending, after every file: only a later one of its own
+    // outdoes it.
+    dashes = dashes.empty() || !state.everyMessageDashes ? dashes : "send-hook . " + MuttQuoted(dashes);
+    // sig_dashes may be set again after the file that sets the signature: the end of the user's own file comes
+    // after all of them.
+    const std::string& file = dashes.empty() ? changeFile : state.rcFile;
     if (!verdict.settingsChange.empty()) {
         account.change = verdict.settingsChange;
         account.edit = verdict.settingsEdit;
     } else if (fix && !wanted.empty()) {
-        account.change =
-            std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted + " 2>&1 |") + dashes;
-        account.edit = {ChangeKind::kRcLines,
-                        changeFile,
-                        "",
-                        {{"set signature=" + MuttQuoted(wanted + " 2>&1 |"), "set signature="}}};
+        account.change = std::string(kMuttWhere) + file + ": set signature=" + MuttQuoted(wanted + " 2>&1 |") +
+                         (dashes.empty() ? "" : "; " + dashes);
+        account.edit = {
+            ChangeKind::kRcLines, file, "", {{"set signature=" + MuttQuoted(wanted + " 2>&1 |"), "set signature="}}};
     } else if (!fix && !dashes.empty()) {
-        account.change = std::string(kMuttWhere) + changeFile + ": " + dashes.substr(2);
-        account.edit = {ChangeKind::kRcLines, changeFile, "", {}};
+        account.change = std::string(kMuttWhere) + file + ": " + dashes;
+        account.edit = {ChangeKind::kRcLines, file, "", {}};
     }
     if (account.edit.kind == ChangeKind::kRcLines && !dashes.empty()) {
-        account.edit.values.emplace_back(dashes.substr(2), "set sig_dashes=");
+        // The line it takes the place of starts as it does, up to the value.
+        account.edit.values.emplace_back(dashes, dashes.substr(0, dashes.find('=') + 1));
     }
     return account;
 }
@@ -350,6 +390,7 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
     findings.found = true;
     MuttState state;
     state.home = home;
+    state.neomutt = client == kNeomutt;
     state.folder = ExpandHome("~/Mail", home);
     state.targets = &targets;
     state.findings = &findings;
@@ -361,6 +402,7 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
     }
     // A change belongs in the user's own file, also for a signature that the system's file set.
     state.signatureFile = rcFile;
+    state.rcFile = rcFile;
     ReadRcFile(state, rcFile);
     // mutt runs every hook of a pattern in their order: the signature is the last one's.
     std::set<std::string> later;
@@ -421,6 +463,13 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets&
     for (const std::string& candidate : candidates) {
         if (platform::FileExists(candidate)) {
             return ReadMuttFile(client, systemFile, candidate, h, targets);
+        }
+        // mutt takes the first name that is there, a folder too, and then fails; neomutt passes a folder by.
+        if (!neomutt && platform::FolderExists(candidate)) {
+            ClientFindings findings(client, candidate);
+            findings.found = true;
+            findings.problems.push_back(candidate + ": " + std::string(kMuttRcFolder));
+            return findings;
         }
     }
     return ClientFindings(client, h);

@@ -27,6 +27,10 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets&
 ClientFindings ReadMuttFile(const std::string& client, const std::string& systemFile, const std::string& rcFile,
                             const std::string& home, const Targets& targets);
 // accounts.conf in configHome/aerc.
+// A value of aerc's key file as aerc reads it, and how to write value so that aerc reads it back whole (empty
+// where no quoting aerc knows can hold it).
+std::string AercValue(const std::string& written);
+std::string AercWritten(const std::string& value);
 ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const Targets& targets);
 // The sources and signatures in configHome/evolution.
 ClientFindings ReadEvolution(const std::string& configHome, const Targets& targets);

@@ -24,6 +24,9 @@ struct Target {
     std::string path;
     TargetKind kind = TargetKind::kPlainText;
     bool ownSeparator = false;  // what it is written from, the header text, holds a "-- " line of its own
+    // A text target written in a charset other than the settings file's own or UTF-8: the key and value that
+    // chose it ("SigCharset=utf-16"); empty for the others.
+    std::string otherCharset;
     std::string outlookName;
 };
 
@@ -33,6 +36,9 @@ struct PrintRun {
         kOther,          // not this launcher, or not its --print
         kWrongOptions,   // the launcher refuses its command line: detail is its complaint
         kNoSettings,     // -C names a folder without Orvo.ini (detail): the launcher fails
+        kNoFolder,       // -C names ~/... in quotes (detail), no folder the launcher can use: it fails
+        kOutputAway,     // this folder's --print, but its output is sent elsewhere than to the mail client
+        kUnjudged,       // the launcher, with more commands after it that the check cannot judge (detail: the first)
         kWorkingFolder,  // no -C, or a relative one: whichever Orvo.ini the client's working folder holds
         kOtherFolder,    // -C names another folder that has its own Orvo.ini (detail)
         kNoTarget,       // --target N that this folder's Orvo.ini does not name (detail: its key): the launcher fails
@@ -44,6 +50,7 @@ struct PrintRun {
     bool html = false;
     const Target* printed = nullptr;
     bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
+    bool converted = false;   // it prints through iconv, which turns it into the charset its options say
 };
 
 class Targets {
@@ -83,6 +90,7 @@ struct NamedTarget {
     int number = 1;  // 1 to engine::kTargetCount
     std::string key;
     engine::TargetDescription description;
+    std::string otherCharset;  // as Target's
 };
 
 // The targets the settings file at settingsPath names: SigFile and Sig2File as loaded into settings, the newer ones
@@ -93,10 +101,23 @@ std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const s
 Targets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
                      const std::string& launcherFile);
 
-// The words of a command line as a POSIX shell splits them (quotes and backslashes); Windows' rules are the same
-// for double quotes. With firstCommand, the words of its first simple command: up to the first unquoted |, ;
-// or &, redirections (2>&1, >file) left out.
-std::vector<std::string> CommandWords(const std::string& command, bool firstCommand = false);
+// One simple command of a command line as a POSIX shell reads it: its words (~ and $NAME put in where the shell
+// puts them; variables given to it and exec before its name left out), whether its standard output goes elsewhere
+// than to whoever runs the line, and the operator (|, ;, &&, || or &; a newline is ;) that joins it to the one
+// before.
+struct ShellCommand {
+    std::vector<std::string> words;
+    std::string joiner;
+    bool outputAway = false;
+    bool unsure = false;  // it holds what the check does not follow: a command's output, a here-document
+};
+
+// The simple commands of line; without shell, one command of its words as they stand (quotes and backslashes
+// still group and escape; Windows' rules are the same for double quotes).
+std::vector<ShellCommand> ShellCommands(const std::string& line, bool shell = true);
+
+// The words of a command line split without a shell.
+std::vector<std::string> CommandWords(const std::string& command);
 
 // The folder part of path (either separator), or "." where it has none.
 std::string FolderOf(const std::string& path);

@@ -148,7 +148,7 @@ void ReadPreferences(const std::string& path, std::map<std::string, std::string>
     if (read.error != platform::kNoError) {
         problems.push_back(CannotRead(path, read.error));
     } else if (read.cut && !budget.Spent()) {
-        problems.push_back(path + ": " + std::string(kFileCut) + std::to_string(kMostBytes) + std::string(kFileCutEnd));
+        problems.push_back(FileCut(path));
     }
     if (brokenLines) {
         problems.push_back(path + ": " + std::to_string(brokenLines) + " " + std::string(kUnreadablePrefLines) +
@@ -206,10 +206,11 @@ std::string RelativeFile(const std::string& value, const std::string& profileFol
 }
 
 // The relative form Thunderbird's own dialog writes beside sig_file, and reads first: "[ProfD]" and the way from
-// the profile folder to path; empty where there is none (another drive).
+// the profile folder to path; empty where there is none (another drive). The way starts from the profile folder as
+// profiles.ini gives it, which Thunderbird puts it under as it stands, not from where a link there leads.
 std::string ProfileRelative(const std::string& path, const std::string& profileFolder) {
-    const std::filesystem::path relative =
-        std::filesystem::path(platform::ResolvedPath(path)).lexically_relative(platform::ResolvedPath(profileFolder));
+    const std::filesystem::path relative = std::filesystem::path(path).lexically_normal().lexically_relative(
+        std::filesystem::path(profileFolder).lexically_normal());
     return relative.empty() ? "" : "[ProfD]" + relative.generic_string();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/Readers.h"
 #include "mailcheck/Targets.h"
+#include "platform/Environment.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
 
@@ -152,6 +154,35 @@ TEST_F(MailCheck, ProfilePathsRelativeToTheProfile) {
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right);
 }
 
+// With the Thunderbird folder a link to one elsewhere, the [ProfD] way of a change starts from the profile folder
+// as profiles.ini gives it, and the identity it is written into then takes this folder's signature.
+TEST_F(MailCheck, AChangeInALinkedProfileSettles) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "a link to a folder asks for rights on Windows";
+    }
+    std::filesystem::create_directories(dir.Path("data/deep/tb/p"));
+    std::filesystem::create_directories(dir.Path("home"));
+    std::filesystem::create_directory_symlink(dir.Path("data/deep/tb"), dir.Path("home/.thunderbird"));
+    dir.Write("data/deep/tb/profiles.ini", "[Profile0]\r\nName=p\r\nIsRelative=1\r\nPath=p\r\n");
+    dir.Write("data/deep/tb/p/prefs.js", kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n" +
+                                             "user_pref(\"mail.identity.id1.compose_html\", false);\n" +
+                                             "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n");
+    const auto read = [&] {
+        return mailcheck::ReadThunderbird(dir.Path("home/.thunderbird"), dir.Path("home"), MakeTargets());
+    };
+    mailcheck::ClientFindings found = read();
+    ASSERT_EQ(found.accounts.size(), 1u);
+    const std::string& change = found.accounts[0].change;
+    const std::size_t from = change.find("user_pref(\"mail.identity.id1.sig_file-rel\"");
+    ASSERT_NE(from, std::string::npos) << change;
+    dir.Write("data/deep/tb/p/user.js", change.substr(from) + "\n");
+    found = read();
+    ASSERT_EQ(found.accounts.size(), 1u);
+    EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right)
+        << change << " gives " << found.accounts[0].value;
+    EXPECT_EQ(found.accounts[0].change, "");
+}
+
 TEST_F(MailCheck, UserJsOverridesPrefsJs) {
     dir.Write("tb/p/user.js", "user_pref(\"mail.identity.id1.attach_signature\", false);\n");
     const mailcheck::ClientFindings found = Thunderbird(kIdentity +
@@ -226,14 +257,52 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L -C D --check", Outcome::kOther, ""},
         {"fortune --print -C D", Outcome::kOther, ""},
         {"cd D && L --print", Outcome::kOther, ""},
+        // Only a ~ that starts a word outside quotes is the home folder; the shell puts in $NAME outside single
+        // quotes; variables given to the command and exec come before its name.
+        {"L --print -C '~/x'", Outcome::kNoFolder, "~/x"},
+        {"L --print -C \"~/x\"", Outcome::kNoFolder, "~/x"},
+        {"L --print -C ~/../x", Outcome::kNoSettings, "H/../x"},
+        {"L --print -C \"$ORVO_TEST_HERE\"", Outcome::kThisFolder, ""},
+        {"L --print -C ${ORVO_TEST_HERE}", Outcome::kThisFolder, ""},
+        {"L --print -C '$ORVO_TEST_HERE'", Outcome::kWorkingFolder, ""},
+        {"LC_ALL=C.UTF-8 L --print -C D", Outcome::kThisFolder, ""},
+        {"exec L --print -C D", Outcome::kThisFolder, ""},
+        {"A=1 B='2 3' exec L --print -C D 2>&1 |", Outcome::kThisFolder, ""},
+        // What reaches the client: an output sent away, or more commands that may print, is not this folder's.
+        {"L --print -C D >/dev/null 2>&1; cat old.sig", Outcome::kOutputAway, ""},
+        {"L --print -C D 1>x", Outcome::kOutputAway, ""},
+        {"L --print -C D &>x", Outcome::kOutputAway, ""},
+        {"L --print -C D >&2", Outcome::kOutputAway, ""},
+        {"L --print -C D 2>x >&1", Outcome::kThisFolder, ""},
+        {"L --print -C D; cat old.sig", Outcome::kUnjudged, "cat"},
+        {"L --print -C D\ncat old.sig", Outcome::kUnjudged, "cat"},
+        {"L --print -C D && fortune", Outcome::kUnjudged, "fortune"},
+        {"L --print -C D || cat old.sig", Outcome::kUnjudged, "cat"},
+        {"L --print -C D | sed s/a/b/", Outcome::kUnjudged, "sed"},
+        {"L --print -C D | iconv -t UTF-8 >x", Outcome::kUnjudged, "iconv"},
+        {"L --print -C D &", Outcome::kUnjudged, "&"},
+        {"L --print -C D $(cat x)", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
+        {"L --print -C 'D", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
+        {"L --print -C D || :", Outcome::kThisFolder, ""},
+        {"L --print -C D # a comment; cat old.sig", Outcome::kThisFolder, ""},
         // Without a shell a redirection is one more argument, which the launcher refuses.
         {"L -C D --print", Outcome::kThisFolder, "", false},
         {"L -C D --print 2>&1", Outcome::kWrongOptions, "unexpected argument '2>&1'", false},
     };
     const mailcheck::Targets targets = MakeTargets();
+    const std::string home = platform::EnvironmentValue("HOME");
+#ifdef _WIN32
+    _putenv_s("ORVO_TEST_HERE", dir.Path().c_str());
+#else
+    setenv("ORVO_TEST_HERE", dir.Path().c_str(), 1);
+#endif
     auto expand = [&](std::string text) {
-        for (std::size_t at; (at = text.find('L')) != std::string::npos && at == 0;) {
+        const std::size_t at = text.rfind(" L ") != std::string::npos ? text.rfind(" L ") + 1 : 0;
+        if (text.compare(at, 2, "L ") == 0) {
             text.replace(at, 1, "'" + dir.Path("launcher") + "'");
+        }
+        if (text.rfind("H/", 0) == 0) {
+            text.replace(0, 1, home);
         }
         for (std::size_t at = 0; (at = text.find('D', at)) != std::string::npos;) {
             text.replace(at, 1, dir.Path());
@@ -249,6 +318,29 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     EXPECT_EQ(targets.ReadCommand(expand("L -C D --print --target 2")).printed->key, "Sig2File");
     EXPECT_EQ(targets.ReadCommand(targets.PrintCommand()).outcome, Outcome::kThisFolder);
     EXPECT_EQ(targets.ReadCommand(targets.PrintCommand(2)).printed->key, "Sig2File");
+}
+
+// aerc's values as its key file reader gives them: a # or ; starts a comment outside ` and """, and one pair of
+// surrounding quotes goes; what the check writes for aerc reads back whole.
+TEST_F(MailCheck, AercValuesAsAercReadsThem) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"orvo95-launcher --print 2>&1 || true", "orvo95-launcher --print 2>&1 || true"},
+        {"\"orvo95-launcher -C ~/x --print\"", "orvo95-launcher -C ~/x --print"},
+        {"'~/sig.txt'", "~/sig.txt"},
+        {"\"a\"b\"", "\"a\"b\""},
+        {"orvo95-launcher -C '/f#1' --print", "orvo95-launcher -C '/f"},
+        {"a; b", "a"},
+        {"\"a # b\"", "\"a"},
+        {"`a # b; c`", "a # b; c"},
+        {"\"\"\"a `b` # c\"\"\"", "a `b` # c"},
+    };
+    for (const auto& [written, value] : cases) {
+        EXPECT_EQ(mailcheck::AercValue(written), value) << written;
+    }
+    for (const std::string value : {"a -C '/f#1' 2>&1 || true", "a; b", "\"a\"", "`a` #", "plain"}) {
+        EXPECT_EQ(mailcheck::AercValue(mailcheck::AercWritten(value)), value) << value;
+    }
+    EXPECT_EQ(mailcheck::AercWritten("`a` \"\"\" #"), "");
 }
 
 // Every target key of the settings file, each with its kind: SigFile and Sig2File stay text whatever their name.
@@ -372,6 +464,123 @@ TEST_F(MailCheck, MuttReadsTheSystemsFileFirst) {
     ASSERT_EQ(system.accounts.size(), 1u);
     EXPECT_EQ(system.accounts[0].value, dir.Path("sig.txt"));
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), system.accounts[0].source, system.accounts[0].value).right);
+}
+
+// A relative source: neomutt reads it from the sourcing file's folder, mutt from the folder it is started in,
+// which the check takes to be the home folder and says so.
+TEST_F(MailCheck, MuttAndNeomuttSourceARelativePathEachFromItsOwnFolder) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt's files are read where mutt runs";
+    }
+    std::filesystem::create_directories(dir.Path("home/.mutt"));
+    dir.Write("home/.mutt/muttrc", "source sig.rc\n");
+    dir.Write("home/.mutt/sig.rc", "set signature=" + dir.Path("beside.txt") + "\n");
+    dir.Write("home/sig.rc", "set signature=" + dir.Path("home.txt") + "\n");
+    for (const std::string client : {"mutt", "neomutt"}) {
+        const mailcheck::ClientFindings found =
+            mailcheck::ReadMuttFile(client, "", dir.Path("home/.mutt/muttrc"), dir.Path("home"), MakeTargets());
+        ASSERT_EQ(found.accounts.size(), 1u);
+        EXPECT_EQ(found.accounts[0].value, dir.Path(client == "mutt" ? "home.txt" : "beside.txt"));
+        EXPECT_EQ(found.problems.size(), client == "mutt" ? 1u : 0u) << client;
+    }
+}
+
+// A mutt or aerc file longer than the check reads is said to be cut, and no change is said from what was read of
+// it: its unread rest could set the signature again.
+TEST_F(MailCheck, AFileReadInPartIsSaidAndGetsNoChange) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt and aerc are read where they run";
+    }
+    std::filesystem::create_directories(dir.Path("xdg/aerc"));
+    std::filesystem::create_directories(dir.Path("home"));
+    dir.Write("launcher", "");
+    const mailcheck::Targets targets = MakeTargets();
+    for (const bool huge : {false, true}) {
+        dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-file = ~/old.sig\n");
+        dir.Write("home/.muttrc", "set signature=~/old.sig\n");
+        if (huge) {
+            // Holes that read as NUL bytes: no disk is spent on them.
+            std::filesystem::resize_file(dir.Path("xdg/aerc/accounts.conf"), mailcheck::kMostBytes + 1);
+            std::filesystem::resize_file(dir.Path("home/.muttrc"), mailcheck::kMostBytes + 1);
+        }
+        for (const mailcheck::ClientFindings& found :
+             {mailcheck::ReadAerc(dir.Path("xdg"), dir.Path("home"), targets),
+              mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), targets)}) {
+            const bool said = std::any_of(found.problems.begin(), found.problems.end(), [](const std::string& p) {
+                return p.find("longer than the check reads (268435456 bytes)") != std::string::npos;
+            });
+            EXPECT_EQ(said, huge) << found.client;
+            std::size_t findings = 0;
+            const std::string report = mailcheck::BuildReport({found}, targets, {}, false, findings);
+            EXPECT_EQ(report.find("change: ") == std::string::npos, huge) << report;
+        }
+    }
+}
+
+struct ScriptCase {
+    std::string script;  // "L" the launcher, "D" this folder
+    bool right;
+    bool overwritten;  // the change, where there is one, writes over the script
+};
+
+// An Evolution script is judged by the commands its shell runs: env's shell too, continued lines joined, none
+// after its exec; a script the check cannot judge is never written over.
+TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "Evolution is read where it runs";
+    }
+    dir.Write("launcher", "");
+    dir.Write("Orvo.ini",
+              "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+    std::filesystem::create_directories(dir.Path("xdg/evolution/sources"));
+    std::filesystem::create_directories(dir.Path("xdg/evolution/signatures"));
+    dir.Write("xdg/evolution/sources/1.source", "[Mail Identity]\nAddress=ann@example.org\nSignatureUid=s1\n");
+    const ScriptCase cases[] = {
+        {"#!/bin/sh\nexec L --print --target 3 -C D\n", true, false},
+        {"#!/usr/bin/env sh\nexec L --print --target 3 -C D\n", true, false},
+        {"#!/usr/bin/env -S bash\nL --print \\\n  --target 3 -C D\n", true, false},
+        {"#!/bin/sh\nexec L --print --target 3 -C D\necho never run\n", true, false},
+        {"#!/bin/sh\nL --print --target 3 -C D\necho more\n", false, false},
+        {"#!/usr/bin/python3\nprint('x')\n", false, false},
+        {"#!/bin/sh\nexec fortune\n", false, true},
+    };
+    for (const ScriptCase& c : cases) {
+        std::string text = c.script;
+        for (std::size_t at = 0; (at = text.find_first_of("LD", at)) != std::string::npos;) {
+            const std::string by = "'" + dir.Path(text[at] == 'L' ? "launcher" : "") + "'";
+            text.replace(at, 1, by);
+            at += by.size();
+        }
+        dir.Write("script.sh", text);
+        std::filesystem::permissions(dir.Path("script.sh"), std::filesystem::perms::owner_all);
+        std::filesystem::remove(dir.Path("xdg/evolution/signatures/s1"));
+        std::filesystem::create_symlink(dir.Path("script.sh"), dir.Path("xdg/evolution/signatures/s1"));
+        const mailcheck::ClientFindings found = mailcheck::ReadEvolution(dir.Path("xdg"), MakeTargets());
+        ASSERT_EQ(found.accounts.size(), 1u);
+        const mailcheck::Account& account = found.accounts[0];
+        EXPECT_EQ(mailcheck::Judge(MakeTargets(), account.source, account.value).right, c.right) << text;
+        EXPECT_EQ(account.change.find(dir.Path("script.sh")) != std::string::npos, c.overwritten) << account.change;
+    }
+}
+
+// mutt takes a folder named as its first file and fails; neomutt passes it by.
+TEST_F(MailCheck, AFolderNamedAsTheMuttrc) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    std::filesystem::create_directories(dir.Path("home/.muttrc"));
+    dir.Write("home/.neomuttrc", "set signature=" + dir.Path("sig.txt") + "\n");
+    mailcheck::ClientPlaces places;
+    places.home = dir.Path("home");
+    places.configHome = dir.Path("home/.config");
+    const mailcheck::ClientFindings mutt = mailcheck::ReadMutt(places, false, MakeTargets());
+    EXPECT_TRUE(mutt.found);
+    EXPECT_TRUE(mutt.accounts.empty());
+    ASSERT_EQ(mutt.problems.size(), 1u);
+    EXPECT_EQ(mutt.problems[0].rfind(dir.Path("home/.muttrc") + ": a folder", 0), 0u) << mutt.problems[0];
+    const mailcheck::ClientFindings neomutt = mailcheck::ReadMutt(places, true, MakeTargets());
+    ASSERT_EQ(neomutt.accounts.size(), 1u);
+    EXPECT_EQ(neomutt.place, dir.Path("home/.neomuttrc"));
 }
 
 struct HostileCase {
@@ -516,6 +725,57 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
                           dir.Path("sig.txt") +
                           ": this folder's SigFile\r    a rotator runs for this folder with Auto off and no read "
                           "trigger: a new signature only on a click in the rotator or at a start of the launcher");
+    // A file that this folder's programs have not written yet gives the client nothing: said, not counted, since
+    // the first write mends it.
+    std::filesystem::remove(dir.Path("sig.txt"));
+    EXPECT_NE(mailcheck::BuildReport({one}, MakeTargets(), rotator, true, findings)
+                  .find(": this folder's SigFile\r    the file is not there yet: the client gives no signature until "
+                        "the launcher or the rotator first writes it\r"),
+              std::string::npos);
+    EXPECT_EQ(findings, 0u);
+}
+
+// mutt, aerc and Claws Mail take what they get for UTF-8: a target written in another charset is said, unless the
+// command turns it into UTF-8 itself.
+TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
+    if (platform::PathSeparator() != '/') {
+        GTEST_SKIP() << "mutt, aerc and Claws Mail are read where they run";
+    }
+    dir.Write("launcher", "");
+    std::filesystem::create_directories(dir.Path("xdg/aerc"));
+    std::filesystem::create_directories(dir.Path("home/.claws-mail"));
+    const std::string note = "this signature is written in another charset than UTF-8 (";
+    const std::pair<std::string, bool> charsets[] = {
+        {"", false}, {"SigCharset=utf-8\r\n", false}, {"SigCharset=utf-16\r\n", true}, {"Sig1Charset=ansi\r\n", true}};
+    for (const auto& [charset, told] : charsets) {
+        dir.Write("Orvo.ini",
+                  "[Files]\r\nSigFile=sig.txt\r\n" + charset + "[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+        const mailcheck::Targets targets = MakeTargets();
+        for (const std::string& after : {std::string(" 2>&1 || true"), std::string(" | iconv -f UTF-16 -t UTF-8")}) {
+            dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-cmd = " + targets.PrintCommand() + after + "\n");
+            dir.Write("home/.muttrc", "set signature=\"" + targets.PrintCommand() + after + "|\"\n");
+            dir.Write("home/.claws-mail/accountrc",
+                      "[Account: 1]\nsignature_type=0\nsignature_path=" + dir.Path("sig.txt") + "\n");
+            const bool expected = told && after[1] != '|';
+            for (const mailcheck::ClientFindings& found :
+                 {mailcheck::ReadAerc(dir.Path("xdg"), dir.Path("home"), targets),
+                  mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), targets)}) {
+                ASSERT_EQ(found.accounts.size(), 1u) << found.client;
+                const auto& notes = found.accounts[0].notes;
+                EXPECT_EQ(std::any_of(notes.begin(), notes.end(),
+                                      [&](const std::string& n) { return n.rfind(note, 0) == 0; }),
+                          expected)
+                    << found.client << charset << after;
+            }
+            const mailcheck::ClientFindings claws = mailcheck::ReadClaws(dir.Path("home"), targets);
+            ASSERT_EQ(claws.accounts.size(), 1u);
+            const auto& notes = claws.accounts[0].notes;
+            EXPECT_EQ(
+                std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }),
+                told)
+                << charset;
+        }
+    }
 }
 
 struct FreshnessCase {

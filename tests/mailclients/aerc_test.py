@@ -3,6 +3,7 @@ docs/mail-clients/aerc.md says; messages composed through "aerc mailto:" and rea
 
 import os
 import re
+import shutil
 import subprocess
 import unittest
 
@@ -34,12 +35,19 @@ RECIPES = [("A new signature for every message", "", None),
            ("A signature that changes now and then", "", None),
            ("-p", "", "signature-cmd = orvo95-launcher -p -C ~/.config/orvo95 2>&1 || true\n"),
            ("--pr", "", "signature-cmd = orvo95-launcher --pr --directory=$HOME/.config/orvo95\n"),
-           ("-pC", "", "signature-cmd = orvo95-launcher -pC ~/.config/orvo95 2>&1 || true\n")]
+           ("-pC", "", "signature-cmd = orvo95-launcher -pC ~/.config/orvo95 2>&1 || true\n"),
+           ("in quotes", "", 'signature-cmd = "%s 2>&1 || true"\n' % LAUNCHER_COMMAND),
+           ("$HOME in double quotes", "",
+            'signature-cmd = orvo95-launcher -C "$HOME/.config/orvo95" --print 2>&1 || true\n'),
+           ("a variable and exec first", "", "signature-cmd = LC_ALL=C.UTF-8 exec %s 2>&1\n" % LAUNCHER_COMMAND)]
 # Setups that users break: the account's signature lines, the [Files] keys the case adds.
 BROKEN = [
     ("another file", "signature-file = ~/old.sig\n", ""),
     ("another command", "signature-cmd = echo An old signature\n", ""),
     ("the launcher without -C", "signature-cmd = orvo95-launcher --print 2>&1 || true\n", ""),
+    ("a ~ in quotes", "signature-cmd = orvo95-launcher -C '~/.config/orvo95' --print 2>&1 || true\n", ""),
+    ("its output sent away, then another command",
+     "signature-cmd = `%s >/dev/null 2>&1; cat ~/old.sig`\n" % LAUNCHER_COMMAND, ""),
     ("a target the settings do not name", "signature-cmd = %s --target 9 2>&1 || true\n" % LAUNCHER_COMMAND, ""),
     ("an HTML target for a plain-text client", "signature-cmd = %s --target 3 2>&1 || true\n" % LAUNCHER_COMMAND,
      "Sig3File=signature.html\n"),
@@ -117,6 +125,19 @@ class Aerc(mc.MailClientTest):
                 indices = [mc.signature_of(self.send_one()) for _ in range(3)]
                 mc.assert_new_signatures(self, indices)
                 self.terminal.close()
+
+    def test_a_folder_whose_name_aerc_would_cut_is_given_to_it_whole(self):
+        # aerc takes a # or ; in a value for the start of a comment.
+        folder = os.path.join(self.home.path, "Sigs #2; $x")
+        os.makedirs(folder)
+        shutil.copy(os.path.join(self.home.orvo, "Orvo.ini"), folder)
+        self.home.write("old.sig", "An old signature\n")
+        self.write_account("signature-file = ~/old.sig\n")
+        check = lambda: (lambda rc, report: (rc, report, mc.client_part(report, "aerc")))(
+            *mc.run_check(self.home, cwd=folder))
+        mc.apply_every_change(self, check, self.apply)
+        self.start()
+        mc.assert_new_signatures(self, [mc.signature_of(self.send_one()) for _ in range(3)])
 
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.start("A new signature for every message")

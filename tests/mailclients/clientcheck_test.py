@@ -254,9 +254,11 @@ class Mutt(Machine):
                     self.assertIn('change: in %s, in place of its send-hook ~t bob@example\\.org: send-hook '
                                   '"~t bob@example\\\\.org" "set signature=\\"%s 2>&1 |\\""'
                                   % (path, self.print_command()), part)
+                    # sig_dashes is set again after the source: the change goes after it, at the end of the
+                    # user's own file.
                     if verdict.startswith("none"):
                         self.assertIn('change: in %s: set signature="%s 2>&1 |"; set sig_dashes=no'
-                                      % (os.path.join(self.home, ".mutt/extra.rc"), self.print_command()), part)
+                                      % (path, self.print_command()), part)
                     os.remove(path)
 
     def test_mailbox_shortcuts_and_own_variables(self):

@@ -49,6 +49,10 @@ RECIPES = [("A new signature for every message", ""),
            ("An Orvo.ini written on Windows", ""),
            ("A signature that changes now and then", ""),
            ("One signature per account", "Sig3File=work.txt\nSig4File=home.txt\n")]
+# Spellings of the page's command that the shell and the launcher take as well.
+SPELLINGS = ["set signature='orvo95-launcher -C \"$HOME/.config/orvo95\" --print 2>&1 |'\nset sig_dashes=no\n",
+             'set signature="LC_ALL=C.UTF-8 exec orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\n'
+             "set sig_dashes=No\n"]
 LAUNCHER_COMMAND = "orvo95-launcher -C ~/.config/orvo95 --print"
 # Setups that users break, each a muttrc text (after the home's own settings) and the [Files] keys it expects.
 BROKEN = [
@@ -62,6 +66,15 @@ BROKEN = [
      "set sig_dashes=no\nsend-hook . 'set signature=\"%s --target 3 2>&1 |\"'\n" % LAUNCHER_COMMAND,
      "Sig3File=signature.html\n"),
     ("two separators before the first write", "set signature=~/.config/orvo95/signature.txt\nset sig_dashes=yes\n", ""),
+    ("sig_dashes in capitals", "set signature=~/.config/orvo95/signature.txt\nset sig_dashes=YES\n", ""),
+    ("sig_dashes from a send-hook for every message",
+     "set signature=~/.config/orvo95/signature.txt\nset sig_dashes=no\nsend-hook . 'set sig_dashes=yes'\n", ""),
+    # ~/signature.rc sets the old signature and sig_dashes=no.
+    ("a sourced file, and sig_dashes set again after it", "source ~/signature.rc\nset sig_dashes=yes\n", ""),
+    ("quoted ~ after -C", 'set signature="orvo95-launcher -C \'~/.config/orvo95\' --print 2>&1 |"\nset sig_dashes=no\n',
+     ""),
+    ("its output sent away, then another command",
+     'set signature="%s >/dev/null 2>&1; cat ~/old.sig |"\nset sig_dashes=no\n' % LAUNCHER_COMMAND, ""),
 ]
 
 
@@ -120,8 +133,18 @@ class Mutt(mc.MailClientTest):
         with open(path, "w") as f:
             f.write("".join(lines) + line + "\n")
 
+    def test_spellings_of_the_command_pass_the_check_and_give_a_new_signature(self):
+        for muttrc in SPELLINGS:
+            with self.subTest(muttrc=muttrc):
+                self.set_up_client(muttrc)
+                rc, report, part = self.check()
+                self.assertNotIn("change:", part)
+                self.assertIn("this folder's launcher --print", part)
+                mc.assert_new_signatures(self, [mc.signature_of(self.send_one()) for _ in range(3)])
+
     def test_every_change_the_check_proposes_gives_each_message_a_new_signature(self):
         self.home.write("old.sig", "An old signature\n")
+        self.home.write("signature.rc", "set signature=~/old.sig\nset sig_dashes=no\n")
         for name, muttrc, keys in BROKEN:
             with self.subTest(name=name):
                 self.home.write(".config/orvo95/signature.txt", "")

@@ -6,6 +6,7 @@ import base64
 import html
 import mailbox
 import os
+import shutil
 import signal
 import subprocess
 import time
@@ -395,6 +396,23 @@ class Thunderbird(DesktopClientTest):
                     self.assertEqual(rc, 0, report)
                 self.assertIn("this folder's SigFile", part)
                 self.assert_new_signature_in_each_draft()
+
+    def test_a_change_settles_where_the_thunderbird_folder_is_a_link(self):
+        # The profiles kept elsewhere, deeper, ~/.thunderbird a link to them: Thunderbird puts [ProfD] under the
+        # profile folder as profiles.ini gives it.
+        self.home.write_settings(mc.recipe(PAGE, "A new signature for every compose window", "ini"))
+        old = os.path.join(self.profile, "old.txt")
+        self.home.write(".thunderbird/orvo.default/old.txt", "-- \nAn old signature\n")
+        self.set_signature_preferences('user_pref("mail.identity.id1.sig_file", "%s");\n' % self.signature_file,
+                                       'user_pref("mail.identity.id1.attach_signature", true);\n'
+                                       'user_pref("mail.identity.id1.sig_file", "%s");\n'
+                                       'user_pref("mail.identity.id1.sig_file-rel", "[ProfD]old.txt");\n' % old)
+        real = os.path.join(self.home.root, "data", "deep", "er", "tb")
+        os.makedirs(os.path.dirname(real))
+        shutil.move(os.path.join(self.home.path, ".thunderbird"), real)
+        os.symlink(real, os.path.join(self.home.path, ".thunderbird"))
+        mc.apply_every_change(self, self.check, self.apply)
+        self.assert_new_signature_in_each_draft()
 
     def test_html_signature_in_a_plain_text_compose_window_gives_its_text(self):
         self.set_up_html_signature(compose_html=False)
