@@ -130,4 +130,18 @@ std::vector<std::u32string_view> LinesOf(std::u32string_view text) {
     return lines;
 }
 
+bool LettersOnce::Add(char32_t letter) {
+    if (!seen.insert(letter).second) {
+        return false;
+    }
+    letters += letter;
+    return true;
+}
+
+void LettersOnce::Add(std::u32string_view more) {
+    for (const char32_t letter : more) {
+        Add(letter);
+    }
+}
+
 }  // namespace engine

@@ -28,16 +28,16 @@ std::optional<TextCharset> TextCharsetNamed(std::string_view value) {
 }
 
 std::u32string LettersLost(std::u32string_view letters, TextCharset charset) {
-    std::u32string lost;
+    LettersOnce lost;
     if (charset != TextCharset::kAnsi) {
-        return lost;
+        return {};
     }
     for (const char32_t letter : letters) {
-        if (!platform::AnsiBytesOf(letter) && lost.find(letter) == std::u32string::npos) {
-            lost += letter;
+        if (!platform::AnsiBytesOf(letter)) {
+            lost.Add(letter);
         }
     }
-    return lost;
+    return lost.letters;
 }
 
 EncodedText Encode(std::string_view text, TextCharset charset) {
