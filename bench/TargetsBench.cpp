@@ -19,6 +19,7 @@
 
 #include "BenchConstants.h"
 #include "SettingsGenerator.h"
+#include "Verdict.h"
 #include "engine/Settings.h"
 #include "support/TempDir.h"
 #include "support/posix/ProcessStart.h"
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
         // First, while this process is small: a forked child starts with its size, which is part of its peak.
         LargeHeader(smallest);
         const bool met = NineAgainstOne(smallest);
-        std::printf("nine text targets within the goal of one at every size: %s\n", met ? "met" : "MISSED");
+        std::printf("nine text targets within the goal of one at every size: %s\n", bench::Verdict(met, smallest));
         std::printf("(mixed: targets 8 and 9 an HTML file and an Outlook set of three files)\n");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvo_targets_bench: %s\n", error.what());
