@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchConstants.h"
+#include "ChildProcess.h"
 #include "SettingsGenerator.h"
 #include "Verdict.h"
 #include "engine/Settings.h"
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
         if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
             throw std::runtime_error("cannot collect the launcher's mail clients");
         }
+        std::printf("Nine targets and a large header (%s)\n", bench::MeasuredOn().c_str());
         // First, while this process is small: a forked child starts with its size, which is part of its peak.
         LargeHeader(smallest);
         const bool met = NineAgainstOne(smallest);
