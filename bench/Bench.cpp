@@ -10,13 +10,12 @@
 #include "ProcessBench.h"
 #include "RotationBench.h"
 #include "ScanBench.h"
+#include "Verdict.h"
 #include "support/TempDir.h"
 
 namespace {
 
-const char* Verdict(double ratio, double goal) { return ratio <= goal ? "met" : "MISSED"; }
-
-void PrintRotation(const bench::RotationFigures& f) {
+void PrintRotation(const bench::RotationFigures& f, bool smallest) {
     const double ofFull = f.rotationMs / f.fullReadMs;
     const double ofPassed = f.rotationMs / f.passedReadMs;
     std::printf("Settings file: %u entries, %llu bytes; %d rotations with a different clock each\n", f.entries,
@@ -27,7 +26,7 @@ void PrintRotation(const bench::RotationFigures& f) {
                 f.meanPassedBytes);
     std::printf("  rotation / one full read           %8.2f\n", ofFull);
     std::printf("  rotation / read of bytes passed    %8.2f   goal <= %.1f: %s\n", ofPassed, bench::kRotationGoal,
-                Verdict(ofPassed, bench::kRotationGoal));
+                bench::Verdict(ofPassed <= bench::kRotationGoal, smallest));
 }
 
 void PrintScan(const bench::ScanFigures& f) {
@@ -41,13 +40,13 @@ void PrintScan(const bench::ScanFigures& f) {
     std::printf("  scan / memcpy                      %8.2f\n", f.scanMs / f.copyMs);
 }
 
-void PrintProcesses(const bench::ProcessFigures& f) {
+void PrintProcesses(const bench::ProcessFigures& f, bool smallest) {
     const double ratio = f.launcherMs / f.fortuneMs;
     std::printf("Whole process, mean of %d runs each\n", f.runs);
     std::printf("  launcher                           %8.3f ms\n", f.launcherMs);
     std::printf("  fortune                            %8.3f ms\n", f.fortuneMs);
     std::printf("  launcher / fortune                 %8.2f   goal <= %.1f: %s\n", ratio, bench::kLauncherGoal,
-                Verdict(ratio, bench::kLauncherGoal));
+                bench::Verdict(ratio <= bench::kLauncherGoal, smallest));
 }
 
 }  // namespace
@@ -69,9 +68,9 @@ int main(int argc, char** argv) {
         std::printf("The engine alone (%s)\n", bench::MeasuredOn().c_str());
         PrintScan(bench::MeasureScan(size.rotationEntries, size.rotationRepetitions));
         testing_support::TempDir rotationFolder;
-        PrintRotation(bench::MeasureRotation(rotationFolder.Path(), size));
+        PrintRotation(bench::MeasureRotation(rotationFolder.Path(), size), smallest);
         testing_support::TempDir launcherFolder;
-        PrintProcesses(bench::MeasureProcesses(launcher, launcherFolder.Path(), size.processRuns));
+        PrintProcesses(bench::MeasureProcesses(launcher, launcherFolder.Path(), size.processRuns), smallest);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvo_bench: %s\n", error.what());
         return 1;

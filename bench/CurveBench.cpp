@@ -20,6 +20,7 @@
 #include "ChildProcess.h"
 #include "CurveConstants.h"
 #include "SettingsGenerator.h"
+#include "Verdict.h"
 #include "engine/Settings.h"
 #include "support/TempDir.h"
 
@@ -124,11 +125,10 @@ std::vector<std::string> Keys(const std::string& mailClient, std::uint32_t entri
     return keys;
 }
 
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
 // The sizes of one curve and the runs at each: every size, or the smallest alone with a few runs.
 struct Plan {
     std::vector<std::uint32_t> entries;
+    bool smallest = false;
     int runs = 0;
     int runsLarge = 0;
 
@@ -137,9 +137,9 @@ struct Plan {
 
 Plan PlanFor(bool smallest) {
     if (smallest) {
-        return {{kCurveEntries.front()}, kCurveRunsSmallest, kCurveRunsSmallest};
+        return {{kCurveEntries.front()}, true, kCurveRunsSmallest, kCurveRunsSmallest};
     }
-    return {{kCurveEntries.begin(), kCurveEntries.end()}, kCurveRuns, kCurveRunsLarge};
+    return {{kCurveEntries.begin(), kCurveEntries.end()}, false, kCurveRuns, kCurveRunsLarge};
 }
 
 int Native(const Plan& plan, const std::string& launcher) {
@@ -174,9 +174,10 @@ int Native(const Plan& plan, const std::string& launcher) {
         if (chdir("/") != 0) throw std::runtime_error("cannot leave the folder");
     }
     std::printf("Goal: faster than fortune at every size up to %u entries, with and without Sigs: %s\n",
-                kFasterThanFortuneUpTo, Verdict(faster));
+                kFasterThanFortuneUpTo, Verdict(faster, plan.smallest));
     std::printf("Goal: peak memory flat in the file's size: %ld KiB at %u entries, at most %ld KiB at any size: %s\n",
-                smallestPeak, plan.entries.front(), largestPeak, Verdict(largestPeak - smallestPeak <= kFlatMemoryKiB));
+                smallestPeak, plan.entries.front(), largestPeak,
+                Verdict(largestPeak - smallestPeak <= kFlatMemoryKiB, plan.smallest));
     return 0;
 }
 
@@ -192,6 +193,7 @@ int Wine(const Plan& plan, const std::string& wine, const std::string& launcher,
         "| entries | Sigs | file MB | launcher.exe ms | ShellExecuteW only ms | launcher/baseline "
         "| peak KiB launcher / baseline |\n|---|---|---|---|---|---|---|\n");
     long examplePeak = 0, largestPeak = 0;
+    double slowest = 0;  // the largest median ratio up to the time goal's size
     {
         // The 12-entry example, with the mail client of the other rows.
         testing_support::TempDir folder;
@@ -221,12 +223,15 @@ int Wine(const Plan& plan, const std::string& wine, const std::string& launcher,
             Measure(row, plan.RunsAt(entries));
             PrintRow(row);
             largestPeak = std::max(largestPeak, row.launcher.peakKiB);
+            if (entries <= kWineTimeGoalUpTo) slowest = std::max(slowest, SpreadOf(row.others[0].launcherShare).median);
         }
         if (chdir("/") != 0) throw std::runtime_error("cannot leave the folder");
     }
     std::printf(
         "Goal: peak memory within %ld KiB of the 12-entry example's (%ld KiB) at every size: largest %ld KiB: %s\n",
-        kFlatMemoryKiB, examplePeak, largestPeak, Verdict(largestPeak - examplePeak <= kFlatMemoryKiB));
+        kFlatMemoryKiB, examplePeak, largestPeak, Verdict(largestPeak - examplePeak <= kFlatMemoryKiB, plan.smallest));
+    std::printf("Goal: within %.1f times the baseline's time at every size up to %u entries: largest median %.2f: %s\n",
+                kWineTimeGoal, kWineTimeGoalUpTo, slowest, Verdict(slowest <= kWineTimeGoal, plan.smallest));
     return 0;
 }
 

@@ -18,5 +18,9 @@ constexpr std::uint32_t kLargeEntries = 1000000;
 constexpr std::uint32_t kFasterThanFortuneUpTo = 100000;
 // Under Wine the launcher's peak memory stays within this many KiB of its peak with the 12-entry example.
 constexpr long kFlatMemoryKiB = 2048;
+// Under Wine the launcher takes at most this many times the time of a program that only asks the shell to start the
+// mail client, at every size up to this one.
+constexpr double kWineTimeGoal = 1.2;
+constexpr std::uint32_t kWineTimeGoalUpTo = 100000;
 
 }  // namespace bench

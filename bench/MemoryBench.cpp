@@ -10,6 +10,7 @@
 
 #include "BenchConstants.h"
 #include "ChildProcess.h"
+#include "Verdict.h"
 #include "support/TempDir.h"
 
 namespace bench {
@@ -22,7 +23,9 @@ constexpr int kRuns = 7;
 constexpr int kRunsLarge = 3;
 constexpr int kRunsSmallest = 2;
 
-enum class Content { kExample, kEntries, kEmptyLines };
+// kLongEntries: entries of 5 lines, each a finding of the check; kBadWeights: Draw=Weighted and entries whose
+// weight is not understood, each a finding too.
+enum class Content { kExample, kEntries, kEmptyLines, kLongEntries, kBadWeights };
 
 struct Size {
     Content content;
@@ -39,6 +42,10 @@ struct Path {
 std::string Describe(const Size& size) {
     if (size.content == Content::kExample) return "the example";
     if (size.content == Content::kEntries) return std::to_string(size.entries) + " entries";
+    if (size.content == Content::kLongEntries) return std::to_string(size.entries) + " entries of 5 lines";
+    if (size.content == Content::kBadWeights) {
+        return std::to_string(size.entries) + " entries \"; weight=lots\", Draw=Weighted";
+    }
     return std::to_string(size.emptyLineBytes / 1000000) + " MB of empty lines";
 }
 
@@ -64,6 +71,15 @@ std::uint64_t Write(const std::string& path, const Size& size, const std::vector
     if (size.content == Content::kExample) {
         const std::string text = ExampleWith(keys);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else if (size.content == Content::kLongEntries || size.content == Content::kBadWeights) {
+        const bool weights = size.content == Content::kBadWeights;
+        std::string head = "[Files]\r\n";
+        for (const std::string& key : all) head += key + "\r\n";
+        head += std::string(weights ? "Draw=Weighted\r\n" : "") + "[Header]\r\n-- \r\nAnn Example\r\n;\r\n[Body]\r\n";
+        out << head;
+        const std::string entry = weights ? "; weight=lots\r\nOne line\r\n" : ";\r\n1\r\n2\r\n3\r\n4\r\n5\r\n";
+        for (std::uint32_t n = 0; n < size.entries; ++n) out << entry;
+        out << ";\r\n";
     } else {
         const std::string block(1 << 20, '\n');
         std::string crlf;
@@ -108,13 +124,18 @@ int Main(bool smallest, bool emptyLines, const std::vector<std::string>& launche
         {"Draw=Weighted --print", {"Draw=Weighted"}, {"--print"}},
         {"text path --print (no Draw)", {}, {"--print"}},
     };
-    const std::vector<Size> sizes =
-        smallest ? std::vector<Size>{{Content::kExample}, {Content::kEntries, 1000}, {Content::kEmptyLines, 0, 1000000}}
-                 : std::vector<Size>{{Content::kExample},
-                                     {Content::kEntries, 10000},
-                                     {Content::kEntries, 100000},
-                                     {Content::kEntries, 1000000},
-                                     {Content::kEmptyLines, 0, kEmptyLinesBytes}};
+    const std::vector<Size> sizes = smallest ? std::vector<Size>{{Content::kExample},
+                                                                 {Content::kEntries, 1000},
+                                                                 {Content::kEmptyLines, 0, 1000000},
+                                                                 {Content::kLongEntries, 1000},
+                                                                 {Content::kBadWeights, 1000}}
+                                             : std::vector<Size>{{Content::kExample},
+                                                                 {Content::kEntries, 10000},
+                                                                 {Content::kEntries, 100000},
+                                                                 {Content::kEntries, 1000000},
+                                                                 {Content::kEmptyLines, 0, kEmptyLinesBytes},
+                                                                 {Content::kLongEntries, 300000},
+                                                                 {Content::kBadWeights, 1000000}};
     std::vector<Size> measured = sizes;
     if (!emptyLines) {
         std::erase_if(measured, [](const Size& size) { return size.content == Content::kEmptyLines; });
@@ -152,7 +173,7 @@ int Main(bool smallest, bool emptyLines, const std::vector<std::string>& launche
             std::printf(
                 "Goal (launcher %zu, %s): peak within %ld KiB of the example's %ld KiB at every size: largest "
                 "%ld KiB: %s\n",
-                l + 1, path.name, kFlatKiB, examplePeak[l], largest[l], met ? "met" : "MISSED");
+                l + 1, path.name, kFlatKiB, examplePeak[l], largest[l], Verdict(met, smallest));
         }
     }
     return 0;

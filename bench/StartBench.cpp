@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Verdict.h"
 
 namespace bench {
 namespace {
@@ -43,7 +44,7 @@ int Main(bool smallest, const std::vector<std::string>& launchers) {
         std::printf("| %s | %.3f | %.3f | %.2f (%.2f-%.2f) | %.2f |\n", programs[i][0].c_str(), s.median, s.least,
                     r.median, r.low, r.high, s.least / floor.least);
         std::printf("Goal (%s): within %.1f times /bin/true: %s\n", programs[i][0].c_str(), kStartGoal,
-                    r.median <= kStartGoal ? "met" : "MISSED");
+                    Verdict(r.median <= kStartGoal, smallest));
     }
     return 0;
 }

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "BenchConstants.h"
+#include "ChildProcess.h"
 #include "SettingsGenerator.h"
+#include "Verdict.h"
 #include "engine/Settings.h"
 #include "support/TempDir.h"
 #include "support/posix/ProcessStart.h"
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
         if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
             throw std::runtime_error("cannot collect the launcher's mail clients");
         }
+        std::printf("Nine targets and a large header (%s)\n", bench::MeasuredOn().c_str());
         // First, while this process is small: a forked child starts with its size, which is part of its peak.
         for (const std::size_t bytes : {kSmallestHeaderBytes, kLargeHeaderBytes}) {
             if (!smallest || bytes == kSmallestHeaderBytes) {
@@ -229,7 +232,7 @@ int main(int argc, char** argv) {
             }
         }
         const bool met = NineAgainstOne(smallest);
-        std::printf("nine text targets within the goal of one at every size: %s\n", met ? "met" : "MISSED");
+        std::printf("nine text targets within the goal of one at every size: %s\n", bench::Verdict(met, smallest));
         std::printf("(mixed: targets 8 and 9 an HTML file and an Outlook set of three files)\n");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvo_targets_bench: %s\n", error.what());

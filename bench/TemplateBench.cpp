@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Verdict.h"
 #include "engine/HtmlTemplate.h"
 #include "engine/TargetTemplate.h"
 
@@ -76,9 +77,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!smallest) {
-        std::printf("a %zu MB template within %.1f s: %s\n", engine::kLargestTemplate >> 20, kGoalSeconds,
-                    met ? "met" : "MISSED");
-    }
+    std::printf("a %zu MB template within %.1f s: %s\n", engine::kLargestTemplate >> 20, kGoalSeconds,
+                bench::Verdict(met, smallest));
     return 0;
 }

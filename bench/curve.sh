@@ -13,9 +13,8 @@ if [ "${1:-}" = --smallest ]; then
     shift
 fi
 which="${1:-both}"
-build="${ORVO_BENCH_BUILD:-build/linux}"
-win32="${ORVO_BENCH_WIN32_BUILD:-build/win32}"
-[ -f "$build/CMakeCache.txt" ] || cmake --preset linux -B "$build" -DORVO_OUT_DIR="$PWD/$build/out" >/dev/null
+source bench/build-folder.sh
+build="$(configured_build linux "${ORVO_BENCH_BUILD:-build/linux}")"
 cmake --build "$build" --target orvo_curve launcher >/dev/null
 # Where a build puts its programs: the cache's ORVO_OUT_DIR.
 out_dir() { sed -n 's/^ORVO_OUT_DIR:[A-Z]*=//p' "$1/CMakeCache.txt"; }
@@ -35,9 +34,9 @@ if [ "$which" != wine ]; then
 fi
 
 if [ "$which" != native ]; then
-    [ -f "$win32/CMakeCache.txt" ] || cmake --preset win32 -B "$win32" -DORVO_OUT_DIR="$PWD/$win32/out" >/dev/null
+    win32="$(configured_build win32 "${ORVO_BENCH_WIN32_BUILD:-build/win32}")"
     cmake --build "$win32" --target launcher shell_execute_only quick_mail_client >/dev/null
-    export ORVO_WINEPREFIX="$PWD/$win32/wineprefix"
+    export ORVO_WINEPREFIX="$win32/wineprefix"
     source scripts/wine-env.sh
     trap orvo_stop_display EXIT
     orvo_start_display

@@ -14,10 +14,12 @@ window=600
 rotations=10000
 batch=1000
 sides=(linux wine)
+smallest=0
 for argument in "$@"; do
     case "$argument" in
     --smallest)
         window=1
+        smallest=1
         rotations=20
         batch=10
         ;;
@@ -45,19 +47,22 @@ if [ "$window" -ge $((tick_seconds - settle_seconds - 5)) ]; then
     echo "idle: a window of $window s reaches the next tick; it then measures a rotation too" >&2
 fi
 
+# The smallest size only shows that the benchmark runs: its figures back no verdict.
+verdict_or_none() {
+    if [ "$smallest" -eq 1 ]; then
+        echo "no verdict at the smallest size"
+    else
+        echo "$1"
+    fi
+}
+
+source bench/build-folder.sh
+
 # Builds targets in the preset's build folder, or in the one given; prints the folder the programs go to.
 built_programs() {
     local preset="$1" build="$2"
     shift 2
-    mkdir -p "$build"
-    build="$(cd "$build" && pwd)"
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        if [ "$build" = "$PWD/build/$preset" ]; then
-            cmake --preset "$preset" >/dev/null
-        else
-            cmake --preset "$preset" -B "$build" -DORVO_OUT_DIR="$build/out" >/dev/null
-        fi
-    fi
+    build="$(configured_build "$preset" "$build")"
     cmake --build "$build" --target "$@" >/dev/null
     sed -n 's/^ORVO_OUT_DIR:[A-Z]*=//p' "$build/CMakeCache.txt"
 }
@@ -205,6 +210,7 @@ linux_side() {
     done
     local verdict=met
     [ "$missed" -eq 0 ] || verdict="MISSED in $missed of 4"
+    verdict="$(verdict_or_none "$verdict")"
     echo "  goal: no wake-up between rotations, in every case: $verdict"
 }
 
@@ -278,6 +284,7 @@ wine_side() {
         "$base_threads"
     local extra=$((rot_wake - base_wake)) verdict=met
     [ "$extra" -le 0 ] || verdict="MISSED"
+    verdict="$(verdict_or_none "$verdict")"
     printf '  difference: %+d ms CPU, %+d wake-ups   goal: no wake-up beyond the baseline: %s\n' \
         $((rot_cpu - base_cpu)) "$extra" "$verdict"
 
@@ -305,6 +312,7 @@ wine_side() {
     local growth=$((series[-1] - series[1]))
     verdict="met"
     [ "$growth" -le "$growth_goal_kib" ] || verdict="MISSED"
+    verdict="$(verdict_or_none "$verdict")"
     printf '  growth after the first %d: %+d KiB   goal: flat (at most %d KiB): %s\n' "$batch" "$growth" \
         "$growth_goal_kib" "$verdict"
 }

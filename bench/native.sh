@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 target="$1"
 shift
-build="${ORVO_BENCH_BUILD:-build/linux}"
-[ -f "$build/CMakeCache.txt" ] || cmake --preset linux -B "$build" -DORVO_OUT_DIR="$PWD/$build/out" >/dev/null
+source bench/build-folder.sh
+build="$(configured_build linux "${ORVO_BENCH_BUILD:-build/linux}")"
 cmake --build "$build" --target "$target" >/dev/null
 "$build/bench/$target" "$@"

@@ -5,14 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build="${ORVO_BENCH_BUILD:-build/linux}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    if [ "$build" = build/linux ]; then
-        cmake --preset linux >/dev/null
-    else
-        cmake --preset linux -B "$build" -DORVO_OUT_DIR="$build/out" >/dev/null
-    fi
-fi
+source bench/build-folder.sh
+build="$(configured_build linux "${ORVO_BENCH_BUILD:-build/linux}")"
 cmake --build "$build" --target orvo_bench orvo_template_bench >/dev/null
 
 if ! /usr/games/fortune >/dev/null 2>&1; then

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 size=()
 [ "${1:-}" = --smallest ] && size=(--smallest)
 status=0
-for benchmark in run start memory curve idle; do
+for benchmark in run start memory curve targets idle; do
     echo "## bench/$benchmark.sh (commit $(git rev-parse --short HEAD 2>/dev/null || echo '(no git)'), $(date -u '+%Y-%m-%d %H:%M UTC'))"
     bash "bench/$benchmark.sh" "${size[@]}" || { status=1; echo "bench/$benchmark.sh failed" >&2; }
     echo

@@ -5,7 +5,7 @@
 #                                                   run; LAUNCHER: another build's launcher, to compare
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${ORVO_BENCH_BUILD:-build/linux}"
-[ -f "$build/CMakeCache.txt" ] || cmake --preset linux -B "$build" -DORVO_OUT_DIR="$PWD/$build/out" >/dev/null
+source bench/build-folder.sh
+build="$(configured_build linux "${ORVO_BENCH_BUILD:-build/linux}")"
 cmake --build "$build" --target orvo_targets_bench >/dev/null
 "$build/bench/orvo_targets_bench" "$@"

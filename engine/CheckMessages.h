@@ -64,5 +64,10 @@ constexpr std::string_view kCheckMoreMissingImagesEnd = " more images that are n
 constexpr std::string_view kCheckUnknownCharset =
     " names no charset (utf-8, utf-8-bom, utf-16 or ansi): the settings file's own bytes are written";
 constexpr std::string_view kCheckCharsetLoses = " cannot hold these letters of the texts, which are written as ?: ";
+constexpr std::string_view kCheckCharsetLosesMore = " and ";
+constexpr std::string_view kCheckCharsetLosesMoreEnd = " more";
+// After so many findings of one kind in a file, the rest are counted.
+constexpr std::string_view kCheckMoreLikeIt = "and ";
+constexpr std::string_view kCheckMoreLikeItEnd = " more like the one before";
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 // grows with the letters the file uses and not with its size.
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,21 +19,25 @@ public:
     void EndEntry(int target);
 
     // The letters of every signature the target numbered so may receive, each once in the order of its first
-    // place; with drawActive false every entry counts, else those for it and for every target.
+    // place in the file; with drawActive false every entry counts, else those for it and for every target.
     std::u32string LettersFor(int number, bool drawActive) const;
 
 private:
+    // Where in the file a byte or letter first stood: a count over the header's and entries' bytes as they come.
+    using Place = std::uint64_t;
+    static constexpr Place kNowhere = UINT64_MAX;
+    using LetterPlaces = std::map<char32_t, Place>;
+
     // The letters of some lines, read both ways until they prove not to be UTF-8.
     struct Texts {
         bool utf8 = true;
-        std::bitset<256> bytesSeen;
-        std::string bytesInOrder;
-        std::set<char32_t> lettersSeen;
-        std::u32string lettersInOrder;  // in UTF-8, while utf8
+        std::array<Place, 256> bytePlaces = Nowhere();
+        LetterPlaces letterPlaces;  // in UTF-8, while utf8
 
-        void Add(std::string_view line);
+        void Add(std::string_view line, Place start);
         void Merge(const Texts& other);
-        std::u32string Windows1252Letters() const;
+        void AddWindows1252Letters(LetterPlaces& into) const;
+        static std::array<Place, 256> Nowhere();
     };
     // What the entries of one for= target hold, by whether an entry is UTF-8 by itself.
     struct EntryTexts {
@@ -42,6 +46,7 @@ private:
         Texts other;  // the others: their bytes
     };
 
+    Place next_ = 0;
     Texts header_;
     Texts entry_;
     std::map<int, EntryTexts> entries_;

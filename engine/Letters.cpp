@@ -148,4 +148,18 @@ void AppendUtf16Le(std::string& out, char32_t letter) {
     unit(0xDC00 + ((letter - 0x10000) & 0x3FF));
 }
 
+bool LettersOnce::Add(char32_t letter) {
+    if (!seen.insert(letter).second) {
+        return false;
+    }
+    letters += letter;
+    return true;
+}
+
+void LettersOnce::Add(std::u32string_view more) {
+    for (const char32_t letter : more) {
+        Add(letter);
+    }
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,17 @@ inline void AppendAscii(std::string& out, std::string_view bytes) { out += bytes
 
 // Appends letter to out in UTF-8.
 void AppendUtf8(std::string& out, char32_t letter);
+
+// Letters each once in the order they came, looked up in a set so that many distinct letters cost no more than
+// their count.
+struct LettersOnce {
+    std::u32string letters;
+    std::set<char32_t> seen;
+
+    // Whether letter was new.
+    bool Add(char32_t letter);
+    void Add(std::u32string_view more);
+};
 
 // Appends letter to out in UTF-16, little-endian: two units for a letter beyond U+FFFF.
 void AppendUtf16Le(std::string& out, char32_t letter);

@@ -3,7 +3,9 @@
 #include "engine/SettingsCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -29,6 +31,8 @@ namespace {
 
 constexpr std::size_t kLongestLine = 80;
 constexpr std::size_t kLongestEntry = 4;
+// A file lists no more findings of one kind than this; the rest it counts, so that memory stays flat in the size.
+constexpr std::size_t kFindingsOfAKind = 100;
 
 bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
 
@@ -88,8 +92,23 @@ Survey SurveyBytes(platform::File& file) {
 
 struct CheckedLine {
     std::string text;
-    std::size_t number;  // the editor's number of the line where it starts
+    std::size_t number;        // the editor's number of the line where it starts
+    std::uint64_t length = 0;  // all of its bytes, of which text may keep only the first
 };
+
+// What findings of one kind share: their text without its numbers and quoted words.
+std::string KindOf(std::string_view text) {
+    std::string kind;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && !std::isdigit(static_cast<unsigned char>(c))) {
+            kind += c;
+        }
+    }
+    return kind;
+}
 
 // Findings of one kind of check come after those of the kinds before at the same line, as the report lists them.
 enum class Stage { kLineEnds, kEncoding, kDrawKey, kSections, kFilesPlace, kSettings };
@@ -115,7 +134,7 @@ public:
     }
 
     void Line(std::uint64_t number, const TextLine& where, LineRole role, const std::string& text) override {
-        const CheckedLine line{text, static_cast<std::size_t>(where.editorLine)};
+        const CheckedLine line{text, static_cast<std::size_t>(where.editorLine), where.place.length};
         CheckLineEnd(where);
         CheckEncoding(line);
         if (files_.editorLine != 0 && where.place.offset <= files_.offset &&
@@ -200,6 +219,14 @@ public:
         CheckFilesPlace();
         stage_ = Stage::kSettings;
         CheckSettings();
+        for (const auto& [kind, seen] : kinds_) {
+            if (seen.count > kFindingsOfAKind) {
+                findings_.push_back(
+                    {{seen.lastLine, std::string(kCheckMoreLikeIt) + std::to_string(seen.count - kFindingsOfAKind) +
+                                         std::string(kCheckMoreLikeItEnd)},
+                     seen.stage});
+            }
+        }
         std::stable_sort(findings_.begin(), findings_.end(), [](const StagedFinding& a, const StagedFinding& b) {
             return a.finding.line != b.finding.line ? a.finding.line < b.finding.line : a.stage < b.stage;
         });
@@ -218,7 +245,22 @@ private:
         bool ranOverBody = false;
     };
 
-    void Add(std::size_t line, std::string text) { findings_.push_back({{line, std::move(text)}, stage_}); }
+    // How many findings of a kind came, and where the last one listed stands.
+    struct KindSeen {
+        std::uint64_t count = 0;
+        std::size_t lastLine = 0;
+        Stage stage = Stage::kSections;
+    };
+
+    void Add(std::size_t line, std::string text) {
+        KindSeen& seen = kinds_[KindOf(text)];
+        if (++seen.count > kFindingsOfAKind) {
+            return;
+        }
+        seen.lastLine = line;
+        seen.stage = stage_;
+        findings_.push_back({{line, std::move(text)}, stage_});
+    }
 
     void AddAt(Stage stage, std::size_t line, std::string text) {
         const Stage current = stage_;
@@ -270,8 +312,8 @@ private:
     }
 
     void CheckLength(const CheckedLine& line) {
-        if (line.text.size() > kLongestLine) {
-            Add(line.number, std::to_string(line.text.size()) + std::string(kCheckLongLine));
+        if (line.length > kLongestLine) {
+            Add(line.number, std::to_string(line.length) + std::string(kCheckLongLine));
         }
     }
 
@@ -422,6 +464,7 @@ private:
     bool drawActive_ = false;
     Stage stage_ = Stage::kSections;
     std::vector<StagedFinding> findings_;
+    std::map<std::string, KindSeen> kinds_;
 
     std::optional<LineEnd> firstEnd_;
     bool loneLineFeedReported_ = false;

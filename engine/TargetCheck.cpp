@@ -21,14 +21,8 @@
 namespace engine {
 namespace {
 
-// Adds to letters each of more that it does not hold yet.
-void AddOnce(std::u32string& letters, std::u32string_view more) {
-    for (const char32_t letter : more) {
-        if (letters.find(letter) == std::u32string::npos) {
-            letters += letter;
-        }
-    }
-}
+// A finding names no more lost letters than this; the rest it counts.
+constexpr std::size_t kLettersNamed = 100;
 
 // A template that names more missing images than this has lost its folder of images: the rest are counted.
 constexpr std::size_t kMostMissingImagesNamed = 20;
@@ -159,7 +153,7 @@ private:
     // choose such a charset: without one a text target keeps the settings file's bytes and an Outlook set's .txt
     // takes UTF-16 where the ANSI code page falls short.
     void CheckLostLetters() {
-        std::vector<std::pair<const Target*, std::u32string>> losses;
+        std::vector<std::pair<const Target*, LettersOnce>> losses;
         for (const Target& target : targets_.targets) {
             const std::u32string lost = LettersLostBy(target);
             if (lost.empty()) {
@@ -171,13 +165,18 @@ private:
             if (known == losses.end()) {
                 known = losses.insert(losses.end(), {&target, {}});
             }
-            AddOnce(known->second, lost);
+            known->second.Add(lost);
         }
         for (const auto& [target, lost] : losses) {
             std::string letters;
-            for (const char32_t letter : lost) {
+            for (std::size_t at = 0; at < lost.letters.size() && at < kLettersNamed; ++at) {
                 (letters += letters.empty() ? "" : " ");
-                AppendUtf8(letters, letter);
+                AppendUtf8(letters, lost.letters[at]);
+            }
+            if (lost.letters.size() > kLettersNamed) {
+                letters.append(kCheckCharsetLosesMore)
+                    .append(std::to_string(lost.letters.size() - kLettersNamed))
+                    .append(kCheckCharsetLosesMoreEnd);
             }
             AddAtKey(target->charsetKey,
                      target->charsetKey + "=" + target->charsetValue + std::string(kCheckCharsetLoses) + letters);

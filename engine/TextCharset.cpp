@@ -28,19 +28,19 @@ std::optional<TextCharset> TextCharsetNamed(std::string_view value) {
 }
 
 std::u32string LettersLost(std::u32string_view letters, TextCharset charset) {
-    std::u32string lost;
+    LettersOnce lost;
     if (charset != TextCharset::kAnsi) {
-        return lost;
+        return {};
     }
     AnsiLetters ansi;
     std::string scratch;
     for (const char32_t letter : letters) {
-        if (!ansi.Append(scratch, letter) && lost.find(letter) == std::u32string::npos) {
-            lost += letter;
+        if (!ansi.Append(scratch, letter)) {
+            lost.Add(letter);
         }
         scratch.clear();
     }
-    return lost;
+    return lost.letters;
 }
 
 std::string_view ByteOrderMarkOf(TextCharset charset) {

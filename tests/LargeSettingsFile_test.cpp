@@ -119,4 +119,39 @@ TEST(LargeSettingsFile, TheCheckFinishesOnAHundredMegabytesOfEmptyLines) {
         << check.output.substr(0, 400);
 }
 
+// Every letter Unicode has, each once, for a charset that holds few of them: the check looks each up once.
+TEST(LargeSettingsFile, TheCheckFinishesOnEveryLetterForACharsetThatLosesThem) {
+    TempDir dir;
+    {
+        std::ofstream out(dir.Path("Orvo.ini"), std::ios::binary);
+        out << "[Files]\r\nMailClient=/bin/true\r\nSigFile=sig.txt\r\nSigCharset=ansi\r\n[Header]\r\n-- \r\n;\r\n"
+               "[Body]\r\n;\r\n";
+        std::string line;
+        for (char32_t letter = 0x80; letter <= 0x10FFFF; ++letter) {
+            if (letter >= 0xD800 && letter <= 0xDFFF) continue;
+            if (letter < 0x800) {
+                line += static_cast<char>(0xC0 | (letter >> 6));
+            } else if (letter < 0x10000) {
+                line += static_cast<char>(0xE0 | (letter >> 12));
+                line += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+            } else {
+                line += static_cast<char>(0xF0 | (letter >> 18));
+                line += static_cast<char>(0x80 | ((letter >> 12) & 0x3F));
+                line += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+            }
+            line += static_cast<char>(0x80 | (letter & 0x3F));
+            if (line.size() >= 60) {
+                out << line << "\r\n";
+                line.clear();
+            }
+        }
+        out << line << "\r\n;\r\n";
+    }
+    const Finished check = RunBounded(dir, {"--check"});
+    ASSERT_TRUE(check.inTime);
+    const std::string::size_type loses = check.output.find("SigCharset=ansi cannot hold these letters");
+    ASSERT_NE(loses, std::string::npos) << check.output.substr(0, 400);
+    EXPECT_NE(check.output.find(" more\n", loses), std::string::npos) << check.output.substr(loses, 2000);
+}
+
 }  // namespace

@@ -169,8 +169,29 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ByteThatIsNoWindows1252Character",
                   Lines(Join({kFiles, kHeader, Replaced(kBody, 2, "caf\xE9 \x81")})),
                   {{11, "holds byte 0x81"}}},
+        // The check keeps only the start of a line, but counts the rest as it passes.
+        CheckCase{"LineLongerThanTheCheckKeeps",
+                  Lines(Join({kFiles, kHeader, Replaced(kBody, 2, std::string(70000, 'x'))})),
+                  {{11, "70000 characters long"}}},
         CheckCase{"Utf16", std::string("\xFF\xFE[\0F\0", 6), {{0, "UTF-16"}}}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// A file of many entries too long: the first findings of the kind, then their count, so that memory stays flat.
+TEST(CheckSettingsFile, ListsTheFirstFindingsOfAKindAndCountsTheRest) {
+    std::vector<std::string> body = {"[Body]"};
+    for (int entry = 0; entry < 150; ++entry) {
+        body.insert(body.end(), {";", "1", "2", "3", "4", "5"});
+    }
+    body.push_back(";");
+    TempDir dir;
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    dir.Write("Orvo.ini", Lines(Join({Replaced(kFiles, 3, "Sigs=150"), kHeader, body})));
+    const std::vector<engine::Finding> found = engine::CheckSettingsFile(dir.Path("Orvo.ini"));
+    ASSERT_EQ(found.size(), 101u) << engine::CheckReport("Orvo.ini", found);
+    EXPECT_EQ(found[0], (engine::Finding{10, "entry 1 is 5 lines long: a signature should keep to 4 lines"}));
+    EXPECT_EQ(found[99], (engine::Finding{604, "entry 100 is 5 lines long: a signature should keep to 4 lines"}));
+    EXPECT_EQ(found[100], (engine::Finding{604, "and 50 more like the one before"}));
+}
 
 TEST(CheckReport, NamesTheFileAndTheLine) {
     EXPECT_EQ(engine::CheckReport("Orvo.ini", {{0, "whole"}, {7, "seven"}}), "Orvo.ini: whole\rOrvo.ini:7: seven");

@@ -80,6 +80,16 @@ std::vector<Expected> MissingImages(std::size_t line, int named, int more) {
     return findings;
 }
 
+// U+4E00 to U+4E95, none of them in the ANSI code page.
+const std::string kHundredAndFiftyLetters = [] {
+    std::string letters;
+    for (char32_t letter = 0x4E00; letter < 0x4E00 + 150; ++letter) {
+        letters += static_cast<char>(0xE0 | (letter >> 12));
+        letters += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+        letters += static_cast<char>(0x80 | (letter & 0x3F));
+    }
+    return letters;
+}();
 const std::string kTemplate = "<p><span>{{en</span>try}}</p><img src=\"Mine_files/image001.png\">";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,6 +201,19 @@ INSTANTIATE_TEST_SUITE_P(
                         ";\r\nOne\r\n;\r\n",
                         {},
                         {{4, "Sig3File holds a control character"}, {5, "Sig4File holds a control character"}}},
+        // Each letter named where it first stands in the file, whichever target's entry holds it.
+        TargetCheckCase{"LostLettersInTheirFileOrder",
+                        "SigFile=a.txt\r\nSigCharset=ansi\r\nDraw=Weighted\r\n",
+                        ";for=1\r\n\xD0\x9F\r\n;\r\n\xC5\x81 \xC5\xBA \xD0\x9F\r\n;\r\n",
+                        {},
+                        {{4,
+                          "SigCharset=ansi cannot hold these letters of the texts, which are written as ?: "
+                          "\xD0\x9F \xC5\x81 \xC5\xBA"}}},
+        TargetCheckCase{"ManyLostLettersAreCounted",
+                        "SigFile=a.txt\r\nSigCharset=ansi\r\n",
+                        ";\r\n" + kHundredAndFiftyLetters + "\r\n;\r\n",
+                        {},
+                        {{4, "\xE4\xB9\xA2 \xE4\xB9\xA3 and 50 more"}, {11, "450 characters long"}}},
         TargetCheckCase{"UnknownCharset",
                         "SigFile=a.txt\r\nSig2File=b.txt\r\nSig2Charset=latin1\r\n",
                         ";\r\nOne\r\n;\r\n",
