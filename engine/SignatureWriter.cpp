@@ -49,6 +49,9 @@ void SignatureWriter::WriteNewSignatures() {
         bool& running;
         ~Done() { running = false; }
     } done{running_};
+    if (ReportUnreadSettings()) {
+        return;
+    }
     if (targets_.newer) {
         WriteAllTargets();
         return;
@@ -181,6 +184,9 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::st
 }
 
 bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& makeHolder) {
+    if (ReportUnreadSettings()) {
+        return false;
+    }
     selection_.BeginWrite();
     platform::File settingsFile;
     std::optional<Failure> failure = OpenSettings(false, settingsFile);
@@ -235,6 +241,14 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReadFailure(const LineR
         return Failure{input.ReadError(), Failed::kRead};
     }
     return std::nullopt;
+}
+
+bool SignatureWriter::ReportUnreadSettings() {
+    if (targets_.readError == platform::kNoError) {
+        return false;
+    }
+    Report(Failure{targets_.readError, Failed::kSettingsOpen});
+    return true;
 }
 
 void SignatureWriter::Report(Failure failure) {

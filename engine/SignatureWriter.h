@@ -82,6 +82,9 @@ private:
     bool Pass(const std::string& target, bool alternate);
     // The pass up to its report, so that every file it made is gone before the report ends the program.
     std::optional<Failure> WritePass(const std::string& target, bool alternate);
+    // The settings file could not be read whole when the targets were read: reported, and true, so that nothing
+    // is written from settings that are not the file's.
+    bool ReportUnreadSettings();
     // Shows the message for a failure, then makes the end request.
     void Report(Failure failure);
     void Report(const std::string& message);

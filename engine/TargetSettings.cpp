@@ -57,6 +57,11 @@ bool HoldsControlCharacter(std::string_view value) {
 TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings) {
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
+    if (error != platform::kNoError) {
+        TargetSettings unread;
+        unread.readError = error;
+        return unread;
+    }
     return LoadTargetSettings(file, settings);
 }
 
@@ -65,6 +70,10 @@ TargetSettings LoadTargetSettings(platform::File& settingsFile, const TSettings&
     const std::vector<std::string> values =
         platform::ProfileStrings(std::string(kFilesSectionName), read.keys, settingsFile);
     TargetSettings targets;
+    if (settingsFile.ReadError() != platform::kNoError) {
+        targets.readError = settingsFile.ReadError();
+        return targets;
+    }
     for (int number = 1; number <= kTargetCount; ++number) {
         // SigFile and Sig2File as the settings record has them, with its default.
         const std::string& named = number == 1   ? settings.SigFile

@@ -191,6 +191,9 @@ bool SignatureWriter::WriteAllTargets() {
 }
 
 bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::File& output) {
+    if (ReportUnreadSettings()) {
+        return false;
+    }
     selection_.BeginWrite();
     DrawnSignature drawn{{}, {}, settings_.Rev};
     std::vector<std::string> entryTexts;
