@@ -10,6 +10,7 @@
 #include "engine/ReplacedFile.h"
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
+#include "engine/TargetMessages.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
 
@@ -252,15 +253,21 @@ bool SignatureWriter::ReportUnreadSettings() {
 }
 
 void SignatureWriter::Report(Failure failure) {
-    if (failure.failed == Failed::kSettingsUtf16) {
-        Report(std::string(kSettingsUtf16));
-    } else if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
-        Report(std::string(kSettingsNotFound));
-    } else if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
-        Report(std::string(kCannotWriteSignature));
-    } else {
-        Report(IoErrorMessage(failure.error));
+    std::string message;
+    if (failure.failed == Failed::kPreviousInTheWay) {
+        Report(failure.file + std::string(kPreviousInTheWay));
+        return;
     }
+    if (failure.failed == Failed::kSettingsUtf16) {
+        message = kSettingsUtf16;
+    } else if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
+        message = kSettingsNotFound;
+    } else if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
+        message = kCannotWriteSignature;
+    } else {
+        message = IoErrorMessage(failure.error);
+    }
+    Report(failure.file.empty() ? message : failure.file + std::string(kFileFailed) + message);
 }
 
 void SignatureWriter::Report(const std::string& message) {

@@ -58,10 +58,11 @@ public:
     const TargetSettings& Targets() const { return targets_; }
 
 private:
-    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite };
+    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite, kPreviousInTheWay };
     struct Failure {
         platform::ErrorNumber error;
         Failed failed;
+        std::string file = {};  // the file of a newer target that failed, named in the message; empty: none named
     };
     // Reseeds the generator and opens the settings file for one signature; a file saved as UTF-16 is refused.
     std::optional<Failure> OpenSettings(bool alternate, platform::File& settingsFile);
@@ -103,7 +104,8 @@ private:
     // The entry numbers for targets, the input back at its first line after them.
     std::vector<std::uint64_t> DrawEntries(LineReader& input, const std::vector<const Target*>& targets);
     // Replaces files whole, as one set: all of them ready beside their targets before the first takes its place.
-    static std::optional<Failure> ReplaceAll(const std::vector<TargetFile>& files);
+    // nameFiles: a failure names the file it met (a newer target's; SigFile's and Sig2File's keep their texts).
+    static std::optional<Failure> ReplaceAll(const std::vector<TargetFile>& files, bool nameFiles);
 
     const TSettings& settings_;
     std::string settingsPath_;

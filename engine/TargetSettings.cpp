@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr int kFirstNewerTarget = 3;
-
 // The newer keys of one read, where each is found in the values.
 struct NewerKeys {
     std::vector<platform::ProfileKey> keys;
@@ -57,7 +55,8 @@ bool HoldsControlCharacter(std::string_view value) {
 TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings) {
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
-    if (error != platform::kNoError) {
+    // A missing file is left to the writer's own open, which reports it as each target always has.
+    if (error != platform::kNoError && error != platform::kFileNotFound) {
         TargetSettings unread;
         unread.readError = error;
         return unread;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
@@ -98,18 +99,25 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     return std::nullopt;
 }
 
-std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<TargetFile>& files) {
+std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<TargetFile>& files,
+                                                                    bool nameFiles) {
     // A set of files is replaced whole or not at all: each of them written, closed and checked beside its target
     // before the first takes its place, and none written in place, where a failure would leave it torn or the
     // set mixed. A lone file is better written in place than not at all, as a text target always was.
     const ReplacedFile::InPlace inPlace =
         files.size() == 1 ? ReplacedFile::InPlace::kAllowed : ReplacedFile::InPlace::kRefused;
+    const auto failed = [nameFiles](platform::ErrorNumber error, Failed kind, const std::string& path) {
+        return Failure{error, kind, nameFiles || kind == Failed::kPreviousInTheWay ? path : std::string()};
+    };
     std::vector<std::unique_ptr<ReplacedFile>> replaced;
     for (const TargetFile& file : files) {
         platform::ErrorNumber error = platform::kNoError;
         replaced.push_back(std::make_unique<ReplacedFile>(file.path, inPlace, error));
+        if (replaced.back()->PreviousInTheWay()) {
+            return failed(error, Failed::kPreviousInTheWay, file.path + std::string(kPreviousSuffix));
+        }
         if (error != platform::kNoError) {
-            return Failure{error, Failed::kOutputOpen};
+            return failed(error, Failed::kOutputOpen, file.path);
         }
         platform::File output = replaced.back()->TakeOutput();
         error = output.Write(file.bytes.data(), file.bytes.size());
@@ -117,28 +125,28 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::v
             error = replaced.back()->Ready(std::move(output));
         }
         if (error != platform::kNoError) {
-            return Failure{error, Failed::kWrite};
+            return failed(error, Failed::kWrite, file.path);
         }
     }
     if (replaced.size() == 1) {
         if (platform::ErrorNumber error = replaced.front()->Move(); error != platform::kNoError) {
-            return Failure{error, Failed::kWrite};
+            return failed(error, Failed::kWrite, files.front().path);
         }
         return std::nullopt;
     }
     // A move can still be refused (on Windows, a reader that does not share deletion): the files moved before it
     // then get their previous files back.
-    for (const std::unique_ptr<ReplacedFile>& file : replaced) {
-        if (platform::ErrorNumber error = file->KeepPrevious(); error != platform::kNoError) {
-            return Failure{error, Failed::kWrite};
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (platform::ErrorNumber error = replaced[i]->KeepPrevious(); error != platform::kNoError) {
+            return failed(error, Failed::kWrite, files[i].path);
         }
     }
     for (std::size_t i = 0; i < replaced.size(); ++i) {
         if (platform::ErrorNumber error = replaced[i]->Move(); error != platform::kNoError) {
-            while (i > 0) {
-                replaced[--i]->Undo();
+            for (std::size_t j = i; j > 0;) {
+                replaced[--j]->Undo();
             }
-            return Failure{error, Failed::kWrite};
+            return failed(error, Failed::kWrite, files[i].path);
         }
     }
     return std::nullopt;
@@ -182,7 +190,7 @@ bool SignatureWriter::WriteAllTargets() {
                 }
             }
         }
-        if (std::optional<Failure> failure = ReplaceAll(forms.files)) {
+        if (std::optional<Failure> failure = ReplaceAll(forms.files, targets[i]->number >= kFirstNewerTarget)) {
             Report(*failure);
             return false;
         }

@@ -16,6 +16,7 @@
 #include "engine/HtmlTemplate.h"
 #include "engine/Messages.h"
 #include "engine/SettingsCheck.h"
+#include "engine/TargetMessages.h"
 #include "platform/ErrorNumber.h"
 #include "support/LauncherSettings.h"
 #include "support/Links.h"
@@ -154,13 +155,16 @@ TEST(OutlookTarget, WritesTheThreeFilesOfOneDrawAndAnHtmlTargetItsDocument) {
 }
 
 // What keeps the files of a set from being written: a folder in the way of the file beside one of them, which
-// leaves no file to be made there, and one of them held by a program that shares nothing.
+// leaves no file to be made there, one of them held by a program that shares nothing, and a file of the user's
+// under the name the set keeps a previous file by.
 struct SetObstacle {
     const char* name;
     const char* folderInTheWay;  // the file of the set whose file beside it is a folder; none where null
     const char* held;            // the file of the set another program holds; none where null
     testing_support::HeldFile::Holder holder;
     platform::ErrorNumber error;
+    const char* failing;                // the file the warning names
+    const char* ownPrevious = nullptr;  // the file of the set whose previous file's name is the user's file
 };
 
 class OutlookSet : public testing::TestWithParam<SetObstacle> {};
@@ -175,6 +179,10 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
         std::filesystem::create_directory(
             dir.Path(GetParam().folderInTheWay + std::string(engine::kReplacementSuffix)));
     }
+    const std::string ownPrevious = GetParam().ownPrevious ? GetParam().ownPrevious + std::string(".orvo-old") : "";
+    if (!ownPrevious.empty()) {
+        dir.Write(ownPrevious, "the user's own");
+    }
     dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
     testing_support::ProgramResult result;
     {
@@ -186,10 +194,20 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
         result = RunProgram(ORVO_LAUNCHER, dir.Path());
     }
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(GetParam().error))});
+    const std::string named = ProgramPath(dir.Path(GetParam().failing));
+    const std::string message =
+        ownPrevious.empty() ? named + std::string(engine::kFileFailed) + engine::IoErrorMessage(GetParam().error)
+                            : named + std::string(engine::kPreviousInTheWay);
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(message)})
+        << (result.boxes.empty() ? std::string() : result.boxes.front().text);
+    if (!ownPrevious.empty()) {
+        EXPECT_EQ(dir.Read(ownPrevious), "the user's own");
+    }
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
         EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
-        EXPECT_FALSE(dir.Exists(file + std::string(engine::kPreviousSuffix))) << file;
+        EXPECT_EQ(dir.Exists(file + std::string(engine::kPreviousSuffix)),
+                  ownPrevious == file + std::string(".orvo-old"))
+            << file;
         if (!GetParam().folderInTheWay || GetParam().folderInTheWay != std::string_view(file)) {
             EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
         }
@@ -200,13 +218,18 @@ constexpr testing_support::HeldFile::Holder kSharingNothing = testing_support::H
 
 const SetObstacle kSetObstacles[] = {
     // The last file of the set, after the other two are written beside their targets.
-    {"LastFileHeld", nullptr, "sigs/Mine.txt", kSharingNothing, platform::kSharingViolation},
-    {"FolderInTheWay", "sigs/Mine.htm", nullptr, kSharingNothing, platform::kAccessDenied},
-    {"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt", kSharingNothing, platform::kAccessDenied},
+    {"LastFileHeld", nullptr, "sigs/Mine.txt", kSharingNothing, platform::kSharingViolation, "sigs/Mine.txt"},
+    {"FolderInTheWay", "sigs/Mine.htm", nullptr, kSharingNothing, platform::kAccessDenied, "sigs/Mine.htm"},
+    {"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt", kSharingNothing, platform::kAccessDenied,
+     "sigs/Mine.htm"},
+    // The user's own file is kept, and named.
+    {"UsersOwnPreviousName", nullptr, nullptr, kSharingNothing, platform::kNoError, "sigs/Mine.txt.orvo-old",
+     "sigs/Mine.txt"},
 #ifdef _WIN32
     // A reader that does not share deletion refuses the move of the last file once the other two have moved:
     // they get their previous files back.
-    {"LastFileRead", nullptr, "sigs/Mine.txt", testing_support::HeldFile::Holder::kReader, platform::kSharingViolation},
+    {"LastFileRead", nullptr, "sigs/Mine.txt", testing_support::HeldFile::Holder::kReader, platform::kSharingViolation,
+     "sigs/Mine.txt"},
 #endif
 };
 
@@ -232,8 +255,9 @@ TEST(OutlookTarget, LeavesNoFileWhereALinkOfTheSetPointsWhenTheSetFails) {
     dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
     const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes,
-              std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(platform::kAccessDenied))});
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
+                                Warning(ProgramPath(dir.Path("sigs/Mine.txt")) + std::string(engine::kFileFailed) +
+                                        engine::IoErrorMessage(platform::kAccessDenied))});
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf"}) {
         EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
     }
