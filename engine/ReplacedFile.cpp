@@ -20,11 +20,16 @@ ReplacedFile::ReplacedFile(const std::string& target, InPlace inPlace, platform:
         const std::string previous = target_ + std::string(kPreviousSuffix);
         if (const std::optional<platform::FileIdentity> kept = platform::IdentityOf(previous)) {
             if (kept != platform::IdentityOf(target_)) {
-                previousInTheWay_ = true;
+                obstacle_ = Obstacle::kPreviousInTheWay;
                 error = platform::kFileExists;
                 return;
             }
             platform::RemoveFile(previous);
+        }
+        if (platform::NameCountOf(target_) > 1) {
+            obstacle_ = Obstacle::kOtherName;
+            error = platform::kAccessDenied;
+            return;
         }
     }
     held_ = platform::File::OpenForWritingInPlace(target_, error, created_);

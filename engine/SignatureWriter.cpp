@@ -254,8 +254,9 @@ bool SignatureWriter::ReportUnreadSettings() {
 
 void SignatureWriter::Report(Failure failure) {
     std::string message;
-    if (failure.failed == Failed::kPreviousInTheWay) {
-        Report(failure.file + std::string(kPreviousInTheWay));
+    if (failure.failed == Failed::kPreviousInTheWay || failure.failed == Failed::kOtherName) {
+        Report(failure.file +
+               std::string(failure.failed == Failed::kOtherName ? kSetFileOtherName : kPreviousInTheWay));
         return;
     }
     if (failure.failed == Failed::kSettingsUtf16) {

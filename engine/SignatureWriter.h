@@ -58,7 +58,7 @@ public:
     const TargetSettings& Targets() const { return targets_; }
 
 private:
-    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite, kPreviousInTheWay };
+    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite, kPreviousInTheWay, kOtherName };
     struct Failure {
         platform::ErrorNumber error;
         Failed failed;

@@ -22,5 +22,9 @@ constexpr std::string_view kFileFailed = " could not be written:\r";
 constexpr std::string_view kPreviousInTheWay =
     " is in the way: the set keeps each file's previous contents under that name while it is replaced. Rename or "
     "remove it; the target is not written.";
+// A file of a set that has another name (a hard link), which its replacement would part from it.
+constexpr std::string_view kSetFileOtherName =
+    " has another name (a hard link): a file of a set is replaced whole, and the other name would keep the old text "
+    "unseen. Remove the other name, or make it a symbolic link; the target is not written.";
 
 }  // namespace engine

@@ -109,12 +109,16 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::v
     const auto failed = [nameFiles](platform::ErrorNumber error, Failed kind, const std::string& path) {
         return Failure{error, kind, nameFiles || kind == Failed::kPreviousInTheWay ? path : std::string()};
     };
+    using Obstacle = ReplacedFile::Obstacle;
     std::vector<std::unique_ptr<ReplacedFile>> replaced;
     for (const TargetFile& file : files) {
         platform::ErrorNumber error = platform::kNoError;
         replaced.push_back(std::make_unique<ReplacedFile>(file.path, inPlace, error));
-        if (replaced.back()->PreviousInTheWay()) {
+        if (replaced.back()->FoundObstacle() == Obstacle::kPreviousInTheWay) {
             return failed(error, Failed::kPreviousInTheWay, file.path + std::string(kPreviousSuffix));
+        }
+        if (replaced.back()->FoundObstacle() == Obstacle::kOtherName) {
+            return Failure{error, Failed::kOtherName, file.path};
         }
         if (error != platform::kNoError) {
             return failed(error, Failed::kOutputOpen, file.path);

@@ -78,6 +78,7 @@ std::set<std::string> ProgramMessages() {
         path + S(engine::kFileFailed) + S(engine::kIoErrorStart) + number + S(engine::kIoErrorReportTo) +
             S(engine::kSupportAddress) + ".",
         path + S(engine::kPreviousInTheWay),
+        path + S(engine::kSetFileOtherName),
         S(toolkit::kCannotOpenFile) + path + ".",
         S(toolkit::kMemoTooLarge) + ".",
         S(toolkit::kCannotCreateWindow) + ".",

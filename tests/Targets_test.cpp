@@ -165,6 +165,7 @@ struct SetObstacle {
     platform::ErrorNumber error;
     const char* failing;                // the file the warning names
     const char* ownPrevious = nullptr;  // the file of the set whose previous file's name is the user's file
+    const char* linked = nullptr;       // the file of the set that has another name, "backup"
 };
 
 class OutlookSet : public testing::TestWithParam<SetObstacle> {};
@@ -183,6 +184,9 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
     if (!ownPrevious.empty()) {
         dir.Write(ownPrevious, "the user's own");
     }
+    if (GetParam().linked) {
+        std::filesystem::create_hard_link(dir.Path(GetParam().linked), dir.Path("backup"));
+    }
     dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
     testing_support::ProgramResult result;
     {
@@ -196,8 +200,9 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
     EXPECT_EQ(result.exitCode, 1);
     const std::string named = ProgramPath(dir.Path(GetParam().failing));
     const std::string message =
-        ownPrevious.empty() ? named + std::string(engine::kFileFailed) + engine::IoErrorMessage(GetParam().error)
-                            : named + std::string(engine::kPreviousInTheWay);
+        GetParam().linked     ? named + std::string(engine::kSetFileOtherName)
+        : ownPrevious.empty() ? named + std::string(engine::kFileFailed) + engine::IoErrorMessage(GetParam().error)
+                              : named + std::string(engine::kPreviousInTheWay);
     EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(message)})
         << (result.boxes.empty() ? std::string() : result.boxes.front().text);
     if (!ownPrevious.empty()) {
@@ -224,6 +229,9 @@ const SetObstacle kSetObstacles[] = {
      "sigs/Mine.htm"},
     // The user's own file is kept, and named.
     {"UsersOwnPreviousName", nullptr, nullptr, kSharingNothing, platform::kNoError, "sigs/Mine.txt.orvo-old",
+     "sigs/Mine.txt"},
+    // Its other name keeps its text too: nothing of the set is written.
+    {"FileWithAnotherName", nullptr, nullptr, kSharingNothing, platform::kNoError, "sigs/Mine.txt", nullptr,
      "sigs/Mine.txt"},
 #ifdef _WIN32
     // A reader that does not share deletion refuses the move of the last file once the other two have moved:
