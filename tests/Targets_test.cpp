@@ -244,6 +244,39 @@ const SetObstacle kSetObstacles[] = {
 INSTANTIATE_TEST_SUITE_P(Obstacles, OutlookSet, testing::ValuesIn(kSetObstacles),
                          [](const testing::TestParamInfo<SetObstacle>& info) { return std::string(info.param.name); });
 
+// A read-only file of a set keeps its mark whatever comes of the write, and no previous file is left beside any
+// file of the set: where the user may write it anyway (root natively) the whole new set comes, else (Windows, and
+// Wine as root) the previous set stays whole and the file is named with access denied.
+TEST(OutlookTarget, KeepsTheReadOnlyMarkOfAFileOfTheSetAndLeavesNoPreviousFile) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir.Path("sigs"));
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        dir.Write(file, std::string("previous ") + file);
+    }
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir.Path("sigs/Mine.txt"), readOnly);
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(fs::status(dir.Path("sigs/Mine.txt")).permissions(), readOnly);
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kPreviousSuffix))) << file;
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+    }
+    if (result.exitCode == 0) {
+        EXPECT_TRUE(result.boxes.empty());
+        EXPECT_EQ(EntryOf(dir.Read("sigs/Mine.txt")).empty(), false);
+        return;
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
+                                Warning(ProgramPath(dir.Path("sigs/Mine.txt")) + std::string(engine::kFileFailed) +
+                                        engine::IoErrorMessage(platform::kAccessDenied))});
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
+    }
+}
+
 // A file of the set that is a link to a file not there yet is made where the link points; where the set then
 // fails, that file goes again and the link is left as it was.
 TEST(OutlookTarget, LeavesNoFileWhereALinkOfTheSetPointsWhenTheSetFails) {
