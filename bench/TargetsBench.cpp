@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -162,14 +164,13 @@ void WriteLargeHeader(const std::string& path, const std::vector<std::string>& k
     }
 }
 
-// The launcher on a settings file that is nearly all header text: the text path (SigFile and Sig2File), the
-// newer targets' path with text targets (SigFile, Sig3File, Sig4File), and with an HTML file and an Outlook set.
-void LargeHeader(bool smallest) {
-    const std::size_t bytes = smallest ? kSmallestHeaderBytes : kLargeHeaderBytes;
-    const int runs = smallest ? 1 : 3;
+// The launcher on a settings file that is nearly all header text of bytes: the text path (SigFile and Sig2File),
+// the newer targets' path with text targets (SigFile, Sig3File, Sig4File), with an HTML file, an Outlook set, and
+// both.
+void LargeHeader(std::size_t bytes, int runs) {
     std::printf("A header of %zu MB: the launcher's whole process, the best of %d runs, and its peak memory\n",
                 bytes >> 20, runs);
-    std::printf("%-44s %9s %10s\n", "targets", "s", "peak MB");
+    std::printf("%-44s %9s %10s %9s\n", "targets", "s", "peak MB", "written");
     struct Row {
         const char* name;
         std::vector<std::string> keys;  // "@": the folder
@@ -177,6 +178,8 @@ void LargeHeader(bool smallest) {
     const Row rows[] = {
         {"SigFile, Sig2File (the text path)", {"SigFile=@/t1.txt", "Sig2File=@/t2.txt"}},
         {"SigFile, Sig3File, Sig4File: text", {"SigFile=@/t1.txt", "Sig3File=@/t3.txt", "Sig4File=@/t4.txt"}},
+        {"SigFile, Sig3File HTML", {"SigFile=@/t1.txt", "Sig3File=@/t3.htm"}},
+        {"SigFile, Sig4File Outlook set", {"SigFile=@/t1.txt", "Sig4File=outlook:@/Outlook"}},
         {"SigFile, Sig3File HTML, Sig4File Outlook set",
          {"SigFile=@/t1.txt", "Sig3File=@/t3.htm", "Sig4File=outlook:@/Outlook"}},
     };
@@ -193,7 +196,17 @@ void LargeHeader(bool smallest) {
             const Run one = RunLauncher(folder.Path());
             best = {std::min(best.ms, one.ms), std::max(best.peakKb, one.peakKb)};
         }
-        std::printf("%-44s %9.2f %10.1f\n", row.name, best.ms / 1000, best.peakKb / 1024.0);
+        // What the targets' files hold together, against which the time is better judged than against the text
+        // path's two files.
+        std::uintmax_t written = 0;
+        for (const std::filesystem::directory_entry& file :
+             std::filesystem::recursive_directory_iterator(folder.Path())) {
+            if (file.is_regular_file() && file.path().filename() != "Orvo.ini") {
+                written += file.file_size();
+            }
+        }
+        std::printf("%-44s %9.2f %10.1f %6.0f MB\n", row.name, best.ms / 1000, best.peakKb / 1024.0,
+                    static_cast<double>(written) / (1 << 20));
     }
 }
 
@@ -210,7 +223,11 @@ int main(int argc, char** argv) {
             throw std::runtime_error("cannot collect the launcher's mail clients");
         }
         // First, while this process is small: a forked child starts with its size, which is part of its peak.
-        LargeHeader(smallest);
+        for (const std::size_t bytes : {kSmallestHeaderBytes, kLargeHeaderBytes}) {
+            if (!smallest || bytes == kSmallestHeaderBytes) {
+                LargeHeader(bytes, smallest ? 1 : 3);
+            }
+        }
         const bool met = NineAgainstOne(smallest);
         std::printf("nine text targets within the goal of one at every size: %s\n", met ? "met" : "MISSED");
         std::printf("(mixed: targets 8 and 9 an HTML file and an Outlook set of three files)\n");

@@ -17,7 +17,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kGoalSeconds = 1.0;  // at the largest size
 constexpr int kRepetitions = 5;
 
-// The layouts that cost a scan the most: a signature's markup (tags, attributes, images) throughout, and text full
+// The layouts that cost a scan the most: a signature's markup (tags, attributes, images) throughout, its markers
+// no more than a template may hold, and text full
 // of < that opens nothing (where a scan that looks ahead for the tag's end finds none).
 struct Layout {
     const char* name;
@@ -27,7 +28,7 @@ struct Layout {
 std::string Markup(std::size_t size) {
     std::string html = "<table><tr><td>{{entry}}</td></tr>";
     while (html.size() < size) {
-        html += "<tr><td class=x><img src = \"logo.png\" alt='a > b'><span>{{header}}</span></td></tr>\r\n";
+        html += "<tr><td class=x><img src = \"logo.png\" alt='a > b'><span>Ann</span></td></tr>\r\n";
     }
     return html;
 }

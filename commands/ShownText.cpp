@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/CharacterReference.h"
 #include "engine/Letters.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/Utf8.h"
@@ -14,35 +15,6 @@ namespace commands {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-// The letter a character reference names at html[at] ("&amp;", "&#233;", "&#xE9;"), with its length; 0 where none.
-std::size_t Reference(std::string_view html, std::size_t at, std::string& out) {
-    const std::size_t end = html.find(';', at);
-    if (end == std::string_view::npos || end - at > 10) {
-        return 0;
-    }
-    const std::string_view name = html.substr(at + 1, end - at - 1);
-    static const std::pair<std::string_view, char32_t> kNames[] = {
-        {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'}};
-    for (const auto& [known, letter] : kNames) {
-        if (name == known) {
-            engine::AppendUtf8(out, letter);
-            return end - at + 1;
-        }
-    }
-    if (name.size() < 2 || name[0] != '#') {
-        return 0;
-    }
-    const bool hex = name[1] == 'x' || name[1] == 'X';
-    const std::string digits(name.substr(hex ? 2 : 1));
-    char* stop = nullptr;
-    const unsigned long value = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
-    if (digits.empty() || *stop != '\0' || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
-        return 0;
-    }
-    engine::AppendUtf8(out, static_cast<char32_t>(value));
-    return end - at + 1;
-}
 
 // Removes blanks at the ends of every line and empty lines at the end; a carriage return that a reference or an
 // escape gave is a blank, as a browser shows it.
@@ -147,7 +119,7 @@ std::string ShownHtmlText(std::string_view html) {
         }
         blank = false;
         if (html[at] == '&') {
-            if (const std::size_t length = Reference(html, at, text)) {
+            if (const std::size_t length = engine::AppendReference(html, at, text)) {
                 at += length;
                 continue;
             }

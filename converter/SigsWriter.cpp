@@ -14,14 +14,16 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Where the model's [Files] section (the one the profile reader reads the settings from) has Sigs, the value is
+}  // namespace
+
+// Where the model's [Files] section (the one the profile reader reads the settings from) has the key, the value is
 // replaced; a key line without "=" is the key too, with no value: the reader stops there, so that is the line to
 // change.
-std::string WithSigs(const std::string& contents, std::string_view value) {
+std::string WithFilesKey(const std::string& contents, std::string_view key, std::string_view value) {
     const engine::FilesSection files = engine::ReadFilesSection(contents);
     const std::string_view all = contents;
     std::string updated;
-    if (const engine::FilesKey* sigs = engine::FindFilesKey(files, kEntryCountKey)) {
+    if (const engine::FilesKey* sigs = engine::FindFilesKey(files, key)) {
         updated.append(all.substr(0, sigs->valueStart)).append(sigs->hasValue ? "" : "=").append(value);
         return updated.append(all.substr(sigs->valueEnd));
     }
@@ -34,11 +36,9 @@ std::string WithSigs(const std::string& contents, std::string_view value) {
     if (!hasSection) {
         updated.append(engine::kFilesSection).append(kLineEnd);
     }
-    updated.append(kEntryCountKey).append("=").append(value).append(kLineEnd);
+    updated.append(key).append("=").append(value).append(kLineEnd);
     return updated.append(all.substr(at));
 }
-
-}  // namespace
 
 platform::ErrorNumber SetSigs(platform::File& file, std::int32_t count) {
     if (!file.Rewind()) {
@@ -51,7 +51,7 @@ platform::ErrorNumber SetSigs(platform::File& file, std::int32_t count) {
     if (platform::ErrorNumber error = file.Empty(); error != platform::kNoError) {
         return error;
     }
-    const std::string updated = WithSigs(contents, std::to_string(count));
+    const std::string updated = WithFilesKey(contents, kEntryCountKey, std::to_string(count));
     return file.Write(updated.data(), updated.size());
 }
 

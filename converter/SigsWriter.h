@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/ErrorNumber.h"
 #include "platform/File.h"
@@ -15,5 +16,9 @@ namespace converter {
 // stays. The file is the new settings file before it replaces the old one, so a failure leaves nothing
 // half-written in use. 0, or the error number of the step that failed.
 platform::ErrorNumber SetSigs(platform::File& file, std::int32_t count);
+
+// contents with the first key of that name in the first [Files] section given value, read and added as SetSigs
+// does; every other byte kept.
+std::string WithFilesKey(const std::string& contents, std::string_view key, std::string_view value);
 
 }  // namespace converter

@@ -56,7 +56,11 @@ constexpr std::string_view kCheckNoTargetEnd = ", which is not set: this entry i
 constexpr std::string_view kCheckNoEntryForTarget = " has no entry it may receive: every entry is for another target";
 constexpr std::string_view kCheckNoSignaturesFolder = ": Outlook's Signatures folder does not exist: ";
 constexpr std::string_view kCheckNoSignaturesFolderEnd = " (start Outlook once, or name the folder after outlook:)";
+constexpr std::string_view kCheckIsSettingsFile =
+    " names Orvo.ini itself, which no signature may replace: nothing is written";
 constexpr std::string_view kCheckMissingImage = " names an image that is not there: ";
+constexpr std::string_view kCheckMoreMissingImages = " names ";
+constexpr std::string_view kCheckMoreMissingImagesEnd = " more images that are not there";
 constexpr std::string_view kCheckUnknownCharset =
     " names no charset (utf-8, utf-8-bom, utf-16 or ansi): the settings file's own bytes are written";
 constexpr std::string_view kCheckCharsetLoses = " cannot hold these letters of the texts, which are written as ?: ";

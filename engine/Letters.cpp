@@ -2,6 +2,8 @@
 #include "engine/Letters.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/Utf8.h"
 
@@ -13,21 +15,6 @@ constexpr std::array<char32_t, 32> kWindows1252High = {0x20AC, 0x0081, 0x201A, 0
                                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-std::u32string Utf8Letters(std::string_view text) {
-    std::u32string letters;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            letter = (letter << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-        }
-        letters += letter;
-        at += length;
-    }
-    return letters;
-}
 
 }  // namespace
 
@@ -42,7 +29,8 @@ TextDecoding DecodingOf(std::initializer_list<std::string_view> pieces) {
 
 std::u32string LettersOf(std::string_view text) { return LettersOf(text, DecodingOf({text})); }
 
-std::string Utf8Of(std::string_view text, TextDecoding decoding) {
+std::string Utf8Of(std::string_view text) {
+    const TextDecoding decoding = DecodingOf({text});
     if (decoding == TextDecoding::kUtf8) {
         return std::string(text);
     }
@@ -53,19 +41,68 @@ std::string Utf8Of(std::string_view text, TextDecoding decoding) {
     return utf8;
 }
 
-std::string Utf8Of(std::string_view text) { return Utf8Of(text, DecodingOf({text})); }
-
 std::u32string LettersOf(std::string_view text, TextDecoding decoding) {
-    if (decoding == TextDecoding::kUtf8) {
-        return Utf8Letters(text);
-    }
     std::u32string letters;
-    letters.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        letters += byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte};
-    }
+    AppendLetters(letters, text, decoding);
     return letters;
+}
+
+void AppendLetters(std::u32string& letters, std::string_view text, TextDecoding decoding) {
+    // Written by index into room made first: appending a letter at a time costs more than the decoding.
+    const std::size_t start = letters.size();
+    letters.resize(start + text.size());
+    char32_t* out = letters.data() + start;
+    if (decoding == TextDecoding::kWindows1252) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            *out++ = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte};
+        }
+        return;
+    }
+    // A letter cut short at the end (text that changed since its decoding was decided) ends the text.
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++at;
+            continue;
+        }
+        const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length > text.size() - at) {
+            break;
+        }
+        char32_t letter = lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            letter = (letter << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        }
+        *out++ = letter;
+        at += length;
+    }
+    letters.resize(static_cast<std::size_t>(out - letters.data()));
+}
+
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time, without a way out at the first high one.
+    std::uint64_t all = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        all |= word;
+    }
+    for (; at < text.size(); ++at) {
+        all |= static_cast<unsigned char>(text[at]);
+    }
+    return (all & 0x8080808080808080u) == 0;
+}
+
+void AppendAscii(std::string& out, std::u32string_view letters) {
+    const std::size_t start = out.size();
+    out.resize(start + letters.size());
+    char* at = out.data() + start;
+    for (const char32_t letter : letters) {
+        *at++ = static_cast<char>(letter);
+    }
 }
 
 std::optional<unsigned char> Windows1252Byte(char32_t letter) {
@@ -109,25 +146,6 @@ void AppendUtf16Le(std::string& out, char32_t letter) {
     }
     unit(0xD800 + ((letter - 0x10000) >> 10));
     unit(0xDC00 + ((letter - 0x10000) & 0x3FF));
-}
-
-std::vector<std::u32string_view> LinesOf(std::u32string_view text) {
-    std::vector<std::u32string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != U'\r' && text[at] != U'\n') {
-            continue;
-        }
-        lines.push_back(text.substr(start, at - start));
-        if (text[at] == U'\r' && at + 1 < text.size() && text[at + 1] == U'\n') {
-            ++at;
-        }
-        start = at + 1;
-    }
-    if (start < text.size()) {
-        lines.push_back(text.substr(start));
-    }
-    return lines;
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
 #include "engine/TargetMessages.h"
+#include "engine/TargetTemplate.h"
+#include "engine/TemplateMessages.h"
 #include "engine/Warning.h"
 #include "platform/System.h"
 
@@ -59,6 +61,11 @@ void SignatureWriter::WriteNewSignatures() {
     }
     if (Refuse(settings_.SigFile, "SigFile") || Refuse(settings_.Sig2File, "Sig2File")) {
         return;
+    }
+    for (const Target& target : targets_.targets) {
+        if (RefuseTemplate(target)) {
+            return;
+        }
     }
     selection_.BeginWrite();
     if (!settings_.SigFile.empty() && !Pass(settings_.SigFile, false)) {
@@ -121,6 +128,14 @@ bool SignatureWriter::Refuse(const std::string& target, const char* setting,
         return true;
     }
     return false;
+}
+
+bool SignatureWriter::RefuseTemplate(const Target& target) {
+    const std::optional<NamedTemplate> named = TemplateWrittenOver(target, targets_);
+    if (named) {
+        Report(TemplateWrittenOverStart(target, *named) + std::string(kTargetIsATemplateEnd));
+    }
+    return named.has_value();
 }
 
 bool SignatureWriter::Pass(const std::string& target, bool alternate) {

@@ -79,6 +79,9 @@ private:
     // The same against the identity of the settings file, looked at once for every target of a write.
     bool Refuse(const std::string& target, const char* setting,
                 const std::optional<platform::FileIdentity>& settingsFile);
+    // A target whose files would replace a template the settings name is refused the same way; true when it
+    // reported one.
+    bool RefuseTemplate(const Target& target);
     // One pass for target; false when it reported a failure.
     bool Pass(const std::string& target, bool alternate);
     // The pass up to its report, so that every file it made is gone before the report ends the program.
@@ -97,15 +100,20 @@ private:
 
     // Every target of targets_ from one walk over the settings file; false when it reported a failure.
     bool WriteAllTargets();
-    // One signature for each of targets, from one walk: the header text they share, and for each an entry of a
-    // draw of its own, avoiding the entries of the targets before it where others are left.
-    std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets, std::string& header,
+    // For each of targets, from one walk over input (the settings file from its first line), the entry of a draw
+    // of its own, avoiding the entries of the targets before it where others are left.
+    std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets, LineReader& input,
                                           std::vector<std::string>& entryTexts);
     // The entry numbers for targets, the input back at its first line after them.
     std::vector<std::uint64_t> DrawEntries(LineReader& input, const std::vector<const Target*>& targets);
-    // Replaces files whole, as one set: all of them ready beside their targets before the first takes its place.
+    // The header text that every target shares, read again from input for each form that writes it, in lines: it
+    // may be as long as the settings file.
+    static DrawnText HeaderOf(LineReader& input);
+    // Replaces files whole, as one set: all of them written, through a bounded buffer, and ready beside their
+    // targets before the first takes its place. input: the settings file the forms read the header from.
     // nameFiles: a failure names the file it met (a newer target's; SigFile's and Sig2File's keep their texts).
-    static std::optional<Failure> ReplaceAll(const std::vector<TargetFile>& files, bool nameFiles);
+    static std::optional<Failure> ReplaceAll(const std::vector<StreamedFile>& files, const LineReader& input,
+                                             bool nameFiles);
 
     const TSettings& settings_;
     std::string settingsPath_;

@@ -3,6 +3,7 @@
 #include "engine/TargetCheck.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -29,12 +30,16 @@ void AddOnce(std::u32string& letters, std::u32string_view more) {
     }
 }
 
+// A template that names more missing images than this has lost its folder of images: the rest are counted.
+constexpr std::size_t kMostMissingImagesNamed = 20;
+
 class TargetChecker {
 public:
     explicit TargetChecker(const TargetCheckInput& input) : input_(input), targets_(input.targets) {}
 
     std::vector<Finding> Run() {
         CheckSets();
+        const std::optional<platform::FileIdentity> settingsFile = platform::IdentityOf(input_.settingsPath);
         std::set<std::string> templatesSeen, charsetsSeen;
         for (const Target& target : targets_.targets) {
             const TargetKind kind = target.description.kind;
@@ -48,9 +53,16 @@ public:
             if (kind == TargetKind::kOutlook) {
                 CheckOutlookTarget(target);
             }
-            if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
+            // As the writer refuses it: compared as files, so that any spelling of the settings file is caught.
+            const std::vector<std::string> files = FilesOf(target);
+            if (settingsFile && std::any_of(files.begin(), files.end(), [&settingsFile](const std::string& file) {
+                    return platform::IdentityOf(file) == settingsFile;
+                })) {
+                AddAtKey(target.key, target.key + std::string(kCheckIsSettingsFile));
+            }
+            if (const std::optional<NamedTemplate> named = TemplateWrittenOver(target, targets_)) {
                 AddAtKey(target.key,
-                         TemplateWrittenOverStart(target, *owner) + std::string(kCheckTargetIsATemplateEnd));
+                         TemplateWrittenOverStart(target, *named) + std::string(kCheckTargetIsATemplateEnd));
             }
             if (!target.templateKey.empty() && templatesSeen.insert(target.templateKey).second) {
                 CheckTemplate(target);
@@ -118,11 +130,21 @@ private:
             AddAtKey(target.templateKey, TemplateWarning(filled.problem, target.templateKey, target.templatePath));
             return;
         }
-        for (const std::string& image : RelativeImages(read.html)) {
-            if (!platform::FileExists(ImageFileOf(read.folder, image))) {
-                AddAtKey(target.templateKey,
-                         target.templateKey + "=" + target.templatePath + std::string(kCheckMissingImage) + image);
+        const std::string setting = target.templateKey + "=" + target.templatePath;
+        std::set<std::string> looked;
+        std::size_t missing = 0;
+        for (std::string& image : RelativeImages(read.html)) {
+            if (!looked.insert(image).second || platform::FileExists(ImageFileOf(read.folder, image))) {
+                continue;
             }
+            if (++missing <= kMostMissingImagesNamed) {
+                AddAtKey(target.templateKey, setting + std::string(kCheckMissingImage) + image);
+            }
+        }
+        if (missing > kMostMissingImagesNamed) {
+            AddAtKey(target.templateKey, setting + std::string(kCheckMoreMissingImages) +
+                                             std::to_string(missing - kMostMissingImagesNamed) +
+                                             std::string(kCheckMoreMissingImagesEnd));
         }
     }
 

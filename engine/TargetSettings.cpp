@@ -73,6 +73,11 @@ TargetSettings LoadTargetSettings(platform::File& settingsFile, const TSettings&
         targets.readError = settingsFile.ReadError();
         return targets;
     }
+    for (std::size_t at = static_cast<std::size_t>(read.templates); at < read.keys.size(); ++at) {
+        if (!values[at].empty()) {
+            targets.templates.push_back({read.keys[at].name, values[at]});
+        }
+    }
     for (int number = 1; number <= kTargetCount; ++number) {
         // SigFile and Sig2File as the settings record has them, with its default.
         const std::string& named = number == 1   ? settings.SigFile

@@ -28,8 +28,16 @@ struct Target {
     bool controlCharacter = false;
 };
 
+// A template key that is set, and the file it names.
+struct NamedTemplate {
+    std::string key;
+    std::string path;
+};
+
 struct TargetSettings {
     std::vector<Target> targets;  // the targets that are named, in number order
+    // Every template the template keys name, whether a target is filled from it or not: none is ever written over.
+    std::vector<NamedTemplate> templates;
     // A key that only the newer targets brought is set: the targets are all written in one walk over the file
     // instead of one pass each.
     bool newer = false;

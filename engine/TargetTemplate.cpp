@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/Messages.h"
 #include "engine/ReadToEnd.h"
 #include "engine/TargetForms.h"
 #include "engine/TemplateMessages.h"
@@ -29,13 +30,37 @@ TemplateFile ReadTemplate(const Target& target) {
     return read;
 }
 
+namespace {
+
+// The root of a path such as current: its drive ("C:") or its share ("\\\\server\\share"); empty where the system
+// has one root, as POSIX does.
+std::string RootOf(const std::string& current) {
+    if (platform::PathSeparator() != '\\') {
+        return {};
+    }
+    if (current.size() >= 2 && current[1] == ':') {
+        return current.substr(0, 2);
+    }
+    if (current.starts_with("\\\\")) {
+        const std::size_t server = current.find('\\', 2);
+        const std::size_t share = server == std::string::npos ? server : current.find('\\', server + 1);
+        return current.substr(0, share);
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string FullFolder(const std::string& folder) {
-    const bool full =
-        !folder.empty() && (folder[0] == '/' || folder[0] == '\\' || (folder.size() >= 2 && folder[1] == ':'));
-    if (full) {
+    const bool unc = folder.starts_with("\\\\") || folder.starts_with("//");
+    if (unc || (folder.size() >= 2 && folder[1] == ':')) {
         return folder;
     }
     const std::string current = platform::CurrentDirectory();
+    // Rooted without a drive (\Sigs on Windows), a folder is on the current folder's drive.
+    if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) {
+        return RootOf(current) + folder;
+    }
     return folder.empty() ? current : current + platform::PathSeparator() + folder;
 }
 
@@ -55,32 +80,32 @@ std::string ImageFileOf(const std::string& folder, std::string_view address) {
     return path;
 }
 
-const Target* TemplateWrittenOver(const Target& target, const std::vector<Target>& targets) {
-    std::vector<std::pair<platform::FileIdentity, const Target*>> templates;
-    for (const Target& owner : targets) {
-        if (owner.templatePath.empty()) {
-            continue;
-        }
-        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(owner.templatePath)) {
-            templates.emplace_back(*identity, &owner);
+std::optional<NamedTemplate> TemplateWrittenOver(const Target& target, const TargetSettings& settings) {
+    std::vector<std::pair<platform::FileIdentity, const NamedTemplate*>> templates;
+    for (const NamedTemplate& named : settings.templates) {
+        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(named.path)) {
+            templates.emplace_back(*identity, &named);
         }
     }
     if (templates.empty()) {
-        return nullptr;
+        return std::nullopt;
     }
     for (const std::string& file : FilesOf(target)) {
-        const std::optional<platform::FileIdentity> identity = platform::IdentityOf(file);
-        for (const auto& [templateFile, owner] : templates) {
-            if (identity == templateFile) {
-                return owner;
+        for (const std::string& written :
+             {file, file + std::string(kReplacementSuffix), file + std::string(kPreviousSuffix)}) {
+            const std::optional<platform::FileIdentity> identity = platform::IdentityOf(written);
+            for (const auto& [templateFile, named] : templates) {
+                if (identity == templateFile) {
+                    return *named;
+                }
             }
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::string TemplateWrittenOverStart(const Target& target, const Target& owner) {
-    return target.key + std::string(kTargetIsATemplate) + owner.templateKey + "=" + owner.templatePath;
+std::string TemplateWrittenOverStart(const Target& target, const NamedTemplate& named) {
+    return target.key + std::string(kTargetIsATemplate) + named.key + "=" + named.path;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,12 @@ std::string FullFolder(const std::string& folder);
 // left out, the separators the system's own.
 std::string ImageFileOf(const std::string& folder, std::string_view address);
 
-// The target among targets whose template one of the files of target would replace, by whatever path (a link,
-// another case on Windows, a .. in the path); none where no file of target is a template.
-const Target* TemplateWrittenOver(const Target& target, const std::vector<Target>& targets);
+// The template among those settings name (used by a target or not) that one of the files of target would replace,
+// by whatever path (a link, another case on Windows, a .. in the path), or that the writer would take for a working
+// file of one (the replacement it moves into place, the second name a set's previous file keeps); none where none.
+std::optional<NamedTemplate> TemplateWrittenOver(const Target& target, const TargetSettings& settings);
 
-// "SigNFile names the file of the template KEY=PATH" for target and the target whose template it names.
-std::string TemplateWrittenOverStart(const Target& target, const Target& owner);
+// "SigNFile names the file of the template KEY=PATH" for target and the template its files would replace.
+std::string TemplateWrittenOverStart(const Target& target, const NamedTemplate& named);
 
 }  // namespace engine

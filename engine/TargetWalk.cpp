@@ -9,8 +9,6 @@
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
 #include "engine/SignatureWriter.h"
-#include "engine/TargetTemplate.h"
-#include "engine/TemplateMessages.h"
 
 namespace engine {
 namespace {
@@ -30,6 +28,15 @@ std::vector<std::uint64_t> Distinct(std::vector<std::uint64_t> numbers, std::uin
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+// An output whose bytes go to file; error: the first write's that failed.
+FormOutput IntoFile(platform::File& file, platform::ErrorNumber& error) {
+    return FormOutput([&file, &error](std::string_view bytes) {
+        if (error == platform::kNoError) {
+            error = file.Write(bytes.data(), bytes.size());
+        }
+    });
 }
 
 }  // namespace
@@ -60,16 +67,11 @@ std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const std::vector<const Target*>& targets,
-                                                                        std::string& header,
+                                                                        LineReader& input,
                                                                         std::vector<std::string>& entryTexts) {
-    platform::File settingsFile;
-    if (std::optional<Failure> failure = OpenSettings(false, settingsFile)) {
-        return failure;
-    }
-    LineReader input(std::move(settingsFile));
     const std::vector<std::uint64_t> entries = DrawEntries(input, targets);
     const std::string_view lineEnd = platform::TextLineRules().lineEnd;
-    const bool hasBody = ScanSections(input, LineSink([&](const std::string& line) { (header += line) += lineEnd; }));
+    const bool hasBody = ScanSections(input, LineSink());
     // The drawn entries in the order the file holds them. After a count of the entries each is reached from the
     // body's start, where the skip goes straight to the count's last mark before it; else one walk from the
     // body's start to the last of them.
@@ -99,32 +101,65 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     return std::nullopt;
 }
 
-std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<TargetFile>& files,
-                                                                    bool nameFiles) {
+DrawnText SignatureWriter::HeaderOf(LineReader& input) {
+    return DrawnText([&input](const PieceSink& sink) {
+        // Lines handed on many at a time: a form's cost for each piece is then spread over many letters.
+        constexpr std::size_t kPieceBytes = 64 * 1024;
+        const std::string_view lineEnd = platform::TextLineRules().lineEnd;
+        std::string piece;
+        if (!input.Rewind()) {
+            return false;
+        }
+        ScanSections(input, LineSink([&](const std::string& line) {
+                         (piece += line) += lineEnd;
+                         if (piece.size() >= kPieceBytes) {
+                             sink(piece);
+                             piece.clear();
+                         }
+                     }));
+        if (!piece.empty()) {
+            sink(piece);
+        }
+        return input.ReadError() == platform::kNoError;
+    });
+}
+
+std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<StreamedFile>& files,
+                                                                    const LineReader& input, bool nameFiles) {
     // A set of files is replaced whole or not at all: each of them written, closed and checked beside its target
     // before the first takes its place, and none written in place, where a failure would leave it torn or the
     // set mixed. A lone file is better written in place than not at all, as a text target always was.
     const ReplacedFile::InPlace inPlace =
         files.size() == 1 ? ReplacedFile::InPlace::kAllowed : ReplacedFile::InPlace::kRefused;
     const auto failed = [nameFiles](platform::ErrorNumber error, Failed kind, const std::string& path) {
-        return Failure{error, kind, nameFiles || kind == Failed::kPreviousInTheWay ? path : std::string()};
+        const bool named = nameFiles || kind == Failed::kPreviousInTheWay || kind == Failed::kOtherName;
+        return Failure{error, kind, named ? path : std::string()};
     };
     using Obstacle = ReplacedFile::Obstacle;
     std::vector<std::unique_ptr<ReplacedFile>> replaced;
-    for (const TargetFile& file : files) {
-        platform::ErrorNumber error = platform::kNoError;
+    for (const StreamedFile& file : files) {
+        platform::ErrorNumber error = file.folder.empty() ? platform::kNoError : platform::MakeFolder(file.folder);
+        if (error != platform::kNoError) {
+            return failed(error, Failed::kOutputOpen, file.folder);
+        }
         replaced.push_back(std::make_unique<ReplacedFile>(file.path, inPlace, error));
         if (replaced.back()->FoundObstacle() == Obstacle::kPreviousInTheWay) {
             return failed(error, Failed::kPreviousInTheWay, file.path + std::string(kPreviousSuffix));
         }
         if (replaced.back()->FoundObstacle() == Obstacle::kOtherName) {
-            return Failure{error, Failed::kOtherName, file.path};
+            return failed(error, Failed::kOtherName, file.path);
         }
         if (error != platform::kNoError) {
             return failed(error, Failed::kOutputOpen, file.path);
         }
         platform::File output = replaced.back()->TakeOutput();
-        error = output.Write(file.bytes.data(), file.bytes.size());
+        FormOutput out = IntoFile(output, error);
+        const bool read = file.write(out);
+        out.Spill(true);
+        if (!read) {
+            // A form reads its texts from the settings file, or an image from the template's folder.
+            return ReadFailure(input).value_or(Failure{platform::kReadFault, Failed::kRead});
+        }
         if (error == platform::kNoError) {
             error = replaced.back()->Ready(std::move(output));
         }
@@ -164,23 +199,29 @@ bool SignatureWriter::WriteAllTargets() {
         if (!outlook && Refuse(target.description.path, target.key.c_str(), settingsFile)) {
             return false;
         }
-        if (const Target* owner = TemplateWrittenOver(target, targets_.targets)) {
-            Report(TemplateWrittenOverStart(target, *owner) + std::string(kTargetIsATemplateEnd));
+        if (RefuseTemplate(target)) {
             return false;
         }
         targets.push_back(&target);
     }
     selection_.BeginWrite();
-    // One header text for every target: it may be as long as the settings file.
-    DrawnSignature drawn{{}, {}, settings_.Rev};
-    std::vector<std::string> entryTexts;
-    if (std::optional<Failure> failure = DrawSignatures(targets, drawn.header, entryTexts)) {
+    platform::File opened;
+    if (std::optional<Failure> failure = OpenSettings(false, opened)) {
         Report(*failure);
         return false;
     }
+    LineReader input(std::move(opened));
+    std::vector<std::string> entryTexts;
+    if (std::optional<Failure> failure = DrawSignatures(targets, input, entryTexts)) {
+        Report(*failure);
+        return false;
+    }
+    // One header text for every target, read again where a form writes it: it may be as long as the settings
+    // file.
+    const DrawnText header = HeaderOf(input);
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        drawn.entry = std::move(entryTexts[i]);
-        const TargetForms forms = FormsOf(*targets[i], drawn);
+        const DrawnText entry(std::move(entryTexts[i]));
+        const StreamedForms forms = StreamedFormsOf(*targets[i], {header, entry, settings_.Rev});
         if (!forms.warning.empty()) {
             // This target keeps its previous signature; the others are written.
             services_.showWarning(forms.warning);
@@ -188,13 +229,13 @@ bool SignatureWriter::WriteAllTargets() {
         }
         // An Outlook target's files are known only now; the others were looked at above.
         if (targets[i]->description.kind == TargetKind::kOutlook) {
-            for (const TargetFile& file : forms.files) {
+            for (const StreamedFile& file : forms.files) {
                 if (Refuse(file.path, targets[i]->key.c_str(), settingsFile)) {
                     return false;
                 }
             }
         }
-        if (std::optional<Failure> failure = ReplaceAll(forms.files, targets[i]->number >= kFirstNewerTarget)) {
+        if (std::optional<Failure> failure = ReplaceAll(forms.files, input, targets[i]->number >= kFirstNewerTarget)) {
             Report(*failure);
             return false;
         }
@@ -207,20 +248,33 @@ bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::F
         return false;
     }
     selection_.BeginWrite();
-    DrawnSignature drawn{{}, {}, settings_.Rev};
+    platform::File opened;
+    std::optional<Failure> failure = OpenSettings(false, opened);
+    LineReader input(std::move(opened));
     std::vector<std::string> entryTexts;
-    if (std::optional<Failure> failure = DrawSignatures({&target}, drawn.header, entryTexts)) {
+    if (!failure) {
+        failure = DrawSignatures({&target}, input, entryTexts);
+    }
+    if (failure) {
         Report(*failure);
         return false;
     }
-    drawn.entry = std::move(entryTexts.front());
-    const TargetForms forms = PrintedForm(target, drawn, asHtml);
+    const DrawnText header = HeaderOf(input);
+    const DrawnText entry(std::move(entryTexts.front()));
+    const StreamedForms forms = PrintedForm(target, {header, entry, settings_.Rev}, asHtml);
     if (!forms.warning.empty()) {
         Report(forms.warning);
         return false;
     }
-    if (platform::ErrorNumber error = output.Write(forms.files.front().bytes.data(), forms.files.front().bytes.size());
-        error != platform::kNoError) {
+    platform::ErrorNumber error = platform::kNoError;
+    FormOutput out = IntoFile(output, error);
+    const bool read = forms.files.front().write(out);
+    out.Spill(true);
+    if (!read) {
+        Report(ReadFailure(input).value_or(Failure{platform::kReadFault, Failed::kRead}));
+        return false;
+    }
+    if (error != platform::kNoError) {
         Report(Failure{error, Failed::kWrite});
         return false;
     }

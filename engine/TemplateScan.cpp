@@ -16,11 +16,16 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Elements whose content the tokenizer reads as text without tags (RCDATA), and those whose content is no text
-// at all (RAWTEXT, script data, PLAINTEXT). <noscript> is neither where scripts are off, as in mail.
+// Elements whose content the tokenizer reads as text without tags (RCDATA), those whose content it shows as it
+// stands (<xmp>'s RAWTEXT, PLAINTEXT), and those whose content is no text at all (RAWTEXT, script data).
+// <noscript> is neither where scripts are off, as in mail.
 constexpr std::array<std::string_view, 2> kPlainTextElements = {"title", "textarea"};
-constexpr std::array<std::string_view, 7> kRawElements = {"script",  "style",    "xmp",      "iframe",
-                                                          "noembed", "noframes", "plaintext"};
+constexpr std::array<std::string_view, 2> kShownRawElements = {"xmp", "plaintext"};
+constexpr std::array<std::string_view, 5> kRawElements = {"script", "style", "iframe", "noembed", "noframes"};
+
+// The attributes whose values name images (src of <img> and of VML's <v:imagedata>, background of tables and
+// cells, the candidates of srcset).
+constexpr std::array<std::string_view, 3> kSourceAttributes = {"src", "background", "srcset"};
 
 bool IsOneOf(std::string_view name, const auto& names) {
     return std::any_of(names.begin(), names.end(), [name](std::string_view n) { return platform::SameName(name, n); });
@@ -89,9 +94,30 @@ private:
         return end == std::string_view::npos ? html_.size() : end + 1;
     }
 
+    // from: just after <!--. A conditional comment (<!--[if gte vml 1]>, Word's pictures for Outlook) is no text,
+    // but Outlook reads the tags in it: their sources are recorded as those of any tag.
+    std::size_t AfterComment(std::size_t from) {
+        const std::size_t end = CommentEnd(from);
+        if (html_.compare(from, 3, "[if") != 0) {
+            return end;
+        }
+        const std::size_t sources = scan_.sources.size();
+        inComment_ = true;
+        std::string_view tagName;
+        for (std::size_t at = html_.find('<', from); at < end; at = html_.find('<', at)) {
+            at = at + 1 < html_.size() && IsAsciiLetter(html_[at + 1]) ? AfterTag(at + 1, &tagName) : at + 1;
+        }
+        inComment_ = false;
+        // A tag that the comment's end cuts off is none.
+        while (scan_.sources.size() > sources && scan_.sources.back().end > end) {
+            scan_.sources.pop_back();
+        }
+        return end;
+    }
+
     // from: just after <!--. An empty comment (<!--> or <!--->) ends at once; else the comment ends at the first
     // --> or --!>, however many dashes lead up to it.
-    std::size_t AfterComment(std::size_t from) const {
+    std::size_t CommentEnd(std::size_t from) const {
         if (html_.compare(from, 1, ">") == 0) {
             return from + 1;
         }
@@ -118,23 +144,62 @@ private:
         std::string_view tagName;
         const std::size_t end = AfterTag(name, &tagName);
         const bool plain = IsOneOf(tagName, kPlainTextElements);
-        if (!plain && !IsOneOf(tagName, kRawElements)) {
+        const bool shownRaw = IsOneOf(tagName, kShownRawElements);
+        if (!plain && !shownRaw && !IsOneOf(tagName, kRawElements)) {
             return end;
         }
-        const std::size_t close = platform::SameName(tagName, "plaintext") ? html_.size() : EndTagOf(tagName, end);
-        if (plain) {
-            scan_.text.push_back({end, close, TextKind::kPlain});
+        const std::size_t close = platform::SameName(tagName, "plaintext") ? html_.size()
+                                  : platform::SameName(tagName, "script")  ? EndOfScript(end)
+                                                                           : EndTagOf(tagName, end);
+        if (plain || shownRaw) {
+            scan_.text.push_back({end, close, plain ? TextKind::kPlain : TextKind::kRaw});
         }
         return close;
+    }
+
+    // Whether an end tag </name, or (withSlash false) a start tag <name, begins at at: the name followed by a
+    // blank, / or >.
+    bool TagAt(std::size_t at, std::string_view name, bool withSlash) const {
+        const std::size_t nameAt = at + (withSlash ? 2 : 1);
+        const std::size_t after = nameAt + name.size();
+        return after <= html_.size() && html_[at] == '<' && (!withSlash || html_[at + 1] == '/') &&
+               platform::SameName(html_.substr(nameAt, name.size()), name) &&
+               (after == html_.size() || IsSpace(html_[after]) || html_[after] == '/' || html_[after] == '>');
     }
 
     // The position of the end tag </name that ends an element's content from from on, or the end of html.
     std::size_t EndTagOf(std::string_view name, std::size_t from) const {
         for (std::size_t at = html_.find("</", from); at != std::string_view::npos; at = html_.find("</", at + 2)) {
-            const std::size_t after = at + 2 + name.size();
-            if (after <= html_.size() && platform::SameName(html_.substr(at + 2, name.size()), name) &&
-                (after == html_.size() || IsSpace(html_[after]) || html_[after] == '/' || html_[after] == '>')) {
+            if (TagAt(at, name, true)) {
                 return at;
+            }
+        }
+        return html_.size();
+    }
+
+    // The end of a script's content from from on: its </script, except inside a <!-- in which a <script opened a
+    // part that only its own </script or the --> ends (HTML's double-escaped script data).
+    std::size_t EndOfScript(std::size_t from) const {
+        enum class State { kData, kEscaped, kDoubleEscaped } state = State::kData;
+        std::size_t at = from;
+        while (at < html_.size()) {
+            if (state != State::kDoubleEscaped && TagAt(at, "script", true)) {
+                return at;
+            }
+            if (state == State::kData && html_.compare(at, 4, "<!--") == 0) {
+                state = State::kEscaped;
+                at += 2;  // its dashes may be those of a --> at once
+            } else if (state != State::kData && html_.compare(at, 3, "-->") == 0) {
+                state = State::kData;
+                at += 3;
+            } else if (state == State::kEscaped && TagAt(at, "script", false)) {
+                state = State::kDoubleEscaped;
+                at += 7;
+            } else if (state == State::kDoubleEscaped && TagAt(at, "script", true)) {
+                state = State::kEscaped;
+                at += 8;
+            } else {
+                ++at;
             }
         }
         return html_.size();
@@ -150,7 +215,7 @@ private:
         if (tagName != nullptr) {
             *tagName = html_.substr(name, at - name);
         }
-        bool sourceSeen = false;
+        int sourcesSeen = 0;  // a bit for each of kSourceAttributes; the first of each counts, as HTML has it
         while (true) {
             while (at < html_.size() && (IsSpace(html_[at]) || html_[at] == '/')) {
                 ++at;
@@ -168,7 +233,8 @@ private:
                 ++at;
             }
             const std::size_t attributeEnd = at;
-            const bool source = platform::SameName(html_.substr(nameBegin, at - nameBegin), "src");
+            const std::string_view attributeName = html_.substr(nameBegin, at - nameBegin);
+            const int source = SourceAttribute(attributeName);
             while (at < html_.size() && IsSpace(html_[at])) {
                 ++at;
             }
@@ -191,12 +257,49 @@ private:
                 }
                 valueEnd = at;
             }
-            if (source && !sourceSeen && tagName != nullptr) {
-                scan_.sources.push_back(Trimmed(valueBegin, valueEnd));
+            if (source >= 0 && (sourcesSeen & (1 << source)) == 0 && tagName != nullptr) {
+                AddSources(static_cast<std::size_t>(source), valueBegin, valueEnd);
             }
-            sourceSeen = sourceSeen || source;
-            if (tagName != nullptr && platform::SameName(*tagName, "meta")) {
+            sourcesSeen |= source >= 0 ? 1 << source : 0;
+            if (tagName != nullptr && !inComment_ && platform::SameName(*tagName, "meta")) {
                 AddCharset(html_.substr(nameBegin, attributeEnd - nameBegin), valueBegin, valueEnd);
+            }
+        }
+    }
+
+    static int SourceAttribute(std::string_view name) {
+        for (std::size_t i = 0; i < kSourceAttributes.size(); ++i) {
+            if (platform::SameName(name, kSourceAttributes[i])) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    // The address of an src or background value; each candidate's address of a srcset ("a.png 1x, b.png 2x").
+    void AddSources(std::size_t attribute, std::size_t begin, std::size_t end) {
+        if (kSourceAttributes[attribute] != "srcset") {
+            scan_.sources.push_back(Trimmed(begin, end));
+            return;
+        }
+        std::size_t at = begin;
+        while (at < end) {
+            while (at < end && (IsSpace(html_[at]) || html_[at] == ',')) {
+                ++at;
+            }
+            const std::size_t address = at;
+            while (at < end && !IsSpace(html_[at])) {
+                ++at;
+            }
+            std::size_t addressEnd = at;
+            while (addressEnd > address && html_[addressEnd - 1] == ',') {
+                --addressEnd;
+            }
+            if (addressEnd > address) {
+                scan_.sources.push_back({address, addressEnd});
+            }
+            while (at < end && html_[at] != ',') {
+                ++at;
             }
         }
     }
@@ -249,6 +352,7 @@ private:
 
     std::string_view html_;
     TemplateScan scan_;
+    bool inComment_ = false;  // in a conditional comment, whose <meta> elements declare nothing
 };
 
 }  // namespace

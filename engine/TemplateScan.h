@@ -11,6 +11,7 @@ namespace engine {
 enum class TextKind {
     kMarkup,  // text between tags, where markup may be put
     kPlain,   // the content of <title> or <textarea>: text only, character references read, tags not
+    kRaw,     // the content of <xmp> or <plaintext>: shown as it stands, neither references nor tags read
 };
 
 // A stretch of shown text: bytes begin to end of the template. The plain text of one element is one run.
@@ -20,7 +21,7 @@ struct TextRun {
     TextKind kind;
 };
 
-// The value of an src attribute: bytes begin to end of the template, blanks around it left out.
+// The value of an attribute, or the address in it: bytes begin to end of the template, blanks around it left out.
 struct AttributeValue {
     std::size_t begin;
     std::size_t end;
@@ -28,14 +29,16 @@ struct AttributeValue {
 
 struct TemplateScan {
     std::vector<TextRun> text;
-    std::vector<AttributeValue> sources;  // of start tags only, the first src of each
+    // Of start tags only (those in conditional comments too): the first src and background of each, and the address
+    // of each candidate of its first srcset.
+    std::vector<AttributeValue> sources;
     // The charset names that <meta> elements declare, in a charset attribute or after the charset= of content.
     std::vector<AttributeValue> charsets;
 };
 
-// The shown text and the sources of html in one pass. The content of <script>, <style> and the other elements
-// whose content is never text is no text; comments (<!-->, <!--->, --!> as HTML ends them), doctypes and
-// processing instructions are none either.
+// The shown text and the sources of html in one pass. The content of <script> (its escaped and double-escaped
+// parts as HTML ends them), <style> and the other elements whose content is never text is no text; comments (<!-->,
+// <!--->, --!> as HTML ends them), doctypes and processing instructions are none either.
 TemplateScan ScanTemplate(std::string_view html);
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/DrawnText.h"
 #include "engine/Letters.h"
-#include "platform/AnsiCodePage.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/Utf8.h"
 
@@ -32,12 +32,44 @@ std::u32string LettersLost(std::u32string_view letters, TextCharset charset) {
     if (charset != TextCharset::kAnsi) {
         return lost;
     }
+    AnsiLetters ansi;
+    std::string scratch;
     for (const char32_t letter : letters) {
-        if (!platform::AnsiBytesOf(letter) && lost.find(letter) == std::u32string::npos) {
+        if (!ansi.Append(scratch, letter) && lost.find(letter) == std::u32string::npos) {
             lost += letter;
         }
+        scratch.clear();
     }
     return lost;
+}
+
+std::string_view ByteOrderMarkOf(TextCharset charset) {
+    if (charset == TextCharset::kUtf8Bom) {
+        return platform::kUtf8ByteOrderMark;
+    }
+    return charset == TextCharset::kUtf16 ? "\xFF\xFE" : "";
+}
+
+void AppendEncoded(std::string& out, std::u32string_view letters, TextCharset charset, AnsiLetters& ansi) {
+    if (charset != TextCharset::kUtf16) {
+        std::size_t ascii = 0;
+        while (ascii < letters.size() && letters[ascii] < 0x80) {
+            ++ascii;
+        }
+        AppendAscii(out, letters.substr(0, ascii));
+        letters.remove_prefix(ascii);
+    }
+    for (const char32_t letter : letters) {
+        if (charset == TextCharset::kUtf16) {
+            AppendUtf16Le(out, letter);
+        } else if (charset != TextCharset::kAnsi) {
+            AppendUtf8(out, letter);
+        } else if (letter < 0x80) {
+            out += static_cast<char>(letter);
+        } else if (!ansi.Append(out, letter)) {
+            out += '?';
+        }
+    }
 }
 
 EncodedText Encode(std::string_view text, TextCharset charset) {
@@ -51,20 +83,9 @@ EncodedText Encode(std::string_view text, TextCharset charset) {
         charset = LettersLost(letters, TextCharset::kAnsi).empty() ? TextCharset::kAnsi : TextCharset::kUtf16;
     }
     encoded.lost = LettersLost(letters, charset);
-    if (charset == TextCharset::kUtf8Bom) {
-        encoded.bytes = platform::kUtf8ByteOrderMark;
-    } else if (charset == TextCharset::kUtf16) {
-        encoded.bytes = "\xFF\xFE";
-    }
-    for (const char32_t letter : letters) {
-        if (charset == TextCharset::kUtf16) {
-            AppendUtf16Le(encoded.bytes, letter);
-        } else if (charset != TextCharset::kAnsi) {
-            AppendUtf8(encoded.bytes, letter);
-        } else {
-            encoded.bytes += platform::AnsiBytesOf(letter).value_or("?");
-        }
-    }
+    encoded.bytes = ByteOrderMarkOf(charset);
+    AnsiLetters ansi;
+    AppendEncoded(encoded.bytes, letters, charset, ansi);
     return encoded;
 }
 

@@ -33,6 +33,15 @@ struct EncodedText {
 // text (8-bit, as the settings file holds it, decoded as one text) in charset.
 EncodedText Encode(std::string_view text, TextCharset charset);
 
+class AnsiLetters;
+
+// The byte-order mark a file in charset starts with; empty where it has none.
+std::string_view ByteOrderMarkOf(TextCharset charset);
+
+// Appends letters to out in charset, which is one of kUtf8, kUtf8Bom (without its mark), kUtf16 (without its mark)
+// and kAnsi: there a letter the code page has no bytes for as a question mark.
+void AppendEncoded(std::string& out, std::u32string_view letters, TextCharset charset, AnsiLetters& ansi);
+
 // The letters of letters that charset cannot hold, each once, in the order of their first place.
 std::u32string LettersLost(std::u32string_view letters, TextCharset charset);
 

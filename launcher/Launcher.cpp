@@ -16,7 +16,9 @@
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
 #include "mailcheck/MailCheck.h"
+#include "mailsetup/SetupFlow.h"
 #include "platform/Console.h"
+#include "platform/Environment.h"
 #include "platform/ErrorText.h"
 #include "platform/System.h"
 
@@ -74,21 +76,58 @@ void FailUnlessRead(platform::ErrorNumber readError) {
 // settings file or among the mail clients' settings, and when the report was lost. Without a settings file here
 // the user's own is checked.
 [[noreturn]] void Check(const std::string& settingsPath, const std::string& programName) {
-    const mailcheck::CheckedSettings checked =
-        mailcheck::SettingsToCheck(settingsPath, mailcheck::CurrentClientPlaces());
-    const std::vector<engine::Finding> findings = checked.missing.empty()
-                                                      ? engine::CheckSettingsFile(checked.path)
-                                                      : std::vector<engine::Finding>{{0, checked.missing}};
-    const mailcheck::ClientsReport clients = mailcheck::MailClientsReport(checked.path);
-    const std::string report =
-        mailcheck::WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients);
-    const platform::ErrorNumber error = platform::ShowReport(report, engine::WarningCaption());
+    const mailcheck::WholeCheck check = mailcheck::CheckEverything(settingsPath);
+    const platform::ErrorNumber error = platform::ShowReport(check.report, engine::WarningCaption());
     if (error != platform::kNoError) {
         platform::WriteStandardError(programName + std::string(launcher::kReportLost) + platform::ErrorText(error) +
                                      "\n");
     }
-    platform::EndProcess(findings.empty() && clients.findings == 0 && error == platform::kNoError ? kExitDone
-                                                                                                  : kExitFailed);
+    platform::EndProcess(check.clean && error == platform::kNoError ? kExitDone : kExitFailed);
+}
+
+// Text for whoever runs the launcher in a terminal, on standard output.
+void Say(const std::string& text) {
+    platform::ErrorNumber error = platform::kNoError;
+    platform::File output = platform::StandardOutput(error);
+    if (error == platform::kNoError) {
+        output.Write(text.data(), text.size());
+    }
+}
+
+// The mail clients set up as the check proposes, asking on the terminal where there is one; or that undone. On a
+// terminal line by line; otherwise (a desktop entry, a Windows shortcut) all of it in one report at the end, shown
+// as the check shows its own.
+[[noreturn]] void SetUpMailClients(const std::string& settingsPath, const launcher::LauncherOptions& options,
+                                   const std::string& startDirectory) {
+    const bool terminal = platform::StandardInputIsTerminal();
+    std::string told;
+    const auto sayLine = [terminal, &told](const std::string& line) {
+        terminal ? Say(line + "\n") : void(told += line + "\r");
+    };
+    const auto showCheck = [terminal, &told](const std::string& report) {
+        if (terminal) {
+            platform::ShowReport(report, engine::WarningCaption());
+        } else {
+            told += report;
+        }
+    };
+    mailsetup::SetupConsole console{sayLine, nullptr, showCheck};
+    if (terminal) {
+        console.ask = [](const std::string& question) {
+            Say(question);
+            const std::string answer = platform::ReadStandardInputLine();
+            return answer == "y" || answer == "Y" || answer == "yes";
+        };
+    }
+    // Windows' launcher takes no folder on its command line: it is run in the folder.
+    const std::string command =
+        platform::ProgramFile() + " --setup" + (platform::PathSeparator() == '/' ? " -C '" + startDirectory + "'" : "");
+    const int status = options.undoSetup ? mailsetup::RunUndoSetup(settingsPath, sayLine)
+                                         : mailsetup::RunSetup(settingsPath, options.yes, command, console);
+    if (!told.empty()) {
+        platform::ShowReport(told, engine::WarningCaption());
+    }
+    platform::EndProcess(status);
 }
 
 // Help and version go to standard output, as the GNU conventions have them.
@@ -122,6 +161,9 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
     if (options.check) {
         Check(settingsPath, programName);
     }
+    if (options.setup || options.undoSetup) {
+        SetUpMailClients(settingsPath, options, startDirectory);
+    }
     if (!platform::FileExists(settingsPath)) {
         Fail(std::string(engine::kSettingsNotFound));
     }
@@ -150,8 +192,8 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
 
 int main(int argc, char** argv) {
     const std::string programName = launcher::ProgramName(argc, argv);
-    const std::optional<launcher::LauncherOptions> options =
-        launcher::ParseLauncherOptions(platform::ProgramArguments(argc, argv, launcher::kCheckArgument), programName);
+    const std::optional<launcher::LauncherOptions> options = launcher::ParseLauncherOptions(
+        platform::ProgramArguments(argc, argv, launcher::kWindowsCommandLines), programName);
     if (!options) {
         platform::EndProcess(kExitWrongCommandLine);
     }

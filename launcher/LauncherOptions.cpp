@@ -18,7 +18,12 @@ struct Option {
     bool takesValue;
 };
 
-constexpr std::array<Option, 7> kOptions{{
+// Options with a long name only have a short one below the blank, which no argument can spell.
+constexpr char kSetup = 1;
+constexpr char kUndoSetup = 2;
+constexpr char kYes = 3;
+
+constexpr std::array<Option, 10> kOptions{{
     {'p', "print", false},
     {'t', "target", true},
     {'H', "html", false},
@@ -26,6 +31,9 @@ constexpr std::array<Option, 7> kOptions{{
     {'C', "directory", true},
     {'h', "help", false},
     {'V', "version", false},
+    {kSetup, "setup", false},
+    {kUndoSetup, "undo-setup", false},
+    {kYes, "yes", false},
 }};
 
 std::nullopt_t Wrong(std::string& complaint, const std::string& text) {
@@ -62,6 +70,15 @@ bool Apply(const Option& option, const std::string& value, LauncherOptions& opti
         case 'c':
             options.check = true;
             break;
+        case kSetup:
+            options.setup = true;
+            break;
+        case kUndoSetup:
+            options.undoSetup = true;
+            break;
+        case kYes:
+            options.yes = true;
+            break;
         default:
             options.version = true;
             break;
@@ -87,7 +104,7 @@ const Option* FindLong(std::string_view name, bool& ambiguous) {
 
 const Option* FindShort(char name) {
     for (const Option& option : kOptions) {
-        if (option.shortName == name) {
+        if (option.shortName == name && name > ' ') {
             return &option;
         }
     }
@@ -168,6 +185,9 @@ std::optional<LauncherOptions> ReadLauncherOptions(const std::vector<std::string
     }
     if ((options.target != 0 || options.html) && !options.print) {
         return Wrong(complaint, "'--target' and '--html' choose what '--print' writes");
+    }
+    if (options.yes && !options.setup) {
+        return Wrong(complaint, "'--yes' answers the questions of '--setup'");
     }
     return options;
 }

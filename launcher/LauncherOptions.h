@@ -16,6 +16,10 @@ struct LauncherOptions {
     int target = 0;         // --target N: the printed signature is target N's; 0: the primary target's, as always
     bool html = false;      // the printed signature as HTML
     std::string directory;  // empty: the working directory
+
+    bool setup = false;      // the mail clients set up as the check proposes
+    bool undoSetup = false;  // what the setup changed put back
+    bool yes = false;        // with setup: every change taken without asking
 };
 
 // The name the launcher was started under, without its folder, for the start of its messages.

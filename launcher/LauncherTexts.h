@@ -2,17 +2,19 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace launcher {
 
 // The name for the messages when the command line carries none; otherwise the name the launcher was started under,
 // so that an installed orvo95-launcher names itself.
 constexpr std::string_view kProgramName = "launcher";
-// The one command line that the Windows launcher answers: its check of the settings file.
-constexpr std::string_view kCheckArgument = "--check";
+// The command lines that the Windows launcher answers: its check, the setup of the mail clients and its undoing.
+inline const std::vector<std::string_view> kWindowsCommandLines{"--check", "--setup", "--setup --yes", "--undo-setup"};
 // "Usage: NAME ...", "Try 'NAME --help' ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
 constexpr std::string_view kUsageStart = "Usage: ";
-constexpr std::string_view kUsageOptions = " [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n";
+constexpr std::string_view kUsageOptions =
+    " [--print [--target N] [--html]] [--check] [--setup [--yes]] [--undo-setup] [-C DIR] [--help] [--version]\n";
 constexpr std::string_view kTryHelpStart = "Try '";
 constexpr std::string_view kTryHelpEnd = " --help' for more information.\n";
 constexpr std::string_view kHelp =
@@ -26,6 +28,11 @@ constexpr std::string_view kHelp =
     "  -H, --html           with --print: the signature as HTML, in UTF-8 (for Evolution's signature script)\n"
     "  -c, --check          read Orvo.ini and list what in it would surprise you, each with its line number;\n"
     "                       exit status 0 when nothing is found, 1 otherwise\n"
+    "      --setup          make the changes the check proposes in the mail clients' settings, asking once per\n"
+    "                       client (--yes: every change without asking), then check again; exit status 0 when\n"
+    "                       every change was made and the check after finds nothing, 1 otherwise\n"
+    "      --undo-setup     put every file the setup changed back as it was before; exit status 0\n"
+    "                       when every one was put back, 1 otherwise\n"
     "  -C, --directory=DIR  use the Orvo.ini of DIR, as if started there\n"
     "  -h, --help           show this help and end\n"
     "  -V, --version        show the version and end\n"

@@ -37,11 +37,17 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
         const Target* printed = asked && asked->kind == TargetKind::kPlainText ? asked : text;
         if (!verdict.settingsChange.empty()) {
             account.change = verdict.settingsChange;
+            account.edit = verdict.settingsEdit;
         } else if ((!verdict.right || html) && targets.HasSettings() && printed &&
                    printed->kind == TargetKind::kPlainText) {
             account.change = std::string(kSettingsWhere) + path + std::string(kAercSection) + section.name +
                              "]: signature-cmd = " + targets.PrintCommand(printed->number == 1 ? 0 : printed->number) +
                              " 2>&1 || true";
+            account.edit = {ChangeKind::kIniKeys,
+                            path,
+                            section.name,
+                            {{"signature-cmd",
+                              targets.PrintCommand(printed->number == 1 ? 0 : printed->number) + " 2>&1 || true"}}};
         }
         findings.AddAccount(std::move(account));
     }

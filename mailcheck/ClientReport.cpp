@@ -70,6 +70,10 @@ Verdict JudgeCommand(const Targets& targets, const std::string& value, bool shel
             verdict.text = std::string(kPrintFails) + std::string(kPrintNoTarget) + run.detail;
             verdict.settingsChange = std::string(kSettingsWhere) + targets.SettingsPath() + ", [Files]: " + run.detail +
                                      "=signature" + std::to_string(run.number) + ".txt";
+            verdict.settingsEdit = {ChangeKind::kSettingsKey,
+                                    targets.SettingsPath(),
+                                    "",
+                                    {{run.detail, "signature" + std::to_string(run.number) + ".txt"}}};
             break;
         case PrintRun::Outcome::kWrongOptions:
             verdict.text = std::string(kPrintRefused) + run.detail + ")";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Settings.h"
+#include "mailcheck/ClientChange.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/Targets.h"
 
@@ -26,6 +27,7 @@ struct Account {
     TargetKind kindWanted = TargetKind::kPlainText;
     std::vector<std::string> notes;  // what else in its settings surprises
     std::string change;              // where and what to write so that it takes this folder's signature
+    ClientChange edit;               // the same change as setup applies it; kNone where setup has none
 };
 
 // One client's settings as found: the file or folder read, the files that could not be read, its accounts.
@@ -64,6 +66,7 @@ struct Verdict {
     std::string command;
     // A change that belongs in this folder's settings file rather than in the client's; empty where none does.
     std::string settingsChange;
+    ClientChange settingsEdit;  // the same as setup applies it
 };
 Verdict Judge(const Targets& targets, Source source, const std::string& value);
 

@@ -111,6 +111,7 @@ ClientFindings ReadEvolution(const std::string& configHome, const Targets& targe
                     : targets.PrintCommand(html->number == 1 ? 0 : html->number, html->kind != TargetKind::kHtml);
             if (!verdict.settingsChange.empty()) {
                 account.change = verdict.settingsChange;
+                account.edit = verdict.settingsEdit;
             } else if ((!verdict.right || text) && !wanted.empty()) {
                 const std::string scriptPath =
                     script ? account.script : engine::PathInFolder(FolderOf(targets.SettingsPath()), "signature.sh");

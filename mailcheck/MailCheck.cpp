@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/SettingsCheck.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
 #include "platform/RotatorLock.h"
@@ -53,13 +54,12 @@ CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const Cli
     return checked;
 }
 
-ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
-                                const std::string& launcherFile) {
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile) {
     const bool settingsThere = platform::FileExists(settingsPath);
-    const engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
+    engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
     // Without a settings file the defaults name files no program writes: nothing to point a client at.
-    const Targets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
-                                          : Targets({}, launcherFile, FolderOf(settingsPath));
+    Targets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
+                                    : Targets({}, launcherFile, FolderOf(settingsPath));
     std::vector<ClientFindings> clients;
     clients.push_back(ReadThunderbird(places.thunderbirdRoot, places.home, targets));
     if (platform::PathSeparator() == '/') {
@@ -71,9 +71,15 @@ ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& s
     } else {
         clients.push_back(ReadOutlook(places.appData, targets));
     }
+    return {std::move(settings), std::move(targets), std::move(clients)};
+}
+
+ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
+                                const std::string& launcherFile) {
+    const ClientsFound found = FindClients(places, settingsPath, launcherFile);
     ClientsReport report;
-    report.text =
-        BuildReport(clients, targets, settings, platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
+    report.text = BuildReport(found.clients, found.targets, found.settings,
+                              platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
     return report;
 }
 
@@ -94,6 +100,16 @@ std::string WholeReport(const CheckedSettings& checked, const std::string& setti
         report.insert(end == std::string::npos ? report.size() : end, "\r" + checked.instead);
     }
     return report + "\r\r" + clients.text;
+}
+
+WholeCheck CheckEverything(const std::string& folderSettingsPath) {
+    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, CurrentClientPlaces());
+    const std::vector<engine::Finding> findings = checked.missing.empty()
+                                                      ? engine::CheckSettingsFile(checked.path)
+                                                      : std::vector<engine::Finding>{{0, checked.missing}};
+    const ClientsReport clients = MailClientsReport(checked.path);
+    return {WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
+            findings.empty() && clients.findings == 0};
 }
 
 }  // namespace mailcheck

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Settings.h"
 #include "mailcheck/Readers.h"
@@ -31,6 +32,16 @@ struct ClientsReport {
     std::size_t findings = 0;
 };
 
+// What the check reads: the targets of the settings file at settingsPath for the launcher at launcherFile, and the
+// findings of the clients under places (Thunderbird, then on Windows Outlook, elsewhere mutt, neomutt, aerc,
+// Evolution and Claws Mail, in that order).
+struct ClientsFound {
+    engine::TRotatorSettings settings;
+    Targets targets;
+    std::vector<ClientFindings> clients;
+};
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile);
+
 // The report for the clients under places (Thunderbird, then on Windows Outlook, elsewhere mutt, neomutt, aerc,
 // Evolution and Claws Mail, in that order), held against the targets of the settings file at settingsPath for the
 // launcher at launcherFile; where that file is not there, no change is proposed.
@@ -45,5 +56,13 @@ ClientsReport MailClientsReport(const std::string& settingsPath);
 // whole report; the line that names the user's own file, where that is read, second; then the clients' part.
 std::string WholeReport(const CheckedSettings& checked, const std::string& settingsReport, bool settingsFindings,
                         const ClientsReport& clients);
+
+// The whole check of the settings file at folderSettingsPath (the user's own where the folder has none) and of
+// the mail clients, as the launcher's check shows it; clean when it found nothing.
+struct WholeCheck {
+    std::string report;
+    bool clean = false;
+};
+WholeCheck CheckEverything(const std::string& folderSettingsPath);
 
 }  // namespace mailcheck

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "engine/Settings.h"
 #include "mailcheck/ClientFile.h"
@@ -319,11 +320,20 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     }
     if (!verdict.settingsChange.empty()) {
         account.change = verdict.settingsChange;
+        account.edit = verdict.settingsEdit;
     } else if (fix && !wanted.empty()) {
         account.change =
             std::string(kMuttWhere) + changeFile + ": set signature=" + MuttQuoted(wanted + " 2>&1 |") + dashes;
+        account.edit = {ChangeKind::kRcLines,
+                        changeFile,
+                        "",
+                        {{"set signature=" + MuttQuoted(wanted + " 2>&1 |"), "set signature="}}};
     } else if (!fix && !dashes.empty()) {
         account.change = std::string(kMuttWhere) + changeFile + ": " + dashes.substr(2);
+        account.edit = {ChangeKind::kRcLines, changeFile, "", {}};
+    }
+    if (account.edit.kind == ChangeKind::kRcLines && !dashes.empty()) {
+        account.edit.values.emplace_back(dashes.substr(2), "set sig_dashes=");
     }
     return account;
 }
@@ -352,6 +362,16 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
     // A change belongs in the user's own file, also for a signature that the system's file set.
     state.signatureFile = rcFile;
     ReadRcFile(state, rcFile);
+    // mutt runs every hook of a pattern in their order: the signature is the last one's.
+    std::set<std::string> later;
+    std::vector<Account> hooks;
+    for (auto hook = state.hooks.rbegin(); hook != state.hooks.rend(); ++hook) {
+        if (later.insert(hook->name).second) {
+            hooks.push_back(std::move(*hook));
+        }
+    }
+    std::reverse(hooks.begin(), hooks.end());
+    state.hooks = std::move(hooks);
     // A send-hook whose pattern matches every message sets the signature of every message, over the default one:
     // the separator then follows from what it prints, and a change of the default would change nothing.
     const Account* everyMessage = nullptr;
@@ -374,9 +394,10 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
         const std::string set = std::string(kMuttWhere) + rcFile + ": set signature=";
         if (account.change.rfind(set, 0) == 0) {
             const std::size_t blank = hook.name.find(' ');
-            account.change = std::string(kMuttWhere) + rcFile + std::string(kInPlaceOfHook) + hook.name + ": " +
-                             hook.name.substr(0, blank) + " " + MuttQuoted(hook.name.substr(blank + 1)) + " " +
-                             MuttQuoted("set signature=" + account.change.substr(set.size()));
+            const std::string start = hook.name.substr(0, blank) + " " + MuttQuoted(hook.name.substr(blank + 1)) + " ";
+            const std::string line = start + MuttQuoted("set signature=" + account.change.substr(set.size()));
+            account.change = std::string(kMuttWhere) + rcFile + std::string(kInPlaceOfHook) + hook.name + ": " + line;
+            account.edit.values = {{line, start}};
         }
         findings.AddAccount(std::move(account));
     }

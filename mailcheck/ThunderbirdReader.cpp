@@ -270,6 +270,14 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
         account.change = std::string(kThunderbirdWhere) + prefix + "attach_signature\", true); " + prefix +
                          "sig_file\", " + JsString(wanted) + ");" +
                          (rel.empty() ? "" : " " + prefix + "sig_file-rel\", " + JsString(rel) + ");");
+        const std::string key = std::string(kIdentityPrefix) + id + ".";
+        account.edit = {ChangeKind::kPreferences,
+                        engine::PathInFolder(profileFolder, "user.js"),
+                        "",
+                        {{key + "attach_signature", "true"}, {key + "sig_file", JsString(wanted)}}};
+        if (!rel.empty()) {
+            account.edit.values.emplace_back(key + "sig_file-rel", JsString(rel));
+        }
     }
     return account;
 }

@@ -56,6 +56,9 @@ ErrorNumber PrepareReplacement(const std::string& model, const std::string& path
 // True when path names an existing folder.
 bool FolderExists(const std::string& path);
 
+// Makes the folder path names, in a folder that exists; no error where it is already a folder.
+ErrorNumber MakeFolder(const std::string& path);
+
 // Moves from over to, replacing a file of that name in one step (a rename within one folder).
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to);
 

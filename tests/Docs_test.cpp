@@ -18,6 +18,7 @@
 #include "engine/SettingsCheck.h"
 #include "engine/TargetMessages.h"
 #include "engine/TemplateMessages.h"
+#include "mailsetup/SetupTexts.h"
 #include "orvo/Version.h"
 #include "rotator/RotatorTexts.h"
 #include "rotator/TrayIcon.h"
@@ -71,6 +72,8 @@ std::set<std::string> ProgramMessages() {
         setting + "=" + path + " " + S(engine::kTemplateNoMarker) + S(engine::kTemplateKeepsPrevious),
         setting + "=" + path + " " + S(engine::kTemplateNotText) + S(engine::kTemplateKeepsPrevious),
         setting + "=" + path + " " + S(engine::kTemplateTooLarge) + S(engine::kTemplateKeepsPrevious),
+        setting + "=" + path + " " + S(engine::kTemplateTooManyMarkers) + S(engine::kTemplateKeepsPrevious),
+        setting + "=" + path + " " + S(engine::kTemplateOtherCharset) + S(engine::kTemplateKeepsPrevious),
         setting + S(engine::kTargetIsATemplate) + setting + "=" + path + S(engine::kTargetIsATemplateEnd),
         setting + S(engine::kOutlookNoName),
         setting + S(engine::kOutlookNoFolder),
@@ -161,6 +164,54 @@ TEST(Docs, TroubleshootingQuotesEveryMessageExactly) {
     }
     for (const std::string& message : messages) {
         EXPECT_EQ(std::count(quoted.begin(), quoted.end(), message), 1) << "not quoted once: " << message;
+    }
+}
+
+// Blanks and line ends run together, as a paragraph wraps a text.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!line.empty() && line.back() != ' ')) {
+            line += blank ? ' ' : c;
+        }
+    }
+    return line.ends_with(' ') ? line.substr(0, line.size() - 1) : line;
+}
+
+TEST(Docs, TheSetupPageQuotesEveryTextOfTheSetup) {
+    const std::string page = OneLine(ReadFile(kSource + "/docs/setup.md"));
+    const std::vector<std::string> texts{
+        S(mailsetup::kBlockBegin),
+        S(mailsetup::kBlockEnd),
+        S(mailsetup::kRecordName),
+        S(mailsetup::kSetupHeading),
+        S(mailsetup::kNothingToChange),
+        S(mailsetup::kWhy),
+        S(mailsetup::kAsk) + "mutt" + S(mailsetup::kAskEnd),
+        S(mailsetup::kChanged),
+        S(mailsetup::kBackupOf),
+        S(mailsetup::kAlreadySo),
+        S(mailsetup::kNotSure),
+        S(mailsetup::kThunderbirdRuns),
+        S(mailsetup::kNoTerminal),
+        S(mailsetup::kAfterHeading),
+        S(mailsetup::kChangedSince) + "FILE" + S(mailsetup::kChangedSinceEnd),
+        S(mailsetup::kLeft),
+        S(mailsetup::kCreated),
+        S(mailsetup::kCannotWrite) + "REASON" + S(mailsetup::kCannotWriteEnd) + "FILE",
+        S(mailsetup::kClawsByHand),
+        S(mailsetup::kByHand),
+        S(mailsetup::kNoSettings),
+        S(mailsetup::kNothingToUndo),
+        S(mailsetup::kRestored),
+        S(mailsetup::kRemoved),
+        S(mailsetup::kValuesBack),
+        S(mailsetup::kBrokenRecord),
+    };
+    for (const std::string& text : texts) {
+        const std::string wanted = OneLine(text.substr(text.find_first_not_of(' ')));
+        EXPECT_NE(page.find(wanted), std::string::npos) << wanted;
     }
 }
 

@@ -174,6 +174,32 @@ const TokenizingCase kTokenizing[] = {
     {"GreaterThanInAQuotedValue", "<p title=\"a > b\">{{entry}}</p>", "text", "", {"E1 & <b>\nline 2"}},
     {"LessThanThatOpensNoTag", "<p>1 < 2 {{entry}}</p>", "text", "", {"1 < 2 E1 & <b>\nline 2"}},
     {"LessThanJustBeforeAMarker", "<p>1 <{{entry}}</p><img src=a.png>", "text", "", {"1 <E1 & <b>\nline 2"}},
+    // An unfinished reference just before a marker would take in the text's first letters ("&#x" and "E1").
+    {"UnfinishedReferenceBeforeAMarker", "<p>&#x{{entry}}</p>", "text", "", {"&#xE1 & <b>\nline 2"}},
+    // In a <!-- of a script, a <script opens a part that its own </script ends, not the script.
+    {"DoubleEscapedScript",
+     "<script><!--<script></script>{{entry}}--></script><p>{{header}}</p>",
+     "elements",
+     "script",
+     {"<!--<script></script>{{entry}}-->"}},
+    // Every address of an image is rebased: VML's in Word's conditional comment, a table's or a cell's background,
+    // each candidate of a srcset.
+    {"EveryImageAddressRebased",
+     "<body><!--[if gte vml 1]><v:shape><v:imagedata src=\"Orvo_files/image001.png\" "
+     "o:title=\"\"/></v:shape><![endif]-->"
+     "<![if !vml]><img src=\"Orvo_files/image002.png\"><![endif]><table background=\"bg.png\"><tr>"
+     "<td background='cell.png'>{{entry}}</td></tr></table><img srcset=\"a.png 1x, b.png 2x\" src=c.png>",
+     "addresses",
+     "",
+     {"file:///base/Orvo_files/image001.png", "file:///base/Orvo_files/image002.png", "file:///base/bg.png",
+      "file:///base/cell.png", "file:///base/c.png", "file:///base/a.png", "file:///base/b.png"}},
+    // <xmp> and <plaintext> show their content as it stands: the text in it as it is, no reference, no <br>.
+    {"XmpShowsItsContentAsItStands", "<xmp>{{entry}}</xmp>", "elements", "xmp", {"E1 & <b>\nline 2"}},
+    {"PlaintextShowsTheRestAsItStands",
+     "<p>{{header}}</p><plaintext>{{entry}}",
+     "elements",
+     "plaintext",
+     {"E1 & <b>\nline 2"}},
 };
 
 class TemplateTokenizing : public testing::TestWithParam<TokenizingCase> {};

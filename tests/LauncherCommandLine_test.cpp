@@ -161,9 +161,10 @@ TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
     Streams help = RunLauncher({"--help"}, dir.Path());
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(
-        help.out.rfind("Usage: launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n", 0),
-        0u)
+    EXPECT_EQ(help.out.rfind("Usage: launcher [--print [--target N] [--html]] [--check] [--setup [--yes]] "
+                             "[--undo-setup] [-C DIR] [--help] [--version]\n",
+                             0),
+              0u)
         << help.out;
     EXPECT_NE(help.out.find("--print"), std::string::npos);
     Streams version = RunLauncher({"--version"}, dir.Path());
@@ -209,13 +210,15 @@ TEST(LauncherCommandLine, MessagesNameTheCommandItWasStartedAs) {
         std::string err;
     } cases[] = {
         {{"--help"},
-         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n",
+         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [--setup [--yes]] [--undo-setup] [-C DIR] "
+         "[--help] [--version]\n",
          ""},
         {{"--version"}, "orvo95-launcher (Orvo95) " ORVO_EXPECTED_VERSION "\n", ""},
         {{"--bogus"},
          "",
          "orvo95-launcher: unrecognized option '--bogus'\n"
-         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [-C DIR] [--help] [--version]\n"
+         "Usage: orvo95-launcher [--print [--target N] [--html]] [--check] [--setup [--yes]] [--undo-setup] [-C DIR] "
+         "[--help] [--version]\n"
          "Try 'orvo95-launcher --help' for more information.\n"},
         {{"-C", missing}, "", "orvo95-launcher: cannot use the folder '" + missing + "': No such file or directory\n"},
     };

@@ -419,7 +419,13 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
          },
          "mutt (", false},
         {"a hundred thousand hooks",
-         [](const TempDir& d) { d.Write("home/.muttrc", Repeated("send-hook . 'set signature=/x'\n", 100000)); },
+         [](const TempDir& d) {
+             std::string hooks;
+             for (int n = 0; n < 100000; ++n) {
+                 hooks += "send-hook '~f " + std::to_string(n) + "@x' 'set signature=/x'\n";
+             }
+             d.Write("home/.muttrc", hooks);
+         },
          "more identities and settings, not listed: ", false},
         {"continued lines without end",
          [](const TempDir& d) { d.Write("home/.muttrc", Repeated(std::string(1000, 'x') + "\\\n", 20000)); }, "mutt (",

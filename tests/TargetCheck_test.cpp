@@ -61,6 +61,25 @@ TEST_P(TargetChecks, FindEachAtItsLine) {
 
 const std::string kSep(1, platform::PathSeparator());
 const std::string kNoFolder = std::string(kSep == "/" ? "/" : "C:\\") + "orvo-no-such-folder" + kSep;
+// Images 0.png to count-1.png, none of them there.
+std::string ImagesNamed(int count) {
+    std::string images;
+    for (int i = 0; i < count; ++i) {
+        images += "<img src=" + std::to_string(i) + ".png>";
+    }
+    return images;
+}
+
+std::vector<Expected> MissingImages(std::size_t line, int named, int more) {
+    std::vector<Expected> findings;
+    for (int i = 0; i < named; ++i) {
+        findings.push_back(
+            {line, "Sig3Template=t.htm names an image that is not there: " + std::to_string(i) + ".png"});
+    }
+    findings.push_back({line, "Sig3Template=t.htm names " + std::to_string(more) + " more images that are not there"});
+    return findings;
+}
+
 const std::string kTemplate = "<p><span>{{en</span>try}}</p><img src=\"Mine_files/image001.png\">";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                         ";for=3\r\nThree \xE6\x97\xA5\r\n;for=4\r\nFour\r\n;for=1\r\nOne\r\n;\r\n",
                         {{"Mine.htm", kTemplate}, {"Mine_files/", ""}, {"Mine_files/image001.png", "png"}},
                         {}},
+        // Every run refuses these; the check names each, by the same test of the file.
+        TargetCheckCase{"TargetsThatNameTheSettingsFile",
+                        "SigFile=." + kSep + "Orvo.ini\r\nSig3File=Orvo.ini\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {},
+                        {{3, "SigFile names Orvo.ini itself"}, {4, "Sig3File names Orvo.ini itself"}}},
+        TargetCheckCase{
+            "SettingsFileInAnotherLetterCase",
+            "SigFile=a.txt\r\nSig3File=ORVO.INI\r\n",
+            ";\r\nOne\r\n;\r\n",
+            {},
+            kSep == "\\" ? std::vector<Expected>{{4, "Sig3File names Orvo.ini itself"}} : std::vector<Expected>{}},
         TargetCheckCase{"EntryForATargetThatIsNotSet",
                         "SigFile=a.txt\r\nDraw=Shuffle\r\n",
                         ";\r\nAny\r\n;for=5\r\nFive\r\n;\r\n",
@@ -105,6 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"plain.htm", "<p>Ann</p>"}, {"Mine.htm", kTemplate}},
                         {{5, "Sig3Template=plain.htm has neither {{entry}} nor {{header}}"},
                          {7, "names an image that is not there: Mine_files/image001.png"}}},
+        // The file that HTML reads the address as.
+        TargetCheckCase{"ImageAddressWithACharacterReference",
+                        "SigFile=a.txt\r\nSig3File=b.htm\r\nSig3Template=t.htm\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {{"t.htm", "<p>{{entry}}<img src=\"x&amp;y.png\"><img src='&#122;.png'></p>"},
+                         {"x&y.png", "png"},
+                         {"z.png", "png"}},
+                        {}},
+        // Each missing image once, and no more than twenty of them by name.
+        TargetCheckCase{"ManyMissingImages",
+                        "SigFile=a.txt\r\nSig3File=b.htm\r\nSig3Template=t.htm\r\n",
+                        ";\r\nOne\r\n;\r\n",
+                        {{"t.htm", "<p>{{entry}}</p>" + ImagesNamed(25) + ImagesNamed(25)}},
+                        MissingImages(5, 20, 5)},
         TargetCheckCase{"MissingTemplate",
                         "SigFile=a.txt\r\nSig3File=b.htm\r\nHtmlTemplate=gone.htm\r\n",
                         ";\r\nOne\r\n;\r\n",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,5 +144,82 @@ INSTANTIATE_TEST_SUITE_P(
                     PlainTextCase{"AUtf16KeyWritesUnicodeEvenForWesternLetters", "J\xC3\xBCrgen\r\n",
                                   TextCharset::kUtf16, true, "J\xC3\xBCrgen\r\n"}),
     [](const testing::TestParamInfo<PlainTextCase>& info) { return std::string(info.param.name); });
+
+// Drawn signatures that take the forms' odd ways: links, references, both decodings, line ends of every kind, empty
+// texts, a text without a line end, the bytes Windows-1252 leaves undefined, and a header longer than a form's
+// buffer.
+std::vector<engine::DrawnSignature> OddDraws() {
+    std::string longHeader;
+    for (int i = 0; i < 6000; ++i) {
+        longHeader += "Zeile \xC3\xBC www.a.de x@y.org <&>\r\n";
+    }
+    return {
+        {"See www.example.org, or mail a.b@c.de.\r\nhttp://x.y/z?q=1&r\r\n", "E <b>&'\"\r\n", false},
+        kWindows1252Draw,
+        {"\xF0\x9F\x98\x80 caf\xC3\xA9 \xD0\x96\r\n", "\xE2\x82\xAC https://e.org/\xC3\xA9\r\n", true},
+        {"a\rb\r\r\n\n", "tab\there\x01\x7F\r\n", false},
+        {"", "only the entry\r\n", false},
+        {"only the header\r\n", "", true},
+        {"h\r\n", "no line end", false},
+        {"\x81\x8D\x80\x9F\r\n", "x\r\n", false},
+        {longHeader, "E1\r\n", false},
+    };
+}
+
+// The targets of every kind and charset, an HTML one with a template that takes the header twice and the entry as
+// plain text.
+std::vector<engine::Target> EveryForm(const TempDir& dir) {
+    dir.Write("frame.htm",
+              "<html><head><title>{{entry}}</title></head><body><p>{{header}}</p><img src=\"a b.png\">"
+              "<p>&{{header}}</p><p>{{entry}}</p></body></html>");
+    std::vector<engine::Target> targets;
+    for (const TextCharset charset : {TextCharset::kUnchanged, TextCharset::kUtf8, TextCharset::kUtf8Bom,
+                                      TextCharset::kUtf16, TextCharset::kAnsi}) {
+        targets.push_back(TargetOfKind(TargetKind::kText, dir, charset));
+    }
+    targets.push_back(TargetOfKind(TargetKind::kHtml, dir));
+    targets.push_back(TargetOfKind(TargetKind::kOutlook, dir));
+    targets.push_back(TargetOfKind(TargetKind::kHtml, dir));
+    targets.back().templateKey = "Sig3Template";
+    targets.back().templatePath = dir.Path("frame.htm");
+    targets.push_back(TargetOfKind(TargetKind::kOutlook, dir));
+    targets.back().templateKey = "Sig3Template";
+    targets.back().templatePath = dir.Path("frame.htm");
+    return targets;
+}
+
+// A text given line by line, as the writer reads a header again from the settings file.
+engine::DrawnText InLines(const std::string& text) {
+    return engine::DrawnText([text](const engine::PieceSink& sink) {
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+            sink(std::string_view(text).substr(start, end - start));
+            start = end;
+        }
+        return true;
+    });
+}
+
+TEST(StreamedForms, WriteInPiecesTheBytesOfTheWholeTexts) {
+    TempDir dir;
+    for (const engine::DrawnSignature& drawn : OddDraws()) {
+        const engine::DrawnText header = InLines(drawn.header);
+        const engine::DrawnText entry = InLines(drawn.entry);
+        for (const engine::Target& target : EveryForm(dir)) {
+            const engine::TargetForms whole = engine::FormsOf(target, drawn);
+            const engine::StreamedForms streamed = engine::StreamedFormsOf(target, {header, entry, drawn.entryFirst});
+            ASSERT_EQ(streamed.warning, whole.warning);
+            ASSERT_EQ(streamed.files.size(), whole.files.size());
+            for (std::size_t i = 0; i < whole.files.size(); ++i) {
+                std::string written;
+                engine::FormOutput out([&written](std::string_view bytes) { written += bytes; });
+                EXPECT_TRUE(streamed.files[i].write(out));
+                out.Spill(true);
+                EXPECT_EQ(streamed.files[i].path, whole.files[i].path);
+                EXPECT_EQ(written, whole.files[i].bytes) << whole.files[i].path << " of " << drawn.header.substr(0, 20);
+            }
+        }
+    }
+}
 
 }  // namespace

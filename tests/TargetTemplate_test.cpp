@@ -30,8 +30,10 @@ using testing_support::Warning;
 const std::string kTexts = "[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n;\r\nE1\r\n;\r\nE2\r\n;\r\n";
 const std::string kFrame = "<table><tr><td><img src=\"logo.png\"></td><td>{{entry}}</td></tr></table>";
 
+// keys that do not set SigFile get t1.txt as the first target.
 std::string Files(const std::string& keys) {
-    return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\nSigFile=t1.txt\r\n" + keys;
+    const std::string first = keys.starts_with("SigFile=") ? "" : "SigFile=t1.txt\r\n";
+    return "[Files]\r\nMailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIENT) + "\r\n" + first + keys;
 }
 
 // A target and a template, spelt so that both are one file.
@@ -86,6 +88,23 @@ const TemplateAsTargetCase kTemplatesAsTargets[] = {
      [](const TempDir&) {
          return std::string("Sig3File=mine.html\r\nSig4File=four.html\r\nSig4Template=mine.html\r\n");
      }},
+    // A template that no HTML target is filled from is the user's file all the same.
+    {"TheTextTargetOverAnUnusedTemplate", "SigFile",
+     [](const TempDir&) { return std::string("SigFile=mine.html\r\nHtmlTemplate=mine.html\r\n"); }},
+    {"TheAlternateOverTheTemplateOfNoTarget", "Sig2File",
+     [](const TempDir&) { return std::string("Sig2File=mine.html\r\nSig3Template=mine.html\r\n"); }},
+    // The writer's own working files: a replacement left beside a target is moved into place, a set's previous
+    // file keeps the second name while the set is replaced.
+    {"TheTargetsReplacementFile", "Sig3File",
+     [](const TempDir&) { return std::string("Sig3File=a.html\r\nSig3Template=a.html.orvo-new\r\n"); }},
+    {"AnOutlookFilesReplacementFile", "Sig3File",
+     [](const TempDir& dir) {
+         return "Sig3File=outlook:" + ProgramPath(dir.Path("O")) + "\r\nSig3Template=O.htm.orvo-new\r\n";
+     }},
+    {"ASetsPreviousFileName", "Sig3File",
+     [](const TempDir& dir) {
+         return "Sig3File=outlook:" + ProgramPath(dir.Path("O")) + "\r\nSig3Template=O.txt.orvo-old\r\n";
+     }},
 };
 
 class TemplateAsTarget : public testing::TestWithParam<TemplateAsTargetCase> {};
@@ -96,7 +115,8 @@ TEST_P(TemplateAsTarget, IsRefusedAndNamedByTheCheckWhileTheTemplateStaysByteFor
     if (keys.empty()) {
         GTEST_SKIP() << "no such spelling on this platform";
     }
-    const std::string templateName = keys.find("outlook:") != std::string::npos ? "mine.htm" : "mine.html";
+    const std::string setting = TemplateSetting(keys);
+    const std::string templateName = setting.substr(setting.find_last_of("=/\\") + 1);
     const std::string refused = GetParam().key + std::string(engine::kTargetIsATemplate) + TemplateSetting(keys);
     dir.Write(templateName, kFrame);
     dir.Write("Orvo.ini", Files(keys) + kTexts);
@@ -120,30 +140,68 @@ INSTANTIATE_TEST_SUITE_P(Spellings, TemplateAsTarget, testing::ValuesIn(kTemplat
                              return std::string(info.param.name);
                          });
 
-// A template of the largest size, and one byte more: the writer fills the one and names the other's size, and the
-// check says what the writer says.
-TEST(TemplateRules, TheWriterAndTheCheckTakeATemplateUpToTheSameSize) {
-    for (const std::size_t size : {engine::kLargestTemplate, engine::kLargestTemplate + 1}) {
-        TempDir dir;
-        std::string frame = "<p>{{entry}}</p>";
-        frame.resize(size, ' ');
-        dir.Write("frame.html", frame);
-        dir.Write("Orvo.ini", Files("Sig3File=sig3.html\r\nSig3Template=frame.html\r\n") + kTexts);
-        const bool tooLarge = size > engine::kLargestTemplate;
-        const std::string warning =
-            engine::TemplateWarning(engine::TemplateProblem::kTooLarge, "Sig3Template", "frame.html");
-        const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
-        EXPECT_EQ(result.boxes,
-                  tooLarge ? std::vector<testing_support::Box>{Warning(warning)} : std::vector<testing_support::Box>{});
-        EXPECT_EQ(dir.Exists("sig3.html"), !tooLarge);
-        testing_support::ScopedWorkingDirectory inDir(dir.Path());
-        std::vector<std::string> said;
-        for (const engine::Finding& finding : engine::CheckSettingsFile(dir.Path("Orvo.ini"))) {
-            said.push_back(finding.text);
-        }
-        EXPECT_EQ(said, tooLarge ? std::vector<std::string>{warning} : std::vector<std::string>{});
-    }
+// A template at each of the writer's limits and just past it: the writer fills the one and names the other's
+// fault, and the check says what the writer says.
+std::string Padded(std::string frame, std::size_t size) {
+    frame.resize(size, ' ');
+    return frame;
 }
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+struct TemplateLimitCase {
+    const char* name;
+    std::string frame;
+    engine::TemplateProblem problem;  // kNone: filled
+};
+
+class TemplateLimits : public testing::TestWithParam<TemplateLimitCase> {};
+
+TEST_P(TemplateLimits, AreTheSameForTheWriterAndTheCheck) {
+    TempDir dir;
+    dir.Write("frame.html", GetParam().frame);
+    dir.Write("Orvo.ini", Files("Sig3File=sig3.html\r\nSig3Template=frame.html\r\n") + kTexts);
+    const bool refused = GetParam().problem != engine::TemplateProblem::kNone;
+    const std::string warning = engine::TemplateWarning(GetParam().problem, "Sig3Template", "frame.html");
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(result.boxes,
+              refused ? std::vector<testing_support::Box>{Warning(warning)} : std::vector<testing_support::Box>{});
+    EXPECT_EQ(dir.Exists("sig3.html"), !refused);
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    std::vector<std::string> said;
+    for (const engine::Finding& finding : engine::CheckSettingsFile(dir.Path("Orvo.ini"))) {
+        said.push_back(finding.text);
+    }
+    EXPECT_EQ(said, refused ? std::vector<std::string>{warning} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TemplateLimits,
+    testing::Values(
+        TemplateLimitCase{"LargestSize", Padded("<p>{{entry}}</p>", engine::kLargestTemplate),
+                          engine::TemplateProblem::kNone},
+        TemplateLimitCase{"OneByteMore", Padded("<p>{{entry}}</p>", engine::kLargestTemplate + 1),
+                          engine::TemplateProblem::kTooLarge},
+        TemplateLimitCase{"MostMarkers", Repeated("<p>{{entry}}</p>", engine::kMostMarkers),
+                          engine::TemplateProblem::kNone},
+        // Each marker copies the entry once more: a template of markers alone would make a signature of gigabytes.
+        // Word on a Polish system: its letters are no Windows-1252 letters.
+        TemplateLimitCase{
+            "AnotherCharset",
+            "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1250\"><p>{{entry}} \xB3</p>",
+            engine::TemplateProblem::kOtherCharset},
+        TemplateLimitCase{"Latin1Utf8AndNone",
+                          "<meta charset=\"ISO-8859-1\"><meta charset=' UTF-8 '><meta charset=\"\"><p>{{entry}}</p>",
+                          engine::TemplateProblem::kNone},
+        TemplateLimitCase{"OneMarkerMore", Repeated("{{header}}", engine::kMostMarkers + 1),
+                          engine::TemplateProblem::kTooManyMarkers}),
+    [](const testing::TestParamInfo<TemplateLimitCase>& info) { return std::string(info.param.name); });
 
 // The image of a template in a folder of the settings folder: the check finds it where the written signature's
 // file: address names it.
@@ -165,18 +223,39 @@ TEST(TemplateRules, TheCheckFindsATemplatesImagesWhereTheWrittenSignatureNamesTh
     EXPECT_NE(found[0].text.find("logo.png"), std::string::npos) << found[0].text;
 }
 
+// A template named from the root without a drive (\\Users\\ann\\frame.html on Windows): its images' file: address
+// carries the drive, which the path is on, so that it is a full address.
+TEST(TemplateRules, ATemplateRootedWithoutADriveHasItsImagesNamedWithTheDrive) {
+    TempDir dir;
+    dir.Write("frame.html", kFrame);
+    dir.Write("logo.png", "png");
+    const std::string full = ProgramPath(dir.Path("frame.html"));
+    const std::string rooted = full.size() > 1 && full[1] == ':' ? full.substr(2) : full;
+    dir.Write("Orvo.ini", Files("Sig3File=sig3.html\r\nSig3Template=" + rooted + "\r\n") + kTexts);
+    ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).boxes, std::vector<testing_support::Box>{});
+    EXPECT_NE(dir.Read("sig3.html").find("src=\"" + engine::FolderUrl(ProgramPath(dir.Path())) + "logo.png\""),
+              std::string::npos)
+        << dir.Read("sig3.html");
+}
+
 // A template as large as any is scanned in one pass over it, however its markup is laid out: text full of < that
-// opens nothing, an attribute whose quote is never closed, a comment that never ends, and a signature's markup
+// opens nothing, an attribute whose quote is never closed, a comment that never ends, a script's escaped part
+// that never ends, and a signature's markup
 // with an image in every cell.
 TEST(TemplateRules, ATemplateOfTheLargestSizeIsFilledInGoodTime) {
     const std::string lessThans = "<p>{{entry}}</p>" + std::string(engine::kLargestTemplate / 2, '<');
     const std::string openQuote = "<p>{{entry}}</p><img alt=\"" + std::string(engine::kLargestTemplate / 2, '<');
     const std::string openComment = "<p>{{entry}}</p><!--" + std::string(engine::kLargestTemplate / 2, '<');
+    std::string openScript = "<p>{{entry}}</p><script><!--";
+    while (openScript.size() < engine::kLargestTemplate - 100) {
+        openScript += "<script></scrip-<!-";
+    }
     std::string cells = "<table><tr><td>{{entry}}</td></tr>";
     while (cells.size() < engine::kLargestTemplate - 100) {
-        cells += "<tr><td class=x><img src = \"logo.png\" alt='a > b'><span>{{header}}</span></td></tr>";
+        cells += "<tr><td class=x><img src = \"logo.png\" alt='a > b'><span>Ann</span></td></tr>";
     }
-    for (const std::string* html : std::vector<const std::string*>{&lessThans, &openQuote, &openComment, &cells}) {
+    for (const std::string* html :
+         std::vector<const std::string*>{&lessThans, &openQuote, &openComment, &openScript, &cells}) {
         // Each path a template takes: filled for a file, its images looked for by the check, printed in UTF-8.
         std::packaged_task<bool()> fill([html] {
             const engine::FilledTemplate filled = engine::FillTemplate(*html, "-- ", "E1", "file:///x/");

@@ -27,6 +27,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "support/SignatureReaders.h"
 #endif
 
 namespace {
@@ -217,6 +219,74 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
             EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
         }
     }
+}
+
+// A template kept outside the Signatures folder: Outlook finds a signature's images only in its own NAME_files
+// folder, by relative addresses, so the images are copied there with the set; a missing one keeps its file:
+// address. A template within the Signatures folder keeps its addresses as they are, and nothing is copied.
+TEST(OutlookTarget, CopiesTheImagesOfATemplateElsewhereIntoTheSetsFilesFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path("sigs"));
+    std::filesystem::create_directories(dir.Path("frames/img"));
+    std::filesystem::create_directories(dir.Path("frames/sub"));
+    dir.Write("frames/logo.png", "logo one");
+    dir.Write("frames/img/a b.png", "a b");
+    dir.Write("frames/sub/logo.png", "logo two");
+    const std::string frame =
+        "<html><body><p>{{entry}}</p><img src=\"logo.png\"><img src=\"img/a%20b.png\"><img src=\"sub/logo.png\">"
+        "<img src=\"gone.png\"><img src=\"logo.png\"></body></html>";
+    dir.Write("frames/frame.htm", frame);
+    dir.Write("sigs/frame.htm", frame);
+    for (const bool elsewhere : {true, false}) {
+        const std::string templatePath = ProgramPath(dir.Path(elsewhere ? "frames/frame.htm" : "sigs/frame.htm"));
+        dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) +
+                                    "\r\nSig3Template=" + templatePath + "\r\n") +
+                                  Texts());
+        ASSERT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 0);
+        const std::string html = dir.Read("sigs/Mine.htm");
+        if (!elsewhere) {
+            EXPECT_NE(html.find("<img src=\"logo.png\"><img src=\"img/a%20b.png\">"), std::string::npos) << html;
+            EXPECT_FALSE(dir.Exists("sigs/Mine_files"));
+            continue;
+        }
+        EXPECT_EQ(dir.Read("sigs/Mine_files/logo.png"), "logo one");
+        EXPECT_EQ(dir.Read("sigs/Mine_files/a b.png"), "a b");
+        EXPECT_EQ(dir.Read("sigs/Mine_files/2-logo.png"), "logo two");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("sigs/Mine_files")), {}), 3);
+        const std::string gone = engine::FolderUrl(ProgramPath(dir.Path("frames"))) + "gone.png";
+        const std::vector<std::string> images{"Mine_files/logo.png", "Mine_files/a%20b.png", "Mine_files/2-logo.png",
+                                              gone, "Mine_files/logo.png"};
+#ifndef _WIN32
+        EXPECT_EQ(testing_support::ReadSignature("images", dir.Path("sigs/Mine.htm")), images);
+#else
+        for (const std::string& image : images) {
+            EXPECT_NE(html.find("src=\"" + image + "\""), std::string::npos) << image << " in " << html;
+        }
+#endif
+        std::filesystem::remove_all(dir.Path("sigs/Mine_files"));
+    }
+}
+
+// The images are part of the set: where their folder cannot be made, no file of the set is replaced.
+TEST(OutlookTarget, KeepsTheWholePreviousSetWhenItsImagesCannotBeWritten) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path("sigs"));
+    std::filesystem::create_directories(dir.Path("frames"));
+    dir.Write("frames/logo.png", "logo");
+    dir.Write("frames/frame.htm", "<p>{{entry}}</p><img src=\"logo.png\">");
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        dir.Write(file, std::string("previous ") + file);
+    }
+    dir.Write("sigs/Mine_files", "a file where the folder would be");
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) +
+                                "\r\nSig3Template=" + ProgramPath(dir.Path("frames/frame.htm")) + "\r\n") +
+                              Texts());
+    EXPECT_EQ(RunProgram(ORVO_LAUNCHER, dir.Path()).exitCode, 1);
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+    }
+    EXPECT_EQ(dir.Read("sigs/Mine_files"), "a file where the folder would be");
 }
 
 constexpr testing_support::HeldFile::Holder kSharingNothing = testing_support::HeldFile::Holder::kSharingNothing;

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"AnsiNamesEachLostLetterOnce", "\xE6\x97\xA5\xE6\x97\xA5\xCE\xA9", TextCharset::kAnsi, "???",
                    U"\u65E5\u03A9", ""},
         EncodeCase{"AnsiFromAnsi", kAnsiText, TextCharset::kAnsi, kAnsiText, U"", "cp1252"},
+        // The five bytes Windows-1252 leaves undefined are the control letters of their own value, as Windows
+        // converts them, on every build alike (Python's strict cp1252 has none of them).
+        EncodeCase{"AnsiKeepsTheFiveUndefinedBytes", "\x81\x8D\x8F\x90\x9D\r\n", TextCharset::kAnsi,
+                   "\x81\x8D\x8F\x90\x9D\r\n", U"", ""},
         EncodeCase{"AnsiElseUtf16StaysAnsiWhileEveryLetterFits", kAnsiText, TextCharset::kAnsiElseUtf16, kAnsiText, U"",
                    "cp1252"},
         EncodeCase{"AnsiElseUtf16TakesUtf16ForALetterOutsideIt", kUtf8Text, TextCharset::kAnsiElseUtf16,

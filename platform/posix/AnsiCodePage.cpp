@@ -15,6 +15,11 @@ iconv_t Converter() {
 }  // namespace
 
 std::optional<std::string> AnsiBytesOf(char32_t letter) {
+    // The five bytes the code page leaves undefined, which the C library's converter refuses: Windows converts
+    // each to and from the control letter of its own value.
+    if (letter == 0x81 || letter == 0x8D || letter == 0x8F || letter == 0x90 || letter == 0x9D) {
+        return std::string(1, static_cast<char>(letter));
+    }
     const iconv_t converter = Converter();
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return std::nullopt;

@@ -20,8 +20,19 @@ std::string ScratchFolder() {
 
 }  // namespace
 
-std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view) {
+std::vector<std::string> ProgramArguments(int argc, char** argv, const std::vector<std::string_view>&) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+std::string ReadStandardInputLine() {
+    std::string line;
+    char letter = 0;
+    while (read(STDIN_FILENO, &letter, 1) == 1 && letter != '\n') {
+        line += letter;
+    }
+    return line;
 }
 
 ErrorNumber ChangeDirectory(const std::string& path) {

@@ -295,6 +295,13 @@ bool FolderExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+ErrorNumber MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && FolderExists(path))) {
+        return kNoError;
+    }
+    return ErrnoToErrorNumber(errno, path);
+}
+
 ErrorNumber MoveReplacing(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0 ? kNoError : ErrnoToErrorNumber(errno, to);
 }

@@ -24,11 +24,31 @@ File Duplicate(DWORD standardHandle, ErrorNumber& error) {
 }  // namespace
 
 // Windows' programs answer one command line, their one argument alone; any other is ignored, as it always was.
-std::vector<std::string> ProgramArguments(int argc, char** argv, std::string_view windowsArgument) {
-    if (argc == 2 && std::string_view(argv[1]) == windowsArgument) {
-        return {argv[1]};
+std::vector<std::string> ProgramArguments(int argc, char** argv,
+                                          const std::vector<std::string_view>& windowsCommandLines) {
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string line;
+    for (const std::string& argument : arguments) {
+        line += (line.empty() ? "" : " ") + argument;
+    }
+    for (const std::string_view answered : windowsCommandLines) {
+        if (!arguments.empty() && line == answered) {
+            return arguments;
+        }
     }
     return {};
+}
+
+bool StandardInputIsTerminal() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR; }
+
+std::string ReadStandardInputLine() {
+    std::string line;
+    char letter = 0;
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &letter, 1, &read, nullptr) && read == 1 && letter != '\n') {
+        line += letter == '\r' ? "" : std::string(1, letter);
+    }
+    return line;
 }
 
 ErrorNumber ChangeDirectory(const std::string& path) {

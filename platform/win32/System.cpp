@@ -191,6 +191,14 @@ bool FolderExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+ErrorNumber MakeFolder(const std::string& path) {
+    if (CreateDirectoryW(Widen(path).c_str(), nullptr)) {
+        return kNoError;
+    }
+    const ErrorNumber error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS && FolderExists(path) ? kNoError : error;
+}
+
 namespace {
 
 // How long a move over a file, or a look whether one would be refused, is tried again, and the pause between.

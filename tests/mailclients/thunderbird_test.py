@@ -196,12 +196,14 @@ class Thunderbird(DesktopClientTest):
         finally:
             drafts.close()
 
-    def compose_draft(self):
-        """Opens a compose window from the command line, as a desktop's "write a message" action does, saves it
-        as a draft and closes it; the draft as its recipient would read it."""
+    def compose_draft(self, sender=None):
+        """Opens a compose window from the command line, as a desktop's "write a message" action does (from the
+        identity of sender where it is given), saves it as a draft and closes it; the draft as its recipient would
+        read it."""
         self.subjects += 1
         subject = f"Message {self.subjects}"
-        subprocess.run(["thunderbird", "-compose", f"to='bob@example.org',subject='{subject}'"], env=self.env,
+        identity = f",from='{sender}'" if sender else ""
+        subprocess.run(["thunderbird", "-compose", f"to='bob@example.org',subject='{subject}'{identity}"], env=self.env,
                        check=True, stdin=subprocess.DEVNULL, capture_output=True, timeout=START_TIMEOUT)
         window = self.wait_until(f"no compose window '{subject}'", lambda: self.windows(f"^Write: {subject} "))[0]
         count = len(self.drafts())

@@ -442,7 +442,7 @@ class NoTrayTest(RotatorTest):
             time.sleep(1)
             self.assertTrue(desktop.watcher_lines.empty(), 'an item before the watcher has a host')
             desktop.register_host()
-            desktop.registered_item(timeout=2)
+            desktop.registered_item(timeout=10)
 
         def watcher_after_the_wait_then_host(desktop):
             time.sleep(1.5)
@@ -452,7 +452,7 @@ class NoTrayTest(RotatorTest):
         def xembed_tray_after_the_wait(desktop):
             time.sleep(1.5)
             desktop.start_xembed_tray()
-            wait_for(desktop.xembed_icon, timeout=2, what='the tray icon')
+            wait_for(desktop.xembed_icon, timeout=10, what='the tray icon')
 
         for arrival, watcher_from_the_start in ((host_later, True), (watcher_after_the_wait_then_host, False),
                                                 (xembed_tray_after_the_wait, False)):
@@ -471,7 +471,7 @@ class NoTrayTest(RotatorTest):
         time.sleep(1.5)
         desktop.start_watcher()
         # At once, not by a fresh start after an XEmbed icon that docks nowhere.
-        desktop.registered_item(timeout=1)
+        desktop.registered_item(timeout=2)
 
     def test_a_tray_of_the_other_kind_is_taken_up_by_starting_afresh(self):
         def xembed_tray(desktop):

@@ -5,6 +5,8 @@ for text. Prints the fields it read, UTF-8, separated by the record separator U+
   read_signature.py text FILE        the whole text of <body>
   read_signature.py links FILE       each link as its address, U+001F, its text
   read_signature.py images FILE      the address of each image
+  read_signature.py addresses FILE   each address of an image, of every element, in a conditional comment too
+                                     (Outlook reads Word's VML there): src, background, each candidate of srcset
   read_signature.py elements FILE TAG  the text of each element TAG of the whole document, as it holds it
   read_signature.py rtf FILE         the text of the document as unrtf reads it
   read_signature.py decode FILE CODEC  the file decoded strictly in CODEC
@@ -39,6 +41,24 @@ def body(document):
     return document.find("body")
 
 
+def image_addresses(document):
+    addresses = []
+    for element in document.iter():
+        if not isinstance(element.tag, str):
+            text = element.text or ""
+            if text.startswith("[if") and "]>" in text:
+                inner = text[text.index("]>") + 2:].split("<![endif]")[0]
+                addresses += image_addresses(parse(inner.encode("utf-8"))[1])
+            continue
+        for name in ("src", "background"):
+            if element.get(name) is not None:
+                addresses.append(element.get(name))
+        for candidate in (element.get("srcset") or "").split(","):
+            if candidate.strip():
+                addresses.append(candidate.split()[0])
+    return addresses
+
+
 def main():
     mode, path = sys.argv[1], sys.argv[2]
     with open(path, "rb") as file:
@@ -54,6 +74,8 @@ def main():
         fields = [a.get("href") + "\x1f" + shown_text(a) for a in body(parse(data)[1]).iter("a")]
     elif mode == "images":
         fields = [img.get("src") for img in body(parse(data)[1]).iter("img")]
+    elif mode == "addresses":
+        fields = image_addresses(parse(data)[1])
     elif mode == "elements":
         fields = [element.text or "" for element in parse(data)[1].iter(sys.argv[3])]
     elif mode == "rtf":

@@ -1,0 +1,28 @@
+// A change the check proposes, as data: the one decision that the check prints as its change line and that setup
+// applies, so that what setup does is what the check says.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mailcheck {
+
+enum class ChangeKind {
+    kNone,
+    kPreferences,  // Thunderbird: user_pref lines in the profile's user.js, each key's value a JavaScript literal
+    kRcLines,      // mutt, neomutt: whole lines in the file the user's settings start from (the keys only)
+    kIniKeys,      // aerc, Claws Mail: keys of one section of the client's key file
+    kSettingsKey,  // a [Files] key of this folder's settings file
+};
+
+struct ClientChange {
+    ChangeKind kind = ChangeKind::kNone;
+    std::string file;     // the file to change
+    std::string section;  // kIniKeys: the section's name
+    // The keys and their exact new values in the order they are written; for kRcLines each line whole, then the
+    // start it shares with any earlier line it takes the place of.
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+}  // namespace mailcheck

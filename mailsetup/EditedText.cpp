@@ -1,0 +1,38 @@
+// One change made in a file's text, by the editor its kind has.
+#include "mailsetup/EditedText.h"
+
+#include "converter/SigsWriter.h"
+#include "mailsetup/MarkedBlock.h"
+#include "mailsetup/SectionKeys.h"
+#include "mailsetup/ThunderbirdPrefs.h"
+
+namespace mailsetup {
+
+std::optional<std::string> Edited(const std::string& contents, const mailcheck::ClientChange& change) {
+    switch (change.kind) {
+        case mailcheck::ChangeKind::kPreferences: {
+            std::vector<std::pair<std::string, std::string>> lines;
+            for (const auto& [key, value] : change.values) {
+                const std::string start = PreferenceStart(key);
+                lines.emplace_back(start + value + ");", start);
+            }
+            return WithBlockLines(contents, lines, LineSyntax::kSlashComments);
+        }
+        case mailcheck::ChangeKind::kRcLines:
+            return WithBlockLines(contents, change.values, LineSyntax::kHashComments);
+        case mailcheck::ChangeKind::kIniKeys:
+            return WithSectionKeys(contents, change.section, change.values);
+        case mailcheck::ChangeKind::kSettingsKey: {
+            std::string updated = contents;
+            for (const auto& [key, value] : change.values) {
+                updated = converter::WithFilesKey(updated, key, value);
+            }
+            return updated;
+        }
+        case mailcheck::ChangeKind::kNone:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace mailsetup

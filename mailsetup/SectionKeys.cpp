@@ -1,0 +1,107 @@
+// Setting keys of one section, the lines found as the clients' key files have them.
+#include "mailsetup/SectionKeys.h"
+
+#include "mailsetup/TextLines.h"
+
+namespace mailsetup {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+// The section a line opens, or nothing for a line that opens none.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+    const std::string_view trimmed = Trimmed(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') {
+        return std::nullopt;
+    }
+    return Trimmed(trimmed.substr(1, trimmed.size() - 2));
+}
+
+bool IsComment(std::string_view line) {
+    const std::string_view trimmed = Trimmed(line);
+    return trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';';
+}
+
+}  // namespace
+
+std::optional<std::string> WithSectionKeys(std::string_view contents, const std::string& section,
+                                           const std::vector<std::pair<std::string, std::string>>& values) {
+    const std::vector<TextLine> lines = SplitTextLines(contents);
+    std::size_t first = lines.size();  // the section's line
+    std::size_t last = lines.size();   // its last line of a key
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<std::string_view> name = SectionOf(lines[i].text);
+        if (name && *name == section) {
+            ++found;
+            first = i;
+            last = i;
+        } else if (name && first != lines.size()) {
+            break;
+        } else if (first != lines.size() && !IsComment(lines[i].text)) {
+            last = i;
+        }
+    }
+    if (found != 1) {
+        return std::nullopt;
+    }
+    const std::size_t sectionEnd = last + 1;
+    bool spaced = false;
+    // Each key's one line in the section, or none.
+    std::vector<const TextLine*> keyLines;
+    for (const auto& [key, value] : values) {
+        const TextLine* line = nullptr;
+        for (std::size_t i = first + 1; i < sectionEnd; ++i) {
+            const std::size_t equals = lines[i].text.find('=');
+            if (equals != std::string_view::npos && !IsComment(lines[i].text)) {
+                spaced = spaced || lines[i].text.substr(0, equals).ends_with(' ');
+                if (Trimmed(lines[i].text.substr(0, equals)) == key) {
+                    if (line) {
+                        return std::nullopt;
+                    }
+                    line = &lines[i];
+                }
+            }
+        }
+        keyLines.push_back(line);
+    }
+    const std::string lineEnd = LineEndOf(contents);
+    // The edits in the order of the file: values in place, then the new lines after the section's last key.
+    std::string added;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (!keyLines[k]) {
+            added += values[k].first + (spaced ? " = " : "=") + values[k].second + lineEnd;
+        }
+    }
+    const TextLine& end = lines[last];
+    std::string updated;
+    std::size_t copied = 0;
+    for (std::size_t i = first + 1; i < sectionEnd; ++i) {
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (keyLines[k] == &lines[i]) {
+                const std::size_t equals = lines[i].start + lines[i].text.find('=');
+                const bool blank = equals + 1 < lines[i].end && contents[equals + 1] == ' ';
+                updated.append(contents.substr(copied, equals + 1 - copied)).append(blank ? " " : "");
+                updated.append(values[k].second);
+                copied = lines[i].end;
+            }
+        }
+    }
+    updated.append(contents.substr(copied, end.end - copied));
+    copied = end.end;
+    if (!added.empty()) {
+        // After the last key's line end; a last line without one is given one.
+        const bool hasLineEnd = end.end < contents.size();
+        updated.append(contents.substr(copied, end.next - copied)).append(hasLineEnd ? "" : lineEnd).append(added);
+        copied = end.next;
+    }
+    return updated.append(contents.substr(copied));
+}
+
+}  // namespace mailsetup

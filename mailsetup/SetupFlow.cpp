@@ -1,0 +1,113 @@
+// The setup's steps: what the check proposes, per client asked for and made, then the check again.
+#include "mailsetup/SetupFlow.h"
+
+#include <vector>
+
+#include "mailcheck/MailCheck.h"
+#include "mailcheck/MailCheckTexts.h"
+#include "mailsetup/SetupRecord.h"
+#include "mailsetup/SetupTexts.h"
+#include "mailsetup/UndoSetup.h"
+#include "platform/Environment.h"
+
+namespace mailsetup {
+namespace {
+
+std::string RecordFor(const std::string& folderSettingsPath) {
+    const mailcheck::CheckedSettings checked =
+        mailcheck::SettingsToCheck(folderSettingsPath, mailcheck::CurrentClientPlaces());
+    return RecordPath(mailcheck::FolderOf(checked.path));
+}
+
+// Lists a client's proposals with their reasons; the changes the setup can make.
+std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& client,
+                                               const mailcheck::Targets& targets, bool& byHand, const Say& say) {
+    std::vector<mailcheck::ClientChange> changes;
+    for (const mailcheck::Account& account : client.accounts) {
+        if (account.change.empty()) {
+            continue;
+        }
+        if (changes.empty() && !byHand) {
+            say(client.client + (client.place.empty() ? "" : " (" + client.place + ")") + ":");
+        }
+        say("  " + account.name + ": " + std::string(mailcheck::kChange) + account.change);
+        const std::string verdict = mailcheck::Judge(targets, account.source, account.value).text;
+        say(std::string(kWhy) + (verdict.starts_with(": ") ? verdict.substr(2) : verdict));
+        for (const std::string& note : account.notes) {
+            say(std::string(kWhy) + note);
+        }
+        if (account.edit.kind == mailcheck::ChangeKind::kNone) {
+            say(std::string(kByHand));
+            byHand = true;
+        } else {
+            changes.push_back(account.edit);
+        }
+    }
+    return changes;
+}
+
+}  // namespace
+
+int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string& command, const SetupConsole& console) {
+    const Say& say = console.say;
+    if (!yes && !console.ask) {
+        say(std::string(kNoTerminal) + command);
+        return kSetupIncomplete;
+    }
+    const mailcheck::CheckedSettings checked =
+        mailcheck::SettingsToCheck(folderSettingsPath, mailcheck::CurrentClientPlaces());
+    if (!checked.missing.empty()) {
+        say(std::string(kNoSettings) + checked.missing);
+        return kSetupIncomplete;
+    }
+    say(std::string(kSetupHeading) + checked.path);
+    const std::string recordPath = RecordPath(mailcheck::FolderOf(checked.path));
+    std::optional<std::vector<RecordEntry>> entries = LoadRecord(recordPath);
+    if (!entries) {
+        say(std::string(kBrokenRecord) + recordPath);
+        return kSetupIncomplete;
+    }
+    const mailcheck::ClientsFound found =
+        mailcheck::FindClients(mailcheck::CurrentClientPlaces(), checked.path, platform::ProgramFile());
+    bool complete = true;
+    bool proposed = false;
+    for (const mailcheck::ClientFindings& client : found.clients) {
+        bool byHand = false;
+        const std::vector<mailcheck::ClientChange> changes = Proposals(client, found.targets, byHand, say);
+        proposed = proposed || byHand || !changes.empty();
+        complete = complete && !byHand;
+        if (changes.empty()) {
+            continue;
+        }
+        // The check stopped reading this client's files: what it proposes may not be all that counts.
+        if (client.budget.Spent()) {
+            say(std::string(kNotSure) + client.place);
+            complete = false;
+            continue;
+        }
+        if (AlreadySo(changes)) {
+            say(std::string(kAllAlreadySo));
+            continue;
+        }
+        if (!yes && !console.ask(std::string(kAsk) + client.client + std::string(kAskEnd))) {
+            say(std::string(kLeft));
+            complete = false;
+            continue;
+        }
+        complete = ApplyChanges(client.client, changes, recordPath, *entries, say) && complete;
+    }
+    if (!proposed) {
+        say(std::string(kNothingToChange));
+    }
+    say("");
+    say(std::string(kAfterHeading));
+    const mailcheck::WholeCheck after = mailcheck::CheckEverything(folderSettingsPath);
+    console.showCheck(after.report);
+    return complete && after.clean ? kSetupDone : kSetupIncomplete;
+}
+
+int RunUndoSetup(const std::string& folderSettingsPath, const Say& say) {
+    return UndoSetup(RecordFor(folderSettingsPath), say) ? kSetupDone : kSetupIncomplete;
+}
+
+}  // namespace mailsetup

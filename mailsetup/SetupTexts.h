@@ -1,0 +1,53 @@
+// Every text of the launcher's setup of the mail clients and of its undoing.
+#pragma once
+
+#include <string_view>
+
+namespace mailsetup {
+
+// The lines that mark the setup's own block in a file of lines (after the file's comment sign and a blank).
+constexpr std::string_view kBlockBegin = "Orvo95 launcher --setup: begin (launcher --undo-setup takes this back)";
+constexpr std::string_view kBlockEnd = "Orvo95 launcher --setup: end";
+// What the setup did, kept in the settings folder for --undo-setup.
+constexpr std::string_view kRecordName = "OrvoSetup.txt";
+// A dated copy of a file as it was before the setup, beside it: FILE.orvo95-YYYYMMDD-HHMMSS.
+constexpr std::string_view kBackupInfix = ".orvo95-";
+
+constexpr std::string_view kSetupHeading = "Setting up the mail clients for ";
+constexpr std::string_view kNothingToChange = "nothing for the setup to change";
+constexpr std::string_view kWhy = "    why: ";
+constexpr std::string_view kAsk = "Make these changes to ";
+constexpr std::string_view kAskEnd = "? [y/N] ";
+constexpr std::string_view kLeft = "  left as it is";
+constexpr std::string_view kChanged = "  changed: ";
+constexpr std::string_view kBackupOf = " (as it was: ";
+constexpr std::string_view kBackupOfEnd = ")";
+constexpr std::string_view kCreated = " (not there before)";
+constexpr std::string_view kAlreadySo = "  already so: ";
+constexpr std::string_view kAllAlreadySo = "  already so";
+constexpr std::string_view kNotSure =
+    "  left alone: the setup is not sure how the client reads this file, so change it by hand as the check says: ";
+constexpr std::string_view kCannotWrite = "  cannot be changed (";
+constexpr std::string_view kCannotWriteEnd = "): ";
+constexpr std::string_view kThunderbirdRuns =
+    "  Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run the setup "
+    "again; nothing changed in ";
+constexpr std::string_view kClawsByHand =
+    "  Claws Mail writes accountrc when it ends, and the setup cannot yet tell whether it runs: close Claws Mail and "
+    "make the change by hand; nothing changed in ";
+constexpr std::string_view kNoTerminal =
+    "The setup asks before it changes a mail client's settings: run it in a terminal, or with --yes to make every "
+    "change the check proposes: ";
+constexpr std::string_view kNoSettings = "no settings file to set the mail clients up for: ";
+constexpr std::string_view kByHand = "    the setup cannot make this change: make it by hand as the check says";
+constexpr std::string_view kAfterHeading = "The check after the setup:";
+
+constexpr std::string_view kNothingToUndo = "no setup to undo: there is no ";
+constexpr std::string_view kRestored = "put back as it was: ";
+constexpr std::string_view kValuesBack = "the setup's preferences taken back out of ";
+constexpr std::string_view kRemoved = "removed, as it was not there before: ";
+constexpr std::string_view kChangedSince = "changed since the setup, so left as it is: ";
+constexpr std::string_view kChangedSinceEnd = " (as it was before the setup: ";
+constexpr std::string_view kBrokenRecord = "the setup's record cannot be read, so nothing is undone: ";
+
+}  // namespace mailsetup

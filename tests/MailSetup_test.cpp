@@ -1,0 +1,163 @@
+// The setup's editing of the clients' files: its block of lines and the keys of a section on files as users keep
+// them, and a change made and undone through the record and the copy beside the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mailsetup/ApplyChanges.h"
+#include "mailsetup/MarkedBlock.h"
+#include "mailsetup/SectionKeys.h"
+#include "mailsetup/SetupRecord.h"
+#include "mailsetup/SetupTexts.h"
+#include "mailsetup/ThunderbirdPrefs.h"
+#include "mailsetup/UndoSetup.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::TempDir;
+using Lines = std::vector<std::pair<std::string, std::string>>;
+const std::string kBegin = "# " + std::string(mailsetup::kBlockBegin);
+const std::string kEnd = "# " + std::string(mailsetup::kBlockEnd);
+
+struct BlockCase {
+    const char* name;
+    std::string before;
+    mailsetup::LineSyntax syntax;
+    std::optional<std::string> after;  // nothing: left alone
+};
+
+TEST(MailSetup, BlockOfLinesOnOddFiles) {
+    const Lines lines{{"set signature=\"x |\"", "set signature="}, {"set sig_dashes=no", "set sig_dashes="}};
+    const std::string block = kBegin + "\nset signature=\"x |\"\nset sig_dashes=no\n" + kEnd + "\n";
+    const auto slash = [](std::string text) {
+        for (std::size_t at = text.find("# Orvo95"); at != std::string::npos; at = text.find("# Orvo95", at)) {
+            text.replace(at, 1, "//");
+        }
+        return text;
+    };
+    const std::vector<BlockCase> cases{
+        {"no file", "", mailsetup::LineSyntax::kHashComments, block},
+        {"a last line without its end", "set a=b", mailsetup::LineSyntax::kHashComments, "set a=b\n" + block},
+        {"Windows line ends", "set a=b\r\n", mailsetup::LineSyntax::kHashComments,
+         "set a=b\r\n" + kBegin + "\r\nset signature=\"x |\"\r\nset sig_dashes=no\r\n" + kEnd + "\r\n"},
+        {"the block there: its line replaced, a new one added, the lines after kept",
+         "set a=b\n" + kBegin + "\nset signature=old\n" + kEnd + "\nset c=d", mailsetup::LineSyntax::kHashComments,
+         "set a=b\n" + kBegin + "\nset signature=\"x |\"\nset sig_dashes=no\n" + kEnd + "\nset c=d"},
+        {"the block already so", "set a=b\n" + block, mailsetup::LineSyntax::kHashComments, "set a=b\n" + block},
+        {"a last line that goes on in the next", "set a=\\\n", mailsetup::LineSyntax::kHashComments, std::nullopt},
+        {"the block begun twice", kBegin + "\n" + block, mailsetup::LineSyntax::kHashComments, std::nullopt},
+        {"the block ended before it begins", kEnd + "\n" + kBegin + "\n", mailsetup::LineSyntax::kHashComments,
+         std::nullopt},
+        {"the block begun, never ended", kBegin + "\nset a=b\n", mailsetup::LineSyntax::kHashComments, std::nullopt},
+        {"a comment left open", "user_pref(\"a\", 1);\n/* off\n", mailsetup::LineSyntax::kSlashComments, std::nullopt},
+        {"a comment closed", "/* on */\n", mailsetup::LineSyntax::kSlashComments, "/* on */\n" + slash(block)},
+    };
+    for (const BlockCase& c : cases) {
+        EXPECT_EQ(mailsetup::WithBlockLines(c.before, lines, c.syntax), c.after) << c.name;
+    }
+}
+
+struct KeysCase {
+    const char* name;
+    std::string before;
+    std::optional<std::string> after;
+};
+
+TEST(MailSetup, KeysOfASectionOnOddFiles) {
+    const Lines values{{"signature-cmd", "orvo95-launcher --print"}};
+    const std::vector<KeysCase> cases{
+        {"the key there, spaced", "[work]\nfrom = a\nsignature-cmd = old\n\n[home]\nx = y\n",
+         "[work]\nfrom = a\nsignature-cmd = orvo95-launcher --print\n\n[home]\nx = y\n"},
+        {"the key there, unspaced, in the last section without a line end", "[home]\nx=y\n[work]\nsignature-cmd=old",
+         "[home]\nx=y\n[work]\nsignature-cmd=orvo95-launcher --print"},
+        {"the key added after the last key, before the blank and the next section",
+         "[work]\nfrom = a\n\n# notes\n[home]\n",
+         "[work]\nfrom = a\nsignature-cmd = orvo95-launcher --print\n\n# notes\n[home]\n"},
+        {"the key added to a last line without its end", "[work]\nfrom=a",
+         "[work]\nfrom=a\nsignature-cmd=orvo95-launcher --print\n"},
+        {"Windows line ends", "[work]\r\nfrom = a\r\n",
+         "[work]\r\nfrom = a\r\nsignature-cmd = orvo95-launcher --print\r\n"},
+        {"a commented key is no key", "[work]\n# signature-cmd = x\nfrom = a\n",
+         "[work]\n# signature-cmd = x\nfrom = a\nsignature-cmd = orvo95-launcher --print\n"},
+        {"the section twice", "[work]\nfrom = a\n[work]\nfrom = b\n", std::nullopt},
+        {"the key twice", "[work]\nsignature-cmd = a\nsignature-cmd = b\n", std::nullopt},
+        {"no such section", "[home]\nfrom = a\n", std::nullopt},
+    };
+    for (const KeysCase& c : cases) {
+        EXPECT_EQ(mailsetup::WithSectionKeys(c.before, "work", values), c.after) << c.name;
+    }
+}
+
+TEST(MailSetup, ThunderbirdsPreferencesOfTheSetupGoBackToTheirLinesBefore) {
+    const std::string userJs = "user_pref(\"x\", 1);\n// " + std::string(mailsetup::kBlockBegin) +
+                               "\nuser_pref(\"a\", \"ours\");\nuser_pref(\"b\", true);\nuser_pref(\"c\", true);\n// " +
+                               std::string(mailsetup::kBlockEnd) + "\n";
+    const Lines ours = mailsetup::BlockPreferences(userJs);
+    EXPECT_EQ(ours, (Lines{{"a", "\"ours\""}, {"b", "true"}, {"c", "true"}}));
+    const std::string before = "user_pref(\"a\", \"old\");\r\nuser_pref(\"c\", false);\r\n";
+    // a had a line before, b none; c the user changed since; x and the rest are Thunderbird's.
+    const std::string now =
+        "// Mozilla User Preferences\r\nuser_pref(\"a\", \"ours\");\r\nuser_pref(\"b\", true);\r\n"
+        "user_pref(\"c\", false);\r\nuser_pref(\"x\", 1);\r\n";
+    EXPECT_EQ(mailsetup::WithPreferencesBack(now, before, ours),
+              "// Mozilla User Preferences\r\nuser_pref(\"a\", \"old\");\r\nuser_pref(\"c\", false);\r\n"
+              "user_pref(\"x\", 1);\r\n");
+}
+
+// A file as a user keeps it: no line end at its end, Windows line ends, a byte beyond ASCII.
+const std::string kOddFile = "[work]\r\nfrom = J\xfcrgen\r\nsignature-file = ~/old.sig";
+
+TEST(MailSetup, ChangeMadeThenUndoneByteForByte) {
+    TempDir dir;
+    dir.Write("accounts.conf", kOddFile);
+    // aerc's file holds passwords that only its owner may read, and so does its copy.
+    std::filesystem::permissions(dir.Path("accounts.conf"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    const mailcheck::ClientChange change{
+        mailcheck::ChangeKind::kIniKeys, dir.Path("accounts.conf"), "work", {{"signature-cmd", "x --print"}}};
+    ASSERT_TRUE(mailsetup::ApplyChanges("aerc", {change}, record, entries, say));
+    EXPECT_EQ(dir.Read("accounts.conf"), kOddFile + "\r\nsignature-cmd = x --print\r\n");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(dir.Read(entries[0].backup.substr(dir.Path().size() + 1)), kOddFile);
+    EXPECT_EQ(std::filesystem::status(entries[0].backup).permissions(),
+              std::filesystem::status(dir.Path("accounts.conf")).permissions());
+    // A second setup finds it so and keeps the first copy.
+    ASSERT_TRUE(mailsetup::ApplyChanges("aerc", {change}, record, entries, say));
+    EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read("accounts.conf"), kOddFile);
+    EXPECT_FALSE(dir.Exists(mailsetup::kRecordName.data()));
+    EXPECT_FALSE(dir.Exists(entries[0].backup.substr(dir.Path().size() + 1)));
+}
+
+TEST(MailSetup, UndoLeavesAFileChangedSinceAndOneItCannotBeSureOf) {
+    TempDir dir;
+    dir.Write(".muttrc", "set a=b\n");
+    dir.Write("neomuttrc", "set a=\\\n");
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    const Lines lines{{"set signature=x", "set signature="}};
+    EXPECT_FALSE(mailsetup::ApplyChanges("mutt", {{mailcheck::ChangeKind::kRcLines, dir.Path("neomuttrc"), "", lines}},
+                                         record, entries, say));
+    EXPECT_EQ(dir.Read("neomuttrc"), "set a=\\\n");
+    ASSERT_TRUE(mailsetup::ApplyChanges("mutt", {{mailcheck::ChangeKind::kRcLines, dir.Path(".muttrc"), "", lines}},
+                                        record, entries, say));
+    const std::string changedSince = dir.Read(".muttrc") + "set c=d\n";
+    dir.Write(".muttrc", changedSince);
+    EXPECT_FALSE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read(".muttrc"), changedSince);
+    EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
+    EXPECT_EQ(said.back().rfind(mailsetup::kChangedSince, 0), 0u) << said.back();
+}
+
+}  // namespace

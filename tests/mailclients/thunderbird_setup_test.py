@@ -1,0 +1,103 @@
+"""launcher --setup and --undo-setup with the real Thunderbird under Xvfb: a fresh profile with two identities, one
+attaching another file, one attaching none; after "--setup --yes" each identity's three drafts carry this folder's
+signature, not all the same; while Thunderbird runs the setup is refused and changes nothing; after
+"--undo-setup" the profile's user.js is byte for byte as it was."""
+
+import os
+import subprocess
+import unittest
+
+import mailclients as mc
+import thunderbird_test as tb
+
+SECOND_IDENTITY = """
+user_pref("mail.account.account1.identities", "id1,id2");
+user_pref("mail.identity.id2.useremail", "work@example.org");
+user_pref("mail.identity.id2.fullName", "Ann at Work");
+user_pref("mail.identity.id2.compose_html", false);
+user_pref("mail.identity.id2.draft_folder", "mailbox://nobody@Local%20Folders/Drafts");
+user_pref("mail.identity.id2.drafts_folder_picker_mode", "0");
+user_pref("mail.identity.id2.smtpServer", "smtp1");
+"""
+IDENTITIES = ["ann@example.org", "work@example.org"]
+
+
+class ThunderbirdSetup(tb.Thunderbird):
+    # The helpers of the Thunderbird tests, none of their tests.
+    locals().update({name: None for name in dir(tb.Thunderbird) if name.startswith("test")})
+
+    def setUp(self):
+        super().setUp()
+        self.home.write_settings(mc.recipe(tb.PAGE, "A new signature for every compose window", "ini"))
+        old = self.home.write(".thunderbird/orvo.default/old.txt", "-- \nAn old signature\n")
+        self.user_js = os.path.join(self.profile, "user.js")
+        with open(self.user_js) as f:
+            settings = f.read().replace(self.signature_file, old)
+        with open(self.user_js, "w") as f:
+            f.write(settings + SECOND_IDENTITY)
+
+    def launcher(self, *options):
+        run = subprocess.run([self.home.launcher, *options, "-C", self.home.orvo], cwd=self.home.path, env=self.env,
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+        return run.returncode, run.stdout + run.stderr
+
+    def user_js_bytes(self):
+        with open(self.user_js, "rb") as f:
+            return f.read()
+
+    def test_setup_gives_each_identity_a_new_signature_refuses_while_thunderbird_runs_and_is_undone(self):
+        before = self.user_js_bytes()
+        rc, report, part = self.check()
+        self.assertEqual(part.count("none of this folder's signatures"), 2, report)
+        self.assertEqual(part.count("change:"), 2, report)
+
+        # Thunderbird running: refused, with what to do, and nothing written.
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        rc, out = self.launcher("--setup", "--yes")
+        self.assertEqual(rc, 1, out)
+        self.assertIn("close Thunderbird first", out)
+        self.assertEqual(self.user_js_bytes(), before)
+        self.assertEqual([name for name in os.listdir(self.profile) if ".orvo95-" in name], [])
+        self.stop_programs()
+
+        rc, out = self.launcher("--setup", "--yes")
+        self.assertEqual(rc, 0, out)
+        part = mc.client_part(out.split("The check after the setup:")[1], "Thunderbird")
+        self.assertNotIn("change:", part)
+        self.assertEqual(part.count("this folder's SigFile"), 2, part)
+
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        self.start_rotator()
+        for sender in IDENTITIES:
+            with self.subTest(identity=sender):
+                indices = []
+                for _ in range(3):
+                    version = self.signature_file_version()
+                    entry = self.home.written_entry()
+                    draft = self.compose_draft(sender)
+                    self.assertIn(sender, mc.parse(draft)["From"])
+                    indices.append(mc.signature_of(draft))
+                    self.assertEqual(indices[-1], entry, "the draft did not get this folder's signature written last")
+                    self.wait_for_rotation(version)
+                mc.assert_new_signatures(self, indices)
+        self.stop_programs()
+
+        rc, out = self.launcher("--undo-setup")
+        self.assertEqual(rc, 0, out)
+        self.assertEqual(self.user_js_bytes(), before)
+        self.assertEqual([name for name in os.listdir(self.profile) if ".orvo95-" in name], [])
+        # Thunderbird took the setup's preferences into prefs.js: those are gone too, and each identity has its
+        # signature of before again.
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        first, _ = mc.text_of(mc.parse(self.compose_draft(IDENTITIES[0])))
+        self.assertIn("An old signature", first)
+        second, _ = mc.text_of(mc.parse(self.compose_draft(IDENTITIES[1])))
+        self.assertNotIn(mc.HEADER[1], second)
+        self.assertNotIn("An old signature", second)
+
+
+if __name__ == "__main__":
+    unittest.main()
