@@ -1,6 +1,7 @@
 // Writing aside and moving into place, and the writing in place where that cannot be done.
 #include "engine/ReplacedFile.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/Messages.h"
@@ -14,8 +15,22 @@ ReplacedFile::ReplacedFile(const std::string& target, InPlace inPlace, platform:
     target_ = platform::ResolvedPath(target, &found);
     if (inPlace_ == InPlace::kRefused) {
         // A second name left by a pass that was killed between its KeepPrevious and its end would make the target
-        // look hard-linked; it goes before the target is held, which on Windows shares no deletion.
-        platform::RemoveFile(target_ + std::string(kPreviousSuffix));
+        // look hard-linked; it goes before the target is held, which on Windows shares no deletion. A file of that
+        // name that is not the target is the user's.
+        const std::string previous = target_ + std::string(kPreviousSuffix);
+        if (const std::optional<platform::FileIdentity> kept = platform::IdentityOf(previous)) {
+            if (kept != platform::IdentityOf(target_)) {
+                obstacle_ = Obstacle::kPreviousInTheWay;
+                error = platform::kFileExists;
+                return;
+            }
+            platform::RemoveFile(previous);
+        }
+        if (platform::NameCountOf(target_) > 1) {
+            obstacle_ = Obstacle::kOtherName;
+            error = platform::kAccessDenied;
+            return;
+        }
     }
     held_ = platform::File::OpenForWritingInPlace(target_, error, created_);
     if (error != platform::kNoError) {

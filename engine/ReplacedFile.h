@@ -20,6 +20,11 @@ public:
         kRefused,  // the settings file, a file of a set: replaced whole or not at all
     };
 
+    // Where InPlace is refused, a file of the target's name with kPreviousSuffix is removed only when it is a
+    // second name of the target (one a pass killed after its KeepPrevious left); any other file of that name is the
+    // user's, kept, and the target then fails here with kFileExists. A target that still has another name fails
+    // here with kAccessDenied: replaced, it would part from that name, which would keep the old text unseen.
+    // Obstacle tells which.
     // Opens the target for writing without emptying it, so that a missing folder (3), a read-only target (5) and
     // a target another program holds (32) fail here, before anything is written; then makes the file beside it.
     ReplacedFile(const std::string& target, InPlace inPlace, platform::ErrorNumber& error);
@@ -29,6 +34,12 @@ public:
     // held, so that the name cannot be another pass's by then) and a target this made.
     ~ReplacedFile();
 
+    enum class Obstacle {
+        kNone,
+        kPreviousInTheWay,  // the target's name with kPreviousSuffix is a file of the user's
+        kOtherName,         // the target has another name (a hard link)
+    };
+    Obstacle FoundObstacle() const { return obstacle_; }
     // Where the new contents are to be written; given back to Ready or Commit.
     platform::File TakeOutput() { return std::move(output_); }
     // Makes what was written to output ready to take the target's place: closed (or flushed) and checked, with the
@@ -60,6 +71,7 @@ private:
     platform::ErrorNumber unmovable_ = platform::kNoError;  // why the target cannot be moved over, found by Ready
     bool created_ = false;                                  // the target did not exist before
     bool committed_ = false;
+    Obstacle obstacle_ = Obstacle::kNone;
 };
 
 }  // namespace engine

@@ -91,9 +91,19 @@ std::string SettingsPath(const std::string& startDirectory) {
 }
 
 TSettings LoadSettings(const std::string& settingsPath) {
-    platform::ErrorNumber error = platform::kNoError;
+    platform::ErrorNumber ignored = platform::kNoError;
+    return LoadSettings(settingsPath, ignored);
+}
+
+TSettings LoadSettings(const std::string& settingsPath, platform::ErrorNumber& error) {
+    error = platform::kNoError;
     platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
-    return LoadSettings(file);
+    if (error != platform::kNoError) {
+        return LoadSettings(file);
+    }
+    TSettings settings = LoadSettings(file);
+    error = file.ReadError();
+    return settings;
 }
 
 TSettings LoadSettings(platform::File& settingsFile) {

@@ -41,7 +41,10 @@ std::string SettingsPath(const std::string& startDirectory);
 // characters; the paths (MailClient, SigFile, Sig2File) are kept whole, so that a path too long is refused where it
 // is used.
 TSettings LoadSettings(const std::string& settingsPath);
-// The same from the settings file, open, from its first byte.
+// The same, and error: why the file could not be opened or read whole (then the values are the defaults, and nothing
+// may be written from them), else kNoError.
+TSettings LoadSettings(const std::string& settingsPath, platform::ErrorNumber& error);
+// The same from the settings file, open, from its first byte; a read that failed is the file's ReadError.
 TSettings LoadSettings(platform::File& settingsFile);
 
 // What the rotator reads: the launcher's settings with Time, and Auto, which has no field of the record because it

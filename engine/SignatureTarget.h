@@ -12,6 +12,8 @@ namespace engine {
 
 // The targets a settings file can name: SigFile, Sig2File and Sig3File to Sig9File.
 constexpr int kTargetCount = 9;
+// Sig3File and the ones after it, which only the newer targets brought.
+constexpr int kFirstNewerTarget = 3;
 
 enum class TargetKind {
     kText,

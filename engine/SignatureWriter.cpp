@@ -10,6 +10,7 @@
 #include "engine/ReplacedFile.h"
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
+#include "engine/TargetMessages.h"
 #include "engine/TargetTemplate.h"
 #include "engine/TemplateMessages.h"
 #include "engine/Warning.h"
@@ -51,6 +52,9 @@ void SignatureWriter::WriteNewSignatures() {
         bool& running;
         ~Done() { running = false; }
     } done{running_};
+    if (ReportUnreadSettings()) {
+        return;
+    }
     if (targets_.newer) {
         WriteAllTargets();
         return;
@@ -196,6 +200,9 @@ std::optional<SignatureWriter::Failure> SignatureWriter::WritePass(const std::st
 }
 
 bool SignatureWriter::WriteSignatureTo(LineWriter& output, const FileMaker& makeHolder) {
+    if (ReportUnreadSettings()) {
+        return false;
+    }
     selection_.BeginWrite();
     platform::File settingsFile;
     std::optional<Failure> failure = OpenSettings(false, settingsFile);
@@ -252,16 +259,31 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReadFailure(const LineR
     return std::nullopt;
 }
 
-void SignatureWriter::Report(Failure failure) {
-    if (failure.failed == Failed::kSettingsUtf16) {
-        Report(std::string(kSettingsUtf16));
-    } else if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
-        Report(std::string(kSettingsNotFound));
-    } else if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
-        Report(std::string(kCannotWriteSignature));
-    } else {
-        Report(IoErrorMessage(failure.error));
+bool SignatureWriter::ReportUnreadSettings() {
+    if (targets_.readError == platform::kNoError) {
+        return false;
     }
+    Report(Failure{targets_.readError, Failed::kSettingsOpen});
+    return true;
+}
+
+void SignatureWriter::Report(Failure failure) {
+    std::string message;
+    if (failure.failed == Failed::kPreviousInTheWay || failure.failed == Failed::kOtherName) {
+        Report(failure.file +
+               std::string(failure.failed == Failed::kOtherName ? kSetFileOtherName : kPreviousInTheWay));
+        return;
+    }
+    if (failure.failed == Failed::kSettingsUtf16) {
+        message = kSettingsUtf16;
+    } else if (failure.failed == Failed::kSettingsOpen && failure.error == platform::kFileNotFound) {
+        message = kSettingsNotFound;
+    } else if (failure.failed == Failed::kOutputOpen && failure.error == platform::kPathNotFound) {
+        message = kCannotWriteSignature;
+    } else {
+        message = IoErrorMessage(failure.error);
+    }
+    Report(failure.file.empty() ? message : failure.file + std::string(kFileFailed) + message);
 }
 
 void SignatureWriter::Report(const std::string& message) {

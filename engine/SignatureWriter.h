@@ -58,10 +58,11 @@ public:
     const TargetSettings& Targets() const { return targets_; }
 
 private:
-    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite };
+    enum class Failed { kSettingsOpen, kSettingsUtf16, kOutputOpen, kRead, kWrite, kPreviousInTheWay, kOtherName };
     struct Failure {
         platform::ErrorNumber error;
         Failed failed;
+        std::string file = {};  // the file of a newer target that failed, named in the message; empty: none named
     };
     // Reseeds the generator and opens the settings file for one signature; a file saved as UTF-16 is refused.
     std::optional<Failure> OpenSettings(bool alternate, platform::File& settingsFile);
@@ -85,6 +86,9 @@ private:
     bool Pass(const std::string& target, bool alternate);
     // The pass up to its report, so that every file it made is gone before the report ends the program.
     std::optional<Failure> WritePass(const std::string& target, bool alternate);
+    // The settings file could not be read whole when the targets were read: reported, and true, so that nothing
+    // is written from settings that are not the file's.
+    bool ReportUnreadSettings();
     // Shows the message for a failure, then makes the end request.
     void Report(Failure failure);
     void Report(const std::string& message);
@@ -107,7 +111,9 @@ private:
     static DrawnText HeaderOf(LineReader& input);
     // Replaces files whole, as one set: all of them written, through a bounded buffer, and ready beside their
     // targets before the first takes its place. input: the settings file the forms read the header from.
-    static std::optional<Failure> ReplaceAll(const std::vector<StreamedFile>& files, const LineReader& input);
+    // nameFiles: a failure names the file it met (a newer target's; SigFile's and Sig2File's keep their texts).
+    static std::optional<Failure> ReplaceAll(const std::vector<StreamedFile>& files, const LineReader& input,
+                                             bool nameFiles);
 
     const TSettings& settings_;
     std::string settingsPath_;

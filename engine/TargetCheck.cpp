@@ -105,6 +105,14 @@ private:
         } else if (!platform::FolderExists(folder)) {
             AddAtKey(target.key, target.key + std::string(kCheckNoSignaturesFolder) + folder +
                                      std::string(kCheckNoSignaturesFolderEnd));
+        } else {
+            const OutlookFiles files =
+                OutlookFilesOf(folder, target.description.outlookName, platform::PathSeparator());
+            for (const std::string* file : {&files.html, &files.rtf, &files.text}) {
+                if (platform::NameCountOf(*file) > 1) {
+                    AddAtKey(target.key, *file + std::string(kSetFileOtherName));
+                }
+            }
         }
     }
 

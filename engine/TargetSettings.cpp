@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr int kFirstNewerTarget = 3;
-
 // The newer keys of one read, where each is found in the values.
 struct NewerKeys {
     std::vector<platform::ProfileKey> keys;
@@ -57,6 +55,12 @@ bool HoldsControlCharacter(std::string_view value) {
 TargetSettings LoadTargetSettings(const std::string& settingsPath, const TSettings& settings) {
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
+    // A missing file is left to the writer's own open, which reports it as each target always has.
+    if (error != platform::kNoError && error != platform::kFileNotFound) {
+        TargetSettings unread;
+        unread.readError = error;
+        return unread;
+    }
     return LoadTargetSettings(file, settings);
 }
 
@@ -65,6 +69,10 @@ TargetSettings LoadTargetSettings(platform::File& settingsFile, const TSettings&
     const std::vector<std::string> values =
         platform::ProfileStrings(std::string(kFilesSectionName), read.keys, settingsFile);
     TargetSettings targets;
+    if (settingsFile.ReadError() != platform::kNoError) {
+        targets.readError = settingsFile.ReadError();
+        return targets;
+    }
     for (std::size_t at = static_cast<std::size_t>(read.templates); at < read.keys.size(); ++at) {
         if (!values[at].empty()) {
             targets.templates.push_back({read.keys[at].name, values[at]});

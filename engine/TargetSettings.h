@@ -41,6 +41,9 @@ struct TargetSettings {
     // A key that only the newer targets brought is set: the targets are all written in one walk over the file
     // instead of one pass each.
     bool newer = false;
+    // Why the settings file could not be read whole (its open or a read failed): the targets are then not known,
+    // and nothing may be written from them.
+    platform::ErrorNumber readError = platform::kNoError;
 };
 
 // The targets of settings (whose SigFile and Sig2File name the first two) and the newer [Files] keys of the file

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/Messages.h"
 #include "engine/ReplacedFile.h"
 #include "engine/SectionScan.h"
 #include "engine/SettingsFile.h"
@@ -124,21 +125,32 @@ DrawnText SignatureWriter::HeaderOf(LineReader& input) {
 }
 
 std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::vector<StreamedFile>& files,
-                                                                    const LineReader& input) {
+                                                                    const LineReader& input, bool nameFiles) {
     // A set of files is replaced whole or not at all: each of them written, closed and checked beside its target
     // before the first takes its place, and none written in place, where a failure would leave it torn or the
     // set mixed. A lone file is better written in place than not at all, as a text target always was.
     const ReplacedFile::InPlace inPlace =
         files.size() == 1 ? ReplacedFile::InPlace::kAllowed : ReplacedFile::InPlace::kRefused;
+    const auto failed = [nameFiles](platform::ErrorNumber error, Failed kind, const std::string& path) {
+        const bool named = nameFiles || kind == Failed::kPreviousInTheWay || kind == Failed::kOtherName;
+        return Failure{error, kind, named ? path : std::string()};
+    };
+    using Obstacle = ReplacedFile::Obstacle;
     std::vector<std::unique_ptr<ReplacedFile>> replaced;
     for (const StreamedFile& file : files) {
         platform::ErrorNumber error = file.folder.empty() ? platform::kNoError : platform::MakeFolder(file.folder);
         if (error != platform::kNoError) {
-            return Failure{error, Failed::kOutputOpen};
+            return failed(error, Failed::kOutputOpen, file.folder);
         }
         replaced.push_back(std::make_unique<ReplacedFile>(file.path, inPlace, error));
+        if (replaced.back()->FoundObstacle() == Obstacle::kPreviousInTheWay) {
+            return failed(error, Failed::kPreviousInTheWay, file.path + std::string(kPreviousSuffix));
+        }
+        if (replaced.back()->FoundObstacle() == Obstacle::kOtherName) {
+            return failed(error, Failed::kOtherName, file.path);
+        }
         if (error != platform::kNoError) {
-            return Failure{error, Failed::kOutputOpen};
+            return failed(error, Failed::kOutputOpen, file.path);
         }
         platform::File output = replaced.back()->TakeOutput();
         FormOutput out = IntoFile(output, error);
@@ -152,28 +164,28 @@ std::optional<SignatureWriter::Failure> SignatureWriter::ReplaceAll(const std::v
             error = replaced.back()->Ready(std::move(output));
         }
         if (error != platform::kNoError) {
-            return Failure{error, Failed::kWrite};
+            return failed(error, Failed::kWrite, file.path);
         }
     }
     if (replaced.size() == 1) {
         if (platform::ErrorNumber error = replaced.front()->Move(); error != platform::kNoError) {
-            return Failure{error, Failed::kWrite};
+            return failed(error, Failed::kWrite, files.front().path);
         }
         return std::nullopt;
     }
     // A move can still be refused (on Windows, a reader that does not share deletion): the files moved before it
     // then get their previous files back.
-    for (const std::unique_ptr<ReplacedFile>& file : replaced) {
-        if (platform::ErrorNumber error = file->KeepPrevious(); error != platform::kNoError) {
-            return Failure{error, Failed::kWrite};
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (platform::ErrorNumber error = replaced[i]->KeepPrevious(); error != platform::kNoError) {
+            return failed(error, Failed::kWrite, files[i].path);
         }
     }
     for (std::size_t i = 0; i < replaced.size(); ++i) {
         if (platform::ErrorNumber error = replaced[i]->Move(); error != platform::kNoError) {
-            while (i > 0) {
-                replaced[--i]->Undo();
+            for (std::size_t j = i; j > 0;) {
+                replaced[--j]->Undo();
             }
-            return Failure{error, Failed::kWrite};
+            return failed(error, Failed::kWrite, files[i].path);
         }
     }
     return std::nullopt;
@@ -223,7 +235,7 @@ bool SignatureWriter::WriteAllTargets() {
                 }
             }
         }
-        if (std::optional<Failure> failure = ReplaceAll(forms.files, input)) {
+        if (std::optional<Failure> failure = ReplaceAll(forms.files, input, targets[i]->number >= kFirstNewerTarget)) {
             Report(*failure);
             return false;
         }
@@ -232,6 +244,9 @@ bool SignatureWriter::WriteAllTargets() {
 }
 
 bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::File& output) {
+    if (ReportUnreadSettings()) {
+        return false;
+    }
     selection_.BeginWrite();
     platform::File opened;
     std::optional<Failure> failure = OpenSettings(false, opened);

@@ -75,7 +75,7 @@ void WeightedDraw::Offer(std::uint64_t number, const EntryAttributes& attributes
     }
 }
 
-bool WeightedDraw::EachCanHaveOne(std::size_t first, std::vector<std::uint64_t>& taken) const {
+std::size_t WeightedDraw::MostWithTheirOwn(std::size_t first, std::vector<std::uint64_t>& taken) const {
     // A matching of the targets to entries by augmenting paths: owner holds each entry taken and its target.
     std::vector<std::pair<std::uint64_t, std::size_t>> owner;
     const auto ownerOf = [&owner](std::uint64_t number) {
@@ -105,13 +105,13 @@ bool WeightedDraw::EachCanHaveOne(std::size_t first, std::vector<std::uint64_t>&
         }
         return false;
     };
+    // Each target placed once, in turn: one that finds no path now finds none later either (Kuhn's matching).
+    std::size_t placed = 0;
     for (std::size_t target = first; target < targets_.size(); ++target) {
         std::vector<std::uint64_t> seen;
-        if (!targets_[target].Candidates().empty() && !place(target, seen)) {
-            return false;
-        }
+        placed += place(target, seen) ? 1 : 0;
     }
-    return true;
+    return placed;
 }
 
 std::vector<std::uint64_t> WeightedDraw::Assign(const std::vector<std::uint64_t>& avoid) const {
@@ -119,21 +119,27 @@ std::vector<std::uint64_t> WeightedDraw::Assign(const std::vector<std::uint64_t>
     std::vector<std::uint64_t> taken = avoid, chosen;
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         const std::vector<Kept>& candidates = targets_[i].Candidates();
+        // The first candidate, in the order of the keys, that leaves the most of the later targets one of their
+        // own; all of them, where that can be, is known before every candidate is tried.
+        const std::size_t later = static_cast<std::size_t>(
+            std::count_if(targets_.begin() + static_cast<std::ptrdiff_t>(i) + 1, targets_.end(),
+                          [](const TargetDraw& target) { return !target.Candidates().empty(); }));
         std::uint64_t entry = 0;
+        std::size_t mostLeft = 0;
         for (const Kept& candidate : candidates) {
             if (Holds(taken, candidate.number)) {
                 continue;
             }
             taken.push_back(candidate.number);
-            const bool leavesOthersTheirOwn = EachCanHaveOne(i + 1, taken);
+            const std::size_t left = MostWithTheirOwn(i + 1, taken);
             taken.pop_back();
-            if (leavesOthersTheirOwn) {
+            if (entry == 0 || left > mostLeft) {
                 entry = candidate.number;
+                mostLeft = left;
+            }
+            if (mostLeft == later) {
                 break;
             }
-        }
-        for (std::size_t k = 0; entry == 0 && k < candidates.size(); ++k) {
-            entry = Holds(taken, candidates[k].number) ? 0 : candidates[k].number;
         }
         if (entry == 0 && !candidates.empty()) {
             entry = candidates.front().number;

@@ -27,8 +27,9 @@ public:
     void Offer(std::uint64_t number, const EntryAttributes& attributes);
 
     // One entry for each target, 0 for one that may receive none. Target by target, each in proportion to the
-    // weights among the entries that leave every later target one of its own: of those not in avoid (the write's
-    // earlier targets') and not taken, where none is left of those not taken, where none is left of them all.
+    // weights among the entries not in avoid (the write's earlier targets') and not taken that leave the most later
+    // targets one of their own (every one, where that can be); where none is left of those, among them all. So as
+    // many targets as can have entries of their own have them, and only the others share.
     std::vector<std::uint64_t> Assign(const std::vector<std::uint64_t>& avoid) const;
 
 private:
@@ -50,8 +51,8 @@ private:
     };
 
     double Key(std::uint32_t weight);
-    // Whether the targets from first on can each have an entry of their own that is not in taken.
-    bool EachCanHaveOne(std::size_t first, std::vector<std::uint64_t>& taken) const;
+    // How many of the targets from first on can each have an entry of their own that is not in taken, at most.
+    std::size_t MostWithTheirOwn(std::size_t first, std::vector<std::uint64_t>& taken) const;
 
     std::vector<TargetDraw> targets_;
     MonthDay today_;

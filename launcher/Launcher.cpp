@@ -35,6 +35,14 @@ constexpr int kExitWrongCommandLine = 2;
     platform::EndProcess(kExitFailed);
 }
 
+// Settings that could not be read whole are no settings: their defaults would write a file the user never named.
+void FailUnlessRead(platform::ErrorNumber readError) {
+    if (readError != platform::kNoError) {
+        Fail(readError == platform::kFileNotFound ? std::string(engine::kSettingsNotFound)
+                                                  : engine::IoErrorMessage(readError));
+    }
+}
+
 // Writes one signature to standard output and nothing else; a failure is reported on standard error. Without
 // --target and --html, the primary target's text as it has always been printed: a charset key, which chooses the
 // form of a file for another program, leaves it alone, so that a signature command that works keeps working.
@@ -52,6 +60,7 @@ constexpr int kExitWrongCommandLine = 2;
         writer.WriteSignatureTo(lines, platform::CreateScratchFile);
         platform::EndProcess(kExitDone);
     }
+    FailUnlessRead(writer.Targets().readError);
     const int number = options.target == 0 ? 1 : options.target;
     const std::optional<engine::Target> target = engine::TargetNumbered(writer.Targets(), number);
     if (!target) {
@@ -158,7 +167,9 @@ void Launch(const launcher::LauncherOptions& options, const std::string& program
     if (!platform::FileExists(settingsPath)) {
         Fail(std::string(engine::kSettingsNotFound));
     }
-    const engine::TSettings settings = engine::LoadSettings(settingsPath);
+    platform::ErrorNumber readError = platform::kNoError;
+    const engine::TSettings settings = engine::LoadSettings(settingsPath, readError);
+    FailUnlessRead(readError);
     if (options.print) {
         PrintSignature(settings, settingsPath, options, programName);
     }

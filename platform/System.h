@@ -38,6 +38,8 @@ struct FileIdentity {
 
 // The identity of the file path names, through links; none where it cannot be opened or looked at.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// How many names (hard links) the file at path has; 0 where there is none.
+std::uint32_t NameCountOf(const std::string& path);
 
 // The path of the file that path names once every link on the way is followed; path itself where it names no
 // existing file. found, where given, tells whether it named one.

@@ -78,6 +78,10 @@ std::set<std::string> ProgramMessages() {
         setting + S(engine::kOutlookNoName),
         setting + S(engine::kOutlookNoFolder),
         setting + S(engine::kTargetControlCharacter),
+        path + S(engine::kFileFailed) + S(engine::kIoErrorStart) + number + S(engine::kIoErrorReportTo) +
+            S(engine::kSupportAddress) + ".",
+        path + S(engine::kPreviousInTheWay),
+        path + S(engine::kSetFileOtherName),
         S(toolkit::kCannotOpenFile) + path + ".",
         S(toolkit::kMemoTooLarge) + ".",
         S(toolkit::kCannotCreateWindow) + ".",

@@ -618,10 +618,11 @@ TEST(LauncherFaults, APrivateSignatureIsNeverReadableByOthersWhileItIsWritten) {
     EXPECT_EQ(fs::status(privateDir.Path("sig.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// Each open, write, close and move of the files of an Outlook set (its three files and the files beside them)
-// made to fail in turn, one per run: the launcher either writes the whole set from one draw and says nothing, or
-// says why in one warning and leaves the previous set byte for byte, or no file where there was none, and nothing
-// beside it. Walked until a run meets no operation left to fail.
+// Each open, read, write, close and move of the settings file and of the files of an Outlook set (its three files
+// and the files beside them) made to fail in turn, one per run: the launcher either writes the whole set from one
+// draw and says nothing, or says why in one warning, starts no mail client and leaves the previous set byte for
+// byte, or no file where there was none, and nothing beside it or beside the settings file. Walked until a run
+// meets no operation left to fail.
 class SetFaults : public testing::TestWithParam<bool> {};
 
 TEST_P(SetFaults, AtEveryFileOperationLeaveTheWholeNewSetOrTheWholePreviousOne) {
@@ -641,7 +642,7 @@ TEST_P(SetFaults, AtEveryFileOperationLeaveTheWholeNewSetOrTheWholePreviousOne) 
             }
         }
         dir.Write("Orvo.ini", Settings("SigFile=\r\nSig3File=outlook:" + dir.Path("sigs") + "/Mine\r\n"));
-        testing_support::Environment environment = UnderTheSeam(dir.Path("sigs"));
+        testing_support::Environment environment = UnderTheSeam(dir);
         environment.insert(environment.end(),
                            {{"ORVO_FAIL_OPERATION", std::to_string(k)}, {"ORVO_FAIL_MARK", signals.Path("failed")}});
         const ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path(), environment);
@@ -650,10 +651,20 @@ TEST_P(SetFaults, AtEveryFileOperationLeaveTheWholeNewSetOrTheWholePreviousOne) 
             break;
         }
         const std::string run = "operation " + std::to_string(k) + " failing";
-        std::set<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path("sigs"))) {
-            left.insert(entry.path().filename().string());
+        const auto namesIn = [](const std::string& folder) {
+            std::set<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                names.insert(entry.path().filename().string());
+            }
+            return names;
+        };
+        const std::set<std::string> left = namesIn(dir.Path("sigs"));
+        std::set<std::string> settingsFolder = namesIn(dir.Path());
+        if (result.exitCode == 0) {
+            EXPECT_NE(MailClientLog(dir), "") << run;
+            settingsFolder.erase("mailclient.log");
         }
+        EXPECT_EQ(settingsFolder, (std::set<std::string>{"Orvo.ini", "sigs"})) << run;
         if (result.exitCode == 0) {
             ++written;
             EXPECT_TRUE(result.boxes.empty()) << run;

@@ -225,6 +225,14 @@ TEST_F(SelectionTest, TargetsGetEntriesOfTheirOwnWheneverTheEntriesAllowIt) {
         ASSERT_EQ(entries[2], "X");
         ASSERT_EQ(entries[3], "X");
     }
+    // Where no complete assignment exists, as many targets as can get one of their own still do: only target 4,
+    // whose one entry for it weighs nothing, must share C, and target 3 keeps C as its own.
+    dir_.Write("Orvo.ini", SettingsFile("Draw=Weighted\r\n" + TargetKeys(4),
+                                        {{"; for=1", "A"}, {"; for=2", "B"}, {";", "C"}, {"; for=4 weight=0", "D"}}));
+    Program partial(dir_, {6, 15});
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(TargetEntries(partial, dir_, 4), (std::vector<std::string>{"A", "B", "C", "C"})) << "write " << i;
+    }
 }
 
 TEST_F(SelectionTest, AWeightedDrawOverMoreEntriesThanItKeepsKeepsTheShares) {

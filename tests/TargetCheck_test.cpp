@@ -222,3 +222,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TargetCheckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A file of an Outlook set with a second name is one the writer refuses to part from it: the check names it at the
+// target's key, and finds nothing once the other name is gone.
+TEST(TargetCheck, NamesAFileOfAnOutlookSetThatHasAnotherName) {
+    TempDir dir;
+    testing_support::ScopedWorkingDirectory inDir(dir.Path());
+    std::filesystem::create_directory(dir.Path("sigs"));
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        dir.Write(file, "previous");
+    }
+    std::filesystem::create_hard_link(dir.Path("sigs/Mine.txt"), dir.Path("backup"));
+    dir.Write("Orvo.ini", "[Files]\r\nMailClient=Orvo.ini\r\nSigFile=a.txt\r\nSig3File=outlook:" + dir.Path("sigs") +
+                              kSep + "Mine\r\n[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nOne\r\n;\r\n");
+    std::vector<engine::Finding> found = engine::CheckSettingsFile(dir.Path("Orvo.ini"));
+    ASSERT_EQ(found.size(), 1u) << engine::CheckReport("Orvo.ini", found);
+    EXPECT_EQ(found[0].line, 4u);
+    EXPECT_NE(found[0].text.find("Mine.txt has another name"), std::string::npos) << found[0].text;
+    std::filesystem::remove(dir.Path("backup"));
+    found = engine::CheckSettingsFile(dir.Path("Orvo.ini"));
+    EXPECT_TRUE(found.empty()) << engine::CheckReport("Orvo.ini", found);
+}

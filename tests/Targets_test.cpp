@@ -16,6 +16,7 @@
 #include "engine/HtmlTemplate.h"
 #include "engine/Messages.h"
 #include "engine/SettingsCheck.h"
+#include "engine/TargetMessages.h"
 #include "platform/ErrorNumber.h"
 #include "support/LauncherSettings.h"
 #include "support/Links.h"
@@ -156,13 +157,17 @@ TEST(OutlookTarget, WritesTheThreeFilesOfOneDrawAndAnHtmlTargetItsDocument) {
 }
 
 // What keeps the files of a set from being written: a folder in the way of the file beside one of them, which
-// leaves no file to be made there, and one of them held by a program that shares nothing.
+// leaves no file to be made there, one of them held by a program that shares nothing, and a file of the user's
+// under the name the set keeps a previous file by.
 struct SetObstacle {
     const char* name;
     const char* folderInTheWay;  // the file of the set whose file beside it is a folder; none where null
     const char* held;            // the file of the set another program holds; none where null
     testing_support::HeldFile::Holder holder;
     platform::ErrorNumber error;
+    const char* failing;                // the file the warning names
+    const char* ownPrevious = nullptr;  // the file of the set whose previous file's name is the user's file
+    const char* linked = nullptr;       // the file of the set that has another name, "backup"
 };
 
 class OutlookSet : public testing::TestWithParam<SetObstacle> {};
@@ -177,6 +182,13 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
         std::filesystem::create_directory(
             dir.Path(GetParam().folderInTheWay + std::string(engine::kReplacementSuffix)));
     }
+    const std::string ownPrevious = GetParam().ownPrevious ? GetParam().ownPrevious + std::string(".orvo-old") : "";
+    if (!ownPrevious.empty()) {
+        dir.Write(ownPrevious, "the user's own");
+    }
+    if (GetParam().linked) {
+        std::filesystem::create_hard_link(dir.Path(GetParam().linked), dir.Path("backup"));
+    }
     dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
     testing_support::ProgramResult result;
     {
@@ -188,10 +200,21 @@ TEST_P(OutlookSet, KeepsTheWholePreviousSetWhenOneOfItsFilesCannotBeWritten) {
         result = RunProgram(ORVO_LAUNCHER, dir.Path());
     }
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(GetParam().error))});
+    const std::string named = ProgramPath(dir.Path(GetParam().failing));
+    const std::string message =
+        GetParam().linked     ? named + std::string(engine::kSetFileOtherName)
+        : ownPrevious.empty() ? named + std::string(engine::kFileFailed) + engine::IoErrorMessage(GetParam().error)
+                              : named + std::string(engine::kPreviousInTheWay);
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{Warning(message)})
+        << (result.boxes.empty() ? std::string() : result.boxes.front().text);
+    if (!ownPrevious.empty()) {
+        EXPECT_EQ(dir.Read(ownPrevious), "the user's own");
+    }
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
         EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
-        EXPECT_FALSE(dir.Exists(file + std::string(engine::kPreviousSuffix))) << file;
+        EXPECT_EQ(dir.Exists(file + std::string(engine::kPreviousSuffix)),
+                  ownPrevious == file + std::string(".orvo-old"))
+            << file;
         if (!GetParam().folderInTheWay || GetParam().folderInTheWay != std::string_view(file)) {
             EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
         }
@@ -270,18 +293,59 @@ constexpr testing_support::HeldFile::Holder kSharingNothing = testing_support::H
 
 const SetObstacle kSetObstacles[] = {
     // The last file of the set, after the other two are written beside their targets.
-    {"LastFileHeld", nullptr, "sigs/Mine.txt", kSharingNothing, platform::kSharingViolation},
-    {"FolderInTheWay", "sigs/Mine.htm", nullptr, kSharingNothing, platform::kAccessDenied},
-    {"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt", kSharingNothing, platform::kAccessDenied},
+    {"LastFileHeld", nullptr, "sigs/Mine.txt", kSharingNothing, platform::kSharingViolation, "sigs/Mine.txt"},
+    {"FolderInTheWay", "sigs/Mine.htm", nullptr, kSharingNothing, platform::kAccessDenied, "sigs/Mine.htm"},
+    {"FolderInTheWayAndLastFileHeld", "sigs/Mine.htm", "sigs/Mine.txt", kSharingNothing, platform::kAccessDenied,
+     "sigs/Mine.htm"},
+    // The user's own file is kept, and named.
+    {"UsersOwnPreviousName", nullptr, nullptr, kSharingNothing, platform::kNoError, "sigs/Mine.txt.orvo-old",
+     "sigs/Mine.txt"},
+    // Its other name keeps its text too: nothing of the set is written.
+    {"FileWithAnotherName", nullptr, nullptr, kSharingNothing, platform::kNoError, "sigs/Mine.txt", nullptr,
+     "sigs/Mine.txt"},
 #ifdef _WIN32
     // A reader that does not share deletion refuses the move of the last file once the other two have moved:
     // they get their previous files back.
-    {"LastFileRead", nullptr, "sigs/Mine.txt", testing_support::HeldFile::Holder::kReader, platform::kSharingViolation},
+    {"LastFileRead", nullptr, "sigs/Mine.txt", testing_support::HeldFile::Holder::kReader, platform::kSharingViolation,
+     "sigs/Mine.txt"},
 #endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, OutlookSet, testing::ValuesIn(kSetObstacles),
                          [](const testing::TestParamInfo<SetObstacle>& info) { return std::string(info.param.name); });
+
+// A read-only file of a set keeps its mark whatever comes of the write, and no previous file is left beside any
+// file of the set: where the user may write it anyway (root natively) the whole new set comes, else (Windows, and
+// Wine as root) the previous set stays whole and the file is named with access denied.
+TEST(OutlookTarget, KeepsTheReadOnlyMarkOfAFileOfTheSetAndLeavesNoPreviousFile) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir.Path("sigs"));
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        dir.Write(file, std::string("previous ") + file);
+    }
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir.Path("sigs/Mine.txt"), readOnly);
+    dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
+    const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
+    EXPECT_EQ(fs::status(dir.Path("sigs/Mine.txt")).permissions(), readOnly);
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kPreviousSuffix))) << file;
+        EXPECT_FALSE(dir.Exists(file + std::string(engine::kReplacementSuffix))) << file;
+    }
+    if (result.exitCode == 0) {
+        EXPECT_TRUE(result.boxes.empty());
+        EXPECT_EQ(EntryOf(dir.Read("sigs/Mine.txt")).empty(), false);
+        return;
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
+                                Warning(ProgramPath(dir.Path("sigs/Mine.txt")) + std::string(engine::kFileFailed) +
+                                        engine::IoErrorMessage(platform::kAccessDenied))});
+    for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf", "sigs/Mine.txt"}) {
+        EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
+    }
+}
 
 // A file of the set that is a link to a file not there yet is made where the link points; where the set then
 // fails, that file goes again and the link is left as it was.
@@ -302,8 +366,9 @@ TEST(OutlookTarget, LeavesNoFileWhereALinkOfTheSetPointsWhenTheSetFails) {
     dir.Write("Orvo.ini", Files("SigFile=t1.txt\r\nSig3File=" + OutlookValue(dir) + "\r\n") + Texts());
     const testing_support::ProgramResult result = RunProgram(ORVO_LAUNCHER, dir.Path());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.boxes,
-              std::vector<testing_support::Box>{Warning(engine::IoErrorMessage(platform::kAccessDenied))});
+    EXPECT_EQ(result.boxes, std::vector<testing_support::Box>{
+                                Warning(ProgramPath(dir.Path("sigs/Mine.txt")) + std::string(engine::kFileFailed) +
+                                        engine::IoErrorMessage(platform::kAccessDenied))});
     for (const char* file : {"sigs/Mine.htm", "sigs/Mine.rtf"}) {
         EXPECT_EQ(dir.Read(file), std::string("previous ") + file);
     }

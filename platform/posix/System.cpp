@@ -215,6 +215,11 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::uint32_t NameCountOf(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<std::uint32_t>(info.st_nlink) : 0;
+}
+
 namespace {
 
 std::string RealPath(const std::string& path) {

@@ -52,6 +52,14 @@ File File::CreateForWritingAndReading(const std::string& path, ErrorNumber& erro
 }
 
 File File::OpenForWritingInPlace(const std::string& path, ErrorNumber& error, bool& created) {
+    // Windows opens no read-only file for writing (5); Wine run by root does, and the file would then be replaced
+    // without its mark and its previous name could not be removed. Refused here as Windows refuses it.
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        created = false;
+        error = kAccessDenied;
+        return File();
+    }
     bool existed = true;
     File file = Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, error, &existed);
     created = file.IsOpen() && !existed;

@@ -41,7 +41,9 @@ bool FileExists(const std::string& path) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
+namespace {
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(const std::string& path) {
     // No access asked and every sharing granted: the look works on a file that another program holds.
     HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -54,8 +56,23 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     if (!got) {
         return std::nullopt;
     }
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    return info;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOf(path);
+    if (!info) {
+        return std::nullopt;
+    }
+    return FileIdentity{info->dwVolumeSerialNumber,
+                        static_cast<std::uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow};
+}
+
+std::uint32_t NameCountOf(const std::string& path) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOf(path);
+    return info ? info->nNumberOfLinks : 0;
 }
 
 // The file's own name as Windows reports it for an open handle: every symbolic link and junction on the way is

@@ -7,8 +7,8 @@
 //   instead it waits that many milliseconds, for programs that run at once by themselves;
 // - ORVO_FAIL_CLOSE_OF=name: a close of the file of that name (its last path part) fails with EIO once the file is
 //   closed, as a network file system reports a write it could not make;
-// - ORVO_FAIL_OPERATION=k: the k-th open, write, close or rename of a file named by its full path in the folder
-//   fails with EIO (an open or a rename without being made, a close once the file is closed), and the seam then
+// - ORVO_FAIL_OPERATION=k: the k-th open, read, write, close or rename of a file named by its full path in the
+//   folder fails with EIO (an open or a rename without being made, a close once the file is closed), and the seam then
 //   makes the file ORVO_FAIL_MARK, so that a test can walk every one of them in turn and tell when none is left;
 // - ORVO_RECORD_WRITES_TO=folder: what the program writes to a file of the folder is appended to the file
 //   "<process id>.<name the written file has at the write>" in that folder, so that a test sees what each program
@@ -98,7 +98,7 @@ void Operation(const std::string& path) {
     errno = savedErrno;
 }
 
-// True when this open, write, close or rename of path is the one ORVO_FAIL_OPERATION asks to fail. Only full
+// True when this open, read, write, close or rename of path is the one ORVO_FAIL_OPERATION asks to fail. Only full
 // paths count, so that a program the one under test starts, which has counts of its own, fails nothing.
 bool FailsHere(const std::string& path) {
     static std::atomic<long> count{0};
@@ -175,6 +175,14 @@ extern "C" int close(int fd) {
         return -1;
     }
     return result == 0 && FailsHere(path) ? -1 : result;
+}
+
+extern "C" ssize_t read(int fd, void* data, size_t size) {
+    static const auto realRead = Real<ssize_t (*)(int, void*, size_t)>("read");
+    if (Setting("ORVO_FAIL_OPERATION") && FailsHere(PathOf(fd))) {
+        return -1;
+    }
+    return realRead(fd, data, size);
 }
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
