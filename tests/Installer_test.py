@@ -111,7 +111,8 @@ programs_menu, startup = start_menu / 'Orvo95', start_menu / 'StartUp'
 wine(str(install_dir / 'uninstall.exe'), '/S') if (install_dir / 'uninstall.exe').exists() else None
 wait_for(lambda: not install_dir.exists(), 30)
 wine('reg', 'delete', UNINSTALL_KEY, '/f')
-shutil.rmtree(settings, ignore_errors=True)
+for leftover in (install_dir, settings, programs_menu):
+    shutil.rmtree(leftover, ignore_errors=True)
 
 # The first install.
 result = setup(installer, '/S')
