@@ -304,7 +304,7 @@ with tempfile.TemporaryDirectory() as folder:
     # and the shortcuts, and the rotators run again. It runs as the uninstaller runs itself, from a copy elsewhere
     # that is told the program folder, so that its exit code can be read.
     installed = {path: path.read_bytes() for path in install_dir.rglob('*') if path.is_file()}
-    shortcuts = sorted(programs_menu.iterdir())
+    shortcuts = sorted(programs_menu.glob('*'))
     holder = held_launcher(holder_folder)
     for each in folders:
         (each / 'signature.txt').unlink(missing_ok=True)
@@ -313,7 +313,7 @@ with tempfile.TemporaryDirectory() as folder:
     result = setup(str(uninstaller_copy), '/S', '_?=' + install_dir_windows)
     check(result.returncode == 2, f'the uninstall with launcher.exe held ended with {result.returncode}, not 2')
     check(all(bytes_of(path) == data for path, data in installed.items()), 'the refused uninstall keeps every file')
-    check(sorted(programs_menu.iterdir()) == shortcuts, 'the refused uninstall keeps the shortcuts')
+    check(sorted(programs_menu.glob('*')) == shortcuts, 'the refused uninstall keeps the shortcuts')
     check((registry_values() or {}).get('DisplayVersion') == '2.0', 'the refused uninstall keeps the entry')
     rotators_run_again(folders, 'the refused uninstall')
     holder.kill()
@@ -334,6 +334,9 @@ check((settings / 'Orvo.ini').read_bytes() == edited, 'the uninstall leaves the 
 # refuse the folder with 2 and change nothing.
 own_windows = r'C:\users\Public\OrvoHere'
 own = unix_path(own_windows)
+# An entry left behind whose folder the user deleted by hand stands for no install: it does not keep the first of
+# these installs out.
+wine('reg', 'add', UNINSTALL_KEY, '/v', 'InstallLocation', '/d', install_dir_windows, '/f')
 for users_files, refused in (({'docs/my-notes.txt': b'mine'}, False),
                              ({'docs/my-notes.txt': b'mine', 'docs/index.html': b'my page'}, True),
                              ({'README.txt': b'my read-me'}, True)):
@@ -363,7 +366,7 @@ for users_files, refused in (({'docs/my-notes.txt': b'mine'}, False),
     for name, data in users_files.items():
         check(bytes_of(own / name) == data, f'the uninstall of a folder with {case} keeps the user\'s {name}')
     check(bytes_of(users_menu_file) == b'mine', 'the uninstall keeps the user\'s own file in the Start menu folder')
-    check(sorted(path.name for path in programs_menu.iterdir()) == [users_menu_file.name],
+    check(sorted(path.name for path in programs_menu.glob('*')) == [users_menu_file.name],
           'the uninstall removes its shortcuts beside the user\'s file')
     shutil.rmtree(programs_menu, ignore_errors=True)
     check(not (own / 'docs' / 'mail-clients').exists(), 'the uninstall removes the documentation it put there')
