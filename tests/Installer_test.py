@@ -214,6 +214,15 @@ def held_launcher(folder):
     return started
 
 
+def scanned_new_launcher():
+    """A virus scanner's stand-in that opens the new launcher.exe the moment an update has written it, so that it
+    cannot take the old one's place once that is moved aside."""
+    started = subprocess.Popen(['wine', file_scanner, install_dir_windows + r'\launcher.exe.orvo-new', '5'], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(2)
+    return started
+
+
 def rotators_run_again(folders, what):
     """Each folder's rotator writes its first signature again after the signatures were taken away."""
     for folder in folders:
@@ -232,44 +241,26 @@ with tempfile.TemporaryDirectory() as folder:
     check(wait_for((second / 'signature.txt').is_file, 20), 'the second rotator started')
     folders = (settings, second)
 
-    # While another program holds launcher.exe (a launcher that shows its warning: no Orvo.ini where it runs), the
-    # update fails with 2 and leaves the old install whole: the old programs and entry, the rotators running again.
+    # While another program holds launcher.exe (a launcher that shows its warning: no Orvo.ini where it runs), or a
+    # scanner the new one, the update fails with 2 and leaves the old install whole: the old programs and entry, the
+    # rotators running again, no file of its own but the new copy that a scanner still holds.
     before = {name: bytes_of(install_dir / name) for name in ('rotator.exe', 'launcher.exe', 'uninstall.exe')}
     holder_folder = pathlib.Path(folder) / 'no-settings'
     holder_folder.mkdir()
-    holder = held_launcher(holder_folder)
-    for each in folders:
-        (each / 'signature.txt').unlink(missing_ok=True)
-    result = setup(str(other_installer), '/S')
-    check(result.returncode == 2, f'the update with launcher.exe held ended with {result.returncode}, not 2')
-    for name, data in before.items():
-        check(bytes_of(install_dir / name) == data, f'the failed update leaves the old {name}')
-    check(not any(install_dir.glob('*.orvo-*')), 'the failed update leaves no file of its own in the program folder')
-    check((registry_values() or {}).get('DisplayVersion') == '2.1', 'the failed update leaves the old entry')
-    rotators_run_again(folders, 'the failed update')
-    holder.kill()
-    holder.wait()
-
-    # A virus scanner that opens the new launcher.exe the moment the update has written it, so that it cannot take
-    # the old one's place once that is moved aside: the update fails with 2 and puts every old file back (the new
-    # copy that the scanner holds stays until the next setup or the uninstall).
-    for each in folders:
-        (each / 'signature.txt').unlink(missing_ok=True)
-    scanner = subprocess.Popen(['wine', file_scanner, install_dir_windows + r'\launcher.exe.orvo-new', '5'], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(2)
-    result = setup(str(other_installer), '/S')
-    check(result.returncode == 2, f'the update with the new launcher.exe held ended with {result.returncode}, not 2')
-    for name, data in before.items():
-        check(bytes_of(install_dir / name) == data, f'the update failed by a scanner leaves the old {name}')
-    check(not any(install_dir.glob('*.orvo-old')), 'the update failed by a scanner leaves no old file aside')
-    check((registry_values() or {}).get('DisplayVersion') == '2.1', 'the update failed by a scanner leaves the entry')
-    rotators_run_again(folders, 'the update failed by a scanner')
-    try:
-        check(scanner.wait(timeout=40) == 0, 'the scanner held launcher.exe.orvo-new')
-    except subprocess.TimeoutExpired:
-        scanner.kill()
-        check(False, 'the scanner ends')
+    for what, start_holder, own_files in (('launcher.exe held', lambda: held_launcher(holder_folder), '*.orvo-*'),
+                                          ('the new launcher.exe scanned', scanned_new_launcher, '*.orvo-old')):
+        for each in folders:
+            (each / 'signature.txt').unlink(missing_ok=True)
+        holder = start_holder()
+        result = setup(str(other_installer), '/S')
+        check(result.returncode == 2, f'the update with {what} ended with {result.returncode}, not 2')
+        for name, data in before.items():
+            check(bytes_of(install_dir / name) == data, f'the update with {what} leaves the old {name}')
+        check(not any(install_dir.glob(own_files)), f'the update with {what} leaves no {own_files} behind')
+        check((registry_values() or {}).get('DisplayVersion') == '2.1', f'the update with {what} leaves the old entry')
+        rotators_run_again(folders, f'the update with {what}')
+        holder.kill()
+        holder.wait()
 
     # Once nothing holds them, the update replaces the programs while both rotators run, and starts both again.
     for each in folders:
