@@ -1,7 +1,7 @@
 ; The per-user installer: the three programs and the documentation in the user's own program folder, the
 ; settings in the user's application-data folder, Start menu shortcuts, an optional start at log-on.
 ; makensis is given VERSION, COPYRIGHT_YEAR, STAGE (the package's files), DOCS_LIST (the list of the documentation
-; files it installs, so that it checks and removes those and nothing else), ICON and OUTFILE.
+; files and folders it installs, so that it checks and removes those and nothing else), ICON and OUTFILE.
 Unicode true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
@@ -11,6 +11,7 @@ SetCompressor /SOLID lzma
 !include "Sections.nsh"
 !include "WinMessages.nsh"
 !include "FileFunc.nsh"
+!include "${DOCS_LIST}"
 
 !define NAME "Orvo95"
 !define PUBLISHER "Orvo Software"
@@ -24,6 +25,8 @@ SetCompressor /SOLID lzma
 !define FOLDER_SIGN_CLASS "Orvo95RotatorFolder"
 !define IN_USE_TEXT "$Blocked could not be replaced: a program still uses it. Close it and run the setup again. Nothing was changed."
 !define USERS_FILE_TEXT "$INSTDIR already holds $Blocked, which Orvo95 did not put there and would replace. Choose an empty folder or a new one."
+!define OTHER_INSTALL_TEXT "Orvo95 is installed in $0. Install it into that folder again, or remove it first (Settings, Apps) to install it elsewhere."
+!define REMOVE_IN_USE_TEXT "$Blocked could not be removed: a program still uses it. Close it and run the uninstall again. Nothing was removed."
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -61,6 +64,8 @@ Var Settings
 Var RotatorFolders
 ; The first program file that cannot be written or replaced, or "" while none is known.
 Var Blocked
+; Why the install folder cannot be taken, or "".
+Var Refusal
 
 ; The program files of the top folder; the documentation comes from DOCS_LIST.
 !macro ForEachProgramFile MACRO
@@ -70,6 +75,16 @@ Var Blocked
     !insertmacro ${MACRO} Orvo.example.ini
     !insertmacro ${MACRO} README.txt
     !insertmacro ${MACRO} uninstall.exe
+!macroend
+
+; The Start menu's shortcuts, with their targets and arguments: the uninstall takes away these and no other file of
+; the user's in that folder.
+!macro ForEachMenuShortcut MACRO
+    !insertmacro ${MACRO} "Orvo95 Rotator.lnk" "$INSTDIR\rotator.exe" ""
+    !insertmacro ${MACRO} "Orvo95 Launcher.lnk" "$INSTDIR\launcher.exe" ""
+    !insertmacro ${MACRO} "Orvo95 Settings.lnk" "$WINDIR\notepad.exe" '"$Settings\Orvo.ini"'
+    !insertmacro ${MACRO} "Orvo95 Documentation.lnk" "$INSTDIR\docs\index.html" ""
+    !insertmacro ${MACRO} "Uninstall Orvo95.lnk" "$INSTDIR\uninstall.exe" ""
 !macroend
 
 ; The next rotator window of any version after the window in $0 (0: from the first) in $0, or 0 when there is none.
@@ -175,6 +190,12 @@ Var Blocked
     !insertmacro CheckReplaceable "$INSTDIR\${FILE}"
 !macroend
 
+; Every file of the install, programs and documentation, that exists and is in use: the first in $Blocked.
+!macro CheckInstalledFiles
+    !insertmacro ForEachProgramFile CheckProgramFile
+    !insertmacro ForEachDocsFile CheckProgramFile
+!macroend
+
 !macro SwapIn FILE
     ${If} $Blocked == ""
     ${AndIf} ${FileExists} "$INSTDIR\${FILE}"
@@ -193,17 +214,18 @@ Var Blocked
     ${EndIf}
 !macroend
 
-; After a failed swap: a file not yet swapped loses its new copy, a swapped one gets its old one back, and one that
-; had none before goes.
+; After a failed swap, whichever of its two steps failed: a file whose old one was moved aside gets it back (over the
+; new one, where that had come in), one that had none before loses the new one that came in, and the new copy goes.
 !macro SwapBack FILE
-    ${If} ${FileExists} "$INSTDIR\${FILE}.orvo-new"
-        Delete "$INSTDIR\${FILE}.orvo-new"
-    ${ElseIf} ${FileExists} "$INSTDIR\${FILE}.orvo-old"
-        Delete "$INSTDIR\${FILE}"
+    ${If} ${FileExists} "$INSTDIR\${FILE}.orvo-old"
+        ${IfNot} ${FileExists} "$INSTDIR\${FILE}.orvo-new"
+            Delete "$INSTDIR\${FILE}"
+        ${EndIf}
         Rename "$INSTDIR\${FILE}.orvo-old" "$INSTDIR\${FILE}"
-    ${Else}
+    ${ElseIfNot} ${FileExists} "$INSTDIR\${FILE}.orvo-new"
         Delete "$INSTDIR\${FILE}"
     ${EndIf}
+    Delete "$INSTDIR\${FILE}.orvo-new"
 !macroend
 
 !macro DropOld FILE
@@ -242,21 +264,38 @@ Function FindUsersFile
         ${EndIf}
     !macroend
     !insertmacro ForEachProgramFile ForeignProgramFile
-    !macro DocsFile FILE
-        !insertmacro ForeignProgramFile "${FILE}"
-    !macroend
-    !macro DocsFolder FOLDER
-    !macroend
-    !include "${DOCS_LIST}"
-    !macroundef DocsFile
-    !macroundef DocsFolder
+    !insertmacro ForEachDocsFile ForeignProgramFile
 FunctionEnd
 
-; The directory page keeps a folder that holds files of the user's: the user chooses another.
+; One install for each user: while the programs are in another folder, an install here would leave them there with
+; no entry to remove them, and the user chooses that folder instead. An entry whose folder holds none of the program
+; files any more (the user deleted it) stands for no install. Else the folder is refused for a file of the user's.
+; The reason in $Refusal, or "".
+Function FindRefusal
+    StrCpy $Refusal ""
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} $0 != $INSTDIR
+        !macro InstalledProgramFile FILE
+            ${If} ${FileExists} "$0\${FILE}"
+                StrCpy $Refusal "${OTHER_INSTALL_TEXT}"
+            ${EndIf}
+        !macroend
+        !insertmacro ForEachProgramFile InstalledProgramFile
+    ${EndIf}
+    ${If} $Refusal == ""
+        Call FindUsersFile
+        ${If} $Blocked != ""
+            StrCpy $Refusal "${USERS_FILE_TEXT}"
+        ${EndIf}
+    ${EndIf}
+FunctionEnd
+
+; The directory page keeps a folder it may not take: the user chooses another.
 Function DirectoryLeave
-    Call FindUsersFile
-    ${If} $Blocked != ""
-        MessageBox MB_OK|MB_ICONEXCLAMATION "${USERS_FILE_TEXT}"
+    Call FindRefusal
+    ${If} $Refusal != ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION "$Refusal"
         Abort
     ${EndIf}
 FunctionEnd
@@ -270,8 +309,10 @@ Function StartRotator
     Exec '"$INSTDIR\rotator.exe"'
 FunctionEnd
 
-; Starts a rotator again in each folder of $RotatorFolders, as its shortcut would (the working folder is its own).
-Function StartRotatorsAgain
+; Starts a rotator again in each folder of $RotatorFolders, as its shortcut would (the working folder is its own):
+; after a failed update, and after an uninstall that was refused.
+!macro StartRotatorsAgainFunction PREFIX
+Function ${PREFIX}StartRotatorsAgain
     StrCpy $4 $RotatorFolders
     ${Do}
         ${If} $4 == ""
@@ -297,6 +338,9 @@ Function StartRotatorsAgain
     SetOutPath "$INSTDIR"
     StrCpy $RotatorFolders ""
 FunctionEnd
+!macroend
+!insertmacro StartRotatorsAgainFunction ""
+!insertmacro StartRotatorsAgainFunction "un."
 
 Function .onInstFailed
     Call StartRotatorsAgain
@@ -305,9 +349,9 @@ FunctionEnd
 Section "Programs and docs" SecPrograms
     SectionIn RO
     StrCpy $RotatorFolders ""
-    Call FindUsersFile
-    ${If} $Blocked != ""
-        !insertmacro FailInstall "${USERS_FILE_TEXT}"
+    Call FindRefusal
+    ${If} $Refusal != ""
+        !insertmacro FailInstall "$Refusal"
     ${EndIf}
     !insertmacro CloseRotators
     CreateDirectory "$INSTDIR"
@@ -317,15 +361,7 @@ Section "Programs and docs" SecPrograms
         !insertmacro ForEachProgramFile DiscardStaged
         !insertmacro FailInstall "$Blocked could not be written. Nothing was changed."
     ${EndIf}
-    !insertmacro ForEachProgramFile CheckProgramFile
-    !macro DocsFile FILE
-        !insertmacro CheckReplaceable "$INSTDIR\${FILE}"
-    !macroend
-    !macro DocsFolder FOLDER
-    !macroend
-    !include "${DOCS_LIST}"
-    !macroundef DocsFile
-    !macroundef DocsFolder
+    !insertmacro CheckInstalledFiles
     ${If} $Blocked != ""
         !insertmacro ForEachProgramFile DiscardStaged
         !insertmacro FailInstall "${IN_USE_TEXT}"
@@ -348,11 +384,10 @@ Section "Programs and docs" SecPrograms
     ; A shortcut's working folder is the output path when it is made: the programs read the Orvo.ini there.
     SetOutPath $Settings
     CreateDirectory "$SMPROGRAMS\${NAME}"
-    CreateShortcut "$SMPROGRAMS\${NAME}\Orvo95 Rotator.lnk" "$INSTDIR\rotator.exe"
-    CreateShortcut "$SMPROGRAMS\${NAME}\Orvo95 Launcher.lnk" "$INSTDIR\launcher.exe"
-    CreateShortcut "$SMPROGRAMS\${NAME}\Orvo95 Settings.lnk" "$WINDIR\notepad.exe" '"$Settings\Orvo.ini"'
-    CreateShortcut "$SMPROGRAMS\${NAME}\Orvo95 Documentation.lnk" "$INSTDIR\docs\index.html"
-    CreateShortcut "$SMPROGRAMS\${NAME}\Uninstall Orvo95.lnk" "$INSTDIR\uninstall.exe"
+    !macro MakeMenuShortcut LINK TARGET ARGUMENTS
+        CreateShortcut "$SMPROGRAMS\${NAME}\${LINK}" "${TARGET}" '${ARGUMENTS}'
+    !macroend
+    !insertmacro ForEachMenuShortcut MakeMenuShortcut
     SetOutPath "$INSTDIR"
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME} ${VERSION}"
@@ -404,34 +439,39 @@ FunctionEnd
 
 Section "Uninstall"
     !insertmacro CloseRotators
-    ${If} ${FileExists} "$INSTDIR\rotator.exe"
-        ; A rotator that would not end keeps its file: the entry stays, so that the program can still be removed.
-        ClearErrors
-        Delete "$INSTDIR\rotator.exe"
-        ${If} ${Errors}
-            MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\rotator.exe could not be removed: the rotator still runs. End it and run the uninstall again." /SD IDOK
-            SetErrorLevel 2
-            Abort
-        ${EndIf}
+    ; A file that a program still holds (a rotator that would not end, a launcher showing a message) would stay
+    ; while its entry went: the uninstall then removes nothing, the entry stays and the rotators run again.
+    StrCpy $Blocked ""
+    !insertmacro CheckInstalledFiles
+    ${If} $Blocked != ""
+        Call un.StartRotatorsAgain
+        MessageBox MB_OK|MB_ICONSTOP "${REMOVE_IN_USE_TEXT}" /SD IDOK
+        SetErrorLevel 2
+        Abort
     ${EndIf}
     Delete "$SMSTARTUP\Orvo95 Rotator.lnk"
-    RMDir /r "$SMPROGRAMS\${NAME}"
-    Delete "$INSTDIR\rotator.exe"
-    Delete "$INSTDIR\launcher.exe"
-    Delete "$INSTDIR\converter.exe"
-    Delete "$INSTDIR\Orvo.example.ini"
-    Delete "$INSTDIR\README.txt"
-    !macro DocsFile FILE
+    ; The Start menu folder may hold files of the user's: they stay, and so does the folder then.
+    !macro RemoveMenuShortcut LINK TARGET ARGUMENTS
+        Delete "$SMPROGRAMS\${NAME}\${LINK}"
+    !macroend
+    !insertmacro ForEachMenuShortcut RemoveMenuShortcut
+    RMDir "$SMPROGRAMS\${NAME}"
+    ; With the programs go the copies that a failed update could not take away while another program held them.
+    !macro RemoveProgramFile FILE
+        Delete "$INSTDIR\${FILE}"
+        Delete "$INSTDIR\${FILE}.orvo-new"
+        Delete "$INSTDIR\${FILE}.orvo-old"
+    !macroend
+    !insertmacro ForEachProgramFile RemoveProgramFile
+    !macro RemoveDocsFile FILE
         Delete "$INSTDIR\${FILE}"
     !macroend
-    !macro DocsFolder FOLDER
+    !insertmacro ForEachDocsFile RemoveDocsFile
+    !macro RemoveDocsFolder FOLDER
         RMDir "$INSTDIR\${FOLDER}"
     !macroend
-    !include "${DOCS_LIST}"
-    !macroundef DocsFile
-    !macroundef DocsFolder
+    !insertmacro ForEachDocsFolder RemoveDocsFolder
     RMDir "$INSTDIR\docs"
-    Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     ; The settings folder ($APPDATA\Orvo95) is the user's: it stays, with Orvo.ini and the signature files.

@@ -2,11 +2,12 @@
 """The per-user installer, run silently under Wine in the test prefix as a user would: install, a first start from
 the Start menu's working folder, a reinstall over a running rotator and an edited Orvo.ini, an update by an installer
 of another version over two running rotators (one per settings folder), failing while another program holds a
-program file and then succeeding, installs into folders of the user's with files of the user's, the uninstall.
+program file or a scanner holds a new one and then succeeding, a second install folder refused, an uninstall refused
+while a program file is in use, installs into folders of the user's with files of the user's, the uninstall.
 
 Arguments: the installer, the example settings file, the Wine prefix, and to build the installer of another version:
-makensis, the installer's script, the staged package, its list of documentation, the icon, the copyright year. Wine
-and a display come from the test run.
+makensis, the installer's script, the staged package, its list of documentation, the icon, the copyright year; then
+the stand-in for a virus scanner. Wine and a display come from the test run.
 """
 import os
 import pathlib
@@ -18,7 +19,7 @@ import tempfile
 import time
 
 installer, example, prefix = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]).resolve()
-makensis, script, stage, docs_list, icon, copyright_year = sys.argv[4:10]
+makensis, script, stage, docs_list, icon, copyright_year, file_scanner = sys.argv[4:11]
 env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
 UNINSTALL_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvo95'
 failures = []
@@ -110,7 +111,8 @@ programs_menu, startup = start_menu / 'Orvo95', start_menu / 'StartUp'
 wine(str(install_dir / 'uninstall.exe'), '/S') if (install_dir / 'uninstall.exe').exists() else None
 wait_for(lambda: not install_dir.exists(), 30)
 wine('reg', 'delete', UNINSTALL_KEY, '/f')
-shutil.rmtree(settings, ignore_errors=True)
+for leftover in (install_dir, settings, programs_menu):
+    shutil.rmtree(leftover, ignore_errors=True)
 
 # The first install.
 result = setup(installer, '/S')
@@ -204,6 +206,23 @@ def other_version_installer(folder):
     return output, (other_stage / 'rotator.exe').read_bytes()
 
 
+def held_launcher(folder):
+    """A launcher that holds launcher.exe while it shows its warning (no Orvo.ini where it runs)."""
+    started = subprocess.Popen(['wine', str(install_dir / 'launcher.exe')], env=env, cwd=folder,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(3)
+    return started
+
+
+def scanned_new_launcher():
+    """A virus scanner's stand-in that opens the new launcher.exe the moment an update has written it, so that it
+    cannot take the old one's place once that is moved aside."""
+    started = subprocess.Popen(['wine', file_scanner, install_dir_windows + r'\launcher.exe.orvo-new', '5'], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(2)
+    return started
+
+
 def rotators_run_again(folders, what):
     """Each folder's rotator writes its first signature again after the signatures were taken away."""
     for folder in folders:
@@ -222,25 +241,26 @@ with tempfile.TemporaryDirectory() as folder:
     check(wait_for((second / 'signature.txt').is_file, 20), 'the second rotator started')
     folders = (settings, second)
 
-    # While another program holds launcher.exe (a launcher that shows its warning: no Orvo.ini where it runs), the
-    # update fails with 2 and leaves the old install whole: the old programs and entry, the rotators running again.
+    # While another program holds launcher.exe (a launcher that shows its warning: no Orvo.ini where it runs), or a
+    # scanner the new one, the update fails with 2 and leaves the old install whole: the old programs and entry, the
+    # rotators running again, no file of its own but the new copy that a scanner still holds.
     before = {name: bytes_of(install_dir / name) for name in ('rotator.exe', 'launcher.exe', 'uninstall.exe')}
     holder_folder = pathlib.Path(folder) / 'no-settings'
     holder_folder.mkdir()
-    holder = subprocess.Popen(['wine', str(install_dir / 'launcher.exe')], env=env, cwd=holder_folder,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(3)
-    for each in folders:
-        (each / 'signature.txt').unlink(missing_ok=True)
-    result = setup(str(other_installer), '/S')
-    check(result.returncode == 2, f'the update with launcher.exe held ended with {result.returncode}, not 2')
-    for name, data in before.items():
-        check(bytes_of(install_dir / name) == data, f'the failed update leaves the old {name}')
-    check(not any(install_dir.glob('*.orvo-*')), 'the failed update leaves no file of its own in the program folder')
-    check((registry_values() or {}).get('DisplayVersion') == '2.1', 'the failed update leaves the old entry')
-    rotators_run_again(folders, 'the failed update')
-    holder.kill()
-    holder.wait()
+    for what, start_holder, own_files in (('launcher.exe held', lambda: held_launcher(holder_folder), '*.orvo-*'),
+                                          ('the new launcher.exe scanned', scanned_new_launcher, '*.orvo-old')):
+        for each in folders:
+            (each / 'signature.txt').unlink(missing_ok=True)
+        holder = start_holder()
+        result = setup(str(other_installer), '/S')
+        check(result.returncode == 2, f'the update with {what} ended with {result.returncode}, not 2')
+        for name, data in before.items():
+            check(bytes_of(install_dir / name) == data, f'the update with {what} leaves the old {name}')
+        check(not any(install_dir.glob(own_files)), f'the update with {what} leaves no {own_files} behind')
+        check((registry_values() or {}).get('DisplayVersion') == '2.1', f'the update with {what} leaves the old entry')
+        rotators_run_again(folders, f'the update with {what}')
+        holder.kill()
+        holder.wait()
 
     # Once nothing holds them, the update replaces the programs while both rotators run, and starts both again.
     for each in folders:
@@ -257,6 +277,39 @@ with tempfile.TemporaryDirectory() as folder:
     check(int(size, 16) > 100, f'the uninstall entry gives the size in KB, not {size}')
     expect_ended(second_rotator, 'the update ends the second rotator')
 
+    # One install for each user: an install into a second folder while the programs are in the first is refused
+    # with 2, before it changes anything, and the first install stays whole.
+    two = unix_path(r'C:\users\Public\OrvoTwo')
+    shutil.rmtree(two, ignore_errors=True)
+    result = setup(installer, '/S', r'/D=C:\users\Public\OrvoTwo')
+    check(result.returncode == 2, f'the install into a second folder ended with {result.returncode}, not 2')
+    check(not (two / 'rotator.exe').exists(), 'the install into a second folder puts nothing there')
+    values = registry_values() or {}
+    check((values.get('InstallLocation'), values.get('DisplayVersion')) == (install_dir_windows, '2.0'),
+          f'the install into a second folder leaves the entry of the first, not {values}')
+    check((install_dir / 'rotator.exe').read_bytes() == other_rotator,
+          'the install into a second folder keeps the first')
+    shutil.rmtree(two, ignore_errors=True)
+
+    # An uninstall while a launcher holds launcher.exe removes nothing: it ends with 2, keeps every file, the entry
+    # and the shortcuts, and the rotators run again. It runs as the uninstaller runs itself, from a copy elsewhere
+    # that is told the program folder, so that its exit code can be read.
+    installed = {path: path.read_bytes() for path in install_dir.rglob('*') if path.is_file()}
+    shortcuts = sorted(programs_menu.glob('*'))
+    holder = held_launcher(holder_folder)
+    for each in folders:
+        (each / 'signature.txt').unlink(missing_ok=True)
+    uninstaller_copy = pathlib.Path(folder) / 'uninstall-copy.exe'
+    shutil.copyfile(install_dir / 'uninstall.exe', uninstaller_copy)
+    result = setup(str(uninstaller_copy), '/S', '_?=' + install_dir_windows)
+    check(result.returncode == 2, f'the uninstall with launcher.exe held ended with {result.returncode}, not 2')
+    check(all(bytes_of(path) == data for path, data in installed.items()), 'the refused uninstall keeps every file')
+    check(sorted(programs_menu.glob('*')) == shortcuts, 'the refused uninstall keeps the shortcuts')
+    check((registry_values() or {}).get('DisplayVersion') == '2.0', 'the refused uninstall keeps the entry')
+    rotators_run_again(folders, 'the refused uninstall')
+    holder.kill()
+    holder.wait()
+
 # The uninstall copies itself away and returns at once; its copy ends the running rotator and removes the rest.
 # The rotator that the update started again runs; the program folder goes only once it has ended.
 result = setup(str(install_dir / 'uninstall.exe'), '/S')
@@ -272,6 +325,9 @@ check((settings / 'Orvo.ini').read_bytes() == edited, 'the uninstall leaves the 
 # refuse the folder with 2 and change nothing.
 own_windows = r'C:\users\Public\OrvoHere'
 own = unix_path(own_windows)
+# An entry left behind whose folder the user deleted by hand stands for no install: it does not keep the first of
+# these installs out.
+wine('reg', 'add', UNINSTALL_KEY, '/v', 'InstallLocation', '/d', install_dir_windows, '/f')
 for users_files, refused in (({'docs/my-notes.txt': b'mine'}, False),
                              ({'docs/my-notes.txt': b'mine', 'docs/index.html': b'my page'}, True),
                              ({'README.txt': b'my read-me'}, True)):
@@ -292,11 +348,18 @@ for users_files, refused in (({'docs/my-notes.txt': b'mine'}, False),
               f'the refused install into a folder with {case} adds nothing')
         check(registry_values() is None, f'the refused install into a folder with {case} makes no uninstall entry')
         continue
+    # The user's own file in the Start menu folder stays, and the folder with it; the shortcuts beside it go.
+    users_menu_file = programs_menu / 'My links.txt'
+    users_menu_file.write_bytes(b'mine')
     setup(str(own / 'uninstall.exe'), '/S')
     check(wait_for(lambda: not (own / 'uninstall.exe').exists() and registry_values() is None, 30),
           'the uninstall of that folder ends')
     for name, data in users_files.items():
         check(bytes_of(own / name) == data, f'the uninstall of a folder with {case} keeps the user\'s {name}')
+    check(bytes_of(users_menu_file) == b'mine', 'the uninstall keeps the user\'s own file in the Start menu folder')
+    check(sorted(path.name for path in programs_menu.glob('*')) == [users_menu_file.name],
+          'the uninstall removes its shortcuts beside the user\'s file')
+    shutil.rmtree(programs_menu, ignore_errors=True)
     check(not (own / 'docs' / 'mail-clients').exists(), 'the uninstall removes the documentation it put there')
 shutil.rmtree(own, ignore_errors=True)
 shutil.rmtree(settings, ignore_errors=True)
