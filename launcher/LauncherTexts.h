@@ -38,7 +38,9 @@ constexpr std::string_view kHelp =
     "  -V, --version        show the version and end\n"
     "\n"
     "Exit status: 0 when every signature file was written (and the mail client started), 1 after any message\n"
-    "(a target that keeps its previous signature among them), 2 for a wrong command line.\n";
+    "(a target that keeps its previous signature among them), 2 for a wrong command line. With --check, 0 when\n"
+    "neither Orvo.ini nor the mail clients' part has a finding, 1 otherwise; with --setup or --undo-setup, 0 when\n"
+    "every change was made (or put back) and the check after finds nothing, 1 otherwise.\n";
 constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kNoFolder = ": cannot use the folder ";
 constexpr std::string_view kNoTarget = ": Orvo.ini names no target ";

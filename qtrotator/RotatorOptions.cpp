@@ -41,24 +41,22 @@ RotatorOptions ParseRotatorOptions(int argc, char** argv) {
     options.programPath = QCoreApplication::applicationFilePath();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(Text(kDescription));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text(kHelpOption));
-    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")}, Text(kVersionOption));
-    // The short version option of earlier releases, kept for the scripts that use it; the launcher's and the
+    // -v is the short version option of earlier releases, kept for the scripts that use it; the launcher's and the
     // converter's is -V.
-    QCommandLineOption oldVersion(QStringLiteral("v"), Text(kVersionOption));
-    oldVersion.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
+                                     Text(kVersionOption));
     const QCommandLineOption directory({QStringLiteral("C"), QStringLiteral("directory")}, Text(kDirectoryOption),
                                        QStringLiteral("DIR"));
     const QCommandLineOption userSettings(QStringLiteral("user-settings"), Text(kUserSettingsOption));
     const QCommandLineOption trayWait(QStringLiteral("tray-wait"), Text(kTrayWaitOption), QStringLiteral("SECONDS"),
                                       QString::number(options.trayWaitSeconds));
     const QCommandLineOption autostart(QStringLiteral("autostart"), Text(kAutostartOption));
-    parser.addOptions({help, version, oldVersion, directory, userSettings, trayWait, autostart});
+    parser.addOptions({help, version, directory, userSettings, trayWait, autostart});
     const bool parsed = parser.parse(QCoreApplication::arguments());
     // Qt's usage line names the program by the path it was started with; the help names it as its messages do.
     const QString helpText = QStringLiteral("Usage: ") + options.programName + QStringLiteral(" [options]\n") +
-                             parser.helpText().section(QLatin1Char('\n'), 1);
+                             parser.helpText().section(QLatin1Char('\n'), 1) + Text(kExitStatusHelp);
     bool trayWaitIsNumber = false;
     options.trayWaitSeconds = parser.value(trayWait).toUInt(&trayWaitIsNumber);
     const bool bothFolders = parser.isSet(directory) && parser.isSet(userSettings);
@@ -71,7 +69,7 @@ RotatorOptions ParseRotatorOptions(int argc, char** argv) {
         Write(stdout, helpText);
         std::exit(0);
     }
-    if (parser.isSet(version) || parser.isSet(oldVersion)) {
+    if (parser.isSet(version)) {
         Write(stdout, options.programName + Text(kVersionMiddle) + QStringLiteral(ORVO_VERSION) + QLatin1Char('\n'));
         std::exit(0);
     }

@@ -178,7 +178,8 @@ class StatusNotifierItemTest(RotatorTest):
                                          f'{desktop.path("Orvo.ini")}')
                 self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
                 desktop.press(box, 'Return')
-                self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+                # A reported failure, for whoever started it.
+                self.assertEqual(desktop.rotator.wait(timeout=10), 1)
 
     def test_about_shows_the_about_window_and_ok_puts_it_away(self):
         desktop = self.desktop()
@@ -795,7 +796,8 @@ class CommandLineTest(unittest.TestCase):
                     self.assertEqual((ended.returncode, ended.stderr), (0, ''))
                     self.assertTrue(ended.stdout.startswith(f'Usage: {name} '), ended.stdout)
                     self.assertRegex(ended.stdout, r'(?m)^  -h, --help +\S')
-                    self.assertRegex(ended.stdout, r'(?m)^  -V, --version +\S')
+                    # The rotator's help names its -v of earlier releases too.
+                    self.assertRegex(ended.stdout, r'(?m)^  (-v, )?-V, --version +\S')
         # The rotator's short version option of earlier releases still works.
         ended = subprocess.run([ROTATOR, '-v'], capture_output=True, text=True, timeout=20)
         self.assertEqual(ended.stdout, 'rotator (Orvo95) 2.1\n')
