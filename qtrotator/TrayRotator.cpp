@@ -174,7 +174,10 @@ void TrayRotator::showYourself() {
     viewSigs();
 }
 
-void TrayRotator::writeNewSignatures() { writer_->WriteNewSignatures(); }
+void TrayRotator::writeNewSignatures() {
+    commands::ReadEntryKeysAgain(start_);
+    writer_->WriteNewSignatures();
+}
 
 void TrayRotator::help() {
     const QString page = HelpPage();

@@ -85,6 +85,23 @@ class StatusNotifierItemTest(RotatorTest):
             wait_for(lambda: self.mtime(desktop) != before, what='a new signature')
             self.assert_one_signature(desktop)
 
+    def test_sigs_and_rev_changed_while_it_runs_take_effect_at_the_next_signature(self):
+        # Started with more entries counted than the body holds, then corrected in the running rotator's file.
+        desktop = self.desktop()
+        desktop.write('Orvo.ini', settings('Auto=0\r\n').replace('Sigs=3', 'Sigs=12'))
+        item = self.started_item(desktop)
+        desktop.write('Orvo.ini', settings('Auto=0\r\n'))
+        for _ in range(8):
+            before = self.mtime(desktop)
+            item.click('Change Sig')
+            wait_for(lambda: self.mtime(desktop) != before, what='a new signature')
+            self.assert_one_signature(desktop)
+        desktop.write('Orvo.ini', settings('Auto=0\r\nRev=1\r\n'))
+        before = self.mtime(desktop)
+        item.click('Change Sig')
+        wait_for(lambda: self.mtime(desktop) != before, what='a new signature')
+        self.assertRegex(desktop.read('sig.txt'), rb'^(First|Second|Third)\n-- \nAnn Example\n$')
+
     def test_automatic_rotation_follows_auto_and_its_menu_item(self):
         desktop = self.desktop('Auto=1\r\nTime=0\r\n')
         item = self.started_item(desktop)
