@@ -11,12 +11,10 @@ namespace launcher {
 constexpr std::string_view kProgramName = "launcher";
 // The command lines that the Windows launcher answers: its check, the setup of the mail clients and its undoing.
 inline const std::vector<std::string_view> kWindowsCommandLines{"--check", "--setup", "--setup --yes", "--undo-setup"};
-// "Usage: NAME ...", "Try 'NAME --help' ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
+// "Usage: NAME ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
 constexpr std::string_view kUsageStart = "Usage: ";
 constexpr std::string_view kUsageOptions =
     " [--print [--target N] [--html]] [--check] [--setup [--yes]] [--undo-setup] [-C DIR] [--help] [--version]\n";
-constexpr std::string_view kTryHelpStart = "Try '";
-constexpr std::string_view kTryHelpEnd = " --help' for more information.\n";
 constexpr std::string_view kHelp =
     "Writes a fresh signature from Orvo.ini into the signature files it names, then starts the mail client.\n"
     "\n"

@@ -18,6 +18,9 @@ constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
 constexpr std::string_view kAboutSettingsFile = "Settings: ";
 constexpr std::string_view kHelpOption = "Show this help and end.";
 constexpr std::string_view kVersionOption = "Show the version and end.";
+// A wrong command line's complaint, in the words of the launcher's.
+constexpr std::string_view kNotSeconds = "invalid number of seconds '";
+constexpr std::string_view kTwoFolders = "'--directory' and '--user-settings' name two folders: choose one";
 // The help's last paragraph, which the manual page takes for its EXIT STATUS section.
 constexpr std::string_view kExitStatusHelp =
     "\nExit status: 0 when the rotator ended by Exit or the end of the session, or after Run Editor opened the\n"

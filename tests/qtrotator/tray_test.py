@@ -6,6 +6,7 @@ import queue
 import shutil
 import signal
 import subprocess
+import tempfile
 import textwrap
 import time
 import unittest
@@ -819,19 +820,52 @@ class CommandLineTest(unittest.TestCase):
         ended = subprocess.run([ROTATOR, '-v'], capture_output=True, text=True, timeout=20)
         self.assertEqual(ended.stdout, 'rotator (Orvo95) 2.1\n')
 
+    def test_the_three_programs_read_and_answer_their_command_lines_alike(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for program, usage in ((ROTATOR, '[options]'), (LAUNCHER, None), (CONVERTER, '[--from-fortune FILE]')):
+                name = 'orvo95-' + os.path.basename(program)
+                installed = os.path.join(folder, name)
+                os.symlink(program, installed)
+                # (arguments, exit status, start of standard output, standard error)
+                cases = [(['--hel'], 0, f'Usage: {name} ', ''), (['--vers'], 0, f'{name} (Orvo95) 2.1\n', ''),
+                         (['--help', '--bogus'], 2, '', f"{name}: unrecognized option '--bogus'\n"),
+                         (['--', 'extra'], 2, '', f"{name}: unexpected argument 'extra'\n"),
+                         (['-C'] if 'converter' not in name else ['--from-fortune'], 2, '', None)]
+                for arguments, code, out, err in cases:
+                    with self.subTest(name=name, arguments=arguments):
+                        ended = subprocess.run([installed, *arguments], capture_output=True, text=True, timeout=20,
+                                               cwd=folder, env={'PATH': os.environ['PATH']})
+                        self.assertEqual(ended.returncode, code, ended.stderr)
+                        self.assertTrue(ended.stdout.startswith(out), ended.stdout)
+                        if code == 2:
+                            self.assertRegex(ended.stderr, rf"^{name}: .*\nUsage: {name} .*\n"
+                                                           rf"Try '{name} --help' for more information\.\n$")
+                            if usage:
+                                self.assertIn(f'\nUsage: {name} {usage}\n', ended.stderr)
+                        if err:
+                            self.assertTrue(ended.stderr.startswith(err), ended.stderr)
+                for option in ('--help', '--version'):
+                    with self.subTest(name=name, output='/dev/full', option=option), open('/dev/full', 'w') as full:
+                        ended = subprocess.run([installed, option], stdout=full, stderr=subprocess.PIPE, text=True,
+                                               timeout=20, cwd=folder, env={'PATH': os.environ['PATH']})
+                        self.assertEqual((ended.returncode, ended.stderr),
+                                         (1, f'{name}: the answer cannot be written: No space left on device\n'))
+
     def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
         desktop = Desktop(None, bus=False)
         self.addCleanup(desktop.close)
-        for arguments, complaint in ((['--bogus'], "Unknown option 'bogus'."), (['extra'], 'wrong command line'),
-                                     (['--tray-wait', 'soon'], 'wrong command line'),
-                                     (['--user-settings', '-C', desktop.folder], 'wrong command line'),
+        for arguments, complaint in ((['--bogus'], "unrecognized option '--bogus'"),
+                                     (['extra'], "unexpected argument 'extra'"),
+                                     (['--tray-wait', 'soon'], "invalid number of seconds 'soon'"),
+                                     (['--user-settings', '-C', desktop.folder],
+                                      "'--directory' and '--user-settings' name two folders: choose one"),
                                      (['-C', desktop.path('missing')], None)):
             ended = subprocess.run([desktop.rotator_program(), *arguments], env=desktop.env, capture_output=True,
                                    text=True, timeout=20, cwd=desktop.folder)
             self.assertEqual(ended.returncode, 2, arguments)
             if complaint:
-                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: rotator [options]'],
-                                 arguments)
+                self.assertEqual(ended.stderr, f'rotator: {complaint}\nUsage: rotator [options]\n'
+                                               "Try 'rotator --help' for more information.\n", arguments)
             else:
                 self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}': "
                                                "No such file or directory\n")
