@@ -120,8 +120,8 @@ bool WriteAnswer(std::string_view programName, std::string_view text) {
         error = output.Write(text.data(), text.size());
     }
     if (error != platform::kNoError) {
-        platform::WriteStandardError(std::string(programName) + std::string(kAnswerLost) +
-                                     platform::ErrorText(error) + "\n");
+        platform::WriteStandardError(std::string(programName) + std::string(kAnswerLost) + platform::ErrorText(error) +
+                                     "\n");
         return false;
     }
     return true;

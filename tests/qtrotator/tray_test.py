@@ -760,9 +760,9 @@ class CommandLineTest(unittest.TestCase):
         os.mkdir(folder)
         ended = subprocess.run([desktop.rotator_program(), '-C', folder, '--autostart'], env=desktop.env,
                                capture_output=True, text=True, timeout=20)
-        entry_path = os.path.join(desktop.config, 'autostart', 'orvo95-rotator.desktop')
         self.assertEqual(ended.returncode, 0)
-        self.assertEqual(ended.stderr, f'rotator: autostart entry written: {entry_path}\n')
+        entry_path = ended.stderr.removeprefix('rotator: autostart entry written: ').rstrip('\n')
+        self.assertRegex(entry_path, '^' + os.path.join(desktop.config, 'autostart', r'orvo95-rotator-[0-9a-f]+\.desktop$'))
         with open(entry_path, encoding='utf-8') as f:
             lines = f.read().splitlines()
         self.assertEqual(lines[0], '[Desktop Entry]')
@@ -771,6 +771,31 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(keys['Icon'], 'orvo95-rotator')
         self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), '-C', folder])
         self.assertFalse(os.path.exists(os.path.join(folder, 'sig.txt')))
+
+    def test_autostart_entries_of_several_folders_stand_side_by_side(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        folders = [desktop.path('first'), desktop.path('second')]
+        for folder in folders:
+            os.mkdir(folder)
+        autostart = os.path.join(desktop.config, 'autostart')
+        written = {}
+        # The first folder's entry is written again, over its own.
+        for arguments in (['-C', folders[0]], ['-C', folders[1]], ['--user-settings'], ['-C', folders[0]]):
+            ended = subprocess.run([desktop.rotator_program(), *arguments, '--autostart'], env=desktop.env,
+                                   capture_output=True, text=True, timeout=20)
+            self.assertEqual(ended.returncode, 0, ended.stderr)
+            path = ended.stderr.removeprefix('rotator: autostart entry written: ').rstrip('\n')
+            self.assertEqual(os.path.dirname(path), autostart)
+            with open(path, encoding='utf-8') as f:
+                keys = dict(line.split('=', 1) for line in f.read().splitlines()[1:])
+            self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), *arguments])
+            written.setdefault(tuple(arguments), set()).add(path)
+        self.assertEqual(written[('--user-settings',)], {os.path.join(autostart, 'orvo95-rotator.desktop')})
+        self.assertEqual(len(written[('-C', folders[0])]), 1)
+        self.assertEqual(sorted(os.listdir(autostart)), sorted(os.path.basename(path)
+                                                               for paths in written.values() for path in paths))
+        self.assertEqual(len(os.listdir(autostart)), 3)
 
     def test_without_a_display_it_says_so_and_ends_with_1(self):
         desktop = Desktop(None, bus=False)
