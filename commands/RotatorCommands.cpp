@@ -35,6 +35,15 @@ StartSettings LoadStartSettings() {
     return start;
 }
 
+void ReadEntryKeysAgain(StartSettings& start) {
+    if (!start.startDirectoryReadable) {
+        return;
+    }
+    const engine::TSettings now = engine::LoadSettings(start.settingsPath);
+    start.settings.Sigs = now.Sigs;
+    start.settings.Rev = now.Rev;
+}
+
 std::uint32_t RotationInterval(std::int32_t minutes) {
     constexpr std::int32_t kLongest = std::numeric_limits<std::uint32_t>::max() / kMillisecondsPerMinute;
     return static_cast<std::uint32_t>(std::clamp(minutes, 0, kLongest)) * kMillisecondsPerMinute;

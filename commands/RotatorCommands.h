@@ -27,6 +27,10 @@ struct StartSettings {
 // the defaults without a word.
 StartSettings LoadStartSettings();
 
+// Sigs and Rev speak of the entries, which every signature reads afresh: they are read again with them before each
+// rotation, as the launcher reads them at each start. The other settings keep their start values.
+void ReadEntryKeysAgain(StartSettings& start);
+
 // Minutes between two rotations as the timer's interval: Time x 60000, with a Time below 0 taken as 0 and one
 // whose product does not fit into 32 bits as the longest interval that does.
 std::uint32_t RotationInterval(std::int32_t minutes);

@@ -1,5 +1,6 @@
 // The converter: "Orvo.dat" of the working directory, or with --from-fortune a file of texts, becomes "Orvo.ini"
 // in the Windows directory, in one run.
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/ReadToEnd.h"
 #include "engine/ReplacedFile.h"
 #include "engine/Settings.h"
+#include "launcher/GnuOptions.h"
 #include "platform/Console.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
@@ -168,12 +170,34 @@ std::string ProgramName(int argc, char** argv) {
     return name.empty() ? std::string(converter::kDefaultProgramName) : name;
 }
 
-// Help and version go to standard output, as the GNU conventions have them.
-int Tell(const std::string& text) {
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File output = platform::StandardOutput(error);
-    const bool written = error == platform::kNoError && output.Write(text.data(), text.size()) == platform::kNoError;
-    return written ? kExitDone : kExitFailed;
+struct ConverterOptions {
+    bool help = false;
+    bool version = false;
+    bool fromFortune = false;
+    std::string texts;  // --from-fortune's file
+};
+
+constexpr char kFromFortune = 1;  // a long name only
+constexpr std::array<gnu_options::Option, 3> kOptions{{
+    {kFromFortune, converter::kFromFortuneOption, true},
+    {'h', "help", false},
+    {'V', "version", false},
+}};
+
+bool Apply(const gnu_options::Option& option, const std::string& value, ConverterOptions& options) {
+    switch (option.shortName) {
+        case kFromFortune:
+            options.fromFortune = true;
+            options.texts = value;
+            break;
+        case 'h':
+            options.help = true;
+            break;
+        default:
+            options.version = true;
+            break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -181,25 +205,25 @@ int Tell(const std::string& text) {
 int main(int argc, char** argv) {
     // Read as it stands on both systems: the converter's one option names a file.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string usage =
-        std::string(converter::kUsageStart) + ProgramName(argc, argv) + std::string(converter::kUsageOptions);
+    const std::string name = ProgramName(argc, argv);
+    const std::string usage = std::string(converter::kUsageStart) + name + std::string(converter::kUsageOptions) + "\n";
     try {
-        if (arguments.empty()) {
-            return Convert(LegacyData());
+        ConverterOptions options;
+        std::string complaint;
+        const auto take = [&options](const gnu_options::Option& option, const std::string& value, std::string&) {
+            return Apply(option, value, options);
+        };
+        if (!gnu_options::ReadOptions(arguments, kOptions, take, complaint)) {
+            platform::WriteStandardError(gnu_options::WrongCommandLineText(name, complaint, usage));
+            return kExitWrongCommandLine;
         }
-        if (arguments.size() == 2 && arguments[0] == converter::kFromFortuneOption) {
-            return Convert(ForeignTexts(arguments[1]));
+        if (options.help || options.version) {
+            const std::string answer = options.help
+                                           ? usage + std::string(converter::kHelp)
+                                           : name + std::string(converter::kVersionMiddle) + ORVO_VERSION + "\n";
+            return gnu_options::WriteAnswer(name, answer) ? kExitDone : kExitFailed;
         }
-        if (arguments.size() == 1 &&
-            (arguments[0] == converter::kHelpOption || arguments[0] == converter::kHelpShortOption)) {
-            return Tell(usage + std::string(converter::kHelp));
-        }
-        if (arguments.size() == 1 &&
-            (arguments[0] == converter::kVersionOption || arguments[0] == converter::kVersionShortOption)) {
-            return Tell(ProgramName(argc, argv) + std::string(converter::kVersionMiddle) + ORVO_VERSION + "\n");
-        }
-        platform::ShowMessageBox(usage, Caption(), platform::BoxKind::kWarning);
-        return kExitWrongCommandLine;
+        return Convert(options.fromFortune ? ForeignTexts(options.texts) : LegacyData());
     } catch (const std::bad_alloc&) {
         return FailUnhandled(converter::kOutOfMemoryKind, std::string(converter::kOutOfMemory));
     } catch (const std::exception& error) {

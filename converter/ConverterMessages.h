@@ -16,8 +16,8 @@ constexpr std::string_view kFixedSettings[] = {"Time=30", "Auto=1", "Sigs=0", " 
 // What the Sigs update looks for in the Files section, by the profile-string rules.
 constexpr std::string_view kEntryCountKey = "Sigs";
 
-// The import of foreign texts: its option, and the header line its settings file starts with.
-constexpr std::string_view kFromFortuneOption = "--from-fortune";
+// The import of foreign texts: its option's long name, and the header line its settings file starts with.
+constexpr std::string_view kFromFortuneOption = "from-fortune";
 constexpr std::string_view kImportedHeader = "-- ";
 
 constexpr std::string_view kCaptionStart = "Orvo95 1.x to 2.0";
@@ -41,12 +41,7 @@ constexpr std::string_view kEndOfFileMarkEnd = ", before its end!\rRemove it, or
 // "NAME (Orvo95) 2.1", as the launcher's and the rotator's.
 constexpr std::string_view kUsageStart = "Usage: ";
 constexpr std::string_view kUsageOptions = " [--from-fortune FILE]";
-constexpr std::string_view kHelpOption = "--help";
-constexpr std::string_view kHelpShortOption = "-h";
-constexpr std::string_view kVersionOption = "--version";
-constexpr std::string_view kVersionShortOption = "-V";
 constexpr std::string_view kHelp =
-    "\n"
     "Makes Orvo.ini from the Orvo95 1.x Orvo.dat of the working folder, or from a file of texts; Orvo.ini goes\n"
     "into the folder ORVO_WINDIR names, or else into the working folder, over one already there.\n"
     "\n"

@@ -13,6 +13,7 @@
 #include "engine/SignatureWriter.h"
 #include "engine/TargetSettings.h"
 #include "engine/Warning.h"
+#include "launcher/GnuOptions.h"
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
 #include "mailcheck/MailCheck.h"
@@ -131,19 +132,16 @@ void Say(const std::string& text) {
 }
 
 // Help and version go to standard output, as the GNU conventions have them.
-[[noreturn]] void Tell(const std::string& text) {
-    platform::ErrorNumber error = platform::kNoError;
-    platform::File output = platform::StandardOutput(error);
-    const bool written = error == platform::kNoError && output.Write(text.data(), text.size()) == platform::kNoError;
-    platform::EndProcess(written ? kExitDone : kExitFailed);
+[[noreturn]] void Tell(const std::string& programName, const std::string& text) {
+    platform::EndProcess(gnu_options::WriteAnswer(programName, text) ? kExitDone : kExitFailed);
 }
 
 void Launch(const launcher::LauncherOptions& options, const std::string& programName) {
     if (options.help) {
-        Tell(launcher::UsageLine(programName) + std::string(launcher::kHelp));
+        Tell(programName, launcher::UsageLine(programName) + std::string(launcher::kHelp));
     }
     if (options.version) {
-        Tell(programName + std::string(launcher::kVersionMiddle) + ORVO_VERSION + "\n");
+        Tell(programName, programName + std::string(launcher::kVersionMiddle) + ORVO_VERSION + "\n");
     }
     if (!options.directory.empty()) {
         if (platform::ErrorNumber error = platform::ChangeDirectory(options.directory); error != platform::kNoError) {

@@ -11,12 +11,10 @@ namespace launcher {
 constexpr std::string_view kProgramName = "launcher";
 // The command lines that the Windows launcher answers: its check, the setup of the mail clients and its undoing.
 inline const std::vector<std::string_view> kWindowsCommandLines{"--check", "--setup", "--setup --yes", "--undo-setup"};
-// "Usage: NAME ...", "Try 'NAME --help' ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
+// "Usage: NAME ...", "NAME (Orvo95) 2.1" and "NAME: cannot use the folder ...".
 constexpr std::string_view kUsageStart = "Usage: ";
 constexpr std::string_view kUsageOptions =
     " [--print [--target N] [--html]] [--check] [--setup [--yes]] [--undo-setup] [-C DIR] [--help] [--version]\n";
-constexpr std::string_view kTryHelpStart = "Try '";
-constexpr std::string_view kTryHelpEnd = " --help' for more information.\n";
 constexpr std::string_view kHelp =
     "Writes a fresh signature from Orvo.ini into the signature files it names, then starts the mail client.\n"
     "\n"
@@ -38,7 +36,9 @@ constexpr std::string_view kHelp =
     "  -V, --version        show the version and end\n"
     "\n"
     "Exit status: 0 when every signature file was written (and the mail client started), 1 after any message\n"
-    "(a target that keeps its previous signature among them), 2 for a wrong command line.\n";
+    "(a target that keeps its previous signature among them), 2 for a wrong command line. With --check, 0 when\n"
+    "neither Orvo.ini nor the mail clients' part has a finding, 1 otherwise; with --setup or --undo-setup, 0 when\n"
+    "every change was made (or put back) and the check after finds nothing, 1 otherwise.\n";
 constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kNoFolder = ": cannot use the folder ";
 constexpr std::string_view kNoTarget = ": Orvo.ini names no target ";

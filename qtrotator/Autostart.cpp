@@ -1,6 +1,7 @@
 // The autostart entry, written aside and renamed into place so that a session starting meanwhile never reads half.
 #include "qtrotator/Autostart.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -37,11 +38,19 @@ QString DesktopExecArgument(const QString& argument) {
     return quoted + QLatin1Char('"');
 }
 
-QString WriteAutostartEntry(const QString& program, const QString& folderArguments) {
-    const QString folder =
+QString AutostartEntryName(const QString& folder) {
+    if (folder.isEmpty()) {
+        return Text(kDesktopName) + QStringLiteral(".desktop");
+    }
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return Text(kDesktopName) + QLatin1Char('-') + QString::fromLatin1(digest) + QStringLiteral(".desktop");
+}
+
+QString WriteAutostartEntry(const QString& program, const QString& folder, const QString& folderArguments) {
+    const QString autostart =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
-    const QString path = folder + QLatin1Char('/') + Text(kDesktopName) + QStringLiteral(".desktop");
-    if (!QDir().mkpath(folder)) {
+    const QString path = autostart + QLatin1Char('/') + AutostartEntryName(folder);
+    if (!QDir().mkpath(autostart)) {
         return QString();
     }
     const QString exec = DesktopExecArgument(program) + QLatin1Char(' ') + folderArguments;

@@ -12,11 +12,20 @@ constexpr std::string_view kDesktopName = "orvo95-rotator";
 constexpr std::string_view kAutostartName = "Orvo95+ signature rotator";
 constexpr std::string_view kAutostartComment = "Writes a fresh signature every few minutes and on a click";
 
+// In the about window (not in --help, whose first line the manual page would take into its description).
 constexpr std::string_view kDescription = "Orvo95+ tray signature rotator";
 // In the about window, before the settings file's path.
 constexpr std::string_view kAboutSettingsFile = "Settings: ";
 constexpr std::string_view kHelpOption = "Show this help and end.";
 constexpr std::string_view kVersionOption = "Show the version and end.";
+// A wrong command line's complaint, in the words of the launcher's.
+constexpr std::string_view kNotSeconds = "invalid number of seconds '";
+constexpr std::string_view kTwoFolders = "'--directory' and '--user-settings' name two folders: choose one";
+// The help's last paragraph, which the manual page takes for its EXIT STATUS section.
+constexpr std::string_view kExitStatusHelp =
+    "\nExit status: 0 when the rotator ended by Exit or the end of the session, or after Run Editor opened the\n"
+    "settings file, and after --help, --version, --autostart or a second start; 1 after a reported failure (a\n"
+    "settings file not found, no display, no editor for Run Editor); 2 for a wrong command line.\n";
 // "NAME (Orvo95) 2.1", as the launcher's and the converter's version lines.
 constexpr std::string_view kVersionMiddle = " (Orvo95) ";
 constexpr std::string_view kDirectoryOption = "Use the Orvo.ini of DIR, as if started there.";

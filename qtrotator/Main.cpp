@@ -82,10 +82,11 @@ int main(int argc, char** argv) {
     }
     // An autostart entry for the user's folder leaves making it to the first start.
     if (options.autostart) {
-        const QString folderArguments =
-            options.userSettings ? QStringLiteral("--user-settings")
-                                 : QStringLiteral("-C ") + qtrotator::DesktopExecArgument(QDir::currentPath());
-        const QString entry = qtrotator::WriteAutostartEntry(options.programPath, folderArguments);
+        const QString folder = options.userSettings ? QString() : QDir::currentPath();
+        const QString folderArguments = options.userSettings
+                                            ? QStringLiteral("--user-settings")
+                                            : QStringLiteral("-C ") + qtrotator::DesktopExecArgument(folder);
+        const QString entry = qtrotator::WriteAutostartEntry(options.programPath, folder, folderArguments);
         Tell(options, entry.isEmpty() ? Text(qtrotator::kAutostartFailed) : Text(qtrotator::kAutostartWritten) + entry);
         return entry.isEmpty() ? kFailed : 0;
     }

@@ -174,7 +174,10 @@ void TrayRotator::showYourself() {
     viewSigs();
 }
 
-void TrayRotator::writeNewSignatures() { writer_->WriteNewSignatures(); }
+void TrayRotator::writeNewSignatures() {
+    commands::ReadEntryKeysAgain(start_);
+    writer_->WriteNewSignatures();
+}
 
 void TrayRotator::help() {
     const QString page = HelpPage();
@@ -213,12 +216,15 @@ void TrayRotator::runMailClient() {
 
 // There is no "Editor.exe" here: the settings file, which holds the signatures, opens in the user's editor (never
 // run, even when it is executable); the rotator ends, as after the Windows editor's start, also when no editor
-// could be started, and takes the edited settings at its next start.
+// could be started (then with the exit status of a reported failure), and takes the edited settings at its next
+// start.
 void TrayRotator::runEditor() {
     const QString settings = QFileInfo(Local(start_.settingsPath)).absoluteFilePath();
     OpenInUsersProgram(settings, this, [settings](bool opened) {
         if (!opened) {
             ShowPathBox(Text(kEditorNotOpened) + settings);
+            EndAfterFailure();
+            return;
         }
         QCoreApplication::quit();
     });

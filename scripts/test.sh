@@ -41,6 +41,8 @@ part_linux() {
     local version
     version="$(sed -n 's/^project(Orvo95 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
     /usr/bin/python3 tests/DebianPackage_test.py "out/orvo95_${version}_$(dpkg --print-architecture).deb"
+    # Ended from outside or killed, that test leaves no throw-away layer behind.
+    /usr/bin/python3 tests/DebianPackageEnd_test.py "out/orvo95_${version}_$(dpkg --print-architecture).deb"
 }
 
 part_asan() {

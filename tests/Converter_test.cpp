@@ -488,12 +488,16 @@ TEST_F(Import, ACtrlZBeforeTheEndIsReportedAndAnOldOrvoIniKept) {
     }
 }
 
-TEST_F(Import, AWrongCommandLineShowsTheUsageAndWritesNothing) {
+// What is wrong goes to standard error, as the launcher's complaint does, never into a box.
+TEST_F(Import, AWrongCommandLineShowsNoBoxAndWritesNothing) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--from-fortune"}, {"--from-fortun", "texts"}, {"texts"}}) {
+         {std::vector<std::string>{"--from-fortune"}, {"--from-fortunes", "texts"}, {"texts"}}) {
         ProgramResult result = ImportTexts(arguments);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.boxes, Warning("Usage: converter [--from-fortune FILE]"));
+        // Natively standard error is read back as boxes: none of them is a warning box.
+        for (const Box& box : result.boxes) {
+            EXPECT_NE(box.caption, kCaption) << box.text;
+        }
         EXPECT_FALSE(std::filesystem::exists(OutputPath()));
     }
 }

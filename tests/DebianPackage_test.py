@@ -22,6 +22,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'qtrotator'))
@@ -373,6 +374,12 @@ def debian_root(package):
         return folder
 
 
+# Each run's throw-away layer over the kept root, in a folder of its own here; a run that was killed leaves its
+# folder, and the next run removes it.
+RUNS = os.path.join(SOURCE, 'build', 'debian-runs')
+RUN_PREFIX = 'orvo-deb-root-'
+END_SIGNALS = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
+
 # This machine's folders that a package install or removal would change, read-only for the whole test.
 MACHINE_FOLDERS = ['/usr', '/etc', '/var/lib/dpkg', '/var/cache/apt']
 SEALED = 'ORVO_MACHINE_SEALED'
@@ -400,24 +407,68 @@ wait $!
 """
 
 
+def new_run_folder():
+    """A folder in RUNS for one run's throw-away layer, and the open file whose lock marks it as in use. The folders
+    of runs that ended without removing theirs (killed) are removed first."""
+    os.makedirs(RUNS, exist_ok=True)
+    with open(os.path.join(RUNS, 'lock'), 'w') as runs_lock:
+        fcntl.flock(runs_lock, fcntl.LOCK_EX)
+        for name in os.listdir(RUNS):
+            folder = os.path.join(RUNS, name)
+            if not name.startswith(RUN_PREFIX):
+                continue
+            try:
+                with open(os.path.join(folder, 'lock'), 'a') as lock:
+                    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    remove_run_folder(folder)
+            except BlockingIOError:
+                pass  # a run that goes on beside this one
+            except FileNotFoundError:
+                remove_run_folder(folder)
+        run = tempfile.mkdtemp(prefix=RUN_PREFIX, dir=RUNS)
+        in_use = open(os.path.join(run, 'lock'), 'w')
+        fcntl.flock(in_use, fcntl.LOCK_EX)
+    return run, in_use
+
+
+def remove_run_folder(folder):
+    # The processes of the ended namespaces may still be going away: what they write meanwhile is removed on a
+    # second try.
+    for _ in range(50):
+        try:
+            shutil.rmtree(folder)
+            return
+        except FileNotFoundError:
+            return
+        except OSError:
+            time.sleep(0.1)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def test_in_a_root_of_its_own(package):
     """The tests in a throw-away Debian system; True when they and lintian passed."""
     errors = package_check(package)
     for error in errors:
         print(f'lintian: {error}', file=sys.stderr)
     lower = debian_root(package)
-    run = tempfile.mkdtemp(prefix='orvo-deb-root-')
-    # The namespaces end with their first process, and every process in them with it; unshare ends that process
-    # when it is ended itself (a time-out from outside).
-    inside = subprocess.Popen(['unshare', '--mount', '--pid', '--net', '--ipc', '--uts', '--fork', '--kill-child',
-                               'bash', '-c', INSIDE_NAMESPACES, 'bash', run, lower, SOURCE, package])
+    run, in_use = new_run_folder()
+    inside = None
     try:
+        # The namespaces end with their first process, and every process in them with it; unshare ends that
+        # process when it is ended itself.
+        inside = subprocess.Popen(['unshare', '--mount', '--pid', '--net', '--ipc', '--uts', '--fork',
+                                   '--kill-child', 'bash', '-c', INSIDE_NAMESPACES, 'bash', run, lower, SOURCE,
+                                   package])
         passed = inside.wait() == 0
     finally:
-        if inside.poll() is None:
+        # A second signal (a time-out that ends the whole process group again) does not cut the removal short.
+        for number in END_SIGNALS:
+            signal.signal(number, signal.SIG_IGN)
+        if inside is not None and inside.poll() is None:
             inside.kill()
             inside.wait()
-        shutil.rmtree(run)
+        remove_run_folder(run)
+        in_use.close()
     return passed and not errors
 
 
@@ -438,5 +489,7 @@ if __name__ == '__main__':
                            for folder in MACHINE_FOLDERS)
         os.execvpe('unshare', ['unshare', '--mount', 'sh', '-c', f'{seal} && exec "$0" "$@"', sys.executable,
                                *sys.argv], dict(os.environ, **{SEALED: '1'}))
-    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
+    # Ended from outside (a time-out, the terminal closed, Ctrl-C), the run still removes its layer.
+    for number in END_SIGNALS:
+        signal.signal(number, lambda number, frame: sys.exit(1))
     sys.exit(0 if test_in_a_root_of_its_own(os.path.abspath(sys.argv[1])) else 1)

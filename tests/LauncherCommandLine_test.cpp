@@ -174,11 +174,10 @@ TEST(LauncherCommandLine, HelpAndVersionGoToStandardOutput) {
 }
 
 // Whatever the launcher writes to standard output, a write that is lost there (to a full disk) ends it with exit
-// status 1; the check's report, which has no message of its own, also says so on standard error.
+// status 1 and says so on standard error.
 struct LostOutputCase {
     const char* name;
     std::vector<std::string> arguments;
-    bool toldOnStandardError;
 };
 
 class LostOutput : public testing::TestWithParam<LostOutputCase> {};
@@ -188,15 +187,16 @@ TEST_P(LostOutput, EndsTheLauncherWithExitCodeOne) {
     dir.Write("Orvo.ini", kSettings + kHeader + kBody);
     const Streams streams = RunLauncher(GetParam().arguments, dir.Path(), ORVO_LAUNCHER, "/dev/full");
     EXPECT_EQ(streams.exitCode, 1) << streams.err;
-    EXPECT_EQ(streams.err.empty(), !GetParam().toldOnStandardError) << streams.err;
+    EXPECT_FALSE(streams.err.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, LostOutput,
-    testing::Values(LostOutputCase{"Check", {"--check"}, true}, LostOutputCase{"Print", {"--print"}, true},
-                    LostOutputCase{"PrintTarget", {"--print", "--target", "1"}, true},
-                    LostOutputCase{"Help", {"--help"}, false}, LostOutputCase{"Version", {"--version"}, false}),
-    [](const testing::TestParamInfo<LostOutputCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, LostOutput,
+                         testing::Values(LostOutputCase{"Check", {"--check"}}, LostOutputCase{"Print", {"--print"}},
+                                         LostOutputCase{"PrintTarget", {"--print", "--target", "1"}},
+                                         LostOutputCase{"Help", {"--help"}}, LostOutputCase{"Version", {"--version"}}),
+                         [](const testing::TestParamInfo<LostOutputCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Installed, the launcher is orvo95-launcher, and its messages say so.
 TEST(LauncherCommandLine, MessagesNameTheCommandItWasStartedAs) {

@@ -6,6 +6,7 @@ import queue
 import shutil
 import signal
 import subprocess
+import tempfile
 import textwrap
 import time
 import unittest
@@ -84,6 +85,23 @@ class StatusNotifierItemTest(RotatorTest):
             command()
             wait_for(lambda: self.mtime(desktop) != before, what='a new signature')
             self.assert_one_signature(desktop)
+
+    def test_sigs_and_rev_changed_while_it_runs_take_effect_at_the_next_signature(self):
+        # Started with more entries counted than the body holds, then corrected in the running rotator's file.
+        desktop = self.desktop()
+        desktop.write('Orvo.ini', settings('Auto=0\r\n').replace('Sigs=3', 'Sigs=12'))
+        item = self.started_item(desktop)
+        desktop.write('Orvo.ini', settings('Auto=0\r\n'))
+        for _ in range(8):
+            before = self.mtime(desktop)
+            item.click('Change Sig')
+            wait_for(lambda: self.mtime(desktop) != before, what='a new signature')
+            self.assert_one_signature(desktop)
+        desktop.write('Orvo.ini', settings('Auto=0\r\nRev=1\r\n'))
+        before = self.mtime(desktop)
+        item.click('Change Sig')
+        wait_for(lambda: self.mtime(desktop) != before, what='a new signature')
+        self.assertRegex(desktop.read('sig.txt'), rb'^(First|Second|Third)\n-- \nAnn Example\n$')
 
     def test_automatic_rotation_follows_auto_and_its_menu_item(self):
         desktop = self.desktop('Auto=1\r\nTime=0\r\n')
@@ -178,7 +196,8 @@ class StatusNotifierItemTest(RotatorTest):
                                          f'{desktop.path("Orvo.ini")}')
                 self.assertIsNone(desktop.rotator.poll(), 'the program waits for the box')
                 desktop.press(box, 'Return')
-                self.assertEqual(desktop.rotator.wait(timeout=10), 0)
+                # A reported failure, for whoever started it.
+                self.assertEqual(desktop.rotator.wait(timeout=10), 1)
 
     def test_about_shows_the_about_window_and_ok_puts_it_away(self):
         desktop = self.desktop()
@@ -741,9 +760,9 @@ class CommandLineTest(unittest.TestCase):
         os.mkdir(folder)
         ended = subprocess.run([desktop.rotator_program(), '-C', folder, '--autostart'], env=desktop.env,
                                capture_output=True, text=True, timeout=20)
-        entry_path = os.path.join(desktop.config, 'autostart', 'orvo95-rotator.desktop')
         self.assertEqual(ended.returncode, 0)
-        self.assertEqual(ended.stderr, f'rotator: autostart entry written: {entry_path}\n')
+        entry_path = ended.stderr.removeprefix('rotator: autostart entry written: ').rstrip('\n')
+        self.assertRegex(entry_path, '^' + os.path.join(desktop.config, 'autostart', r'orvo95-rotator-[0-9a-f]+\.desktop$'))
         with open(entry_path, encoding='utf-8') as f:
             lines = f.read().splitlines()
         self.assertEqual(lines[0], '[Desktop Entry]')
@@ -752,6 +771,31 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(keys['Icon'], 'orvo95-rotator')
         self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), '-C', folder])
         self.assertFalse(os.path.exists(os.path.join(folder, 'sig.txt')))
+
+    def test_autostart_entries_of_several_folders_stand_side_by_side(self):
+        desktop = Desktop(None, bus=False)
+        self.addCleanup(desktop.close)
+        folders = [desktop.path('first'), desktop.path('second')]
+        for folder in folders:
+            os.mkdir(folder)
+        autostart = os.path.join(desktop.config, 'autostart')
+        written = {}
+        # The first folder's entry is written again, over its own.
+        for arguments in (['-C', folders[0]], ['-C', folders[1]], ['--user-settings'], ['-C', folders[0]]):
+            ended = subprocess.run([desktop.rotator_program(), *arguments, '--autostart'], env=desktop.env,
+                                   capture_output=True, text=True, timeout=20)
+            self.assertEqual(ended.returncode, 0, ended.stderr)
+            path = ended.stderr.removeprefix('rotator: autostart entry written: ').rstrip('\n')
+            self.assertEqual(os.path.dirname(path), autostart)
+            with open(path, encoding='utf-8') as f:
+                keys = dict(line.split('=', 1) for line in f.read().splitlines()[1:])
+            self.assertEqual(desktop_exec_arguments(keys['Exec']), [desktop.rotator_program(), *arguments])
+            written.setdefault(tuple(arguments), set()).add(path)
+        self.assertEqual(written[('--user-settings',)], {os.path.join(autostart, 'orvo95-rotator.desktop')})
+        self.assertEqual(len(written[('-C', folders[0])]), 1)
+        self.assertEqual(sorted(os.listdir(autostart)), sorted(os.path.basename(path)
+                                                               for paths in written.values() for path in paths))
+        self.assertEqual(len(os.listdir(autostart)), 3)
 
     def test_without_a_display_it_says_so_and_ends_with_1(self):
         desktop = Desktop(None, bus=False)
@@ -795,24 +839,58 @@ class CommandLineTest(unittest.TestCase):
                     self.assertEqual((ended.returncode, ended.stderr), (0, ''))
                     self.assertTrue(ended.stdout.startswith(f'Usage: {name} '), ended.stdout)
                     self.assertRegex(ended.stdout, r'(?m)^  -h, --help +\S')
-                    self.assertRegex(ended.stdout, r'(?m)^  -V, --version +\S')
+                    # The rotator's help names its -v of earlier releases too.
+                    self.assertRegex(ended.stdout, r'(?m)^  (-v, )?-V, --version +\S')
         # The rotator's short version option of earlier releases still works.
         ended = subprocess.run([ROTATOR, '-v'], capture_output=True, text=True, timeout=20)
         self.assertEqual(ended.stdout, 'rotator (Orvo95) 2.1\n')
 
+    def test_the_three_programs_read_and_answer_their_command_lines_alike(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for program, usage in ((ROTATOR, '[options]'), (LAUNCHER, None), (CONVERTER, '[--from-fortune FILE]')):
+                name = 'orvo95-' + os.path.basename(program)
+                installed = os.path.join(folder, name)
+                os.symlink(program, installed)
+                # (arguments, exit status, start of standard output, standard error)
+                cases = [(['--hel'], 0, f'Usage: {name} ', ''), (['--vers'], 0, f'{name} (Orvo95) 2.1\n', ''),
+                         (['--help', '--bogus'], 2, '', f"{name}: unrecognized option '--bogus'\n"),
+                         (['--', 'extra'], 2, '', f"{name}: unexpected argument 'extra'\n"),
+                         (['-C'] if 'converter' not in name else ['--from-fortune'], 2, '', None)]
+                for arguments, code, out, err in cases:
+                    with self.subTest(name=name, arguments=arguments):
+                        ended = subprocess.run([installed, *arguments], capture_output=True, text=True, timeout=20,
+                                               cwd=folder, env={'PATH': os.environ['PATH']})
+                        self.assertEqual(ended.returncode, code, ended.stderr)
+                        self.assertTrue(ended.stdout.startswith(out), ended.stdout)
+                        if code == 2:
+                            self.assertRegex(ended.stderr, rf"^{name}: .*\nUsage: {name} .*\n"
+                                                           rf"Try '{name} --help' for more information\.\n$")
+                            if usage:
+                                self.assertIn(f'\nUsage: {name} {usage}\n', ended.stderr)
+                        if err:
+                            self.assertTrue(ended.stderr.startswith(err), ended.stderr)
+                for option in ('--help', '--version'):
+                    with self.subTest(name=name, output='/dev/full', option=option), open('/dev/full', 'w') as full:
+                        ended = subprocess.run([installed, option], stdout=full, stderr=subprocess.PIPE, text=True,
+                                               timeout=20, cwd=folder, env={'PATH': os.environ['PATH']})
+                        self.assertEqual((ended.returncode, ended.stderr),
+                                         (1, f'{name}: the answer cannot be written: No space left on device\n'))
+
     def test_wrong_command_line_gets_a_usage_line_and_exit_code_2(self):
         desktop = Desktop(None, bus=False)
         self.addCleanup(desktop.close)
-        for arguments, complaint in ((['--bogus'], "Unknown option 'bogus'."), (['extra'], 'wrong command line'),
-                                     (['--tray-wait', 'soon'], 'wrong command line'),
-                                     (['--user-settings', '-C', desktop.folder], 'wrong command line'),
+        for arguments, complaint in ((['--bogus'], "unrecognized option '--bogus'"),
+                                     (['extra'], "unexpected argument 'extra'"),
+                                     (['--tray-wait', 'soon'], "invalid number of seconds 'soon'"),
+                                     (['--user-settings', '-C', desktop.folder],
+                                      "'--directory' and '--user-settings' name two folders: choose one"),
                                      (['-C', desktop.path('missing')], None)):
             ended = subprocess.run([desktop.rotator_program(), *arguments], env=desktop.env, capture_output=True,
                                    text=True, timeout=20, cwd=desktop.folder)
             self.assertEqual(ended.returncode, 2, arguments)
             if complaint:
-                self.assertEqual(ended.stderr.split('\n')[:2], [f'rotator: {complaint}', 'Usage: rotator [options]'],
-                                 arguments)
+                self.assertEqual(ended.stderr, f'rotator: {complaint}\nUsage: rotator [options]\n'
+                                               "Try 'rotator --help' for more information.\n", arguments)
             else:
                 self.assertEqual(ended.stderr, f"rotator: cannot use the folder '{desktop.path('missing')}': "
                                                "No such file or directory\n")
