@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
             return Apply(option, value, options);
         };
         if (!gnu_options::ReadOptions(arguments, kOptions, take, complaint)) {
-            platform::WriteStandardError(gnu_options::WrongCommandLineText(name, complaint, usage));
+            platform::ShowWrongCommandLine(gnu_options::WrongCommandLineText(name, complaint, usage), Caption());
             return kExitWrongCommandLine;
         }
         if (options.help || options.version) {

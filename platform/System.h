@@ -112,6 +112,10 @@ enum class BoxKind {
 // A modal message box with no owner window; a carriage return in text starts a new line.
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind);
 
+// A wrong command line told as the system's programs tell it: on standard error elsewhere, in a warning box as well
+// on Windows, where a program started from a shortcut has no standard error anyone reads.
+void ShowWrongCommandLine(const std::string& text, const std::string& caption);
+
 // A report the user asked for (not a warning): a box on Windows, standard output elsewhere; 0, or the error number
 // of the write that lost it (standard output a full disk, a closed pipe).
 ErrorNumber ShowReport(const std::string& text, const std::string& caption);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace qtrotator {
 
@@ -17,51 +18,49 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
-// A connection, and no more: an X server whose last client goes away starts afresh, and refuses the
-// connections of that moment (the program's own among them).
-bool SocketAnswers(const std::string& path) {
+// A connection, and no more, kept open by the caller.
+DisplayProbe SocketAnswers(const std::string& path) {
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path) {
-        return false;
+        return {};
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int endpoint = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (endpoint < 0) {
-        return false;
+    platform::Descriptor endpoint(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!endpoint.IsOpen() ||
+        ::connect(endpoint.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        return {};
     }
-    const bool answers = ::connect(endpoint, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(endpoint);
-    return answers;
+    return {true, std::move(endpoint)};
 }
 
-bool XDisplayAnswers() {
+DisplayProbe XDisplayAnswers() {
     const std::string display = Variable("DISPLAY");
     if (display.empty()) {
-        return false;
+        return {};
     }
     // A display of this machine, ":N" or "unix:N" with an optional ".SCREEN", has its socket in /tmp/.X11-unix;
     // any other (over the network, or a launcher's own path) is left to Qt.
     const std::string local = display.rfind("unix:", 0) == 0 ? display.substr(4) : display;
     if (local.empty() || local.front() != ':') {
-        return true;
+        return {true, {}};
     }
     const std::string number = local.substr(1, local.find('.') - 1);
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-        return true;
+        return {true, {}};
     }
     return SocketAnswers("/tmp/.X11-unix/X" + number);
 }
 
-bool WaylandAnswers() {
+DisplayProbe WaylandAnswers() {
     std::string socketPath = Variable("WAYLAND_DISPLAY");
     if (socketPath.empty()) {
-        return false;
+        return {};
     }
     if (socketPath.front() != '/') {
         const std::string runtime = Variable("XDG_RUNTIME_DIR");
         if (runtime.empty()) {
-            return false;
+            return {};
         }
         socketPath = runtime + '/' + socketPath;
     }
@@ -70,7 +69,7 @@ bool WaylandAnswers() {
 
 }  // namespace
 
-bool DisplayAnswers() {
+DisplayProbe DisplayAnswers() {
     const std::string platform = Variable("QT_QPA_PLATFORM");
     // Qt takes the first of a list that loads; a platform named with options ("xcb:...") is the same platform.
     const std::string first = platform.substr(0, platform.find_first_of(";:"));
@@ -81,9 +80,10 @@ bool DisplayAnswers() {
         return WaylandAnswers();
     }
     if (!first.empty()) {
-        return true;
+        return {true, {}};
     }
-    return WaylandAnswers() || XDisplayAnswers();
+    DisplayProbe wayland = WaylandAnswers();
+    return wayland.answers ? std::move(wayland) : XDisplayAnswers();
 }
 
 }  // namespace qtrotator

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
         return entry.isEmpty() ? kFailed : 0;
     }
     // Nothing is made for a rotator that could not run.
-    if (!qtrotator::DisplayAnswers()) {
+    qtrotator::DisplayProbe display = qtrotator::DisplayAnswers();
+    if (!display.answers) {
         Tell(options, Text(qtrotator::kNoDisplay));
         return kFailed;
     }
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
+    display.connection.Close();
     QApplication::setApplicationName(Text(qtrotator::kApplicationName));
     // No display name: Qt would add it to every window's title, the warning boxes' included.
     QApplication::setApplicationVersion(QStringLiteral(ORVO_VERSION));

@@ -488,16 +488,23 @@ TEST_F(Import, ACtrlZBeforeTheEndIsReportedAndAnOldOrvoIniKept) {
     }
 }
 
-// What is wrong goes to standard error, as the launcher's complaint does, never into a box.
-TEST_F(Import, AWrongCommandLineShowsNoBoxAndWritesNothing) {
+// What is wrong goes to standard error, as the launcher's complaint does; on Windows, where a converter started from
+// a shortcut has no standard error anyone reads, into a warning box as well.
+TEST_F(Import, AWrongCommandLineIsToldAndWritesNothing) {
+    const bool windows = platform::PathSeparator() == '\\';
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--from-fortune"}, {"--from-fortunes", "texts"}, {"texts"}}) {
         ProgramResult result = ImportTexts(arguments);
         EXPECT_EQ(result.exitCode, 2);
-        // Natively standard error is read back as boxes: none of them is a warning box.
+        std::size_t warnings = 0;
         for (const Box& box : result.boxes) {
-            EXPECT_NE(box.caption, kCaption) << box.text;
+            if (box.caption == kCaption) {
+                ++warnings;
+                EXPECT_NE(box.text.find("Try 'converter --help' for more information."), std::string::npos) << box.text;
+            }
         }
+        // Natively standard error is read back as boxes: none of them is a warning box.
+        EXPECT_EQ(warnings, windows ? 1u : 0u);
         EXPECT_FALSE(std::filesystem::exists(OutputPath()));
     }
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Console.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/Descriptor.h"
@@ -351,6 +352,8 @@ void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind
         ShowDesktopNotice(caption, text);
     }
 }
+
+void ShowWrongCommandLine(const std::string& text, const std::string&) { WriteStandardError(text); }
 
 // The caption belongs to the box; standard output gets the text alone, ready for a pipe.
 ErrorNumber ShowReport(const std::string& text, const std::string&) {

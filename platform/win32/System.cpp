@@ -2,6 +2,7 @@
 #include "platform/System.h"
 
 #include <windows.h>
+
 // After windows.h, whose types these use.
 #include <aclapi.h>
 #include <ntsecapi.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/Console.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -292,6 +294,15 @@ std::uint64_t SystemRandom() {
 void ShowMessageBox(const std::string& text, const std::string& caption, BoxKind kind) {
     UINT flags = kind == BoxKind::kWarning ? MB_ICONWARNING : MB_ICONERROR | MB_TASKMODAL;
     MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), flags);
+}
+
+void ShowWrongCommandLine(const std::string& text, const std::string& caption) {
+    WriteStandardError(text);
+    std::string boxed = text;
+    for (char& c : boxed) {
+        c = c == '\n' ? '\r' : c;
+    }
+    ShowMessageBox(boxed, caption, BoxKind::kWarning);
 }
 
 ErrorNumber ShowReport(const std::string& text, const std::string& caption) {
