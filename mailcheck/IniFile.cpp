@@ -25,6 +25,17 @@ bool IniSection::Has(const std::string& key) const {
     return false;
 }
 
+IniLine ReadIniLine(std::string_view line) {
+    const std::string_view trimmed = platform::TrimBlanks(line);
+    IniLine read;
+    read.comment = trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';';
+    if (!read.comment) {
+        read.section = platform::SectionName(trimmed);
+        read.key = read.section ? std::nullopt : platform::SplitKeyLine(trimmed);
+    }
+    return read;
+}
+
 IniFile ReadIniFile(const std::string& path, ReadBudget& budget) {
     IniFile file;
     if (!budget.OpenFile()) {
@@ -33,16 +44,12 @@ IniFile ReadIniFile(const std::string& path, ReadBudget& budget) {
     file.read = ReadLines(
         path,
         [&file, &budget](std::string_view line, std::size_t) {
-            const std::string_view trimmed = platform::TrimBlanks(line);
-            if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') {
-                return;
-            }
+            const IniLine read = ReadIniLine(line);
             // Each kept line costs its bytes and the bookkeeping around them.
-            if (const auto section = platform::SectionName(trimmed); section && budget.Keep(section->size() + 64)) {
-                file.sections.push_back({std::string(*section), {}});
-            } else if (const auto key = platform::SplitKeyLine(trimmed);
-                       !section && key && !file.sections.empty() && budget.Keep(trimmed.size() + 64)) {
-                file.sections.back().keys.emplace_back(std::string(key->key), std::string(key->value));
+            if (read.section && budget.Keep(read.section->size() + 64)) {
+                file.sections.push_back({std::string(*read.section), {}});
+            } else if (read.key && !file.sections.empty() && budget.Keep(platform::TrimBlanks(line).size() + 64)) {
+                file.sections.back().keys.emplace_back(std::string(read.key->key), std::string(read.key->value));
             }
         },
         kMostBytes, &budget);

@@ -2,12 +2,15 @@
 // accountrc, Evolution's sources): sections of keys, read within the bounds of ReadLines.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/ClientReport.h"
+#include "platform/ProfileSyntax.h"
 
 namespace mailcheck {
 
@@ -24,6 +27,15 @@ struct IniFile {
     FileRead read;
     std::vector<IniSection> sections;
 };
+
+// One line of a key file as its reading takes it: a blank line or one that starts with "#" or ";" is a comment; a
+// section line names its section; any other line with "=" is a key.
+struct IniLine {
+    bool comment = false;
+    std::optional<std::string_view> section;
+    std::optional<platform::KeyLine> key;
+};
+IniLine ReadIniLine(std::string_view line);
 
 // Reads path as far as budget allows, which also bounds the keys kept; lines before the first section line and
 // lines without "=" belong to no key.

@@ -1,34 +1,10 @@
 // Setting keys of one section, the lines found as the clients' key files have them.
 #include "mailsetup/SectionKeys.h"
 
+#include "mailcheck/IniFile.h"
 #include "mailsetup/TextLines.h"
 
 namespace mailsetup {
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-// The section a line opens, or nothing for a line that opens none.
-std::optional<std::string_view> SectionOf(std::string_view line) {
-    const std::string_view trimmed = Trimmed(line);
-    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') {
-        return std::nullopt;
-    }
-    return Trimmed(trimmed.substr(1, trimmed.size() - 2));
-}
-
-bool IsComment(std::string_view line) {
-    const std::string_view trimmed = Trimmed(line);
-    return trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';';
-}
-
-}  // namespace
 
 std::optional<std::string> WithSectionKeys(std::string_view contents, const std::string& section,
                                            const std::vector<std::pair<std::string, std::string>>& values) {
@@ -37,14 +13,14 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     std::size_t last = lines.size();   // its last line of a key
     std::size_t found = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string_view> name = SectionOf(lines[i].text);
+        const std::optional<std::string_view> name = mailcheck::ReadIniLine(lines[i].text).section;
         if (name && *name == section) {
             ++found;
             first = i;
             last = i;
         } else if (name && first != lines.size()) {
             break;
-        } else if (first != lines.size() && !IsComment(lines[i].text)) {
+        } else if (first != lines.size() && !mailcheck::ReadIniLine(lines[i].text).comment) {
             last = i;
         }
     }
@@ -58,10 +34,9 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     for (const auto& [key, value] : values) {
         const TextLine* line = nullptr;
         for (std::size_t i = first + 1; i < sectionEnd; ++i) {
-            const std::size_t equals = lines[i].text.find('=');
-            if (equals != std::string_view::npos && !IsComment(lines[i].text)) {
-                spaced = spaced || lines[i].text.substr(0, equals).ends_with(' ');
-                if (Trimmed(lines[i].text.substr(0, equals)) == key) {
+            if (const std::optional<platform::KeyLine> read = mailcheck::ReadIniLine(lines[i].text).key) {
+                spaced = spaced || lines[i].text.substr(0, lines[i].text.find('=')).ends_with(' ');
+                if (read->key == key) {
                     if (line) {
                         return std::nullopt;
                     }
