@@ -122,8 +122,7 @@ class Aerc(mc.MailClientTest):
                 self.write_account(lines)
                 mc.apply_every_change(self, self.check, self.apply)
                 self.start()
-                indices = [mc.signature_of(self.send_one()) for _ in range(3)]
-                mc.assert_new_signatures(self, indices)
+                mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
                 self.terminal.close()
 
     def test_a_folder_whose_name_aerc_would_cut_is_given_to_it_whole(self):
@@ -137,22 +136,23 @@ class Aerc(mc.MailClientTest):
             *mc.run_check(self.home, cwd=folder))
         mc.apply_every_change(self, check, self.apply)
         self.start()
-        mc.assert_new_signatures(self, [mc.signature_of(self.send_one()) for _ in range(3)])
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
 
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.start("A new signature for every message")
-        indices = [mc.signature_of(self.send_one()) for _ in range(3)]
-        mc.assert_new_signatures(self, indices)
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
 
     def test_file_gives_the_signature_written_last(self):
         self.home.run_launcher()
         self.start("A signature that changes now and then")
-        indices = []
-        for _ in range(3):
-            indices.append(mc.signature_of(self.send_one()))
-            self.assertEqual(indices[-1], self.home.written_entry())
+
+        def one_message():
+            index = mc.signature_of(self.send_one())
+            self.assertEqual(index, self.home.written_entry())
             self.home.run_launcher()
-        mc.assert_new_signatures(self, indices)
+            return index
+
+        mc.assert_new_signatures(self, one_message)
 
     def test_texts_beyond_ascii_arrive_in_utf8(self):
         for heading, encoding, line_end in mc.CHARSET_CASES:

@@ -110,8 +110,7 @@ class Claws(DesktopClientTest):
                 self.stop()
                 self.home.write(".claws-mail/accountrc", ACCOUNT + lines.format(orvo=self.home.orvo))
                 mc.apply_every_change(self, self.check, self.apply)
-                indices = [mc.signature_of(self.compose_draft()) for _ in range(3)]
-                mc.assert_new_signatures(self, indices)
+                mc.assert_new_signatures(self, lambda: mc.signature_of(self.compose_draft()))
 
 
 if __name__ == "__main__":

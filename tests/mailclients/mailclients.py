@@ -371,7 +371,13 @@ def assert_shows_missing_settings(test, raw, edited):
         test.assertNotIn("Saying number", seen, where)
 
 
-def assert_new_signatures(test, indices):
+def assert_new_signatures(test, one_message, at_least=3, at_most=6):
+    """Has one_message (which checks its message and returns the entry that it carries) make messages until two
+    carry different entries. A fair draw among the 40 entries gives three in a row the same entry about once in
+    1,600 runs, which is no fault; six in a row only a stuck draw does (or a fair one once in 100 million runs)."""
+    indices = [one_message() for _ in range(at_least)]
+    while len(set(indices)) == 1 and len(indices) < at_most:
+        indices.append(one_message())
     test.assertGreater(len(set(indices)), 1, f"every message carries the same signature: entries {indices}")
 
 

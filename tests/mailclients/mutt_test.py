@@ -140,7 +140,7 @@ class Mutt(mc.MailClientTest):
                 rc, report, part = self.check()
                 self.assertNotIn("change:", part)
                 self.assertIn("this folder's launcher --print", part)
-                mc.assert_new_signatures(self, [mc.signature_of(self.send_one()) for _ in range(3)])
+                mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
 
     def test_every_change_the_check_proposes_gives_each_message_a_new_signature(self):
         self.home.write("old.sig", "An old signature\n")
@@ -153,17 +153,17 @@ class Mutt(mc.MailClientTest):
                 self.set_up_client(muttrc)
                 part = mc.apply_every_change(self, self.check, self.apply)
                 # A signature file is written by the launcher, which the page has cron start now and then.
-                indices = []
-                for _ in range(3):
+
+                def one_message():
                     if "this folder's SigFile" in part:
                         self.home.run_launcher()
-                    indices.append(mc.signature_of(self.send_one()))
-                mc.assert_new_signatures(self, indices)
+                    return mc.signature_of(self.send_one())
+
+                mc.assert_new_signatures(self, one_message)
 
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.set_up_recipe("A new signature for every message")
-        indices = [mc.signature_of(self.send_one()) for _ in range(3)]
-        mc.assert_new_signatures(self, indices)
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
         self.assertFalse(os.path.exists(os.path.join(self.home.orvo, "signature.txt")),
                          "the signature command wrote a signature file")
 
@@ -176,12 +176,14 @@ class Mutt(mc.MailClientTest):
 
     def test_file_gives_the_signature_written_last(self):
         self.set_up_recipe("A signature that changes now and then")
-        indices = []
-        for _ in range(3):
+
+        def one_message():
             self.home.run_launcher()
-            indices.append(mc.signature_of(self.send_one()))
-            self.assertEqual(indices[-1], self.home.written_entry())
-        mc.assert_new_signatures(self, indices)
+            index = mc.signature_of(self.send_one())
+            self.assertEqual(index, self.home.written_entry())
+            return index
+
+        mc.assert_new_signatures(self, one_message)
 
     def test_texts_beyond_ascii_arrive_in_the_charset_they_are_labelled_with(self):
         for heading, encoding, line_end in mc.CHARSET_CASES:

@@ -96,8 +96,7 @@ class Setup(mc.MailClientTest):
         self.assertNotIn("none of this folder's", part)
         for identity in self.identities:
             with self.subTest(identity=identity):
-                indices = [mc.signature_of(self.send(identity)) for _ in range(3)]
-                mc.assert_new_signatures(self, indices)
+                mc.assert_new_signatures(self, lambda: mc.signature_of(self.send(identity)))
 
         # A second setup finds nothing to change and changes nothing.
         after = snapshot(self.home.path)
@@ -152,8 +151,7 @@ class Setup(mc.MailClientTest):
         self.assertEqual(rc, 0, out)
         with open(os.path.join(self.home.orvo, "Orvo.ini"), "rb") as f:
             self.assertIn(b"\r\nSig9File=signature9.txt\r\n", f.read())
-        indices = [mc.signature_of(self.send(self.identities[0])) for _ in range(3)]
-        mc.assert_new_signatures(self, indices)
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send(self.identities[0])))
         rc, out = self.launcher("--undo-setup")
         self.assertEqual(rc, 0, out)
         now = snapshot(self.home.path)

@@ -72,16 +72,18 @@ class ThunderbirdSetup(tb.Thunderbird):
         self.start_rotator()
         for sender in IDENTITIES:
             with self.subTest(identity=sender):
-                indices = []
-                for _ in range(3):
+
+                def one_message():
                     version = self.signature_file_version()
                     entry = self.home.written_entry()
                     draft = self.compose_draft(sender)
                     self.assertIn(sender, mc.parse(draft)["From"])
-                    indices.append(mc.signature_of(draft))
-                    self.assertEqual(indices[-1], entry, "the draft did not get this folder's signature written last")
+                    index = mc.signature_of(draft)
+                    self.assertEqual(index, entry, "the draft did not get this folder's signature written last")
                     self.wait_for_rotation(version)
-                mc.assert_new_signatures(self, indices)
+                    return index
+
+                mc.assert_new_signatures(self, one_message)
         self.stop_programs()
 
         rc, out = self.launcher("--undo-setup")

@@ -307,8 +307,8 @@ class Thunderbird(DesktopClientTest):
         self.assertIn("this folder's Sig3File", part)
         self.assertNotIn("change:", part)
         self.start_rotator()
-        indices = []
-        for _ in range(3):
+
+        def one_message():
             version = self.signature_file_version()
             entry = self.written_html_entry()
             message = mc.parse(self.compose_draft())
@@ -320,9 +320,10 @@ class Thunderbird(DesktopClientTest):
             self.assertIn('<td style="font-family:sans-serif">', markup)
             self.assertIn(mc.ENTRIES[entry][0], markup)
             self.assertIn("<img", markup)
-            indices.append(entry)
             self.wait_for_rotation(version)
-        mc.assert_new_signatures(self, indices)
+            return entry
+
+        mc.assert_new_signatures(self, one_message)
 
     def check(self):
         """launcher --check in the home folder, which has no Orvo.ini: it reads ~/.config/orvo95's."""
@@ -351,14 +352,16 @@ class Thunderbird(DesktopClientTest):
         self.run_launcher_recipe()
         self.wait_for_main_window()
         self.start_rotator()
-        indices = []
-        for _ in range(3):
+
+        def one_message():
             version = self.signature_file_version()
             entry = self.home.written_entry()
-            indices.append(mc.signature_of(self.compose_draft()))
-            self.assertEqual(indices[-1], entry, "the draft did not get this folder's signature written last")
+            index = mc.signature_of(self.compose_draft())
+            self.assertEqual(index, entry, "the draft did not get this folder's signature written last")
             self.wait_for_rotation(version)
-        mc.assert_new_signatures(self, indices)
+            return index
+
+        mc.assert_new_signatures(self, one_message)
         self.stop_programs()
 
     def test_every_change_the_check_proposes_makes_thunderbird_attach_a_new_signature(self):
