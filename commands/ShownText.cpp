@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/CharacterReference.h"
-#include "engine/Letters.h"
+#include "engine/forms/CharacterReference.h"
+#include "engine/forms/Letters.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/Utf8.h"
 

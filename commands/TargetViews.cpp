@@ -2,10 +2,10 @@
 #include "commands/TargetViews.h"
 
 #include "commands/ShownText.h"
-#include "engine/ReadToEnd.h"
-#include "engine/SignatureTarget.h"
-#include "engine/TargetForms.h"
-#include "engine/TargetSettings.h"
+#include "engine/forms/TargetForms.h"
+#include "engine/model/ReadToEnd.h"
+#include "engine/writing/SignatureTarget.h"
+#include "engine/writing/TargetSettings.h"
 #include "platform/ErrorText.h"
 #include "platform/System.h"
 

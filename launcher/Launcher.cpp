@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "commands/MailClient.h"
-#include "engine/Messages.h"
-#include "engine/Settings.h"
-#include "engine/SettingsCheck.h"
-#include "engine/SignatureWriter.h"
-#include "engine/TargetSettings.h"
-#include "engine/Warning.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/model/Messages.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureWriter.h"
+#include "engine/writing/TargetSettings.h"
+#include "engine/writing/Warning.h"
 #include "launcher/GnuOptions.h"
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"

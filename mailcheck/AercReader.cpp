@@ -1,5 +1,5 @@
 // aerc: accounts.conf, one section per account, with signature-cmd taking the place of signature-file.
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"

@@ -1,5 +1,5 @@
 // Claws Mail: accountrc, one [Account: N] section per account, its signature a file, a command or text of its own.
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"

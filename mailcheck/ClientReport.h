@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/ClientChange.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/Targets.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/SettingsCheck.h"
+#include "engine/check/SettingsCheck.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
 #include "platform/RotatorLock.h"

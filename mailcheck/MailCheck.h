@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/Readers.h"
 
 namespace mailcheck {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"

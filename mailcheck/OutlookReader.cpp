@@ -4,9 +4,9 @@
 // folder: this folder's outlook: targets write the whole set, a plain-text target only the first.
 #include <optional>
 
-#include "engine/Letters.h"
-#include "engine/Settings.h"
-#include "engine/SignatureTarget.h"
+#include "engine/forms/Letters.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureTarget.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
 #include "platform/Registry.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "engine/SectionScan.h"
-#include "engine/TargetSettings.h"
+#include "engine/model/SectionScan.h"
+#include "engine/writing/TargetSettings.h"
 #include "launcher/LauncherOptions.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
-#include "engine/SignatureTarget.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureTarget.h"
 
 namespace mailcheck {
 

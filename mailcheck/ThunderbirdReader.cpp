@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "engine/Letters.h"
-#include "engine/Settings.h"
+#include "engine/forms/Letters.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"

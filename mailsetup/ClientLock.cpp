@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "platform/File.h"
 #include "platform/System.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/System.h"

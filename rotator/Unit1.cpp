@@ -1,8 +1,8 @@
 // The main window of the tray program: its form, its commands and the timer-driven rotation.
 #include "rotator/Unit1.h"
 
-#include "engine/Messages.h"
-#include "engine/Warning.h"
+#include "engine/model/Messages.h"
+#include "engine/writing/Warning.h"
 #include "platform/System.h"
 #include "rotator/ProgramValues.h"
 #include "rotator/RotatorTexts.h"

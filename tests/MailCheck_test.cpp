@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/ClientReport.h"
 #include "mailcheck/IniFile.h"
