@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/GnuOptions.h"
 #include "converter/Conversion.h"
 #include "converter/ConverterMessages.h"
 #include "converter/SigsWriter.h"
@@ -20,7 +21,6 @@
 #include "engine/model/ReadToEnd.h"
 #include "engine/model/Settings.h"
 #include "engine/writing/ReplacedFile.h"
-#include "launcher/GnuOptions.h"
 #include "platform/Console.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/GnuOptions.h"
 #include "commands/MailClient.h"
 #include "engine/check/SettingsCheck.h"
 #include "engine/model/Messages.h"
@@ -13,7 +14,6 @@
 #include "engine/writing/SignatureWriter.h"
 #include "engine/writing/TargetSettings.h"
 #include "engine/writing/Warning.h"
-#include "launcher/GnuOptions.h"
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
 #include "mailcheck/MailCheck.h"

@@ -1,4 +1,4 @@
-#include "launcher/GnuOptions.h"
+#include "commands/GnuOptions.h"
 
 #include "platform/Console.h"
 #include "platform/ErrorText.h"
