@@ -52,7 +52,7 @@ std::string Described(const Account& account) {
 
 namespace {
 
-Verdict JudgeCommand(const Targets& targets, const std::string& value, bool shell) {
+Verdict JudgeCommand(const CheckedTargets& targets, const std::string& value, bool shell) {
     Verdict verdict;
     verdict.run = targets.ReadCommand(value, shell);
     const PrintRun& run = verdict.run;
@@ -132,7 +132,7 @@ void ClientFindings::AddAccount(Account account) {
     accounts.push_back(std::move(account));
 }
 
-Verdict Judge(const Targets& targets, Source source, const std::string& value) {
+Verdict Judge(const CheckedTargets& targets, Source source, const std::string& value) {
     if (source == Source::kCommand || source == Source::kProgram) {
         return JudgeCommand(targets, value, source == Source::kCommand);
     }
@@ -156,8 +156,8 @@ std::string Utf8Note(const Verdict& verdict) {
     return std::string(kNotUtf8) + verdict.target->otherCharset + std::string(kNotUtf8End);
 }
 
-std::string WantedFile(const Targets& targets, TargetKind kind) {
-    const Target* preferred = targets.Preferred(kind);
+std::string WantedFile(const CheckedTargets& targets, CheckedTargetKind kind) {
+    const CheckedTarget* preferred = targets.Preferred(kind);
     return preferred ? preferred->path : "";
 }
 
@@ -176,7 +176,7 @@ std::string CannotRead(const std::string& path, unsigned long error) {
     return path + ": " + std::string(kCannotRead) + reason + std::string(kCannotReadEnd);
 }
 
-std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
+std::string BuildReport(const std::vector<ClientFindings>& clients, const CheckedTargets& targets,
                         const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings) {
     std::string report(kHeading);
     findings = 0;

@@ -81,7 +81,7 @@ std::string ScriptCommand(const std::string& path, ReadBudget& budget) {
 
 }  // namespace
 
-ClientFindings ReadEvolution(const std::string& configHome, const Targets& targets) {
+ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets& targets) {
     const std::string root = engine::PathInFolder(configHome, "evolution");
     const std::string sources = engine::PathInFolder(root, "sources");
     const std::string signatures = engine::PathInFolder(root, "signatures");
@@ -142,11 +142,11 @@ ClientFindings ReadEvolution(const std::string& configHome, const Targets& targe
             if (text) {
                 account.notes.push_back(std::string(kEvolutionTextAsHtml));
             }
-            const Target* html = targets.Preferred(TargetKind::kHtml);
-            const std::string wanted =
-                !targets.HasSettings() || !html
-                    ? ""
-                    : targets.PrintCommand(html->number == 1 ? 0 : html->number, html->kind != TargetKind::kHtml);
+            const CheckedTarget* html = targets.Preferred(CheckedTargetKind::kHtml);
+            const std::string wanted = !targets.HasSettings() || !html
+                                           ? ""
+                                           : targets.PrintCommand(html->number == 1 ? 0 : html->number,
+                                                                  html->kind != CheckedTargetKind::kHtml);
             if (!verdict.settingsChange.empty()) {
                 account.change = verdict.settingsChange;
                 account.edit = verdict.settingsEdit;

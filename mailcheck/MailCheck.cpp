@@ -58,8 +58,8 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
     const bool settingsThere = platform::FileExists(settingsPath);
     engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
     // Without a settings file the defaults name files no program writes: nothing to point a client at.
-    Targets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
-                                    : Targets({}, launcherFile, FolderOf(settingsPath));
+    CheckedTargets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
+                                           : CheckedTargets({}, launcherFile, FolderOf(settingsPath));
     std::vector<ClientFindings> clients;
     clients.push_back(ReadThunderbird(places.thunderbirdRoot, places.home, targets));
     if (platform::PathSeparator() == '/') {

@@ -37,7 +37,7 @@ struct ClientsReport {
 // Evolution and Claws Mail, in that order).
 struct ClientsFound {
     engine::TRotatorSettings settings;
-    Targets targets;
+    CheckedTargets targets;
     std::vector<ClientFindings> clients;
 };
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile);

@@ -215,7 +215,7 @@ std::string ProfileRelative(const std::string& path, const std::string& profileF
 }
 
 Account IdentityAccount(const std::string& id, const std::map<std::string, std::string>& prefs,
-                        const std::string& profileFolder, const std::string& home, const Targets& targets) {
+                        const std::string& profileFolder, const std::string& home, const CheckedTargets& targets) {
     // The identity's own preference, else the one that mail.identity.default gives every identity.
     auto own = [&](const std::string& field) -> const std::string* {
         const auto found = prefs.find(std::string(kIdentityPrefix) + id + "." + field);
@@ -246,17 +246,18 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
     }
     // Thunderbird takes a signature file as HTML by its name alone; htmlSigFormat is for the identity's own text.
     const bool composesHtml = pref("compose_html", "true") != "false";
-    const TargetKind wantedKind = composesHtml ? TargetKind::kHtml : TargetKind::kPlainText;
+    const CheckedTargetKind wantedKind = composesHtml ? CheckedTargetKind::kHtml : CheckedTargetKind::kPlainText;
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (verdict.right) {
-        if (verdict.target->kind == TargetKind::kPlainText && EndsWithHtml(account.value)) {
+        if (verdict.target->kind == CheckedTargetKind::kPlainText && EndsWithHtml(account.value)) {
             account.notes.push_back(std::string(kHtmlByName));
         }
-        if (verdict.target->kind == TargetKind::kHtml && !composesHtml) {
+        if (verdict.target->kind == CheckedTargetKind::kHtml && !composesHtml) {
             account.notes.push_back(std::string(kHtmlInPlain));
         }
-        const Target* html = targets.Preferred(TargetKind::kHtml);
-        if (verdict.target->kind == TargetKind::kPlainText && composesHtml && html && html->kind == TargetKind::kHtml) {
+        const CheckedTarget* html = targets.Preferred(CheckedTargetKind::kHtml);
+        if (verdict.target->kind == CheckedTargetKind::kPlainText && composesHtml && html &&
+            html->kind == CheckedTargetKind::kHtml) {
             account.notes.push_back(std::string(kTextInHtml) + html->key + " (" + html->path + ")");
         }
         if (pref("suppress_sigsep", "false") == "true" && !verdict.target->ownSeparator) {
@@ -285,7 +286,7 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
 
 }  // namespace
 
-ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const Targets& targets) {
+ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const CheckedTargets& targets) {
     ClientFindings findings(std::string(kThunderbird), root);
     const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
     const IniFile profiles = ReadClientIniFile(profilesPath, findings);

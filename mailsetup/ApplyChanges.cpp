@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/model/Settings.h"
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
-#include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/EditedText.h"
 #include "mailsetup/SetupTexts.h"

@@ -21,7 +21,7 @@ std::string RecordFor(const std::string& folderSettingsPath) {
 
 // Lists a client's proposals with their reasons; the changes the setup can make.
 std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& client,
-                                               const mailcheck::Targets& targets, bool& byHand, const Say& say) {
+                                               const mailcheck::CheckedTargets& targets, bool& byHand, const Say& say) {
     std::vector<mailcheck::ClientChange> changes;
     for (const mailcheck::Account& account : client.accounts) {
         if (account.change.empty()) {

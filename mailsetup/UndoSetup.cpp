@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/model/Settings.h"
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
-#include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"

@@ -10,19 +10,19 @@
 
 namespace mailcheck {
 
-enum class TargetKind {
+enum class CheckedTargetKind {
     kPlainText,
     kHtml,
     kOutlook,  // Outlook's signature outlookName: NAME.htm, NAME.rtf and NAME.txt in the folder path
 };
 
-struct Target {
+struct CheckedTarget {
     int number = 1;   // 1 for SigFile to 9 for Sig9File
     std::string key;  // the settings key that names it: "SigFile"
     // As the mail client should name it: the settings folder's path for a relative name. An Outlook set's folder:
     // the one its value names, else Outlook's own; empty where neither is known (natively).
     std::string path;
-    TargetKind kind = TargetKind::kPlainText;
+    CheckedTargetKind kind = CheckedTargetKind::kPlainText;
     bool ownSeparator = false;  // what it is written from, the header text, holds a "-- " line of its own
     // A text target written in a charset other than the settings file's own or UTF-8: the key and value that
     // chose it ("SigCharset=utf-16"); empty for the others.
@@ -48,37 +48,37 @@ struct PrintRun {
     std::string detail;
     int number = 0;  // --target's, 0 without
     bool html = false;
-    const Target* printed = nullptr;
+    const CheckedTarget* printed = nullptr;
     bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
     bool converted = false;   // it prints through iconv, which turns it into the charset its options say
 };
 
-class Targets {
+class CheckedTargets {
 public:
-    Targets(std::vector<Target> files, std::string launcherFile, std::string settingsPath);
+    CheckedTargets(std::vector<CheckedTarget> files, std::string launcherFile, std::string settingsPath);
 
     // The text or HTML target that path names (by identity where both exist), or none.
-    const Target* FileTarget(const std::string& path) const;
+    const CheckedTarget* FileTarget(const std::string& path) const;
     // The Outlook target that is signature name in folder (names compared as Windows compares them), or none.
-    const Target* OutlookTarget(const std::string& folder, const std::string& name) const;
+    const CheckedTarget* OutlookTarget(const std::string& folder, const std::string& name) const;
     // What command does, read as the launcher reads its own command line (and the settings it would read): its
     // words as a shell splits and expands them, or without a shell as they stand.
     PrintRun ReadCommand(const std::string& command, bool shell = true) const;
     // The target of kind a mail client is best pointed at: the first of that kind, else (for a file) the first
     // text file; none when the settings name none.
-    const Target* Preferred(TargetKind kind = TargetKind::kPlainText) const;
+    const CheckedTarget* Preferred(CheckedTargetKind kind = CheckedTargetKind::kPlainText) const;
     // This launcher's --print command for this folder (of target number where it is not 0, as HTML where html
     // is set), quoted for a POSIX shell (or Windows' command line).
     std::string PrintCommand(int number = 0, bool html = false) const;
     // The target numbered so; none where the settings name none.
-    const Target* Numbered(int number) const;
+    const CheckedTarget* Numbered(int number) const;
     const std::string& SettingsPath() const { return settingsPath_; }
     // The settings file is there: only then does the check propose a change.
     bool HasSettings() const { return settingsThere_; }
-    const std::vector<Target>& Files() const { return files_; }
+    const std::vector<CheckedTarget>& Files() const { return files_; }
 
 private:
-    std::vector<Target> files_;
+    std::vector<CheckedTarget> files_;
     std::string launcherFile_;
     std::string settingsPath_;
     std::string folder_;
@@ -90,7 +90,7 @@ struct NamedTarget {
     int number = 1;  // 1 to engine::kTargetCount
     std::string key;
     engine::TargetDescription description;
-    std::string otherCharset;  // as Target's
+    std::string otherCharset;  // as CheckedTarget's
 };
 
 // The targets the settings file at settingsPath names: SigFile and Sig2File as loaded into settings, the newer ones
@@ -98,8 +98,8 @@ struct NamedTarget {
 std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath);
 
 // The targets of the settings file at settingsPath, loaded as settings; launcherFile is this launcher's program.
-Targets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
-                     const std::string& launcherFile);
+CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
+                            const std::string& launcherFile);
 
 // One simple command of a command line as a POSIX shell reads it: its words (~ and $NAME put in where the shell
 // puts them; variables given to it and exec before its name left out), whether its standard output goes elsewhere

@@ -1,5 +1,5 @@
 // The targets of this folder and how a client's file or command is held against them.
-#include "mailcheck/Targets.h"
+#include "mailcheck/CheckedTargets.h"
 
 #include <cctype>
 #include <optional>
@@ -52,15 +52,15 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-Targets::Targets(std::vector<Target> files, std::string launcherFile, std::string settingsPath)
+CheckedTargets::CheckedTargets(std::vector<CheckedTarget> files, std::string launcherFile, std::string settingsPath)
     : files_(std::move(files)),
       launcherFile_(std::move(launcherFile)),
       settingsPath_(std::move(settingsPath)),
       folder_(platform::ResolvedPath(FolderOf(settingsPath_))),
       settingsThere_(platform::FileExists(settingsPath_)) {}
 
-const Target* Targets::Numbered(int number) const {
-    for (const Target& target : files_) {
+const CheckedTarget* CheckedTargets::Numbered(int number) const {
+    for (const CheckedTarget& target : files_) {
         if (target.number == number) {
             return &target;
         }
@@ -68,18 +68,18 @@ const Target* Targets::Numbered(int number) const {
     return nullptr;
 }
 
-const Target* Targets::FileTarget(const std::string& path) const {
-    for (const Target& target : files_) {
-        if (target.kind != TargetKind::kOutlook && SameFile(path, target.path)) {
+const CheckedTarget* CheckedTargets::FileTarget(const std::string& path) const {
+    for (const CheckedTarget& target : files_) {
+        if (target.kind != CheckedTargetKind::kOutlook && SameFile(path, target.path)) {
             return &target;
         }
     }
     return nullptr;
 }
 
-const Target* Targets::OutlookTarget(const std::string& folder, const std::string& name) const {
-    for (const Target& target : files_) {
-        if (target.kind == TargetKind::kOutlook && !target.path.empty() &&
+const CheckedTarget* CheckedTargets::OutlookTarget(const std::string& folder, const std::string& name) const {
+    for (const CheckedTarget& target : files_) {
+        if (target.kind == CheckedTargetKind::kOutlook && !target.path.empty() &&
             platform::SameFileName(target.outlookName, name) && SameFile(folder, target.path)) {
             return &target;
         }
@@ -87,17 +87,17 @@ const Target* Targets::OutlookTarget(const std::string& folder, const std::strin
     return nullptr;
 }
 
-const Target* Targets::Preferred(TargetKind kind) const {
-    const Target* firstFile = nullptr;
-    for (const Target& target : files_) {
+const CheckedTarget* CheckedTargets::Preferred(CheckedTargetKind kind) const {
+    const CheckedTarget* firstFile = nullptr;
+    for (const CheckedTarget& target : files_) {
         if (target.kind == kind) {
             return &target;
         }
-        if (!firstFile && target.kind != TargetKind::kOutlook) {
+        if (!firstFile && target.kind != CheckedTargetKind::kOutlook) {
             firstFile = &target;
         }
     }
-    return kind == TargetKind::kOutlook ? nullptr : firstFile;
+    return kind == CheckedTargetKind::kOutlook ? nullptr : firstFile;
 }
 
 namespace {
@@ -129,7 +129,7 @@ std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& command
 
 }  // namespace
 
-PrintRun Targets::ReadCommand(const std::string& command, bool shell) const {
+PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) const {
     PrintRun run;
     const std::vector<ShellCommand> commands = ShellCommands(command, shell);
     const std::vector<std::string>& words = commands.front().words;
@@ -184,7 +184,7 @@ PrintRun Targets::ReadCommand(const std::string& command, bool shell) const {
         run.detail = engine::TargetKey(number);
         return run;
     }
-    run.printsHtml = run.html || (run.printed && run.printed->kind != TargetKind::kPlainText);
+    run.printsHtml = run.html || (run.printed && run.printed->kind != CheckedTargetKind::kPlainText);
     for (const ShellCommand& later : commands) {
         run.converted = run.converted || (later.joiner == "|" && !later.words.empty() && IsIconv(later.words[0]));
     }
@@ -196,7 +196,7 @@ PrintRun Targets::ReadCommand(const std::string& command, bool shell) const {
     return run;
 }
 
-std::string Targets::PrintCommand(int number, bool html) const {
+std::string CheckedTargets::PrintCommand(int number, bool html) const {
     // The name the pages write, where the search path finds this launcher under it.
     const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
     const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameFile(installed, launcherFile_);
@@ -217,14 +217,14 @@ std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const s
     return named;
 }
 
-Targets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
-                     const std::string& launcherFile) {
+CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
+                            const std::string& launcherFile) {
     const std::string folder = platform::ResolvedPath(FolderOf(settingsPath));
     const bool headerSeparator = HeaderHoldsSeparator(settingsPath);
-    std::vector<Target> files;
+    std::vector<CheckedTarget> files;
     for (const NamedTarget& named : NamedTargets(settings, settingsPath)) {
         const engine::TargetDescription& description = named.description;
-        Target target;
+        CheckedTarget target;
         target.number = named.number;
         target.key = named.key;
         if (description.kind == engine::TargetKind::kOutlook) {
@@ -232,19 +232,20 @@ Targets BuildTargets(const engine::TSettings& settings, const std::string& setti
             if (description.outlookName.empty()) {
                 continue;
             }
-            target.kind = TargetKind::kOutlook;
+            target.kind = CheckedTargetKind::kOutlook;
             target.outlookName = description.outlookName;
             target.path =
                 description.path.empty() ? platform::OutlookSignaturesFolder().value_or("") : description.path;
         } else {
-            target.kind = description.kind == engine::TargetKind::kHtml ? TargetKind::kHtml : TargetKind::kPlainText;
+            target.kind = description.kind == engine::TargetKind::kHtml ? CheckedTargetKind::kHtml
+                                                                        : CheckedTargetKind::kPlainText;
             target.path = InFolder(folder, description.path);
         }
         target.ownSeparator = headerSeparator;
         target.otherCharset = named.otherCharset;
         files.push_back(std::move(target));
     }
-    return Targets(std::move(files), launcherFile, settingsPath);
+    return CheckedTargets(std::move(files), launcherFile, settingsPath);
 }
 
 std::string FolderOf(const std::string& path) {
