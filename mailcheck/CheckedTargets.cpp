@@ -204,10 +204,9 @@ std::string CheckedTargets::PrintCommand(int number, bool html) const {
            (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
 }
 
-std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath) {
+std::vector<NamedTarget> NamedTargets(engine::TargetSettings targets) {
     std::vector<NamedTarget> named;
-    // The same reading of the target keys as the writer's, so that the check speaks of the files it writes.
-    for (engine::Target& target : engine::LoadTargetSettings(settingsPath, settings).targets) {
+    for (engine::Target& target : targets.targets) {
         const bool other = target.charset != engine::TextCharset::kUnchanged &&
                            target.charset != engine::TextCharset::kUtf8 &&
                            target.description.kind == engine::TargetKind::kText;
@@ -219,10 +218,16 @@ std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const s
 
 CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
                             const std::string& launcherFile) {
+    // The same reading of the target keys as the writer's, so that the check speaks of the files it writes.
+    return BuildTargets(engine::LoadTargetSettings(settingsPath, settings), HeaderHoldsSeparator(settingsPath),
+                        settingsPath, launcherFile);
+}
+
+CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator, const std::string& settingsPath,
+                            const std::string& launcherFile) {
     const std::string folder = platform::ResolvedPath(FolderOf(settingsPath));
-    const bool headerSeparator = HeaderHoldsSeparator(settingsPath);
     std::vector<CheckedTarget> files;
-    for (const NamedTarget& named : NamedTargets(settings, settingsPath)) {
+    for (const NamedTarget& named : NamedTargets(std::move(targets))) {
         const engine::TargetDescription& description = named.description;
         CheckedTarget target;
         target.number = named.number;
@@ -485,6 +490,10 @@ bool HeaderHoldsSeparator(const std::string& settingsPath) {
         return false;
     }
     engine::LineReader input(std::move(file));
+    return HeaderHoldsSeparator(input);
+}
+
+bool HeaderHoldsSeparator(engine::LineReader& input) {
     bool found = false;
     // The writer's own walk over the header texts, which it copies into every form.
     engine::ScanSections(input,

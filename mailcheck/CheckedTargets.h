@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/LineFile.h"
 #include "engine/model/Settings.h"
 #include "engine/writing/SignatureTarget.h"
+#include "engine/writing/TargetSettings.h"
 
 namespace mailcheck {
 
@@ -93,12 +95,14 @@ struct NamedTarget {
     std::string otherCharset;  // as CheckedTarget's
 };
 
-// The targets the settings file at settingsPath names: SigFile and Sig2File as loaded into settings, the newer ones
-// from the [Files] keys of the settings file's model.
-std::vector<NamedTarget> NamedTargets(const engine::TSettings& settings, const std::string& settingsPath);
+// The targets as the writer reads them from a settings file's [Files] keys.
+std::vector<NamedTarget> NamedTargets(engine::TargetSettings targets);
 
 // The targets of the settings file at settingsPath, loaded as settings; launcherFile is this launcher's program.
 CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
+                            const std::string& launcherFile);
+// The same from what was read of that file already: its targets, and whether its header texts hold a "-- " line.
+CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator, const std::string& settingsPath,
                             const std::string& launcherFile);
 
 // One simple command of a command line as a POSIX shell reads it: its words (~ and $NAME put in where the shell
@@ -125,5 +129,7 @@ std::string FolderOf(const std::string& path);
 // True when the header texts of the settings file at settingsPath, which every form of every target begins with,
 // hold a line that is exactly "-- ".
 bool HeaderHoldsSeparator(const std::string& settingsPath);
+// The same from the lines of input, from its first.
+bool HeaderHoldsSeparator(engine::LineReader& input);
 
 }  // namespace mailcheck

@@ -54,12 +54,14 @@ CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const Cli
     return checked;
 }
 
-ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile) {
-    const bool settingsThere = platform::FileExists(settingsPath);
-    engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
-    // Without a settings file the defaults name files no program writes: nothing to point a client at.
-    CheckedTargets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
-                                           : CheckedTargets({}, launcherFile, FolderOf(settingsPath));
+namespace {
+
+// Without a settings file the defaults name files no program writes: nothing to point a client at.
+CheckedTargets NoTargets(const std::string& settingsPath, const std::string& launcherFile) {
+    return CheckedTargets({}, launcherFile, FolderOf(settingsPath));
+}
+
+ClientsFound ClientsAgainst(const ClientPlaces& places, engine::TRotatorSettings settings, CheckedTargets targets) {
     std::vector<ClientFindings> clients;
     clients.push_back(ReadThunderbird(places.thunderbirdRoot, places.home, targets));
     if (platform::PathSeparator() == '/') {
@@ -74,13 +76,34 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
     return {std::move(settings), std::move(targets), std::move(clients)};
 }
 
-ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
-                                const std::string& launcherFile) {
-    const ClientsFound found = FindClients(places, settingsPath, launcherFile);
+ClientsReport ReportOf(const ClientsFound& found, const std::string& settingsPath) {
     ClientsReport report;
     report.text = BuildReport(found.clients, found.targets, found.settings,
                               platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
     return report;
+}
+
+}  // namespace
+
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile) {
+    const bool settingsThere = platform::FileExists(settingsPath);
+    engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
+    CheckedTargets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
+                                           : NoTargets(settingsPath, launcherFile);
+    return ClientsAgainst(places, std::move(settings), std::move(targets));
+}
+
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
+                         const engine::SettingsRead& read, bool headerSeparator) {
+    CheckedTargets targets = platform::FileExists(settingsPath)
+                                 ? BuildTargets(read.targets, headerSeparator, settingsPath, launcherFile)
+                                 : NoTargets(settingsPath, launcherFile);
+    return ClientsAgainst(places, read.settings, std::move(targets));
+}
+
+ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
+                                const std::string& launcherFile) {
+    return ReportOf(FindClients(places, settingsPath, launcherFile), settingsPath);
 }
 
 ClientsReport MailClientsReport(const std::string& settingsPath) {
@@ -103,11 +126,23 @@ std::string WholeReport(const CheckedSettings& checked, const std::string& setti
 }
 
 WholeCheck CheckEverything(const std::string& folderSettingsPath) {
-    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, CurrentClientPlaces());
-    const std::vector<engine::Finding> findings = checked.missing.empty()
-                                                      ? engine::CheckSettingsFile(checked.path)
-                                                      : std::vector<engine::Finding>{{0, checked.missing}};
-    const ClientsReport clients = MailClientsReport(checked.path);
+    const ClientPlaces places = CurrentClientPlaces();
+    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, places);
+    if (!checked.missing.empty()) {
+        const std::vector<engine::Finding> findings{{0, checked.missing}};
+        const ClientsReport clients = MailClientsReport(places, checked.path, platform::ProgramFile());
+        return {WholeReport(checked, engine::CheckReport(checked.path, findings), true, clients), false};
+    }
+    // The settings file opened once for both parts: the settings check reads its lines for the clients' part too.
+    engine::SettingsRead read;
+    bool headerSeparator = false;
+    const std::vector<engine::Finding> findings = engine::CheckSettingsFile(
+        checked.path, read,
+        [&headerSeparator](engine::LineReader& input) { headerSeparator = HeaderHoldsSeparator(input); });
+    const ClientsReport clients =
+        read.opened
+            ? ReportOf(FindClients(places, checked.path, platform::ProgramFile(), read, headerSeparator), checked.path)
+            : MailClientsReport(places, checked.path, platform::ProgramFile());
     return {WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
             findings.empty() && clients.findings == 0};
 }

@@ -491,6 +491,12 @@ private:
 }  // namespace
 
 std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
+    SettingsRead read;
+    return CheckSettingsFile(settingsPath, read, nullptr);
+}
+
+std::vector<Finding> CheckSettingsFile(const std::string& settingsPath, SettingsRead& read,
+                                       const std::function<void(LineReader& input)>& lines) {
     platform::ErrorNumber error = platform::kNoError;
     // Opened once, as the profile reader opens a file, for every reading of it.
     platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
@@ -498,17 +504,26 @@ std::vector<Finding> CheckSettingsFile(const std::string& settingsPath) {
         return {{0, std::string(kCheckNoFile) + std::to_string(error) + ")"}};
     }
     Survey survey = SurveyBytes(file);
-    if (survey.utf16) {
-        return {{0, std::string(kCheckUtf16)}};
-    }
-    const TSettings settings = LoadSettings(file);
-    TargetSettings targets = LoadTargetSettings(file, settings);
-    Checker checker(settingsPath, std::move(survey), settings, std::move(targets));
+    read.opened = true;
+    read.settings = LoadRotatorSettings(file);
+    read.targets = LoadTargetSettings(file, read.settings.Settings);
+    // A file saved as UTF-16 is refused whole; lines still reads it as the programs would.
+    const bool utf16 = survey.utf16;
+    // The target keys read only SigFile and Sig2File of the settings, which the launcher's and the rotator's share.
+    Checker checker(settingsPath, std::move(survey), LauncherSettingsOf(read.settings), read.targets);
     // The structure as every program reads it; Sigs counts only in the fingerprint, which the check does not use.
     SettingsFile model;
     if (file.Rewind()) {
         LineReader input(std::move(file));
-        model = WalkSettingsFile(input, 0, checker, kCheckLineKeep);
+        if (!utf16) {
+            model = WalkSettingsFile(input, 0, checker, kCheckLineKeep);
+        }
+        if (lines && (utf16 || input.Rewind())) {
+            lines(input);
+        }
+    }
+    if (utf16) {
+        return {{0, std::string(kCheckUtf16)}};
     }
     return checker.Finish(model);
 }

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/model/LineFile.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/TargetSettings.h"
 
 namespace engine {
 
@@ -17,6 +22,19 @@ struct Finding {
 // Reads the settings file at settingsPath the way the programs do and lists what they would do unexpectedly
 // with it, in line order.
 std::vector<Finding> CheckSettingsFile(const std::string& settingsPath);
+
+// What the check's one opening of the settings file gave of its [Files] keys, for the parts of a check that hold
+// the mail clients against the same file and need not open it again.
+struct SettingsRead {
+    bool opened = false;  // false: the file could not be opened, and nothing below was read
+    TRotatorSettings settings;
+    TargetSettings targets;  // read with settings.Settings
+};
+
+// The same check, the file opened once for it and for read; after the check's own walk, lines (where set) is given
+// the file's lines from the first.
+std::vector<Finding> CheckSettingsFile(const std::string& settingsPath, SettingsRead& read,
+                                       const std::function<void(LineReader& input)>& lines);
 
 // One line for each finding, "path:line: text" (or "path: text" for the file as a whole); a line that says that
 // nothing was found when there is nothing.

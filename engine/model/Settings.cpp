@@ -106,13 +106,16 @@ TSettings LoadSettings(const std::string& settingsPath, platform::ErrorNumber& e
     return settings;
 }
 
-TSettings LoadSettings(platform::File& settingsFile) {
-    TSettings settings = ReadSettings(settingsFile).Settings;
-    // The launcher has no timer: its Time stays the default whatever the file says.
-    settings.Time = TSettings{}.Time;
-    return settings;
-}
+TSettings LoadSettings(platform::File& settingsFile) { return LauncherSettingsOf(ReadSettings(settingsFile)); }
 
 TRotatorSettings LoadRotatorSettings(const std::string& settingsPath) { return ReadSettings(settingsPath); }
+
+TRotatorSettings LoadRotatorSettings(platform::File& settingsFile) { return ReadSettings(settingsFile); }
+
+TSettings LauncherSettingsOf(TRotatorSettings read) {
+    // The launcher has no timer: its Time stays the default whatever the file says.
+    read.Settings.Time = TSettings{}.Time;
+    return read.Settings;
+}
 
 }  // namespace engine

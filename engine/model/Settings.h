@@ -59,5 +59,9 @@ struct TRotatorSettings {
 
 // The rotator's settings: as LoadSettings, with Time, Auto and RotateAfterRead.
 TRotatorSettings LoadRotatorSettings(const std::string& settingsPath);
+// The same from the settings file, open, from its first byte.
+TRotatorSettings LoadRotatorSettings(platform::File& settingsFile);
+// The launcher's settings among the rotator's: Time back to its default.
+TSettings LauncherSettingsOf(TRotatorSettings read);
 
 }  // namespace engine
