@@ -12,6 +12,7 @@
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
+#include "platform/PathParts.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
@@ -56,7 +57,7 @@ CheckedTargets::CheckedTargets(std::vector<CheckedTarget> files, std::string lau
     : files_(std::move(files)),
       launcherFile_(std::move(launcherFile)),
       settingsPath_(std::move(settingsPath)),
-      folder_(platform::ResolvedPath(FolderOf(settingsPath_))),
+      folder_(platform::ResolvedPath(platform::FolderOf(settingsPath_))),
       settingsThere_(platform::FileExists(settingsPath_)) {}
 
 const CheckedTarget* CheckedTargets::Numbered(int number) const {
@@ -102,7 +103,7 @@ const CheckedTarget* CheckedTargets::Preferred(CheckedTargetKind kind) const {
 
 namespace {
 
-bool IsIconv(const std::string& program) { return program.substr(program.find_last_of('/') + 1) == "iconv"; }
+bool IsIconv(const std::string& program) { return platform::FileNameOf(program) == "iconv"; }
 
 // What else a line that starts with this launcher runs does not change what the client gets: the pages' "|| true"
 // after it, their iconv it prints through, nothing. Else the first command that could, by its name.
@@ -225,7 +226,7 @@ CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string
 
 CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator, const std::string& settingsPath,
                             const std::string& launcherFile) {
-    const std::string folder = platform::ResolvedPath(FolderOf(settingsPath));
+    const std::string folder = platform::ResolvedPath(platform::FolderOf(settingsPath));
     std::vector<CheckedTarget> files;
     for (const NamedTarget& named : NamedTargets(std::move(targets))) {
         const engine::TargetDescription& description = named.description;
@@ -251,11 +252,6 @@ CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator
         files.push_back(std::move(target));
     }
     return CheckedTargets(std::move(files), launcherFile, settingsPath);
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of(std::string("/") + platform::PathSeparator());
-    return cut == std::string::npos ? "." : path.substr(0, cut);
 }
 
 namespace {

@@ -123,9 +123,6 @@ std::vector<ShellCommand> ShellCommands(const std::string& line, bool shell = tr
 // The words of a command line split without a shell.
 std::vector<std::string> CommandWords(const std::string& command);
 
-// The folder part of path (either separator), or "." where it has none.
-std::string FolderOf(const std::string& path);
-
 // True when the header texts of the settings file at settingsPath, which every form of every target begins with,
 // hold a line that is exactly "-- ".
 bool HeaderHoldsSeparator(const std::string& settingsPath);

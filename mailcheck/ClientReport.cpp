@@ -3,6 +3,7 @@
 
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/ErrorText.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -38,9 +39,8 @@ std::string Described(const Account& account) {
                        ? std::string(kFromCommand) + std::string(platform::TrimBlanks(account.value))
                        : std::string(kFromScript) + account.script + std::string(kScriptRuns) + account.value;
         case Source::kOutlookSet: {
-            const std::size_t cut = account.value.find_last_of("\\/");
-            return std::string(kFromOutlookSet) + account.value.substr(cut + 1) + std::string(kOutlookSetFiles) +
-                   account.value.substr(0, cut) + std::string(kOutlookSetFilesEnd);
+            return std::string(kFromOutlookSet) + platform::FileNameOf(account.value) + std::string(kOutlookSetFiles) +
+                   platform::FolderOf(account.value) + std::string(kOutlookSetFilesEnd);
         }
         case Source::kNothing:
             break;
@@ -140,9 +140,8 @@ Verdict Judge(const CheckedTargets& targets, Source source, const std::string& v
     if (source == Source::kFile) {
         verdict.target = targets.FileTarget(value);
     } else if (source == Source::kOutlookSet) {
-        const std::size_t cut = value.find_last_of("\\/");
-        verdict.target =
-            cut == std::string::npos ? nullptr : targets.OutlookTarget(value.substr(0, cut), value.substr(cut + 1));
+        const std::string name = platform::FileNameOf(value);
+        verdict.target = name.size() == value.size() ? nullptr : targets.OutlookTarget(platform::FolderOf(value), name);
     }
     verdict.right = verdict.target != nullptr;
     verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);

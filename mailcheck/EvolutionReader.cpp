@@ -9,6 +9,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -22,7 +23,7 @@ constexpr std::size_t kMostScriptCommands = 16;
 bool RunByShell(std::string_view firstLine) {
     const std::vector<std::string> words = CommandWords(std::string(firstLine.substr(2)));
     std::size_t at = 0;
-    auto name = [&words](std::size_t i) { return words[i].substr(words[i].find_last_of('/') + 1); };
+    auto name = [&words](std::size_t i) { return platform::FileNameOf(words[i]); };
     if (!words.empty() && name(0) == "env") {
         for (at = 1; at < words.size() && (words[at][0] == '-' || words[at].find('=') != std::string::npos);) {
             ++at;
@@ -155,7 +156,8 @@ ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets
                 // a new one is proposed beside this folder's settings.
                 const bool overwrite = scriptRead && verdict.run.outcome != PrintRun::Outcome::kUnjudged;
                 const std::string scriptPath =
-                    overwrite ? account.script : engine::PathInFolder(FolderOf(targets.SettingsPath()), "signature.sh");
+                    overwrite ? account.script
+                              : engine::PathInFolder(platform::FolderOf(targets.SettingsPath()), "signature.sh");
                 account.change = std::string(kEvolutionScript) + scriptPath + std::string(kEvolutionScriptMiddle) +
                                  "#!/bin/sh; exec " + wanted + (overwrite ? "" : std::string(kEvolutionChoose));
             }

@@ -6,6 +6,7 @@
 #include "engine/check/SettingsCheck.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
+#include "platform/PathParts.h"
 #include "platform/RotatorLock.h"
 #include "platform/System.h"
 
@@ -58,7 +59,7 @@ namespace {
 
 // Without a settings file the defaults name files no program writes: nothing to point a client at.
 CheckedTargets NoTargets(const std::string& settingsPath, const std::string& launcherFile) {
-    return CheckedTargets({}, launcherFile, FolderOf(settingsPath));
+    return CheckedTargets({}, launcherFile, platform::FolderOf(settingsPath));
 }
 
 ClientsFound ClientsAgainst(const ClientPlaces& places, engine::TRotatorSettings settings, CheckedTargets targets) {
@@ -79,7 +80,7 @@ ClientsFound ClientsAgainst(const ClientPlaces& places, engine::TRotatorSettings
 ClientsReport ReportOf(const ClientsFound& found, const std::string& settingsPath) {
     ClientsReport report;
     report.text = BuildReport(found.clients, found.targets, found.settings,
-                              platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
+                              platform::RotatorRuns(platform::FolderOf(settingsPath)), report.findings);
     return report;
 }
 

@@ -12,6 +12,7 @@
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -217,7 +218,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                 if (!state.neomutt && !state.systemFile) {
                     state.findings->AddProblem(file + ": " + std::string(kSourceRelative) + path);
                 }
-                path = (state.neomutt ? FolderOf(file) : state.home) + "/" + path;
+                path = state.neomutt ? platform::PathBeside(file, path) : state.home + "/" + path;
             }
             ReadRcFile(state, path);
         }

@@ -22,6 +22,7 @@
 #include "engine/model/SettingsFile.h"
 #include "engine/writing/TargetSettings.h"
 #include "platform/File.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 #include "platform/Utf8.h"
@@ -412,13 +413,11 @@ private:
     }
 
     void CheckTarget(const char* key, const std::string& target) {
-        const std::string::size_type separator = target.rfind(platform::PathSeparator());
-        if (target.empty() || separator == std::string::npos || separator == 0) {
+        if (target.empty()) {
             return;
         }
-        const std::string folder = target.substr(0, separator);
-        // "C:" alone is the drive's current folder, which is there.
-        if (!(folder.size() == 2 && folder[1] == ':') && !platform::FolderExists(folder)) {
+        const std::string folder = platform::FolderOf(target);
+        if (!platform::FolderExists(folder)) {
             Add(KeyLine(key), std::string(key) + std::string(kCheckNoFolder) + folder);
         }
     }

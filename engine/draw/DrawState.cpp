@@ -11,6 +11,7 @@
 #include "engine/model/Messages.h"
 #include "engine/model/ReadToEnd.h"
 #include "platform/File.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace engine {
@@ -104,8 +105,7 @@ platform::File TakeLock(const std::string& lockPath) {
 }  // namespace
 
 std::string DrawStatePath(const std::string& settingsPath) {
-    // npos + 1 is 0: a settings file named without its folder has the state file beside it all the same.
-    return settingsPath.substr(0, settingsPath.rfind(platform::PathSeparator()) + 1) + std::string(kDrawStateFileName);
+    return platform::PathBeside(settingsPath, std::string(kDrawStateFileName));
 }
 
 bool UpdateRound(const std::string& statePath, const std::function<void(Round&)>& change) {

@@ -16,15 +16,11 @@
 #include "engine/forms/TextCharset.h"
 #include "engine/writing/TargetMessages.h"
 #include "platform/File.h"
+#include "platform/PathParts.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
 
 namespace engine {
-
-std::string FolderOf(const std::string& path) {
-    const std::string::size_type cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
 
 namespace {
 
@@ -77,7 +73,7 @@ public:
         }
         auto [named, added] = names_.try_emplace(source);
         if (added) {
-            const std::string name = source.substr(source.find_last_of("\\/") + 1);
+            const std::string name = platform::FileNameOf(source);
             named->second = name;
             for (int number = 2; !taken_.insert(Folded(named->second)).second; ++number) {
                 named->second = std::to_string(number) + "-" + name;

@@ -72,9 +72,6 @@ TextCharset PlainTextCharset(const Target& target);
 // a name or a folder, nor for a value with a control character.
 std::vector<std::string> FilesOf(const Target& target);
 
-// The folder part of path, without its last separator; empty where path names none.
-std::string FolderOf(const std::string& path);
-
 // The folder an Outlook target's files go to: the one its value names, else Outlook's own; empty where none is
 // known.
 std::string OutlookFolderOf(const Target& target);

@@ -8,13 +8,14 @@
 #include "engine/forms/TemplateMessages.h"
 #include "engine/model/Messages.h"
 #include "engine/model/ReadToEnd.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace engine {
 
 TemplateFile ReadTemplate(const Target& target) {
     TemplateFile read;
-    read.folder = FullFolder(FolderOf(target.templatePath));
+    read.folder = FullFolder(platform::FolderOf(target.templatePath));
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForSharedReading(target.templatePath, error);
     if (error != platform::kNoError) {
@@ -61,7 +62,7 @@ std::string FullFolder(const std::string& folder) {
     if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) {
         return RootOf(current) + folder;
     }
-    return folder.empty() ? current : current + platform::PathSeparator() + folder;
+    return folder.empty() || folder == "." ? current : current + platform::PathSeparator() + folder;
 }
 
 std::string ImageFileOf(const std::string& folder, std::string_view address) {

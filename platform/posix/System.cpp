@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Console.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/Descriptor.h"
@@ -241,8 +242,7 @@ std::optional<std::string> LinkTarget(const std::string& path) {
         return std::nullopt;
     }
     std::string target(buffer, static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    return target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    return target.front() == '/' ? target : PathBeside(path, target);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// A path's parts as the system splits it: at "/", and on Windows at "\" as well.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The folder path names its file in: the part before the last separator, a root keeping its separator ("/",
+// "C:\"); "." where path has none, since it then names a file of the current folder.
+std::string FolderOf(const std::string& path);
+
+// The name after path's last separator; path whole where it has none.
+std::string FileNameOf(const std::string& path);
+
+// name in the folder path names its file in, written as path writes that folder: name alone where path has none.
+std::string PathBeside(const std::string& path, const std::string& name);
+
+}  // namespace platform
