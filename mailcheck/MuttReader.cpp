@@ -11,6 +11,7 @@
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/AsciiCase.h"
 #include "platform/Environment.h"
 #include "platform/PathParts.h"
 #include "platform/System.h"
@@ -135,9 +136,8 @@ std::string ExpandPath(const std::string& path, const MuttState& state) {
 void ReadRcFile(MuttState& state, const std::string& path);
 
 // A boolean's value as mutt takes it: yes or no in any case (neomutt also takes true, on and 1).
-bool BooleanValue(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+bool BooleanValue(const std::string& text) {
+    const std::string value = platform::LowerCase(text);
     return value == "yes" || value == "true" || value == "on" || value == "1";
 }
 

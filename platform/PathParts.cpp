@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "platform/System.h"
-
 namespace platform {
 namespace {
 

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// The separator between a directory and a name: a backslash on Windows, a slash elsewhere.
+char PathSeparator();
+
 // The folder path names its file in: the part before the last separator, a root keeping its separator ("/",
 // "C:\"); "." where path has none, since it then names a file of the current folder.
 std::string FolderOf(const std::string& path);

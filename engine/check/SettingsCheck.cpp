@@ -21,6 +21,7 @@
 #include "engine/model/Settings.h"
 #include "engine/model/SettingsFile.h"
 #include "engine/writing/TargetSettings.h"
+#include "platform/AsciiCase.h"
 #include "platform/File.h"
 #include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
@@ -73,7 +74,7 @@ Survey SurveyBytes(platform::File& file) {
     while (const std::size_t got = file.Read(piece.data(), piece.size())) {
         const std::string_view bytes(piece.data(), got);
         if (first) {
-            survey.utf16 = StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
+            survey.utf16 = platform::StartsWithUtf16Mark(bytes);
             survey.utf8 = StartsWith(bytes, platform::kUtf8ByteOrderMark);
             first = false;
         }

@@ -7,6 +7,7 @@
 
 #include "engine/draw/WeightedDraw.h"
 #include "engine/model/SettingsFile.h"
+#include "platform/AsciiCase.h"
 #include "platform/ProfileSyntax.h"
 
 namespace engine {

@@ -13,7 +13,9 @@
 #include "engine/forms/Letters.h"
 #include "engine/forms/TemplateMessages.h"
 #include "engine/forms/TemplateScan.h"
+#include "platform/AsciiCase.h"
 #include "platform/ProfileSyntax.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -48,12 +50,10 @@ std::size_t PositionOf(const TextSegment& segment, std::size_t at, std::size_t& 
 }
 
 bool IsNotText(std::string_view html) {
-    if (html.find('\0') != std::string_view::npos || html.starts_with("\xFF\xFE") || html.starts_with("\xFE\xFF")) {
+    if (html.find('\0') != std::string_view::npos || platform::StartsWithUtf16Mark(html)) {
         return true;
     }
-    std::string lower(html);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = platform::LowerCase(html);
     for (const std::string_view wide : {"charset=utf-16", "charset=\"utf-16", "charset=unicode", "charset=utf-32"}) {
         if (lower.find(wide) != std::string::npos) {
             return true;

@@ -15,6 +15,7 @@
 #include "engine/forms/TargetTemplate.h"
 #include "engine/forms/TextCharset.h"
 #include "engine/writing/TargetMessages.h"
+#include "platform/AsciiCase.h"
 #include "platform/File.h"
 #include "platform/PathParts.h"
 #include "platform/SignaturesFolder.h"
@@ -75,7 +76,7 @@ public:
         if (added) {
             const std::string name = platform::FileNameOf(source);
             named->second = name;
-            for (int number = 2; !taken_.insert(Folded(named->second)).second; ++number) {
+            for (int number = 2; !taken_.insert(platform::LowerCase(named->second)).second; ++number) {
                 named->second = std::to_string(number) + "-" + name;
             }
             const std::string copy = place_.filesFolder + platform::PathSeparator() + named->second;
@@ -90,13 +91,6 @@ public:
     std::vector<StreamedFile>& Copies() { return copies_; }
 
 private:
-    static std::string Folded(std::string name) {
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        return name;
-    }
-
     const ImagePlace& place_;
     std::string templateFolder_;
     std::map<std::string, std::string> names_;  // by image file

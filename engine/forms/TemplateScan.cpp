@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "platform/AsciiCase.h"
 #include "platform/ProfileSyntax.h"
 
 namespace engine {

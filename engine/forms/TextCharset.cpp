@@ -6,6 +6,7 @@
 
 #include "engine/forms/DrawnText.h"
 #include "engine/forms/Letters.h"
+#include "platform/AsciiCase.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/Utf8.h"
 
@@ -47,7 +48,7 @@ std::string_view ByteOrderMarkOf(TextCharset charset) {
     if (charset == TextCharset::kUtf8Bom) {
         return platform::kUtf8ByteOrderMark;
     }
-    return charset == TextCharset::kUtf16 ? "\xFF\xFE" : "";
+    return charset == TextCharset::kUtf16 ? platform::kUtf16ByteOrderMark : "";
 }
 
 void AppendEncoded(std::string& out, std::u32string_view letters, TextCharset charset, AnsiLetters& ansi) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/writing/SignatureTarget.h"
+#include "platform/AsciiCase.h"
 
 namespace engine {
 namespace {
@@ -12,14 +13,6 @@ namespace {
 constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
-}
 
 std::optional<std::uint32_t> ParseCount(std::string_view text, std::uint32_t most) {
     if (text.empty() || text.size() > 9) {
@@ -89,7 +82,7 @@ ParsedAttributes ParseAttributes(std::string_view commentLine) {
         if (equals == std::string_view::npos) {
             continue;
         }
-        const std::string name = Lower(word.substr(0, equals));
+        const std::string name = platform::LowerCase(word.substr(0, equals));
         const std::string_view value = word.substr(equals + 1);
         bool understood = true;
         if (name == "weight") {

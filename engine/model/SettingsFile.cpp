@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/model/Messages.h"
+#include "platform/AsciiCase.h"
 #include "platform/ProfileSyntax.h"
 
 namespace engine {

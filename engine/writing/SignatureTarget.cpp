@@ -3,20 +3,13 @@
 
 #include <cctype>
 
+#include "platform/AsciiCase.h"
 #include "platform/ProfileSyntax.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kOutlookPrefix = "outlook:";
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && platform::SameName(text.substr(text.size() - end.size()), end);
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-    return text.size() >= start.size() && EndsWithNoCase(text.substr(0, start.size()), start);
-}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -48,7 +41,7 @@ std::optional<TargetDescription> TargetOf(int number, std::string_view value) {
         target.path = value;
         return target;
     }
-    if (StartsWithNoCase(value, kOutlookPrefix)) {
+    if (platform::StartsWithNoCase(value, kOutlookPrefix)) {
         target.kind = TargetKind::kOutlook;
         const std::string_view named = value.substr(kOutlookPrefix.size());
         const std::size_t cut = named.find_last_of("\\/");
@@ -63,8 +56,9 @@ std::optional<TargetDescription> TargetOf(int number, std::string_view value) {
         }
         return target;
     }
-    target.kind =
-        EndsWithNoCase(value, ".htm") || EndsWithNoCase(value, ".html") ? TargetKind::kHtml : TargetKind::kText;
+    target.kind = platform::EndsWithNoCase(value, ".htm") || platform::EndsWithNoCase(value, ".html")
+                      ? TargetKind::kHtml
+                      : TargetKind::kText;
     target.path = value;
     return target;
 }

@@ -19,6 +19,7 @@
 #include "engine/writing/TargetMessages.h"
 #include "engine/writing/Warning.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -186,10 +187,8 @@ std::optional<SignatureWriter::Failure> SignatureWriter::OpenSettings(bool alter
         return Failure{error, alternate ? Failed::kOutputOpen : Failed::kSettingsOpen};
     }
     // A settings file saved as UTF-16 has no line that the line rules can read.
-    char mark[2] = {};
-    const bool utf16 = settingsFile.Read(mark, sizeof mark) == sizeof mark &&
-                       ((mark[0] == '\xFF' && mark[1] == '\xFE') || (mark[0] == '\xFE' && mark[1] == '\xFF'));
-    if (utf16) {
+    char mark[platform::kUtf16ByteOrderMark.size()] = {};
+    if (platform::StartsWithUtf16Mark(std::string_view(mark, settingsFile.Read(mark, sizeof mark)))) {
         return Failure{platform::kNoError, Failed::kSettingsUtf16};
     }
     if (!settingsFile.Rewind()) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/Console.h"
 #include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
@@ -189,8 +190,6 @@ void ShowDesktopNotice(const std::string& summary, const std::string& text) {
 }
 
 }  // namespace
-
-char PathSeparator() { return '/'; }
 
 std::string CurrentDirectory() {
     char buffer[260] = {};
