@@ -36,8 +36,6 @@ constexpr std::size_t kLongestEntry = 4;
 // A file lists no more findings of one kind than this; the rest it counts, so that memory stays flat in the size.
 constexpr std::size_t kFindingsOfAKind = 100;
 
-bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
-
 std::string Quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
 // Whether a character of two to four bytes, as UTF-8 has them, stands anywhere in text.
@@ -75,7 +73,7 @@ Survey SurveyBytes(platform::File& file) {
         const std::string_view bytes(piece.data(), got);
         if (first) {
             survey.utf16 = platform::StartsWithUtf16Mark(bytes);
-            survey.utf8 = StartsWith(bytes, platform::kUtf8ByteOrderMark);
+            survey.utf8 = bytes.starts_with(platform::kUtf8ByteOrderMark);
             first = false;
         }
         files.Feed(bytes);
@@ -333,7 +331,7 @@ private:
         if (wantLetters_) {
             letters_.AddHeaderLine(line.text);
         }
-        header_.ranOverBody = header_.ranOverBody || StartsWith(line.text, kBodySection);
+        header_.ranOverBody = header_.ranOverBody || std::string_view(line.text).starts_with(kBodySection);
         if (line.text == "-- ") {
             header_.separator = line.number;
         } else if (line.text == "--") {
