@@ -3,6 +3,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 
 namespace mailcheck {
 
@@ -42,7 +43,7 @@ std::string AercWritten(const std::string& value) {
 }
 
 ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const CheckedTargets& targets) {
-    const std::string path = engine::PathInFolder(engine::PathInFolder(configHome, "aerc"), "accounts.conf");
+    const std::string path = platform::PathInFolder(platform::PathInFolder(configHome, "aerc"), "accounts.conf");
     ClientFindings findings(std::string(kAerc), path);
     const IniFile file = ReadClientIniFile(path, findings);
     if (!findings.found) {

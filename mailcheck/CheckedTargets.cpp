@@ -48,7 +48,7 @@ std::string Quoted(const std::string& word) {
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
-    return IsAbsolute(name) ? name : engine::PathInFolder(folder, name);
+    return IsAbsolute(name) ? name : platform::PathInFolder(folder, name);
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 
 namespace mailcheck {
 
 ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets) {
-    const std::string path = engine::PathInFolder(engine::PathInFolder(home, ".claws-mail"), "accountrc");
+    const std::string path = platform::PathInFolder(platform::PathInFolder(home, ".claws-mail"), "accountrc");
     ClientFindings findings(std::string(kClaws), path);
     const IniFile file = ReadClientIniFile(path, findings);
     if (!findings.found) {

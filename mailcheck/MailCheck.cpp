@@ -22,12 +22,12 @@ ClientPlaces CurrentClientPlaces() {
     // The base directory rules take XDG_CONFIG_HOME only as an absolute path.
     places.configHome = platform::EnvironmentValue("XDG_CONFIG_HOME");
     if (places.configHome.empty() || places.configHome[0] != '/') {
-        places.configHome = engine::PathInFolder(places.home, ".config");
+        places.configHome = platform::PathInFolder(places.home, ".config");
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
     places.systemConfig = platform::PathSeparator() == '/' ? "/etc" : "";
-    places.thunderbirdRoot = platform::PathSeparator() == '\\' ? engine::PathInFolder(places.appData, "Thunderbird")
-                                                               : engine::PathInFolder(places.home, ".thunderbird");
+    places.thunderbirdRoot = platform::PathSeparator() == '\\' ? platform::PathInFolder(places.appData, "Thunderbird")
+                                                               : platform::PathInFolder(places.home, ".thunderbird");
     return places;
 }
 
@@ -37,7 +37,7 @@ std::string UserSettingsPath(const ClientPlaces& places) {
     if (base.empty()) {
         return "";
     }
-    return engine::SettingsPath(engine::PathInFolder(base, windows ? "Orvo95" : "orvo95"));
+    return engine::SettingsPath(platform::PathInFolder(base, windows ? "Orvo95" : "orvo95"));
 }
 
 CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const ClientPlaces& places) {

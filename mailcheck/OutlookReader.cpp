@@ -9,6 +9,7 @@
 #include "engine/writing/SignatureTarget.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 #include "platform/Registry.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
@@ -135,10 +136,10 @@ Account SignatureUse(const std::string& name, const std::string& signature, cons
     }
     if (!used.empty() && targets.OutlookTarget(folder, used)) {
         account.source = Source::kOutlookSet;
-        account.value = engine::PathInFolder(folder, used);
+        account.value = platform::PathInFolder(folder, used);
     } else if (!used.empty()) {
         account.source = Source::kFile;
-        account.value = engine::PathInFolder(folder, used + ".txt");
+        account.value = platform::PathInFolder(folder, used + ".txt");
     }
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (!verdict.right) {

@@ -11,6 +11,7 @@
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -202,7 +203,7 @@ std::string RelativeFile(const std::string& value, const std::string& profileFol
         std::replace(descriptor.begin(), descriptor.end(), '/', platform::PathSeparator());
     }
     // The descriptor climbs out of the profile with "..", as Thunderbird writes it for a file elsewhere.
-    return std::filesystem::path(engine::PathInFolder(base, descriptor)).lexically_normal().string();
+    return std::filesystem::path(platform::PathInFolder(base, descriptor)).lexically_normal().string();
 }
 
 // The relative form Thunderbird's own dialog writes beside sig_file, and reads first: "[ProfD]" and the way from
@@ -274,7 +275,7 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
                          (rel.empty() ? "" : " " + prefix + "sig_file-rel\", " + JsString(rel) + ");");
         const std::string key = std::string(kIdentityPrefix) + id + ".";
         account.edit = {ChangeKind::kPreferences,
-                        engine::PathInFolder(profileFolder, "user.js"),
+                        platform::PathInFolder(profileFolder, "user.js"),
                         "",
                         {{key + "attach_signature", "true"}, {key + "sig_file", JsString(wanted)}}};
         if (!rel.empty()) {
@@ -288,7 +289,7 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
 
 ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const CheckedTargets& targets) {
     ClientFindings findings(std::string(kThunderbird), root);
-    const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
+    const std::string profilesPath = platform::PathInFolder(root, "profiles.ini");
     const IniFile profiles = ReadClientIniFile(profilesPath, findings);
     if (!findings.found) {
         return findings;
@@ -298,10 +299,10 @@ ClientFindings ReadThunderbird(const std::string& root, const std::string& home,
             continue;
         }
         const std::string path = section.Value("Path");
-        const std::string folder = section.Value("IsRelative", "1") == "1" ? engine::PathInFolder(root, path) : path;
+        const std::string folder = section.Value("IsRelative", "1") == "1" ? platform::PathInFolder(root, path) : path;
         std::map<std::string, std::string> prefs;
-        ReadPreferences(engine::PathInFolder(folder, "prefs.js"), prefs, findings.problems, findings.budget);
-        ReadPreferences(engine::PathInFolder(folder, "user.js"), prefs, findings.problems, findings.budget);
+        ReadPreferences(platform::PathInFolder(folder, "prefs.js"), prefs, findings.problems, findings.budget);
+        ReadPreferences(platform::PathInFolder(folder, "user.js"), prefs, findings.problems, findings.budget);
         // The identities in the order the accounts list them, then any other that carries an address.
         std::vector<std::string> ids;
         std::set<std::string> seen;

@@ -97,7 +97,7 @@ bool ChangeFile(const std::string& client, const std::string& file,
     }
     // Thunderbird takes user.js into prefs.js when it runs: the lines prefs.js has now are what undoing puts back.
     const std::string backup = held->backup;
-    const std::string prefs = engine::PathInFolder(platform::FolderOf(file), "prefs.js");
+    const std::string prefs = platform::PathInFolder(platform::FolderOf(file), "prefs.js");
     if (client == mailcheck::kThunderbird && first &&
         std::none_of(entries.begin(), entries.end(), [&prefs](const RecordEntry& e) { return e.file == prefs; })) {
         RecordEntry values{client, prefs, "", ""};

@@ -23,7 +23,7 @@ bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& 
     platform::ErrorNumber error = platform::kNoError;
     const std::string before = entry.backup.empty() ? "" : ReadWholeFile(entry.backup, error).value_or("");
     const std::string userJs =
-        ReadWholeFile(engine::PathInFolder(platform::FolderOf(entry.file), "user.js"), error).value_or("");
+        ReadWholeFile(platform::PathInFolder(platform::FolderOf(entry.file), "user.js"), error).value_or("");
     const std::string back = WithPreferencesBack(now, before, BlockPreferences(userJs));
     if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
         say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);

@@ -11,6 +11,14 @@ std::string::size_type LastSeparator(const std::string& path) {
 
 }  // namespace
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != PathSeparator()) {
+        path.push_back(PathSeparator());
+    }
+    return path + name;
+}
+
 std::string FolderOf(const std::string& path) {
     const std::string::size_type cut = LastSeparator(path);
     if (cut == std::string::npos) {

@@ -8,6 +8,9 @@ namespace platform {
 // The separator between a directory and a name: a backslash on Windows, a slash elsewhere.
 char PathSeparator();
 
+// folder, one separator and name; a folder that already ends in the separator gets no second one.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 // The folder path names its file in: the part before the last separator, a root keeping its separator ("/",
 // "C:\"); "." where path has none, since it then names a file of the current folder.
 std::string FolderOf(const std::string& path);

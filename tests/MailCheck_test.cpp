@@ -28,6 +28,7 @@
 
 #include <cctype>
 
+#include "platform/PathParts.h"
 #include "platform/RotatorLock.h"
 #include "platform/SignaturesFolder.h"
 #include "toolkit/SingleInstance.h"
@@ -349,7 +350,7 @@ TEST_F(MailCheck, NineTargetsWithTheirKinds) {
     const std::string sets = dir.Path("Sets");
     dir.Write("Orvo.ini",
               "[Files]\r\nSigFile=sig.txt\r\nSig2File=second.html\r\nSig3File=third.HTML\r\nSig4File=outlook:" +
-                  engine::PathInFolder(sets, "Orvo") +
+                  platform::PathInFolder(sets, "Orvo") +
                   "\r\nsig5file=fifth.txt\r\nSig6File=\r\n"
                   "Sig7File=outlook:Orvo\r\nSig8File=outlook:\r\nSig9File=ninth.htm\r\n");
     const mailcheck::CheckedTargets targets = MakeTargets();
@@ -371,7 +372,7 @@ TEST_F(MailCheck, NineTargetsWithTheirKinds) {
     EXPECT_EQ(kinds, wantedKinds);
     ASSERT_NE(targets.FileTarget(dir.Path("third.HTML")), nullptr);
     EXPECT_EQ(targets.FileTarget(dir.Path("third.HTML"))->key, "Sig3File");
-    EXPECT_EQ(targets.FileTarget(engine::PathInFolder(sets, "Orvo.txt")), nullptr);
+    EXPECT_EQ(targets.FileTarget(platform::PathInFolder(sets, "Orvo.txt")), nullptr);
     ASSERT_NE(targets.OutlookTarget(sets, "ORVO"), nullptr);
     EXPECT_EQ(targets.OutlookTarget(sets, "ORVO")->key, "Sig4File");
     EXPECT_EQ(targets.OutlookTarget(sets, "Other"), nullptr);

@@ -50,4 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
             "EndingInASeparator", "/tmp/sigs/", {"/tmp/sigs", "", "/tmp/sigs/x"}, {"/tmp/sigs", "", "/tmp/sigs/x"}}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
+TEST(PathInFolder, PutsOneSeparatorBetweenTheFolderAndTheName) {
+    const std::string separator(1, platform::PathSeparator());
+    EXPECT_EQ(platform::PathInFolder("sigs", "Orvo.ini"), "sigs" + separator + "Orvo.ini");
+    EXPECT_EQ(platform::PathInFolder("sigs" + separator, "Orvo.ini"), "sigs" + separator + "Orvo.ini");
+    // An empty folder is the root, not the current folder.
+    EXPECT_EQ(platform::PathInFolder("", "Orvo.ini"), separator + "Orvo.ini");
+}
+
 }  // namespace

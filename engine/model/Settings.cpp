@@ -6,6 +6,7 @@
 
 #include "engine/model/Messages.h"
 #include "engine/model/NumberText.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 #include "platform/Utf8.h"
 
@@ -78,16 +79,8 @@ std::string TakeStartDirectory() {
     return IsTooLong(directory) ? std::string() : directory;
 }
 
-std::string PathInFolder(const std::string& folder, const std::string& name) {
-    std::string path = folder;
-    if (path.empty() || path.back() != platform::PathSeparator()) {
-        path.push_back(platform::PathSeparator());
-    }
-    return path + name;
-}
-
 std::string SettingsPath(const std::string& startDirectory) {
-    return PathInFolder(startDirectory, std::string(kSettingsFileName));
+    return platform::PathInFolder(startDirectory, std::string(kSettingsFileName));
 }
 
 TSettings LoadSettings(const std::string& settingsPath) {

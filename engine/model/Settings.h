@@ -30,9 +30,6 @@ inline bool IsTooLong(const std::string& path) { return platform::TextLength(pat
 // The working directory at the program's start; empty where it cannot be read (removed, or too long).
 std::string TakeStartDirectory();
 
-// folder, one separator and name; a folder that already ends in the separator gets no second one.
-std::string PathInFolder(const std::string& folder, const std::string& name);
-
 // The settings file "Orvo.ini" in startDirectory, cut to 255 characters.
 std::string SettingsPath(const std::string& startDirectory);
 
