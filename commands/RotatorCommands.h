@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 
 namespace commands {
 

@@ -1,13 +1,14 @@
 // Claws Mail: accountrc, one [Account: N] section per account, its signature a file, a command or text of its own.
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 
 namespace mailcheck {
 
-ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
-    const std::string path = engine::PathInFolder(engine::PathInFolder(home, ".claws-mail"), "accountrc");
+ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets) {
+    const std::string path = platform::PathInFolder(platform::PathInFolder(home, ".claws-mail"), "accountrc");
     ClientFindings findings(std::string(kClaws), path);
     const IniFile file = ReadClientIniFile(path, findings);
     if (!findings.found) {
@@ -38,8 +39,8 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
         // Claws Mail puts its signature_separator (by default "-- ") above the signature.
         const bool clawsSeparator =
             !section.Has("signature_separator") || !section.Value("signature_separator").empty();
-        const Target* text = targets.Preferred();
-        const Target* written = verdict.right ? verdict.target : text;
+        const CheckedTarget* text = targets.Preferred();
+        const CheckedTarget* written = verdict.right ? verdict.target : text;
         std::string separator;
         if (written && written->ownSeparator && clawsSeparator) {
             (verdict.right ? account.notes.push_back(std::string(kClawsTwoSeparators)) : void());
@@ -52,7 +53,7 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
         const std::string where = std::string(kSettingsWhere) + path + std::string(kClawsWhere) + section.name + "]: ";
         if (!verdict.settingsChange.empty()) {
             account.change = verdict.settingsChange;
-        } else if (!verdict.right && targets.HasSettings() && text && text->kind == TargetKind::kPlainText) {
+        } else if (!verdict.right && targets.HasSettings() && text && text->kind == CheckedTargetKind::kPlainText) {
             account.change = where + "signature_type=1 and signature_path=" +
                              targets.PrintCommand(text->number == 1 ? 0 : text->number) + separator;
         } else if (verdict.right && !separator.empty()) {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/Readers.h"
 
 namespace mailcheck {
@@ -37,10 +38,14 @@ struct ClientsReport {
 // Evolution and Claws Mail, in that order).
 struct ClientsFound {
     engine::TRotatorSettings settings;
-    Targets targets;
+    CheckedTargets targets;
     std::vector<ClientFindings> clients;
 };
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile);
+// The same from what the settings check's one opening of that file read (read.opened): its settings and targets,
+// and whether its header texts hold a "-- " line.
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
+                         const engine::SettingsRead& read, bool headerSeparator);
 
 // The report for the clients under places (Thunderbird, then on Windows Outlook, elsewhere mutt, neomutt, aerc,
 // Evolution and Claws Mail, in that order), held against the targets of the settings file at settingsPath for the

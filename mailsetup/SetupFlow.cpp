@@ -9,6 +9,7 @@
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/UndoSetup.h"
 #include "platform/Environment.h"
+#include "platform/PathParts.h"
 
 namespace mailsetup {
 namespace {
@@ -16,12 +17,12 @@ namespace {
 std::string RecordFor(const std::string& folderSettingsPath) {
     const mailcheck::CheckedSettings checked =
         mailcheck::SettingsToCheck(folderSettingsPath, mailcheck::CurrentClientPlaces());
-    return RecordPath(mailcheck::FolderOf(checked.path));
+    return RecordPath(platform::FolderOf(checked.path));
 }
 
 // Lists a client's proposals with their reasons; the changes the setup can make.
 std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& client,
-                                               const mailcheck::Targets& targets, bool& byHand, const Say& say) {
+                                               const mailcheck::CheckedTargets& targets, bool& byHand, const Say& say) {
     std::vector<mailcheck::ClientChange> changes;
     for (const mailcheck::Account& account : client.accounts) {
         if (account.change.empty()) {
@@ -61,7 +62,7 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
         return kSetupIncomplete;
     }
     say(std::string(kSetupHeading) + checked.path);
-    const std::string recordPath = RecordPath(mailcheck::FolderOf(checked.path));
+    const std::string recordPath = RecordPath(platform::FolderOf(checked.path));
     std::optional<std::vector<RecordEntry>> entries = LoadRecord(recordPath);
     if (!entries) {
         say(std::string(kBrokenRecord) + recordPath);

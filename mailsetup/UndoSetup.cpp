@@ -3,15 +3,16 @@
 
 #include <optional>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
-#include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/ThunderbirdPrefs.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/ErrorText.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace mailsetup {
@@ -22,7 +23,7 @@ bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& 
     platform::ErrorNumber error = platform::kNoError;
     const std::string before = entry.backup.empty() ? "" : ReadWholeFile(entry.backup, error).value_or("");
     const std::string userJs =
-        ReadWholeFile(engine::PathInFolder(mailcheck::FolderOf(entry.file), "user.js"), error).value_or("");
+        ReadWholeFile(platform::PathInFolder(platform::FolderOf(entry.file), "user.js"), error).value_or("");
     const std::string back = WithPreferencesBack(now, before, BlockPreferences(userJs));
     if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
         say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);
@@ -37,8 +38,8 @@ bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& 
 
 // Puts one file back; false, and said why, where it stays as it is.
 bool PutBack(const RecordEntry& entry, const Say& say) {
-    if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(mailcheck::FolderOf(entry.file))) {
-        say(std::string(kThunderbirdRuns) + mailcheck::FolderOf(entry.file));
+    if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(platform::FolderOf(entry.file))) {
+        say(std::string(kThunderbirdRuns) + platform::FolderOf(entry.file));
         return false;
     }
     platform::ErrorNumber error = platform::kNoError;

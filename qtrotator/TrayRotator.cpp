@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "commands/TargetViews.h"
-#include "engine/Messages.h"
-#include "engine/NumberText.h"
-#include "engine/TargetForms.h"
-#include "engine/TargetSettings.h"
-#include "engine/Warning.h"
+#include "engine/forms/TargetForms.h"
+#include "engine/model/Messages.h"
+#include "engine/model/NumberText.h"
+#include "engine/writing/TargetSettings.h"
+#include "engine/writing/Warning.h"
 #include "platform/Console.h"
 #include "platform/System.h"
 #include "platform/posix/MessageCopy.h"

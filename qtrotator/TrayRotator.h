@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "commands/RotatorCommands.h"
-#include "engine/SignatureWriter.h"
+#include "engine/writing/SignatureWriter.h"
 #include "qtrotator/AboutDialog.h"
 #include "qtrotator/ReadWatcher.h"
 #include "qtrotator/RotationTimer.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "converter/ConverterMessages.h"
-#include "engine/EntryAttributes.h"
-#include "engine/Messages.h"
-#include "engine/Settings.h"
-#include "engine/SettingsCheck.h"
-#include "engine/TargetMessages.h"
-#include "engine/TemplateMessages.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/forms/TemplateMessages.h"
+#include "engine/model/EntryAttributes.h"
+#include "engine/model/Messages.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/TargetMessages.h"
 #include "mailsetup/SetupTexts.h"
 #include "orvo/Version.h"
 #include "rotator/RotatorTexts.h"
