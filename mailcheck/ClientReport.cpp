@@ -28,6 +28,8 @@ std::string Freshness(Source source, const engine::TRotatorSettings& settings, b
     return std::string(kFreshManual);
 }
 
+}  // namespace
+
 std::string Described(const Account& account) {
     switch (account.source) {
         case Source::kFile:
@@ -47,8 +49,6 @@ std::string Described(const Account& account) {
     }
     return std::string(kFromNothing);
 }
-
-}  // namespace
 
 namespace {
 

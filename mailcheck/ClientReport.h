@@ -71,6 +71,9 @@ struct Verdict {
 };
 Verdict Judge(const Targets& targets, Source source, const std::string& value);
 
+// Where account takes its signature from, as the report says it ("the file PATH", "the command ...").
+std::string Described(const Account& account);
+
 // The note for a client that takes what it is given for UTF-8 (mutt, aerc, Claws Mail), where this folder's
 // signature it takes is written in another charset; empty where none is needed.
 std::string Utf8Note(const Verdict& verdict);

@@ -74,13 +74,16 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
     return {std::move(settings), std::move(targets), std::move(clients)};
 }
 
-ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
-                                const std::string& launcherFile) {
-    const ClientsFound found = FindClients(places, settingsPath, launcherFile);
+ClientsReport MailClientsReport(const ClientsFound& found, const std::string& settingsPath) {
     ClientsReport report;
     report.text = BuildReport(found.clients, found.targets, found.settings,
                               platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
     return report;
+}
+
+ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
+                                const std::string& launcherFile) {
+    return MailClientsReport(FindClients(places, settingsPath, launcherFile), settingsPath);
 }
 
 ClientsReport MailClientsReport(const std::string& settingsPath) {
@@ -103,13 +106,20 @@ std::string WholeReport(const CheckedSettings& checked, const std::string& setti
 }
 
 WholeCheck CheckEverything(const std::string& folderSettingsPath) {
-    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, CurrentClientPlaces());
+    return CheckEverything(folderSettingsPath, platform::ProgramFile()).whole;
+}
+
+FoundCheck CheckEverything(const std::string& folderSettingsPath, const std::string& launcherFile) {
+    const ClientPlaces places = CurrentClientPlaces();
+    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, places);
     const std::vector<engine::Finding> findings = checked.missing.empty()
                                                       ? engine::CheckSettingsFile(checked.path)
                                                       : std::vector<engine::Finding>{{0, checked.missing}};
-    const ClientsReport clients = MailClientsReport(checked.path);
-    return {WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
-            findings.empty() && clients.findings == 0};
+    ClientsFound found = FindClients(places, checked.path, launcherFile);
+    const ClientsReport clients = MailClientsReport(found, checked.path);
+    WholeCheck whole{WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
+                     findings.empty() && clients.findings == 0};
+    return {std::move(whole), checked, std::move(found)};
 }
 
 }  // namespace mailcheck
