@@ -118,6 +118,7 @@ void MailClientsDialog::showReview(const mailsetup::SetupReview& review, const Q
     // The rows of the check before go; their buttons would act on findings that may be gone.
     while (rows_->count() > 1) {
         QLayoutItem* row = rows_->takeAt(0);
+        row->widget()->hide();
         row->widget()->deleteLater();
         delete row;
     }
@@ -171,8 +172,10 @@ void MailClientsDialog::showReview(const mailsetup::SetupReview& review, const Q
     report.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     report_->setPlainText(report);
     // The keyboard goes from the first button down the rows, then to the boxes and Close.
+    QList<QWidget*> order(buttons.begin(), buttons.end());
+    order << outcome_ << report_ << close_;
     QWidget* previous = nullptr;
-    for (QWidget* next : QList<QWidget*>(buttons.begin(), buttons.end()) << outcome_ << report_ << close_) {
+    for (QWidget* next : order) {
         if (previous) {
             setTabOrder(previous, next);
         }
