@@ -72,7 +72,8 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertEqual(labels, [('Help', None, None, None), ('About', None, None, None), ('Exit', None, None, None),
                                   (None, 'separator', None, None), ('View Sigs', None, None, None),
                                   ('Change Sig', None, None, None), ('Run Mail Client', None, None, None),
-                                  ('Run Editor', None, None, None), ('Auto', None, 'checkmark', 1)])
+                                  ('Run Editor', None, None, None), ('Mail clients\u2026', None, None, None),
+                                  ('Auto', None, 'checkmark', 1)])
 
     def test_left_click_and_change_sig_write_a_fresh_signature(self):
         # A settings file as a Linux editor saves it.
@@ -502,6 +503,50 @@ class MailClientsTest(RotatorTest):
         self.assertIn('change: in ', self.mutt_section(undone))
         self.assertEqual(self.box(desktop, window, 'alt+l'), f'put back as it was: {desktop.home}/.muttrc')
         self.assertIsNone(desktop.rotator.poll())
+
+    def test_a_running_thunderbird_is_told_to_close_first_and_nothing_is_written(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, '.thunderbird/profiles.ini', b'[Profile0]\nName=p\nIsRelative=1\nPath=p\n')
+        prefs = (b'user_pref("mail.identity.id1.useremail", "ann@example.org");\n'
+                 b'user_pref("mail.identity.id1.attach_signature", true);\n'
+                 b'user_pref("mail.identity.id1.sig_file", "/home/ann/old.sig");\n')
+        self.put_in_home(desktop, '.thunderbird/p/prefs.js', prefs)
+        profile = os.path.join(desktop.home, '.thunderbird', 'p')
+        # As Thunderbird on Linux marks a profile it runs with.
+        os.symlink('127.0.0.1:+4242', os.path.join(profile, 'lock'))
+        item = self.started_item(desktop)
+        item.click(self.ITEM)
+        window = desktop.visible_window(self.TITLE)
+        before = self.box(desktop, window, 'alt+c')
+        self.assertIn('change: in the profile', before.split('\nmutt', 1)[0])
+        self.press_first_button(desktop, window)
+        self.assertEqual(self.box(desktop, window, 'alt+l'),
+                         'Thunderbird is running with this profile (its lock is there): close Thunderbird first, then '
+                         f'run the setup again; nothing changed in {profile}')
+        self.assertEqual(sorted(os.listdir(profile)), ['lock', 'prefs.js'])
+        self.assertEqual(self.home_file(desktop, '.thunderbird/p/prefs.js'), prefs)
+        self.assertFalse(os.path.exists(desktop.path('OrvoSetup.txt')))
+
+        # Thunderbird closed: the same button makes the change.
+        os.remove(os.path.join(profile, 'lock'))
+        self.press_first_button(desktop, window)
+        after = self.box(desktop, window, 'alt+c', other_than=before)
+        self.assertNotIn('change:', after.split('\nmutt', 1)[0])
+        self.assertIn('sig_file', self.home_file(desktop, '.thunderbird/p/user.js').decode())
+
+    def test_the_first_start_offers_the_window_in_its_notification(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, '.muttrc', self.MUTTRC)
+        desktop.start_notification_daemon()
+        self.started_item(desktop)
+        self.assertEqual(desktop.next_notification(timeout=40),
+                         ('orvo95-rotator', 'Orvo95+ can set up your mail clients',
+                          'Some identities of your mail clients do not take this folder\'s signatures yet. Choose '
+                          '"Mail clients\u2026" in the tray icon\'s menu to see them and set them up.'))
+        # Its button, where the daemon shows one.
+        desktop.notification_daemon.send_signal(signal.SIGUSR1)
+        window = desktop.visible_window(self.TITLE)
+        self.assertIn('change: in ', self.mutt_section(self.box(desktop, window, 'alt+c')))
 
 class NoTrayTest(RotatorTest):
     def test_without_a_tray_the_user_is_told_and_the_rotation_goes_on_until_a_tray_comes(self):
