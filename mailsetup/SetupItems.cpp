@@ -99,7 +99,8 @@ bool UndoItem(const SetupReview& review, const SetupUndoItem& undo, const Say& s
         say(review.problem);
         return false;
     }
-    return UndoSetup(review.recordPath, [&say](const std::string& line) { say(Unindented(line)); }, undo.client);
+    return UndoSetup(
+        review.recordPath, [&say](const std::string& line) { say(Unindented(line)); }, undo.client);
 }
 
 bool WorthOffering(const SetupReview& review) {

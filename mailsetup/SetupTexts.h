@@ -68,7 +68,8 @@ constexpr std::string_view kReportLabel = "The whole &check, as the launcher's -
 constexpr std::string_view kCloseButton = "Close";
 constexpr std::string_view kOfferTitle = "Orvo95+ can set up your mail clients";
 constexpr std::string_view kOfferBody =
-    "Some identities of your mail clients do not take this folder's signatures yet. Choose \"Mail clients\xE2\x80\xA6\" "
+    "Some identities of your mail clients do not take this folder's signatures yet. Choose \"Mail "
+    "clients\xE2\x80\xA6\" "
     "in the tray icon's menu to see them and set them up.";
 constexpr std::string_view kOfferAction = "Set up the mail clients";
 

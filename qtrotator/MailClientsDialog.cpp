@@ -17,9 +17,7 @@ namespace {
 
 // The setup's texts are UTF-8; the paths and the clients' values in them are in the locale's encoding, which
 // is UTF-8 on every desktop Qt 6 supports.
-QString Shown(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString Shown(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QPlainTextEdit* ReadOnlyBox(QWidget* parent) {
     auto* box = new QPlainTextEdit(parent);
@@ -37,7 +35,8 @@ QLabel* RowText(const QString& text, QWidget* parent) {
 }
 
 QString ItemText(const mailsetup::SetupItem& item) {
-    QString text = Shown(item.client) + (item.place.empty() ? QString() : QStringLiteral(" (%1)").arg(Shown(item.place))) +
+    QString text = Shown(item.client) +
+                   (item.place.empty() ? QString() : QStringLiteral(" (%1)").arg(Shown(item.place))) +
                    QStringLiteral(", ") + Shown(item.account) + Shown(mailsetup::kItemTakes) + Shown(item.finding) +
                    QLatin1Char('\n') + Shown(mailsetup::kItemChange) + Shown(item.change);
     if (!item.byHand.empty()) {

@@ -737,7 +737,7 @@ class WaylandTest(RotatorTest):
                                  ('orvo95-rotator', f'Orvo95+\n{desktop.folder}'))
                 self.assertEqual([p.get('label') for _, p in item.menu()],
                                  ['Help', 'About', 'Exit', None, 'View Sigs', 'Change Sig', 'Run Mail Client',
-                                  'Run Editor', 'Auto'])
+                                  'Run Editor', 'Mail clients\u2026', 'Auto'])
                 item.activate()
                 first = self.assert_one_signature(desktop)
                 item.click('Run Mail Client')
