@@ -218,7 +218,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             if (verdict.right && account.source == Source::kFile && !platform::FileExists(account.value)) {
                 line("    ", std::string(kNotWrittenYet));
             }
-            if (!account.change.empty() && !client.cut && !client.budget.Spent()) {
+            if (!account.change.empty() && client.ChangesSaid()) {
                 line("    ", std::string(kChange) + account.change);
             }
             if (verdict.right) {

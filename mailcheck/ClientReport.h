@@ -41,6 +41,9 @@ struct ClientFindings {
     // A problem once, however often the files bring it up.
     void AddProblem(const std::string& text);
     void AddAccount(Account account);
+    // Whether the check read enough of the client's files to say its changes: not where a file was cut or the
+    // budget was spent, where what was not read could set anything again.
+    bool ChangesSaid() const { return !cut && !budget.Spent(); }
 
     std::string client;
     std::string place;

@@ -80,7 +80,7 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
             continue;
         }
         // The check stopped reading this client's files: what it proposes may not be all that counts.
-        if (client.budget.Spent()) {
+        if (!client.ChangesSaid()) {
             say(std::string(kNotSure) + client.place);
             complete = false;
             continue;

@@ -31,7 +31,7 @@ std::vector<SetupItem> ItemsOf(const mailcheck::ClientsFound& found) {
                 item.finding += "; " + note;
             }
             // The check stopped reading this client's files: what it proposes may not be all that counts.
-            if (client.budget.Spent()) {
+            if (!client.ChangesSaid()) {
                 item.byHand = Unindented(kNotSure) + client.place;
             } else if (account.edit.kind == mailcheck::ChangeKind::kNone) {
                 item.byHand = Unindented(kByHand);
