@@ -17,31 +17,6 @@ namespace {
 // The setup's console lines carry its indentation; a window shows each line alone.
 std::string Unindented(std::string_view text) { return std::string(platform::TrimBlanks(text)); }
 
-std::vector<SetupItem> ItemsOf(const mailcheck::ClientsFound& found) {
-    std::vector<SetupItem> items;
-    for (const mailcheck::ClientFindings& client : found.clients) {
-        for (const mailcheck::Account& account : client.accounts) {
-            if (account.change.empty()) {
-                continue;
-            }
-            SetupItem item{client.client, client.place, account.name, "", account.change, "", account.edit};
-            const std::string verdict = mailcheck::Judge(found.targets, account.source, account.value).text;
-            item.finding = mailcheck::Described(account) + verdict;
-            for (const std::string& note : account.notes) {
-                item.finding += "; " + note;
-            }
-            // The check stopped reading this client's files: what it proposes may not be all that counts.
-            if (!client.ChangesSaid()) {
-                item.byHand = Unindented(kNotSure) + client.place;
-            } else if (account.edit.kind == mailcheck::ChangeKind::kNone) {
-                item.byHand = Unindented(kByHand);
-            }
-            items.push_back(std::move(item));
-        }
-    }
-    return items;
-}
-
 std::vector<SetupUndoItem> UndoableOf(const std::vector<RecordEntry>& entries) {
     std::vector<SetupUndoItem> undoable;
     for (const RecordEntry& entry : entries) {
@@ -58,6 +33,33 @@ std::vector<SetupUndoItem> UndoableOf(const std::vector<RecordEntry>& entries) {
 
 }  // namespace
 
+std::vector<SetupItem> ItemsOf(const mailcheck::ClientFindings& client, const mailcheck::Targets& targets) {
+    std::vector<SetupItem> items;
+    for (const mailcheck::Account& account : client.accounts) {
+        if (account.change.empty()) {
+            continue;
+        }
+        const std::string verdict = mailcheck::Judge(targets, account.source, account.value).text;
+        SetupItem item{client.client,
+                       client.place,
+                       account.name,
+                       mailcheck::Described(account),
+                       verdict.starts_with(": ") ? verdict.substr(2) : verdict,
+                       account.notes,
+                       account.change,
+                       "",
+                       account.edit};
+        // The check did not read all of this client's files: what it proposes may not be all that counts.
+        if (!client.ChangesSaid()) {
+            item.byHand = Unindented(kNotSure) + client.place;
+        } else if (account.edit.kind == mailcheck::ChangeKind::kNone) {
+            item.byHand = Unindented(kByHand);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 SetupReview ReviewSetup(const std::string& folderSettingsPath, const std::string& launcherFile) {
     const mailcheck::FoundCheck check = mailcheck::CheckEverything(folderSettingsPath, launcherFile);
     SetupReview review;
@@ -69,7 +71,10 @@ SetupReview ReviewSetup(const std::string& folderSettingsPath, const std::string
         review.problem = std::string(kNoSettings) + check.checked.missing;
         return review;
     }
-    review.items = ItemsOf(check.found);
+    for (const mailcheck::ClientFindings& client : check.found.clients) {
+        std::vector<SetupItem> items = ItemsOf(client, check.found.targets);
+        review.items.insert(review.items.end(), items.begin(), items.end());
+    }
     const std::optional<std::vector<RecordEntry>> entries = LoadRecord(review.recordPath);
     if (!entries) {
         review.problem = std::string(kBrokenRecord) + review.recordPath;

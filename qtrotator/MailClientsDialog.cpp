@@ -37,8 +37,12 @@ QLabel* RowText(const QString& text, QWidget* parent) {
 QString ItemText(const mailsetup::SetupItem& item) {
     QString text = Shown(item.client) +
                    (item.place.empty() ? QString() : QStringLiteral(" (%1)").arg(Shown(item.place))) +
-                   QStringLiteral(", ") + Shown(item.account) + Shown(mailsetup::kItemTakes) + Shown(item.finding) +
-                   QLatin1Char('\n') + Shown(mailsetup::kItemChange) + Shown(item.change);
+                   QStringLiteral(", ") + Shown(item.account) + Shown(mailsetup::kItemTakes) + Shown(item.takes) +
+                   QStringLiteral(": ") + Shown(item.verdict);
+    for (const std::string& note : item.notes) {
+        text += QLatin1Char('\n') + Shown(note);
+    }
+    text += QLatin1Char('\n') + Shown(mailsetup::kItemChange) + Shown(item.change);
     if (!item.byHand.empty()) {
         text += QLatin1Char('\n') + Shown(item.byHand);
     }
