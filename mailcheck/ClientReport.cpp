@@ -29,6 +29,8 @@ std::string Freshness(Source source, const engine::TRotatorSettings& settings, b
     return std::string(kFreshManual);
 }
 
+}  // namespace
+
 std::string Described(const Account& account) {
     switch (account.source) {
         case Source::kFile:
@@ -47,8 +49,6 @@ std::string Described(const Account& account) {
     }
     return std::string(kFromNothing);
 }
-
-}  // namespace
 
 namespace {
 
@@ -217,7 +217,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Checke
             if (verdict.right && account.source == Source::kFile && !platform::FileExists(account.value)) {
                 line("    ", std::string(kNotWrittenYet));
             }
-            if (!account.change.empty() && !client.cut && !client.budget.Spent()) {
+            if (!account.change.empty() && client.ChangesSaid()) {
                 line("    ", std::string(kChange) + account.change);
             }
             if (verdict.right) {

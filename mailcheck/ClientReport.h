@@ -41,6 +41,9 @@ struct ClientFindings {
     // A problem once, however often the files bring it up.
     void AddProblem(const std::string& text);
     void AddAccount(Account account);
+    // Whether the check read enough of the client's files to say its changes: not where a file was cut or the
+    // budget was spent, where what was not read could set anything again.
+    bool ChangesSaid() const { return !cut && !budget.Spent(); }
 
     std::string client;
     std::string place;
@@ -70,6 +73,9 @@ struct Verdict {
     ClientChange settingsEdit;  // the same as setup applies it
 };
 Verdict Judge(const CheckedTargets& targets, Source source, const std::string& value);
+
+// Where account takes its signature from, as the report says it ("the file PATH", "the command ...").
+std::string Described(const Account& account);
 
 // The note for a client that takes what it is given for UTF-8 (mutt, aerc, Claws Mail), where this folder's
 // signature it takes is written in another charset; empty where none is needed.

@@ -77,14 +77,14 @@ ClientsFound ClientsAgainst(const ClientPlaces& places, engine::TRotatorSettings
     return {std::move(settings), std::move(targets), std::move(clients)};
 }
 
-ClientsReport ReportOf(const ClientsFound& found, const std::string& settingsPath) {
+}  // namespace
+
+ClientsReport MailClientsReport(const ClientsFound& found, const std::string& settingsPath) {
     ClientsReport report;
     report.text = BuildReport(found.clients, found.targets, found.settings,
                               platform::RotatorRuns(platform::FolderOf(settingsPath)), report.findings);
     return report;
 }
-
-}  // namespace
 
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile) {
     const bool settingsThere = platform::FileExists(settingsPath);
@@ -104,7 +104,7 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
 
 ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
                                 const std::string& launcherFile) {
-    return ReportOf(FindClients(places, settingsPath, launcherFile), settingsPath);
+    return MailClientsReport(FindClients(places, settingsPath, launcherFile), settingsPath);
 }
 
 ClientsReport MailClientsReport(const std::string& settingsPath) {
@@ -127,12 +127,19 @@ std::string WholeReport(const CheckedSettings& checked, const std::string& setti
 }
 
 WholeCheck CheckEverything(const std::string& folderSettingsPath) {
+    return CheckEverything(folderSettingsPath, platform::ProgramFile()).whole;
+}
+
+FoundCheck CheckEverything(const std::string& folderSettingsPath, const std::string& launcherFile) {
     const ClientPlaces places = CurrentClientPlaces();
     const CheckedSettings checked = SettingsToCheck(folderSettingsPath, places);
     if (!checked.missing.empty()) {
         const std::vector<engine::Finding> findings{{0, checked.missing}};
-        const ClientsReport clients = MailClientsReport(places, checked.path, platform::ProgramFile());
-        return {WholeReport(checked, engine::CheckReport(checked.path, findings), true, clients), false};
+        ClientsFound found = FindClients(places, checked.path, launcherFile);
+        const ClientsReport clients = MailClientsReport(found, checked.path);
+        return {{WholeReport(checked, engine::CheckReport(checked.path, findings), true, clients), false},
+                checked,
+                std::move(found)};
     }
     // The settings file opened once for both parts: the settings check reads its lines for the clients' part too.
     engine::SettingsRead read;
@@ -140,12 +147,12 @@ WholeCheck CheckEverything(const std::string& folderSettingsPath) {
     const std::vector<engine::Finding> findings = engine::CheckSettingsFile(
         checked.path, read,
         [&headerSeparator](engine::LineReader& input) { headerSeparator = HeaderHoldsSeparator(input); });
-    const ClientsReport clients =
-        read.opened
-            ? ReportOf(FindClients(places, checked.path, platform::ProgramFile(), read, headerSeparator), checked.path)
-            : MailClientsReport(places, checked.path, platform::ProgramFile());
-    return {WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
-            findings.empty() && clients.findings == 0};
+    ClientsFound found = read.opened ? FindClients(places, checked.path, launcherFile, read, headerSeparator)
+                                     : FindClients(places, checked.path, launcherFile);
+    const ClientsReport clients = MailClientsReport(found, checked.path);
+    WholeCheck whole{WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
+                     findings.empty() && clients.findings == 0};
+    return {std::move(whole), checked, std::move(found)};
 }
 
 }  // namespace mailcheck

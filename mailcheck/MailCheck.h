@@ -47,6 +47,9 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
                          const engine::SettingsRead& read, bool headerSeparator);
 
+// The report of what FindClients found for the settings file at settingsPath.
+ClientsReport MailClientsReport(const ClientsFound& found, const std::string& settingsPath);
+
 // The report for the clients under places (Thunderbird, then on Windows Outlook, elsewhere mutt, neomutt, aerc,
 // Evolution and Claws Mail, in that order), held against the targets of the settings file at settingsPath for the
 // launcher at launcherFile; where that file is not there, no change is proposed.
@@ -69,5 +72,14 @@ struct WholeCheck {
     bool clean = false;
 };
 WholeCheck CheckEverything(const std::string& folderSettingsPath);
+
+// The same for the launcher at launcherFile (a rotator's, beside it), with the settings file read and what the
+// clients' readers found, which the rotators' window lists beside the report.
+struct FoundCheck {
+    WholeCheck whole;
+    CheckedSettings checked;
+    ClientsFound found;
+};
+FoundCheck CheckEverything(const std::string& folderSettingsPath, const std::string& launcherFile);
 
 }  // namespace mailcheck

@@ -5,6 +5,7 @@
 
 #include "mailcheck/MailCheck.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailsetup/SetupItems.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/UndoSetup.h"
@@ -24,24 +25,20 @@ std::string RecordFor(const std::string& folderSettingsPath) {
 std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& client,
                                                const mailcheck::CheckedTargets& targets, bool& byHand, const Say& say) {
     std::vector<mailcheck::ClientChange> changes;
-    for (const mailcheck::Account& account : client.accounts) {
-        if (account.change.empty()) {
-            continue;
-        }
+    for (const SetupItem& item : ItemsOf(client, targets)) {
         if (changes.empty() && !byHand) {
             say(client.client + (client.place.empty() ? "" : " (" + client.place + ")") + ":");
         }
-        say("  " + account.name + ": " + std::string(mailcheck::kChange) + account.change);
-        const std::string verdict = mailcheck::Judge(targets, account.source, account.value).text;
-        say(std::string(kWhy) + (verdict.starts_with(": ") ? verdict.substr(2) : verdict));
-        for (const std::string& note : account.notes) {
+        say("  " + item.account + ": " + std::string(mailcheck::kChange) + item.change);
+        say(std::string(kWhy) + item.verdict);
+        for (const std::string& note : item.notes) {
             say(std::string(kWhy) + note);
         }
-        if (account.edit.kind == mailcheck::ChangeKind::kNone) {
+        if (item.edit.kind == mailcheck::ChangeKind::kNone) {
             say(std::string(kByHand));
             byHand = true;
         } else {
-            changes.push_back(account.edit);
+            changes.push_back(item.edit);
         }
     }
     return changes;
@@ -81,7 +78,7 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
             continue;
         }
         // The check stopped reading this client's files: what it proposes may not be all that counts.
-        if (client.budget.Spent()) {
+        if (!client.ChangesSaid()) {
             say(std::string(kNotSure) + client.place);
             complete = false;
             continue;

@@ -72,7 +72,7 @@ bool PutBack(const RecordEntry& entry, const Say& say) {
 
 }  // namespace
 
-bool UndoSetup(const std::string& recordPath, const Say& say) {
+bool UndoSetup(const std::string& recordPath, const Say& say, const std::string& client) {
     const std::optional<std::vector<RecordEntry>> entries = LoadRecord(recordPath);
     if (!entries) {
         say(std::string(kBrokenRecord) + recordPath);
@@ -83,12 +83,15 @@ bool UndoSetup(const std::string& recordPath, const Say& say) {
         return true;
     }
     std::vector<RecordEntry> kept;
+    bool all = true;
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
-        if (!PutBack(*entry, say)) {
+        const bool others = !client.empty() && entry->client != client;
+        if (others || !PutBack(*entry, say)) {
             kept.insert(kept.begin(), *entry);
+            all = all && others;
         }
     }
-    return SaveRecord(recordPath, kept) == platform::kNoError && kept.empty();
+    return SaveRecord(recordPath, kept) == platform::kNoError && all;
 }
 
 }  // namespace mailsetup

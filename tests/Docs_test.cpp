@@ -208,6 +208,13 @@ TEST(Docs, TheSetupPageQuotesEveryTextOfTheSetup) {
         S(mailsetup::kRemoved),
         S(mailsetup::kValuesBack),
         S(mailsetup::kBrokenRecord),
+        S(mailsetup::kMailClientsItem),
+        S(mailsetup::kWindowCaption),
+        S(mailsetup::kNothingToApply),
+        S(mailsetup::kUndoItem) + "mutt:",
+        S(mailsetup::kOfferTitle),
+        S(mailsetup::kOfferBody),
+        S(mailsetup::kOfferAction),
     };
     for (const std::string& text : texts) {
         const std::string wanted = OneLine(text.substr(text.find_first_not_of(' ')));
