@@ -143,20 +143,14 @@ struct VectorAccess {
         return kNone;
     }
 
-    // The comment starts of a block by the native rules: a ";" after a carriage return or a line feed (a ";" is
-    // no line feed, so a carriage return before it always ends a line). What stands one byte back is loaded.
+    // The comment starts of a 64-byte block by the native rules.
     struct AnyLineEndBefore {
         const char* data;
         __attribute__((target("avx2"))) std::uint64_t operator()(std::size_t at) const {
             return Half(data + at) | std::uint64_t{Half(data + at + 32)} << 32;
         }
         __attribute__((target("avx2"))) static std::uint32_t Half(const char* at) {
-            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-            const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
-            const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kCarriageReturn)),
-                                                 _mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kLineFeed)));
-            return static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_and_si256(ends, _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCommentMark)))));
+            return static_cast<std::uint32_t>(_mm256_movemask_epi8(StartBytes<true>(at)));
         }
     };
 
