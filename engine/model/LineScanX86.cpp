@@ -1,5 +1,5 @@
-// The vector scan on x86 processors: SSE2 sixteen bytes at a time, AVX2 sixty-four, each where the processor
-// has it; the build chooses this file for x86 targets.
+// The vector scan on x86 processors: SSE2 sixteen bytes at a time, AVX2 4 KiB between two looks at the count,
+// each where the processor has it; the build chooses this file for x86 targets.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -60,8 +60,9 @@ struct VectorAccess {
         return false;
     }
 
-    // Sixty-four bytes at a time from i (at least 2) while they fit before end, with no branch that depends on
-    // the text: the block where the limit falls is handed to Plain.
+    // From i (at least 2) while whole blocks fit before end: 4 KiB at a time up to the 4 KiB where the limit
+    // falls, then sixty-four bytes at a time with no branch that depends on the text, and the block where the
+    // limit falls is handed to Plain.
     __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
         // Where no block fits, i may be below 2, and the bytes before it are not to be looked at.
         if (i + 64 > end) {
