@@ -40,23 +40,32 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
             !section.Has("signature_separator") || !section.Value("signature_separator").empty();
         const Target* text = targets.Preferred();
         const Target* written = verdict.right ? verdict.target : text;
-        std::string separator;
+        std::vector<std::pair<std::string, std::string>> separator;
         if (written && written->ownSeparator && clawsSeparator) {
             (verdict.right ? account.notes.push_back(std::string(kClawsTwoSeparators)) : void());
-            separator = " and signature_separator=";
+            separator = {{"signature_separator", ""}};
         } else if (written && !written->ownSeparator && !clawsSeparator) {
             (verdict.right ? account.notes.push_back(std::string(kClawsNoSeparator)) : void());
-            separator = " and signature_separator=-- ";
+            separator = {{"signature_separator", "-- "}};
         }
         // Its best recipe: the launcher's --print, which Claws Mail runs for every message.
-        const std::string where = std::string(kSettingsWhere) + path + std::string(kClawsWhere) + section.name + "]: ";
+        std::vector<std::pair<std::string, std::string>> keys;
         if (!verdict.settingsChange.empty()) {
             account.change = verdict.settingsChange;
+            account.edit = verdict.settingsEdit;
         } else if (!verdict.right && targets.HasSettings() && text && text->kind == TargetKind::kPlainText) {
-            account.change = where + "signature_type=1 and signature_path=" +
-                             targets.PrintCommand(text->number == 1 ? 0 : text->number) + separator;
-        } else if (verdict.right && !separator.empty()) {
-            account.change = where + separator.substr(5);
+            keys = {{"signature_type", "1"},
+                    {"signature_path", targets.PrintCommand(text->number == 1 ? 0 : text->number)}};
+        }
+        if (account.change.empty() && (!keys.empty() || verdict.right)) {
+            keys.insert(keys.end(), separator.begin(), separator.end());
+        }
+        if (!keys.empty()) {
+            account.change = std::string(kSettingsWhere) + path + std::string(kClawsWhere) + section.name + "]: ";
+            for (const auto& [key, value] : keys) {
+                account.change += (&key == &keys.front().first ? "" : " and ") + key + "=" + value;
+            }
+            account.edit = {ChangeKind::kIniKeys, path, section.name, keys};
         }
         findings.AddAccount(std::move(account));
     }

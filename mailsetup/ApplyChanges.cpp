@@ -134,12 +134,18 @@ bool AlreadySo(const std::vector<mailcheck::ClientChange>& changes) {
 bool ApplyChanges(const std::string& client, const std::vector<mailcheck::ClientChange>& changes,
                   const std::string& recordPath, std::vector<RecordEntry>& entries, const Say& say) {
     const auto files = ByFile(changes);
-    // Claws Mail's running instance answers on a socket whose name the setup does not make yet.
+    // Claws Mail writes accountrc when it ends, over any change made meanwhile.
     if (client == mailcheck::kClaws) {
+        bool running = false;
         for (const auto& file : files) {
-            say(std::string(kClawsByHand) + file.first);
+            if (ClawsRunning(mailcheck::FolderOf(file.first))) {
+                say(std::string(kClawsRuns) + file.first);
+                running = true;
+            }
         }
-        return false;
+        if (running) {
+            return false;
+        }
     }
     // Thunderbird writes its preferences when it ends: none of its profiles is changed while it runs.
     if (client == mailcheck::kThunderbird) {

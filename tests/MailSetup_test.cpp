@@ -9,6 +9,7 @@
 
 #include "mailsetup/ApplyChanges.h"
 #include "mailsetup/MarkedBlock.h"
+#include "mailsetup/Md5.h"
 #include "mailsetup/SectionKeys.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
@@ -158,6 +159,24 @@ TEST(MailSetup, UndoLeavesAFileChangedSinceAndOneItCannotBeSureOf) {
     EXPECT_EQ(dir.Read(".muttrc"), changedSince);
     EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
     EXPECT_EQ(said.back().rfind(mailsetup::kChangedSince, 0), 0u) << said.back();
+}
+
+// RFC 1321's own cases, and lengths about the padding's edges (55, 56, 64 bytes), as md5sum gives them.
+TEST(MailSetup, Md5AsClawsMailNamesItsSocket) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {"/tmp/setup2-claws/home/.claws-mail", "6d3fbb88e6a14fd769888fcc00e7e0e8"},
+    };
+    for (const auto& [text, digest] : cases) {
+        EXPECT_EQ(mailsetup::Md5Hex(text), digest) << text.size() << " bytes";
+    }
 }
 
 }  // namespace

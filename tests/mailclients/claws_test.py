@@ -82,11 +82,13 @@ class Claws(DesktopClientTest):
         folder = os.path.join(self.home.path, "Mail", "draft")
         return sorted((name for name in os.listdir(folder) if name.isdigit()), key=int)
 
-    def compose_draft(self):
-        """A compose window from the command line (the running Claws Mail opens it), saved as a draft."""
+    def compose_draft(self, sender=None):
+        """A compose window from the command line (the running Claws Mail opens it), saved as a draft; from the
+        account of sender where one is given."""
         self.subjects += 1
         subject = f"Message {self.subjects}"
-        program = subprocess.Popen(["claws-mail", "--compose", f"mailto:bob@example.org?subject={subject}"],
+        mailto = f"mailto:bob@example.org?subject={subject}" + (f"&from={sender}" if sender else "")
+        program = subprocess.Popen(["claws-mail", "--compose", mailto],
                                    env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(program)
