@@ -159,9 +159,9 @@ ClientFindings ReadEvolution(const std::string& configHome, const Targets& targe
                 account.change = std::string(kEvolutionScript) + scriptPath + std::string(kEvolutionScriptMiddle) +
                                  "#!/bin/sh; exec " + wanted + (overwrite ? "" : std::string(kEvolutionChoose));
                 const std::string script = "#!/bin/sh\nexec " + wanted + "\n";
-                account.edit = overwrite ? ClientChange{ChangeKind::kWholeFile, scriptPath, "", {{"", script}}, true}
-                                         : ClientChange{ChangeKind::kEvolutionScript, scriptPath, sourcePath,
-                                                        {{"", script}}};
+                account.edit = overwrite
+                                   ? ClientChange{ChangeKind::kWholeFile, scriptPath, "", {{"", script}}, true}
+                                   : ClientChange{ChangeKind::kEvolutionScript, scriptPath, sourcePath, {{"", script}}};
             }
             findings.AddAccount(std::move(account));
         }
