@@ -3,6 +3,7 @@ environment it is given (a private home and session bus): its registry of source
 as Evolution's pages do, and loads a signature as the composer does for every new message.
 
   evolution_registry.py make ADDRESS[=SIGNATURE TEXT] ...  one identity per address, with a signature of that text
+  evolution_registry.py script ADDRESS PATH               "Add Script" of PATH, chosen for the identity
   evolution_registry.py load ADDRESS                       the identity's signature as Evolution loads it (JSON)
   evolution_registry.py pid                                the process id of the registry of sources"""
 
@@ -45,6 +46,20 @@ def make(registry, specs):
         registry.commit_source_sync(source, None)
 
 
+def add_script(registry, address, path):
+    """As Evolution's "Add Script" makes a script signature (a link to the script in its signatures folder) and
+    the identity's editor chooses it."""
+    signature = EDataServer.Source.new(None, None)
+    signature.set_display_name(f"Script of {address}")
+    signature.get_extension(EDataServer.SOURCE_EXTENSION_MAIL_SIGNATURE)
+    registry.commit_source_sync(signature, None)
+    signature = registry.ref_source(signature.get_uid())
+    signature.mail_signature_symlink_sync(path, None)
+    source = identity(registry, address)
+    source.get_extension(EDataServer.SOURCE_EXTENSION_MAIL_IDENTITY).set_signature_uid(signature.get_uid())
+    source.write_sync(None)
+
+
 def load(registry, address):
     """The identity's signature uid and, where it names one the registry has, what loading it gives."""
     source = identity(registry, address)
@@ -73,6 +88,8 @@ def main():
     registry = EDataServer.SourceRegistry.new_sync(None)
     if command == "make":
         make(registry, arguments)
+    elif command == "script":
+        add_script(registry, *arguments)
     else:
         print(json.dumps(load(registry, arguments[0])))
 

@@ -54,6 +54,8 @@ def entry_of_html(html):
 
 
 class EvolutionSetup(mc.MailClientTest):
+    made = IDENTITIES  # the identities made, each with its signature's text (none where empty)
+
     def setUp(self):
         self.home = mc.Home(self)
         self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", ""))
@@ -64,7 +66,7 @@ class EvolutionSetup(mc.MailClientTest):
                              env=self.env, check=True, capture_output=True, text=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"], bus_pid = bus[0], int(bus[1])
         self.addCleanup(os.kill, bus_pid, signal.SIGTERM)
-        self.registry("make", *(f"{address}={text}" if text else address for address, text in IDENTITIES))
+        self.registry("make", *(f"{address}={text}" if text else address for address, text in self.made))
         registry_pid = int(self.registry("pid"))
         self.addCleanup(os.kill, registry_pid, signal.SIGTERM)
         self.evolution = os.path.join(self.home.path, ".config", "evolution")
