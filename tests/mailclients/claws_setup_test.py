@@ -46,11 +46,6 @@ class ClawsSetup(claws_test.Claws):
             program.wait(timeout=claws_test.START_TIMEOUT)
         self.programs = []
 
-    def launcher(self, *options):
-        run = subprocess.run([self.home.launcher, *options, "-C", self.home.orvo], cwd=self.home.path, env=self.env,
-                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
-        return run.returncode, run.stdout + run.stderr
-
     def accountrc_bytes(self):
         with open(self.accountrc, "rb") as f:
             return f.read()
@@ -66,7 +61,7 @@ class ClawsSetup(claws_test.Claws):
 
         # Claws Mail running: refused, with what to do, and nothing written.
         claws = self.start_claws()
-        rc, out = self.launcher("--setup", "--yes")
+        rc, out = mc.run_launcher(self.home, "--setup", "--yes", env=self.env)
         self.assertEqual(rc, 1, out)
         self.assertIn("close Claws Mail first", out)
         self.assertEqual(self.accountrc_bytes(), before)
@@ -77,13 +72,13 @@ class ClawsSetup(claws_test.Claws):
         claws.wait(timeout=15)
         self.programs = []
         self.assertTrue(os.listdir(os.path.join(self.env["XDG_RUNTIME_DIR"], "claws-mail")))
-        rc, out = self.launcher("--setup", "--yes")
+        rc, out = mc.run_launcher(self.home, "--setup", "--yes", env=self.env)
         self.assertEqual(rc, 0, out)
         after = self.accountrc_bytes()
         self.assertEqual(len(self.backups()), 1, out)
         part = mc.client_part(out.split("The check after the setup:")[1], "Claws Mail")
         self.assertNotIn("change:", part)
-        rc, out = self.launcher("--setup", "--yes")
+        rc, out = mc.run_launcher(self.home, "--setup", "--yes", env=self.env)
         self.assertIn("nothing for the setup to change", out)
         self.assertEqual(self.accountrc_bytes(), after)
 
@@ -102,12 +97,12 @@ class ClawsSetup(claws_test.Claws):
 
         # Running again, the undo is refused too.
         self.start_claws()
-        rc, out = self.launcher("--undo-setup")
+        rc, out = mc.run_launcher(self.home, "--undo-setup", env=self.env)
         self.assertEqual(rc, 1, out)
         self.assertIn("close Claws Mail first", out)
         self.exit_claws()
 
-        rc, out = self.launcher("--undo-setup")
+        rc, out = mc.run_launcher(self.home, "--undo-setup", env=self.env)
         self.assertEqual(rc, 0, out)
         self.assertEqual(self.accountrc_bytes(), before)
         self.assertEqual(self.backups(), [])

@@ -80,11 +80,6 @@ class EvolutionSetup(mc.MailClientTest):
     def load(self, address):
         return json.loads(self.registry("load", address))
 
-    def launcher(self, *options):
-        run = subprocess.run([self.home.launcher, *options, "-C", self.home.orvo], cwd=self.home.path, env=self.env,
-                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
-        return run.returncode, run.stdout + run.stderr
-
     def test_setup_gives_each_identity_a_new_signature_while_the_registry_runs_and_is_undone(self):
         before = snapshot(self.evolution)
         self.assertEqual(self.load(IDENTITIES[0][0])["loaded"], IDENTITIES[0][1])
@@ -92,11 +87,11 @@ class EvolutionSetup(mc.MailClientTest):
         part = mc.client_part(report, "Evolution")
         self.assertEqual(part.count("change:"), 2, report)
 
-        rc, out = self.launcher("--setup", "--yes")
+        rc, out = mc.run_launcher(self.home, "--setup", "--yes", env=self.env)
         self.assertEqual(rc, 0, out)
         self.assertNotIn("change:", mc.client_part(out.split("The check after the setup:")[1], "Evolution"))
         after = snapshot(self.evolution)
-        rc, out = self.launcher("--setup", "--yes")
+        rc, out = mc.run_launcher(self.home, "--setup", "--yes", env=self.env)
         self.assertIn("nothing for the setup to change", out)
         self.assertEqual(snapshot(self.evolution), after)
 
@@ -114,7 +109,7 @@ class EvolutionSetup(mc.MailClientTest):
         # The registry read the changed files again and wrote none of them.
         self.assertEqual(snapshot(self.evolution), after)
 
-        rc, out = self.launcher("--undo-setup")
+        rc, out = mc.run_launcher(self.home, "--undo-setup", env=self.env)
         self.assertEqual(rc, 0, out)
         self.assertEqual(snapshot(self.evolution), before)
         for address, text in IDENTITIES:
