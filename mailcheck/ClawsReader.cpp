@@ -6,6 +6,16 @@
 
 namespace mailcheck {
 
+namespace {
+
+// Claws Mail takes a signature file's path as it is written: a relative one from the home folder, and a "~" in it
+// is a folder's name like any other.
+std::string ClawsFile(const std::string& path, const std::string& home) {
+    return !path.empty() && path.front() == '/' ? path : engine::PathInFolder(home, path);
+}
+
+}  // namespace
+
 ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
     const std::string path = engine::PathInFolder(engine::PathInFolder(home, ".claws-mail"), "accountrc");
     ClientFindings findings(std::string(kClaws), path);
@@ -26,7 +36,7 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
         } else if (!signature.empty()) {
             // Claws Mail runs a signature command itself, without a shell.
             account.source = type == "1" ? Source::kProgram : Source::kFile;
-            account.value = type == "1" ? signature : ExpandHome(signature, home);
+            account.value = type == "1" ? signature : ClawsFile(signature, home);
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
         if (const std::string note = Utf8Note(verdict); !note.empty()) {
