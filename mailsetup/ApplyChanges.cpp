@@ -245,6 +245,11 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
                    ? MakeLink(client, *ofFile.front(), recordPath, entries, say)
                    : ChangeFile(client, file, ofFile, recordPath, entries, say)) &&
               all;
+        // Evolution's files name each other (the identity its signature, the signature its link to the script):
+        // none is made after one that could not be, so that no identity names a signature that is not whole.
+        if (!all && client == mailcheck::kEvolution) {
+            break;
+        }
     }
     return all;
 }

@@ -161,6 +161,52 @@ TEST(MailSetup, UndoLeavesAFileChangedSinceAndOneItCannotBeSureOf) {
     EXPECT_EQ(said.back().rfind(mailsetup::kChangedSince, 0), 0u) << said.back();
 }
 
+#ifndef _WIN32
+// Evolution's files as the setup makes them, and one in the way: a file of its own where the signature's link goes
+// leaves the identity naming the signature it had, and the undoing takes away what was made before it.
+TEST(MailSetup, EvolutionsScriptSignatureWholeOrNotNamed) {
+    TempDir dir;
+    const std::string identity =
+        "[Data Source]\nDisplayName=ann\n\n[Mail Identity]\nAddress=ann@example.org\n"
+        "SignatureUid=none\n";
+    std::filesystem::create_directories(dir.Path("evolution/sources"));
+    std::filesystem::create_directories(dir.Path("evolution/signatures"));
+    dir.Write("evolution/sources/ann.source", identity);
+    const std::string script = dir.Path("signature.sh");
+    const std::string uid = "orvo95-" + mailsetup::Md5Hex(script);
+    const mailcheck::ClientChange change{mailcheck::ChangeKind::kEvolutionScript,
+                                         script,
+                                         dir.Path("evolution/sources/ann.source"),
+                                         {{"", "#!/bin/sh\nexec x --print\n"}}};
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+
+    dir.Write("evolution/signatures/" + uid, "not ours\n");
+    EXPECT_FALSE(mailsetup::ApplyChanges("Evolution", {change}, record, entries, say));
+    EXPECT_EQ(dir.Read("evolution/sources/ann.source"), identity);
+    EXPECT_EQ(said.back(), std::string(mailsetup::kNotSure) + dir.Path("evolution/signatures/" + uid));
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say));
+    EXPECT_FALSE(dir.Exists("signature.sh"));
+    EXPECT_FALSE(dir.Exists("evolution/sources/" + uid + ".source"));
+
+    std::filesystem::remove(dir.Path("evolution/signatures/" + uid));
+    entries.clear();
+    ASSERT_TRUE(mailsetup::ApplyChanges("Evolution", {change, change}, record, entries, say));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path("evolution/signatures/" + uid)).string(), script);
+    EXPECT_NE(std::filesystem::status(script).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+    EXPECT_NE(dir.Read("evolution/sources/ann.source").find("SignatureUid=" + uid + "\n"), std::string::npos);
+    EXPECT_NE(dir.Read("evolution/sources/" + uid + ".source").find("[Mail Signature]\n"), std::string::npos);
+    EXPECT_TRUE(mailsetup::AlreadySo({change}));
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read("evolution/sources/ann.source"), identity);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path("evolution/signatures/" + uid)));
+    EXPECT_FALSE(dir.Exists("signature.sh"));
+}
+#endif
+
 // RFC 1321's own cases, and lengths about the padding's edges (55, 56, 64 bytes), as md5sum gives them.
 TEST(MailSetup, Md5AsClawsMailNamesItsSocket) {
     const std::vector<std::pair<std::string, std::string>> cases{
