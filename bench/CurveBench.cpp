@@ -21,7 +21,7 @@
 #include "CurveConstants.h"
 #include "SettingsGenerator.h"
 #include "Verdict.h"
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "support/TempDir.h"
 
 namespace bench {

@@ -12,7 +12,7 @@
 
 #include "BenchConstants.h"
 #include "SettingsGenerator.h"
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "support/posix/ProcessStart.h"
 
 namespace bench {

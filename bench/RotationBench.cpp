@@ -12,9 +12,9 @@
 
 #include "BenchConstants.h"
 #include "SettingsGenerator.h"
-#include "engine/Messages.h"
-#include "engine/Settings.h"
-#include "engine/SignatureWriter.h"
+#include "engine/model/Messages.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureWriter.h"
 #include "platform/File.h"
 
 namespace bench {

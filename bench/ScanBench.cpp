@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SettingsGenerator.h"
-#include "engine/LineFile.h"
+#include "engine/model/LineFile.h"
 #include "support/TempDir.h"
 
 namespace bench {

@@ -23,7 +23,7 @@
 #include "ChildProcess.h"
 #include "SettingsGenerator.h"
 #include "Verdict.h"
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "support/TempDir.h"
 #include "support/posix/ProcessStart.h"
 

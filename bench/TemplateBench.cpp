@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Verdict.h"
-#include "engine/HtmlTemplate.h"
-#include "engine/TargetTemplate.h"
+#include "engine/forms/HtmlTemplate.h"
+#include "engine/forms/TargetTemplate.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The mail client's start and its two refusals.
 #include "commands/MailClient.h"
 
-#include "engine/Messages.h"
-#include "engine/Settings.h"
+#include "engine/model/Messages.h"
+#include "engine/model/Settings.h"
 #include "platform/System.h"
 
 namespace commands {

@@ -39,7 +39,12 @@ void ReadEntryKeysAgain(StartSettings& start) {
     if (!start.startDirectoryReadable) {
         return;
     }
-    const engine::TSettings now = engine::LoadSettings(start.settingsPath);
+    platform::ErrorNumber error;
+    const engine::TSettings now = engine::LoadSettings(start.settingsPath, error);
+    if (error != platform::kNoError) {
+        // Defaults would widen or narrow the draw; the pass that follows reads the file itself and says why not.
+        return;
+    }
     start.settings.Sigs = now.Sigs;
     start.settings.Rev = now.Rev;
 }

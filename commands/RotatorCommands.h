@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 
 namespace commands {
 
@@ -28,7 +28,8 @@ struct StartSettings {
 StartSettings LoadStartSettings();
 
 // Sigs and Rev speak of the entries, which every signature reads afresh: they are read again with them before each
-// rotation, as the launcher reads them at each start. The other settings keep their start values.
+// rotation, as the launcher reads them at each start; while the file cannot be read, they keep the values they had.
+// The other settings keep their start values.
 void ReadEntryKeysAgain(StartSettings& start);
 
 // Minutes between two rotations as the timer's interval: Time x 60000, with a Time below 0 taken as 0 and one

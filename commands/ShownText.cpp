@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/CharacterReference.h"
-#include "engine/Letters.h"
+#include "engine/forms/CharacterReference.h"
+#include "engine/forms/Letters.h"
+#include "platform/AsciiCase.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/Utf8.h"
 
@@ -43,8 +44,8 @@ std::string Tidy(std::string text) {
 
 std::string ShownPlainText(std::string_view bytes) {
     std::string text;
-    if (bytes.starts_with("\xFF\xFE")) {
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    if (bytes.starts_with(platform::kUtf16ByteOrderMark)) {
+        for (std::size_t i = platform::kUtf16ByteOrderMark.size(); i + 1 < bytes.size(); i += 2) {
             char32_t unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
             if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
                 const char32_t low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3])

@@ -2,11 +2,12 @@
 #include "commands/TargetViews.h"
 
 #include "commands/ShownText.h"
-#include "engine/ReadToEnd.h"
-#include "engine/SignatureTarget.h"
-#include "engine/TargetForms.h"
-#include "engine/TargetSettings.h"
+#include "engine/forms/TargetForms.h"
+#include "engine/model/ReadToEnd.h"
+#include "engine/writing/SignatureTarget.h"
+#include "engine/writing/TargetSettings.h"
 #include "platform/ErrorText.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace commands {
@@ -35,11 +36,6 @@ std::string Shown(const std::string& path, std::string (*reader)(std::string_vie
     return bytes ? reader(*bytes) : std::string(kNotWritten);
 }
 
-std::string NameOf(const std::string& path) {
-    const std::string::size_type cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 }  // namespace
 
 std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const engine::TSettings& settings,
@@ -62,9 +58,9 @@ std::vector<TargetView> NewerTargetViews(const std::string& settingsPath, const 
                 engine::OutlookFilesOf(folder, description.outlookName, platform::PathSeparator());
             TargetView view{target.key + ", Outlook signature " + description.outlookName + ": " + folder, ""};
             if (!folder.empty() && !description.outlookName.empty()) {
-                view.text = NameOf(files.html) + ":\n" + Shown(files.html, ShownHtmlText, beforeRead) +
-                            NameOf(files.rtf) + ":\n" + Shown(files.rtf, ShownRtfText, beforeRead) +
-                            NameOf(files.text) + ":\n" + Shown(files.text, ShownPlainText, beforeRead);
+                view.text = platform::FileNameOf(files.html) + ":\n" + Shown(files.html, ShownHtmlText, beforeRead) +
+                            platform::FileNameOf(files.rtf) + ":\n" + Shown(files.rtf, ShownRtfText, beforeRead) +
+                            platform::FileNameOf(files.text) + ":\n" + Shown(files.text, ShownPlainText, beforeRead);
             }
             views.push_back(std::move(view));
         }

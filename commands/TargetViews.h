@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 
 namespace commands {
 

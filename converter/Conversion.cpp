@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "converter/ConverterMessages.h"
-#include "engine/Messages.h"
+#include "engine/model/Messages.h"
 
 namespace converter {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/LineFile.h"
+#include "engine/model/LineFile.h"
 
 namespace converter {
 

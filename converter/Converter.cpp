@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "commands/GnuOptions.h"
 #include "converter/Conversion.h"
 #include "converter/ConverterMessages.h"
 #include "converter/SigsWriter.h"
 #include "converter/TextImport.h"
-#include "engine/LineFile.h"
-#include "engine/Messages.h"
-#include "engine/ReadToEnd.h"
-#include "engine/ReplacedFile.h"
-#include "engine/Settings.h"
-#include "launcher/GnuOptions.h"
+#include "engine/model/LineFile.h"
+#include "engine/model/Messages.h"
+#include "engine/model/ReadToEnd.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/ReplacedFile.h"
 #include "platform/Console.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"

@@ -7,7 +7,7 @@ namespace converter {
 
 constexpr std::string_view kLegacyFileName = "Orvo.dat";
 
-// Section lines go out as the engine's literals (engine/Messages.h), whatever follows the name in the 1.x file.
+// Section lines go out as the engine's literals (engine/model/Messages.h), whatever follows the name in the 1.x file.
 constexpr std::string_view kCommentLine = ";";
 constexpr std::string_view kMailClientKey = "MailClient=";
 constexpr std::string_view kSigFileKey = "SigFile=";

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "converter/ConverterMessages.h"
-#include "engine/Messages.h"
-#include "engine/ReadToEnd.h"
-#include "engine/SettingsFile.h"
+#include "engine/model/Messages.h"
+#include "engine/model/ReadToEnd.h"
+#include "engine/model/SettingsFile.h"
 #include "platform/File.h"
 
 namespace converter {

@@ -2,7 +2,7 @@
 #include "converter/TextImport.h"
 
 #include "converter/ConverterMessages.h"
-#include "engine/Messages.h"
+#include "engine/model/Messages.h"
 #include "platform/Utf8.h"
 
 namespace converter {

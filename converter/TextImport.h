@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/LineFile.h"
+#include "engine/model/LineFile.h"
 
 namespace converter {
 

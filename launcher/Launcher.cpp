@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "commands/GnuOptions.h"
 #include "commands/MailClient.h"
-#include "engine/Messages.h"
-#include "engine/Settings.h"
-#include "engine/SettingsCheck.h"
-#include "engine/SignatureWriter.h"
-#include "engine/TargetSettings.h"
-#include "engine/Warning.h"
-#include "launcher/GnuOptions.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/model/Messages.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureWriter.h"
+#include "engine/writing/TargetSettings.h"
+#include "engine/writing/Warning.h"
 #include "launcher/LauncherOptions.h"
 #include "launcher/LauncherTexts.h"
 #include "mailcheck/MailCheck.h"

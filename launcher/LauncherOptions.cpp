@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "launcher/GnuOptions.h"
+#include "commands/GnuOptions.h"
 #include "launcher/LauncherTexts.h"
 #include "platform/Console.h"
 

@@ -1,8 +1,9 @@
 // aerc: accounts.conf, one section per account, with signature-cmd taking the place of signature-file.
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 
 namespace mailcheck {
 
@@ -41,8 +42,8 @@ std::string AercWritten(const std::string& value) {
     return "";
 }
 
-ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const Targets& targets) {
-    const std::string path = engine::PathInFolder(engine::PathInFolder(configHome, "aerc"), "accounts.conf");
+ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const CheckedTargets& targets) {
+    const std::string path = platform::PathInFolder(platform::PathInFolder(configHome, "aerc"), "accounts.conf");
     ClientFindings findings(std::string(kAerc), path);
     const IniFile file = ReadClientIniFile(path, findings);
     if (!findings.found) {
@@ -60,9 +61,9 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
         // aerc puts what it is given into a plain-text body as it is.
-        const bool html =
-            verdict.right && (account.source == Source::kCommand ? verdict.run.printsHtml
-                                                                 : verdict.target->kind != TargetKind::kPlainText);
+        const bool html = verdict.right &&
+                          (account.source == Source::kCommand ? verdict.run.printsHtml
+                                                              : verdict.target->kind != CheckedTargetKind::kPlainText);
         if (html) {
             account.notes.push_back(std::string(kHtmlToPlainClient));
         }
@@ -70,14 +71,14 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             account.notes.push_back(note);
         }
         // Its best recipe: the launcher's --print for every message, its errors shown in the message.
-        const Target* text = targets.Preferred();
-        const Target* asked = targets.Numbered(verdict.run.number);
-        const Target* printed = asked && asked->kind == TargetKind::kPlainText ? asked : text;
+        const CheckedTarget* text = targets.Preferred();
+        const CheckedTarget* asked = targets.Numbered(verdict.run.number);
+        const CheckedTarget* printed = asked && asked->kind == CheckedTargetKind::kPlainText ? asked : text;
         if (!verdict.settingsChange.empty()) {
             account.change = verdict.settingsChange;
             account.edit = verdict.settingsEdit;
         } else if ((!verdict.right || html) && targets.HasSettings() && printed &&
-                   printed->kind == TargetKind::kPlainText) {
+                   printed->kind == CheckedTargetKind::kPlainText) {
             // Written so that aerc reads it back whole: a # or ; in the folder's name would start a comment.
             const std::string written =
                 AercWritten(targets.PrintCommand(printed->number == 1 ? 0 : printed->number) + " 2>&1 || true");

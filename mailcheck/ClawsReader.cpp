@@ -1,8 +1,9 @@
 // Claws Mail: accountrc, one [Account: N] section per account, its signature a file, a command or text of its own.
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 
 namespace mailcheck {
 
@@ -11,13 +12,13 @@ namespace {
 // Claws Mail takes a signature file's path as it is written: a relative one from the home folder, and a "~" in it
 // is a folder's name like any other.
 std::string ClawsFile(const std::string& path, const std::string& home) {
-    return !path.empty() && path.front() == '/' ? path : engine::PathInFolder(home, path);
+    return !path.empty() && path.front() == '/' ? path : platform::PathInFolder(home, path);
 }
 
 }  // namespace
 
-ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
-    const std::string path = engine::PathInFolder(engine::PathInFolder(home, ".claws-mail"), "accountrc");
+ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets) {
+    const std::string path = platform::PathInFolder(platform::PathInFolder(home, ".claws-mail"), "accountrc");
     ClientFindings findings(std::string(kClaws), path);
     const IniFile file = ReadClientIniFile(path, findings);
     if (!findings.found) {
@@ -48,8 +49,8 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
         // Claws Mail puts its signature_separator (by default "-- ") above the signature.
         const bool clawsSeparator =
             !section.Has("signature_separator") || !section.Value("signature_separator").empty();
-        const Target* text = targets.Preferred();
-        const Target* written = verdict.right ? verdict.target : text;
+        const CheckedTarget* text = targets.Preferred();
+        const CheckedTarget* written = verdict.right ? verdict.target : text;
         std::vector<std::pair<std::string, std::string>> separator;
         if (written && written->ownSeparator && clawsSeparator) {
             (verdict.right ? account.notes.push_back(std::string(kClawsTwoSeparators)) : void());
@@ -63,7 +64,7 @@ ClientFindings ReadClaws(const std::string& home, const Targets& targets) {
         if (!verdict.settingsChange.empty()) {
             account.change = verdict.settingsChange;
             account.edit = verdict.settingsEdit;
-        } else if (!verdict.right && targets.HasSettings() && text && text->kind == TargetKind::kPlainText) {
+        } else if (!verdict.right && targets.HasSettings() && text && text->kind == CheckedTargetKind::kPlainText) {
             keys = {{"signature_type", "1"},
                     {"signature_path", targets.PrintCommand(text->number == 1 ? 0 : text->number)}};
         }

@@ -3,6 +3,7 @@
 
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/ErrorText.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -28,6 +29,8 @@ std::string Freshness(Source source, const engine::TRotatorSettings& settings, b
     return std::string(kFreshManual);
 }
 
+}  // namespace
+
 std::string Described(const Account& account) {
     switch (account.source) {
         case Source::kFile:
@@ -38,9 +41,8 @@ std::string Described(const Account& account) {
                        ? std::string(kFromCommand) + std::string(platform::TrimBlanks(account.value))
                        : std::string(kFromScript) + account.script + std::string(kScriptRuns) + account.value;
         case Source::kOutlookSet: {
-            const std::size_t cut = account.value.find_last_of("\\/");
-            return std::string(kFromOutlookSet) + account.value.substr(cut + 1) + std::string(kOutlookSetFiles) +
-                   account.value.substr(0, cut) + std::string(kOutlookSetFilesEnd);
+            return std::string(kFromOutlookSet) + platform::FileNameOf(account.value) + std::string(kOutlookSetFiles) +
+                   platform::FolderOf(account.value) + std::string(kOutlookSetFilesEnd);
         }
         case Source::kNothing:
             break;
@@ -48,11 +50,9 @@ std::string Described(const Account& account) {
     return std::string(kFromNothing);
 }
 
-}  // namespace
-
 namespace {
 
-Verdict JudgeCommand(const Targets& targets, const std::string& value, bool shell) {
+Verdict JudgeCommand(const CheckedTargets& targets, const std::string& value, bool shell) {
     Verdict verdict;
     verdict.run = targets.ReadCommand(value, shell);
     const PrintRun& run = verdict.run;
@@ -132,7 +132,7 @@ void ClientFindings::AddAccount(Account account) {
     accounts.push_back(std::move(account));
 }
 
-Verdict Judge(const Targets& targets, Source source, const std::string& value) {
+Verdict Judge(const CheckedTargets& targets, Source source, const std::string& value) {
     if (source == Source::kCommand || source == Source::kProgram) {
         return JudgeCommand(targets, value, source == Source::kCommand);
     }
@@ -140,9 +140,8 @@ Verdict Judge(const Targets& targets, Source source, const std::string& value) {
     if (source == Source::kFile) {
         verdict.target = targets.FileTarget(value);
     } else if (source == Source::kOutlookSet) {
-        const std::size_t cut = value.find_last_of("\\/");
-        verdict.target =
-            cut == std::string::npos ? nullptr : targets.OutlookTarget(value.substr(0, cut), value.substr(cut + 1));
+        const std::string name = platform::FileNameOf(value);
+        verdict.target = name.size() == value.size() ? nullptr : targets.OutlookTarget(platform::FolderOf(value), name);
     }
     verdict.right = verdict.target != nullptr;
     verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
@@ -156,8 +155,8 @@ std::string Utf8Note(const Verdict& verdict) {
     return std::string(kNotUtf8) + verdict.target->otherCharset + std::string(kNotUtf8End);
 }
 
-std::string WantedFile(const Targets& targets, TargetKind kind) {
-    const Target* preferred = targets.Preferred(kind);
+std::string WantedFile(const CheckedTargets& targets, CheckedTargetKind kind) {
+    const CheckedTarget* preferred = targets.Preferred(kind);
     return preferred ? preferred->path : "";
 }
 
@@ -176,7 +175,7 @@ std::string CannotRead(const std::string& path, unsigned long error) {
     return path + ": " + std::string(kCannotRead) + reason + std::string(kCannotReadEnd);
 }
 
-std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
+std::string BuildReport(const std::vector<ClientFindings>& clients, const CheckedTargets& targets,
                         const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings) {
     std::string report(kHeading);
     findings = 0;
@@ -218,7 +217,7 @@ std::string BuildReport(const std::vector<ClientFindings>& clients, const Target
             if (verdict.right && account.source == Source::kFile && !platform::FileExists(account.value)) {
                 line("    ", std::string(kNotWrittenYet));
             }
-            if (!account.change.empty() && !client.cut && !client.budget.Spent()) {
+            if (!account.change.empty() && client.ChangesSaid()) {
                 line("    ", std::string(kChange) + account.change);
             }
             if (verdict.right) {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/ClientChange.h"
 #include "mailcheck/ClientFile.h"
-#include "mailcheck/Targets.h"
 
 namespace mailcheck {
 
@@ -24,7 +24,7 @@ struct Account {
     Source source = Source::kNothing;
     std::string value;   // the file or the command
     std::string script;  // the script that runs the command, where a script does
-    TargetKind kindWanted = TargetKind::kPlainText;
+    CheckedTargetKind kindWanted = CheckedTargetKind::kPlainText;
     std::vector<std::string> notes;  // what else in its settings surprises
     std::string change;              // where and what to write so that it takes this folder's signature
     ClientChange edit;               // the same change as setup applies it; kNone where setup has none
@@ -41,6 +41,9 @@ struct ClientFindings {
     // A problem once, however often the files bring it up.
     void AddProblem(const std::string& text);
     void AddAccount(Account account);
+    // Whether the check read enough of the client's files to say its changes: not where a file was cut or the
+    // budget was spent, where what was not read could set anything again.
+    bool ChangesSaid() const { return !cut && !budget.Spent(); }
 
     std::string client;
     std::string place;
@@ -59,9 +62,9 @@ private:
 // What a source is held against the targets: this folder's target, the print command, or neither.
 struct Verdict {
     bool right = false;
-    std::string text;                // appended to the source's description
-    const Target* target = nullptr;  // the file's target, or the one a right command prints
-    PrintRun run;                    // a command as the launcher would run it
+    std::string text;                       // appended to the source's description
+    const CheckedTarget* target = nullptr;  // the file's target, or the one a right command prints
+    PrintRun run;                           // a command as the launcher would run it
     // The print command to give a client that keeps a command: this launcher's for this folder (the same target
     // and form where this folder names it); empty where none can be proposed.
     std::string command;
@@ -69,20 +72,23 @@ struct Verdict {
     std::string settingsChange;
     ClientChange settingsEdit;  // the same as setup applies it
 };
-Verdict Judge(const Targets& targets, Source source, const std::string& value);
+Verdict Judge(const CheckedTargets& targets, Source source, const std::string& value);
+
+// Where account takes its signature from, as the report says it ("the file PATH", "the command ...").
+std::string Described(const Account& account);
 
 // The note for a client that takes what it is given for UTF-8 (mutt, aerc, Claws Mail), where this folder's
 // signature it takes is written in another charset; empty where none is needed.
 std::string Utf8Note(const Verdict& verdict);
 
 // The file a change should point a client at, of kind where this folder has one; empty when it names no file.
-std::string WantedFile(const Targets& targets, TargetKind kind = TargetKind::kPlainText);
+std::string WantedFile(const CheckedTargets& targets, CheckedTargetKind kind = CheckedTargetKind::kPlainText);
 
 // The report: a heading, then per client its place and per account its source, verdict, notes, change and how
 // fresh its signature will be, with a rotator running for this folder or without; lines separated by '\r' as the
 // other reports have them. findings counts what asks for something to be done: a problem, an account that takes
 // none of this folder's signatures, a note, a change.
-std::string BuildReport(const std::vector<ClientFindings>& clients, const Targets& targets,
+std::string BuildReport(const std::vector<ClientFindings>& clients, const CheckedTargets& targets,
                         const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings);
 
 // The finding of a file longer than the check reads, which is read that far.

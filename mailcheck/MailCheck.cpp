@@ -3,9 +3,10 @@
 
 #include <vector>
 
-#include "engine/SettingsCheck.h"
+#include "engine/check/SettingsCheck.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
+#include "platform/PathParts.h"
 #include "platform/RotatorLock.h"
 #include "platform/System.h"
 
@@ -21,12 +22,12 @@ ClientPlaces CurrentClientPlaces() {
     // The base directory rules take XDG_CONFIG_HOME only as an absolute path.
     places.configHome = platform::EnvironmentValue("XDG_CONFIG_HOME");
     if (places.configHome.empty() || places.configHome[0] != '/') {
-        places.configHome = engine::PathInFolder(places.home, ".config");
+        places.configHome = platform::PathInFolder(places.home, ".config");
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
     places.systemConfig = platform::PathSeparator() == '/' ? "/etc" : "";
-    places.thunderbirdRoot = platform::PathSeparator() == '\\' ? engine::PathInFolder(places.appData, "Thunderbird")
-                                                               : engine::PathInFolder(places.home, ".thunderbird");
+    places.thunderbirdRoot = platform::PathSeparator() == '\\' ? platform::PathInFolder(places.appData, "Thunderbird")
+                                                               : platform::PathInFolder(places.home, ".thunderbird");
     return places;
 }
 
@@ -36,7 +37,7 @@ std::string UserSettingsPath(const ClientPlaces& places) {
     if (base.empty()) {
         return "";
     }
-    return engine::SettingsPath(engine::PathInFolder(base, windows ? "Orvo95" : "orvo95"));
+    return engine::SettingsPath(platform::PathInFolder(base, windows ? "Orvo95" : "orvo95"));
 }
 
 CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const ClientPlaces& places) {
@@ -54,12 +55,14 @@ CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const Cli
     return checked;
 }
 
-ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile) {
-    const bool settingsThere = platform::FileExists(settingsPath);
-    engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
-    // Without a settings file the defaults name files no program writes: nothing to point a client at.
-    Targets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
-                                    : Targets({}, launcherFile, FolderOf(settingsPath));
+namespace {
+
+// Without a settings file the defaults name files no program writes: nothing to point a client at.
+CheckedTargets NoTargets(const std::string& settingsPath, const std::string& launcherFile) {
+    return CheckedTargets({}, launcherFile, platform::FolderOf(settingsPath));
+}
+
+ClientsFound ClientsAgainst(const ClientPlaces& places, engine::TRotatorSettings settings, CheckedTargets targets) {
     std::vector<ClientFindings> clients;
     clients.push_back(ReadThunderbird(places.thunderbirdRoot, places.home, targets));
     if (platform::PathSeparator() == '/') {
@@ -74,13 +77,34 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
     return {std::move(settings), std::move(targets), std::move(clients)};
 }
 
-ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
-                                const std::string& launcherFile) {
-    const ClientsFound found = FindClients(places, settingsPath, launcherFile);
+}  // namespace
+
+ClientsReport MailClientsReport(const ClientsFound& found, const std::string& settingsPath) {
     ClientsReport report;
     report.text = BuildReport(found.clients, found.targets, found.settings,
-                              platform::RotatorRuns(FolderOf(settingsPath)), report.findings);
+                              platform::RotatorRuns(platform::FolderOf(settingsPath)), report.findings);
     return report;
+}
+
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile) {
+    const bool settingsThere = platform::FileExists(settingsPath);
+    engine::TRotatorSettings settings = engine::LoadRotatorSettings(settingsPath);
+    CheckedTargets targets = settingsThere ? BuildTargets(settings.Settings, settingsPath, launcherFile)
+                                           : NoTargets(settingsPath, launcherFile);
+    return ClientsAgainst(places, std::move(settings), std::move(targets));
+}
+
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
+                         const engine::SettingsRead& read, bool headerSeparator) {
+    CheckedTargets targets = platform::FileExists(settingsPath)
+                                 ? BuildTargets(read.targets, headerSeparator, settingsPath, launcherFile)
+                                 : NoTargets(settingsPath, launcherFile);
+    return ClientsAgainst(places, read.settings, std::move(targets));
+}
+
+ClientsReport MailClientsReport(const ClientPlaces& places, const std::string& settingsPath,
+                                const std::string& launcherFile) {
+    return MailClientsReport(FindClients(places, settingsPath, launcherFile), settingsPath);
 }
 
 ClientsReport MailClientsReport(const std::string& settingsPath) {
@@ -103,13 +127,32 @@ std::string WholeReport(const CheckedSettings& checked, const std::string& setti
 }
 
 WholeCheck CheckEverything(const std::string& folderSettingsPath) {
-    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, CurrentClientPlaces());
-    const std::vector<engine::Finding> findings = checked.missing.empty()
-                                                      ? engine::CheckSettingsFile(checked.path)
-                                                      : std::vector<engine::Finding>{{0, checked.missing}};
-    const ClientsReport clients = MailClientsReport(checked.path);
-    return {WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
-            findings.empty() && clients.findings == 0};
+    return CheckEverything(folderSettingsPath, platform::ProgramFile()).whole;
+}
+
+FoundCheck CheckEverything(const std::string& folderSettingsPath, const std::string& launcherFile) {
+    const ClientPlaces places = CurrentClientPlaces();
+    const CheckedSettings checked = SettingsToCheck(folderSettingsPath, places);
+    if (!checked.missing.empty()) {
+        const std::vector<engine::Finding> findings{{0, checked.missing}};
+        ClientsFound found = FindClients(places, checked.path, launcherFile);
+        const ClientsReport clients = MailClientsReport(found, checked.path);
+        return {{WholeReport(checked, engine::CheckReport(checked.path, findings), true, clients), false},
+                checked,
+                std::move(found)};
+    }
+    // The settings file opened once for both parts: the settings check reads its lines for the clients' part too.
+    engine::SettingsRead read;
+    bool headerSeparator = false;
+    const std::vector<engine::Finding> findings = engine::CheckSettingsFile(
+        checked.path, read,
+        [&headerSeparator](engine::LineReader& input) { headerSeparator = HeaderHoldsSeparator(input); });
+    ClientsFound found = read.opened ? FindClients(places, checked.path, launcherFile, read, headerSeparator)
+                                     : FindClients(places, checked.path, launcherFile);
+    const ClientsReport clients = MailClientsReport(found, checked.path);
+    WholeCheck whole{WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
+                     findings.empty() && clients.findings == 0};
+    return {std::move(whole), checked, std::move(found)};
 }
 
 }  // namespace mailcheck

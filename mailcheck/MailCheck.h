@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/Readers.h"
 
 namespace mailcheck {
@@ -37,10 +38,17 @@ struct ClientsReport {
 // Evolution and Claws Mail, in that order).
 struct ClientsFound {
     engine::TRotatorSettings settings;
-    Targets targets;
+    CheckedTargets targets;
     std::vector<ClientFindings> clients;
 };
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile);
+// The same from what the settings check's one opening of that file read (read.opened): its settings and targets,
+// and whether its header texts hold a "-- " line.
+ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
+                         const engine::SettingsRead& read, bool headerSeparator);
+
+// The report of what FindClients found for the settings file at settingsPath.
+ClientsReport MailClientsReport(const ClientsFound& found, const std::string& settingsPath);
 
 // The report for the clients under places (Thunderbird, then on Windows Outlook, elsewhere mutt, neomutt, aerc,
 // Evolution and Claws Mail, in that order), held against the targets of the settings file at settingsPath for the
@@ -64,5 +72,14 @@ struct WholeCheck {
     bool clean = false;
 };
 WholeCheck CheckEverything(const std::string& folderSettingsPath);
+
+// The same for the launcher at launcherFile (a rotator's, beside it), with the settings file read and what the
+// clients' readers found, which the rotators' window lists beside the report.
+struct FoundCheck {
+    WholeCheck whole;
+    CheckedSettings checked;
+    ClientsFound found;
+};
+FoundCheck CheckEverything(const std::string& folderSettingsPath, const std::string& launcherFile);
 
 }  // namespace mailcheck

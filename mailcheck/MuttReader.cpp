@@ -7,11 +7,13 @@
 #include <optional>
 #include <set>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/AsciiCase.h"
 #include "platform/Environment.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace mailcheck {
@@ -109,7 +111,7 @@ struct MuttState {
     std::string home;
     std::string folder;  // $folder, which "=" and "+" at the start of a path stand for
     std::map<std::string, std::string> myVars;
-    const Targets* targets = nullptr;
+    const CheckedTargets* targets = nullptr;
     std::string signature;
     std::string signatureFile;  // where it was last set
     std::string rcFile;         // the user's own file, the first read
@@ -134,9 +136,8 @@ std::string ExpandPath(const std::string& path, const MuttState& state) {
 void ReadRcFile(MuttState& state, const std::string& path);
 
 // A boolean's value as mutt takes it: yes or no in any case (neomutt also takes true, on and 1).
-bool BooleanValue(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+bool BooleanValue(const std::string& text) {
+    const std::string value = platform::LowerCase(text);
     return value == "yes" || value == "true" || value == "on" || value == "1";
 }
 
@@ -217,7 +218,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                 if (!state.neomutt && !state.systemFile) {
                     state.findings->AddProblem(file + ": " + std::string(kSourceRelative) + path);
                 }
-                path = (state.neomutt ? FolderOf(file) : state.home) + "/" + path;
+                path = state.neomutt ? platform::PathBeside(file, path) : state.home + "/" + path;
             }
             ReadRcFile(state, path);
         }
@@ -304,9 +305,9 @@ std::string MuttQuoted(const std::string& text) {
 
 // The text target a command should print for a plain-text client: the first text target (0 for SigFile, as the
 // launcher prints without --target); -1 where the settings name none.
-int TextTargetNumber(const Targets& targets) {
-    const Target* text = targets.Preferred();
-    if (!text || text->kind != TargetKind::kPlainText) {
+int TextTargetNumber(const CheckedTargets& targets) {
+    const CheckedTarget* text = targets.Preferred();
+    if (!text || text->kind != CheckedTargetKind::kPlainText) {
         return -1;
     }
     return text->number == 1 ? 0 : text->number;
@@ -316,7 +317,7 @@ int TextTargetNumber(const Targets& targets) {
 // a change of the signature itself is proposed (not where a hook sets it over this one).
 Account SignatureAccount(const std::string& name, const std::string& signature, const MuttState& state,
                          const std::string& changeFile, bool withDashes, bool withChange) {
-    const Targets& targets = *state.targets;
+    const CheckedTargets& targets = *state.targets;
     Account account;
     account.name = name;
     account.source = signature.empty() ? Source::kNothing : signature.back() == '|' ? Source::kCommand : Source::kFile;
@@ -324,8 +325,8 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     const Verdict verdict = Judge(targets, account.source, account.value);
     // mutt puts what it is given into the body as it is: markup stays markup.
     const bool html =
-        verdict.right &&
-        (account.source == Source::kCommand ? verdict.run.printsHtml : verdict.target->kind != TargetKind::kPlainText);
+        verdict.right && (account.source == Source::kCommand ? verdict.run.printsHtml
+                                                             : verdict.target->kind != CheckedTargetKind::kPlainText);
     if (html) {
         account.notes.push_back(std::string(kHtmlToPlainClient));
     }
@@ -336,13 +337,13 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     // a found command's own target is kept where it is a text one.
     const bool fix = withChange && (!verdict.right || html);
     int number = TextTargetNumber(targets);
-    const Target* asked = verdict.run.number ? targets.Numbered(verdict.run.number) : nullptr;
-    if (asked && asked->kind == TargetKind::kPlainText) {
+    const CheckedTarget* asked = verdict.run.number ? targets.Numbered(verdict.run.number) : nullptr;
+    if (asked && asked->kind == CheckedTargetKind::kPlainText) {
         number = verdict.run.number;
     }
     const std::string wanted = targets.HasSettings() && number >= 0 ? targets.PrintCommand(number) : "";
     // What will be written decides: the header of the target the signature comes from, or of the one proposed.
-    const Target* written = fix ? targets.Numbered(number <= 0 ? 1 : number) : verdict.target;
+    const CheckedTarget* written = fix ? targets.Numbered(number <= 0 ? 1 : number) : verdict.target;
     const bool ownSeparator = written && written->ownSeparator;
     const bool sigDashes = state.everyMessageDashes.value_or(state.sigDashes);
     std::string dashes;
@@ -385,7 +386,7 @@ std::string ExpandHome(const std::string& path, const std::string& home) {
 }
 
 ClientFindings ReadMuttFile(const std::string& client, const std::string& systemFile, const std::string& rcFile,
-                            const std::string& home, const Targets& targets) {
+                            const std::string& home, const CheckedTargets& targets) {
     ClientFindings findings(client, rcFile);
     findings.found = true;
     MuttState state;
@@ -446,7 +447,7 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
     return findings;
 }
 
-ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets& targets) {
+ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedTargets& targets) {
     const std::string& h = places.home;
     const std::string& x = places.configHome;
     // The orders mutt 2.2 and neomutt 2022 take them in, measured: the first that is there is read.

@@ -4,11 +4,12 @@
 // folder: this folder's outlook: targets write the whole set, a plain-text target only the first.
 #include <optional>
 
-#include "engine/Letters.h"
-#include "engine/Settings.h"
-#include "engine/SignatureTarget.h"
+#include "engine/forms/Letters.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureTarget.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 #include "platform/Registry.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
@@ -58,11 +59,11 @@ std::string StemIn(const std::string& path, const std::string& folder) {
 }
 
 // The first target key that the settings leave free for a new outlook: target; none when every one is in use.
-std::optional<std::string> FreeKey(const Targets& targets) {
+std::optional<std::string> FreeKey(const CheckedTargets& targets) {
     for (int number = 3; number <= engine::kTargetCount; ++number) {
         const std::string key = engine::TargetKey(number);
         bool taken = false;
-        for (const Target& target : targets.Files()) {
+        for (const CheckedTarget& target : targets.Files()) {
             taken = taken || target.key == key;
         }
         if (!taken) {
@@ -76,14 +77,14 @@ std::optional<std::string> FreeKey(const Targets& targets) {
 // that name does: a target that writes it. Otherwise choosing the set or file this folder writes into Outlook's
 // folder, else a new target there. Empty where it would take a target key and none is free (the account then gets
 // a note instead, since overwriting a target is no fix).
-std::string OutlookChange(const std::string& folder, const std::string& forced, const Targets& targets) {
+std::string OutlookChange(const std::string& folder, const std::string& forced, const CheckedTargets& targets) {
     if (forced.empty()) {
-        for (const Target& target : targets.Files()) {
-            if (target.kind == TargetKind::kOutlook && targets.OutlookTarget(folder, target.outlookName)) {
+        for (const CheckedTarget& target : targets.Files()) {
+            if (target.kind == CheckedTargetKind::kOutlook && targets.OutlookTarget(folder, target.outlookName)) {
                 return std::string(kOutlookChooseStart) + target.outlookName;
             }
         }
-        for (const Target& target : targets.Files()) {
+        for (const CheckedTarget& target : targets.Files()) {
             if (const std::string stem = StemIn(target.path, folder); !stem.empty()) {
                 return std::string(kOutlookChooseStart) + stem;
             }
@@ -126,7 +127,7 @@ std::string ProfilesKey(const std::string& version, const std::string& office) {
 }
 
 Account SignatureUse(const std::string& name, const std::string& signature, const std::string& folder,
-                     const std::string& forced, const Targets& targets) {
+                     const std::string& forced, const CheckedTargets& targets) {
     Account account;
     account.name = name;
     const std::string used = forced.empty() ? signature : forced;
@@ -135,10 +136,10 @@ Account SignatureUse(const std::string& name, const std::string& signature, cons
     }
     if (!used.empty() && targets.OutlookTarget(folder, used)) {
         account.source = Source::kOutlookSet;
-        account.value = engine::PathInFolder(folder, used);
+        account.value = platform::PathInFolder(folder, used);
     } else if (!used.empty()) {
         account.source = Source::kFile;
-        account.value = engine::PathInFolder(folder, used + ".txt");
+        account.value = platform::PathInFolder(folder, used + ".txt");
     }
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (!verdict.right) {
@@ -162,7 +163,7 @@ Account SignatureUse(const std::string& name, const std::string& signature, cons
 
 }  // namespace
 
-ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
+ClientFindings ReadOutlook(const std::string& appData, const CheckedTargets& targets) {
     ClientFindings findings(std::string(kOutlook), "HKEY_CURRENT_USER\\Software\\Microsoft\\Office");
     for (const char* version : kOfficeVersions) {
         const std::string office = std::string("Software\\Microsoft\\Office\\") + version;

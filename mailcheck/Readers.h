@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/ClientReport.h"
-#include "mailcheck/Targets.h"
 
 namespace mailcheck {
 
@@ -19,26 +19,26 @@ struct ClientPlaces {
 };
 
 // profiles.ini under root, then each profile's prefs.js and user.js; home for a "[Home]" relative file.
-ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const Targets& targets);
+ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const CheckedTargets& targets);
 // The system's file (Muttrc, or neomuttrc) and the first of the user's configuration files mutt (or neomutt)
 // reads, with what they source; nothing found where the user has none.
-ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const Targets& targets);
+ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedTargets& targets);
 // The system's file where it is there, then the rc file given, as mutt -F reads them.
 ClientFindings ReadMuttFile(const std::string& client, const std::string& systemFile, const std::string& rcFile,
-                            const std::string& home, const Targets& targets);
+                            const std::string& home, const CheckedTargets& targets);
 // accounts.conf in configHome/aerc.
 // A value of aerc's key file as aerc reads it, and how to write value so that aerc reads it back whole (empty
 // where no quoting aerc knows can hold it).
 std::string AercValue(const std::string& written);
 std::string AercWritten(const std::string& value);
-ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const Targets& targets);
+ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const CheckedTargets& targets);
 // The sources and signatures in configHome/evolution.
-ClientFindings ReadEvolution(const std::string& configHome, const Targets& targets);
+ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets& targets);
 // accountrc in home/.claws-mail.
-ClientFindings ReadClaws(const std::string& home, const Targets& targets);
+ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets);
 
 // Outlook's accounts in the current user's registry, its Signatures folder under appData.
-ClientFindings ReadOutlook(const std::string& appData, const Targets& targets);
+ClientFindings ReadOutlook(const std::string& appData, const CheckedTargets& targets);
 
 // "~/" at the start of path as the clients expand it.
 std::string ExpandHome(const std::string& path, const std::string& home);

@@ -6,11 +6,12 @@
 #include <map>
 #include <set>
 
-#include "engine/Letters.h"
-#include "engine/Settings.h"
+#include "engine/forms/Letters.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -202,7 +203,7 @@ std::string RelativeFile(const std::string& value, const std::string& profileFol
         std::replace(descriptor.begin(), descriptor.end(), '/', platform::PathSeparator());
     }
     // The descriptor climbs out of the profile with "..", as Thunderbird writes it for a file elsewhere.
-    return std::filesystem::path(engine::PathInFolder(base, descriptor)).lexically_normal().string();
+    return std::filesystem::path(platform::PathInFolder(base, descriptor)).lexically_normal().string();
 }
 
 // The relative form Thunderbird's own dialog writes beside sig_file, and reads first: "[ProfD]" and the way from
@@ -215,7 +216,7 @@ std::string ProfileRelative(const std::string& path, const std::string& profileF
 }
 
 Account IdentityAccount(const std::string& id, const std::map<std::string, std::string>& prefs,
-                        const std::string& profileFolder, const std::string& home, const Targets& targets) {
+                        const std::string& profileFolder, const std::string& home, const CheckedTargets& targets) {
     // The identity's own preference, else the one that mail.identity.default gives every identity.
     auto own = [&](const std::string& field) -> const std::string* {
         const auto found = prefs.find(std::string(kIdentityPrefix) + id + "." + field);
@@ -246,17 +247,18 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
     }
     // Thunderbird takes a signature file as HTML by its name alone; htmlSigFormat is for the identity's own text.
     const bool composesHtml = pref("compose_html", "true") != "false";
-    const TargetKind wantedKind = composesHtml ? TargetKind::kHtml : TargetKind::kPlainText;
+    const CheckedTargetKind wantedKind = composesHtml ? CheckedTargetKind::kHtml : CheckedTargetKind::kPlainText;
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (verdict.right) {
-        if (verdict.target->kind == TargetKind::kPlainText && EndsWithHtml(account.value)) {
+        if (verdict.target->kind == CheckedTargetKind::kPlainText && EndsWithHtml(account.value)) {
             account.notes.push_back(std::string(kHtmlByName));
         }
-        if (verdict.target->kind == TargetKind::kHtml && !composesHtml) {
+        if (verdict.target->kind == CheckedTargetKind::kHtml && !composesHtml) {
             account.notes.push_back(std::string(kHtmlInPlain));
         }
-        const Target* html = targets.Preferred(TargetKind::kHtml);
-        if (verdict.target->kind == TargetKind::kPlainText && composesHtml && html && html->kind == TargetKind::kHtml) {
+        const CheckedTarget* html = targets.Preferred(CheckedTargetKind::kHtml);
+        if (verdict.target->kind == CheckedTargetKind::kPlainText && composesHtml && html &&
+            html->kind == CheckedTargetKind::kHtml) {
             account.notes.push_back(std::string(kTextInHtml) + html->key + " (" + html->path + ")");
         }
         if (pref("suppress_sigsep", "false") == "true" && !verdict.target->ownSeparator) {
@@ -273,7 +275,7 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
                          (rel.empty() ? "" : " " + prefix + "sig_file-rel\", " + JsString(rel) + ");");
         const std::string key = std::string(kIdentityPrefix) + id + ".";
         account.edit = {ChangeKind::kPreferences,
-                        engine::PathInFolder(profileFolder, "user.js"),
+                        platform::PathInFolder(profileFolder, "user.js"),
                         "",
                         {{key + "attach_signature", "true"}, {key + "sig_file", JsString(wanted)}}};
         if (!rel.empty()) {
@@ -285,9 +287,9 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
 
 }  // namespace
 
-ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const Targets& targets) {
+ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const CheckedTargets& targets) {
     ClientFindings findings(std::string(kThunderbird), root);
-    const std::string profilesPath = engine::PathInFolder(root, "profiles.ini");
+    const std::string profilesPath = platform::PathInFolder(root, "profiles.ini");
     const IniFile profiles = ReadClientIniFile(profilesPath, findings);
     if (!findings.found) {
         return findings;
@@ -297,10 +299,10 @@ ClientFindings ReadThunderbird(const std::string& root, const std::string& home,
             continue;
         }
         const std::string path = section.Value("Path");
-        const std::string folder = section.Value("IsRelative", "1") == "1" ? engine::PathInFolder(root, path) : path;
+        const std::string folder = section.Value("IsRelative", "1") == "1" ? platform::PathInFolder(root, path) : path;
         std::map<std::string, std::string> prefs;
-        ReadPreferences(engine::PathInFolder(folder, "prefs.js"), prefs, findings.problems, findings.budget);
-        ReadPreferences(engine::PathInFolder(folder, "user.js"), prefs, findings.problems, findings.budget);
+        ReadPreferences(platform::PathInFolder(folder, "prefs.js"), prefs, findings.problems, findings.budget);
+        ReadPreferences(platform::PathInFolder(folder, "user.js"), prefs, findings.problems, findings.budget);
         // The identities in the order the accounts list them, then any other that carries an address.
         std::vector<std::string> ids;
         std::set<std::string> seen;

@@ -7,15 +7,16 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
-#include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/EditedText.h"
 #include "mailsetup/EvolutionSignature.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/ErrorText.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace mailsetup {
@@ -98,7 +99,7 @@ bool MakeLink(const std::string& client, const mailcheck::ClientChange& change, 
     entries.push_back({client, change.file, "", ContentsMark(*contents)});
     platform::ErrorNumber saved = SaveRecord(recordPath, entries);
     if (saved == platform::kNoError) {
-        std::filesystem::create_directories(mailcheck::FolderOf(change.file), error);
+        std::filesystem::create_directories(platform::FolderOf(change.file), error);
         std::filesystem::create_symlink(target, change.file, error);
     }
     if (saved != platform::kNoError || error) {
@@ -165,7 +166,7 @@ bool ChangeFile(const std::string& client, const std::string& file,
     }
     // Thunderbird takes user.js into prefs.js when it runs: the lines prefs.js has now are what undoing puts back.
     const std::string backup = held->backup;
-    const std::string prefs = engine::PathInFolder(mailcheck::FolderOf(file), "prefs.js");
+    const std::string prefs = platform::PathInFolder(platform::FolderOf(file), "prefs.js");
     if (client == mailcheck::kThunderbird && first &&
         std::none_of(entries.begin(), entries.end(), [&prefs](const RecordEntry& e) { return e.file == prefs; })) {
         RecordEntry values{client, prefs, "", ""};
@@ -216,7 +217,7 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
     if (client == mailcheck::kClaws) {
         bool running = false;
         for (const auto& file : files) {
-            if (ClawsRunning(mailcheck::FolderOf(file.first))) {
+            if (ClawsRunning(platform::FolderOf(file.first))) {
                 say(std::string(kClawsRuns) + file.first);
                 running = true;
             }
@@ -229,7 +230,7 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
     if (client == mailcheck::kThunderbird) {
         bool inUse = false;
         for (const auto& file : files) {
-            const std::string profile = mailcheck::FolderOf(file.first);
+            const std::string profile = platform::FolderOf(file.first);
             if (ThunderbirdProfileInUse(profile)) {
                 say(std::string(kThunderbirdRuns) + profile);
                 inUse = true;

@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailsetup/Md5.h"
 #include "platform/Environment.h"
 #include "platform/File.h"
 #include "platform/LocalSocket.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace mailsetup {
@@ -16,10 +17,10 @@ namespace mailsetup {
 bool ThunderbirdProfileInUse(const std::string& folder) {
     std::error_code error;
     // The link points at the running Thunderbird's host and process, nothing that is there as a file.
-    if (std::filesystem::is_symlink(engine::PathInFolder(folder, "lock"), error)) {
+    if (std::filesystem::is_symlink(platform::PathInFolder(folder, "lock"), error)) {
         return true;
     }
-    const std::string parentLock = engine::PathInFolder(folder, "parent.lock");
+    const std::string parentLock = platform::PathInFolder(folder, "parent.lock");
     platform::ErrorNumber openError = platform::kNoError;
     return platform::FileExists(parentLock) && !platform::File::OpenForReading(parentLock, openError).IsOpen();
 }
@@ -31,13 +32,13 @@ bool ClawsRunning(const std::string& rcFolder) {
         runtime = platform::EnvironmentValue("XDG_CACHE_HOME");
     }
     if (runtime.empty()) {
-        runtime = engine::PathInFolder(platform::EnvironmentValue("HOME"), ".cache");
+        runtime = platform::PathInFolder(platform::EnvironmentValue("HOME"), ".cache");
     }
-    const std::string sockets = engine::PathInFolder(runtime, "claws-mail");
+    const std::string sockets = platform::PathInFolder(runtime, "claws-mail");
     // Claws Mail hashes its folder as it spells it, $HOME and "/.claws-mail": a HOME that ends in "/" gives "//".
     const std::string spelt = platform::EnvironmentValue("HOME") + "/.claws-mail";
     for (const std::string& name : {rcFolder, spelt}) {
-        if (platform::LocalSocketAnswers(engine::PathInFolder(sockets, Md5Hex(name)))) {
+        if (platform::LocalSocketAnswers(platform::PathInFolder(sockets, Md5Hex(name)))) {
             return true;
         }
     }

@@ -5,10 +5,12 @@
 
 #include "mailcheck/MailCheck.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailsetup/SetupItems.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/UndoSetup.h"
 #include "platform/Environment.h"
+#include "platform/PathParts.h"
 
 namespace mailsetup {
 namespace {
@@ -16,31 +18,27 @@ namespace {
 std::string RecordFor(const std::string& folderSettingsPath) {
     const mailcheck::CheckedSettings checked =
         mailcheck::SettingsToCheck(folderSettingsPath, mailcheck::CurrentClientPlaces());
-    return RecordPath(mailcheck::FolderOf(checked.path));
+    return RecordPath(platform::FolderOf(checked.path));
 }
 
 // Lists a client's proposals with their reasons; the changes the setup can make.
 std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& client,
-                                               const mailcheck::Targets& targets, bool& byHand, const Say& say) {
+                                               const mailcheck::CheckedTargets& targets, bool& byHand, const Say& say) {
     std::vector<mailcheck::ClientChange> changes;
-    for (const mailcheck::Account& account : client.accounts) {
-        if (account.change.empty()) {
-            continue;
-        }
+    for (const SetupItem& item : ItemsOf(client, targets)) {
         if (changes.empty() && !byHand) {
             say(client.client + (client.place.empty() ? "" : " (" + client.place + ")") + ":");
         }
-        say("  " + account.name + ": " + std::string(mailcheck::kChange) + account.change);
-        const std::string verdict = mailcheck::Judge(targets, account.source, account.value).text;
-        say(std::string(kWhy) + (verdict.starts_with(": ") ? verdict.substr(2) : verdict));
-        for (const std::string& note : account.notes) {
+        say("  " + item.account + ": " + std::string(mailcheck::kChange) + item.change);
+        say(std::string(kWhy) + item.verdict);
+        for (const std::string& note : item.notes) {
             say(std::string(kWhy) + note);
         }
-        if (account.edit.kind == mailcheck::ChangeKind::kNone) {
+        if (item.edit.kind == mailcheck::ChangeKind::kNone) {
             say(std::string(kByHand));
             byHand = true;
         } else {
-            changes.push_back(account.edit);
+            changes.push_back(item.edit);
         }
     }
     return changes;
@@ -61,7 +59,7 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
         return kSetupIncomplete;
     }
     say(std::string(kSetupHeading) + checked.path);
-    const std::string recordPath = RecordPath(mailcheck::FolderOf(checked.path));
+    const std::string recordPath = RecordPath(platform::FolderOf(checked.path));
     std::optional<std::vector<RecordEntry>> entries = LoadRecord(recordPath);
     if (!entries) {
         say(std::string(kBrokenRecord) + recordPath);
@@ -80,7 +78,7 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
             continue;
         }
         // The check stopped reading this client's files: what it proposes may not be all that counts.
-        if (client.budget.Spent()) {
+        if (!client.ChangesSaid()) {
             say(std::string(kNotSure) + client.place);
             complete = false;
             continue;

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <ctime>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "mailcheck/ClientFile.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace mailsetup {
@@ -30,7 +31,7 @@ std::vector<std::string> Fields(const std::string& line) {
 }  // namespace
 
 std::string RecordPath(const std::string& settingsFolder) {
-    return engine::PathInFolder(settingsFolder, std::string(kRecordName));
+    return platform::PathInFolder(settingsFolder, std::string(kRecordName));
 }
 
 std::optional<std::vector<RecordEntry>> LoadRecord(const std::string& path) {

@@ -50,4 +50,27 @@ constexpr std::string_view kChangedSince = "changed since the setup, so left as 
 constexpr std::string_view kChangedSinceEnd = " (as it was before the setup: ";
 constexpr std::string_view kBrokenRecord = "the setup's record cannot be read, so nothing is undone: ";
 
+// The rotators' window of the mail clients, and the first start's offer of it. UTF-8 (the menu item's ellipsis).
+constexpr std::string_view kMailClientsItem = "Mail clients\xE2\x80\xA6";
+constexpr std::string_view kWindowCaption = "Orvo95+ mail clients";
+constexpr std::string_view kWindowIntro =
+    "Which signature each identity of your mail clients takes. Apply makes the change the check proposes, as the "
+    "launcher's --setup does, and keeps a copy of the file as it was; Undo puts back what the setup changed.";
+constexpr std::string_view kChecking = "Reading the mail clients' settings\xE2\x80\xA6";
+constexpr std::string_view kItemTakes = ": takes ";
+constexpr std::string_view kItemChange = "The change: ";
+constexpr std::string_view kApplyButton = "Apply";
+constexpr std::string_view kNothingToApply = "Every identity found takes this folder's signatures: nothing to apply.";
+constexpr std::string_view kUndoItem = "The setup changed these files of ";
+constexpr std::string_view kUndoButton = "Undo";
+constexpr std::string_view kOutcomeLabel = "What the &last step did:";
+constexpr std::string_view kReportLabel = "The whole &check, as the launcher's --check writes it:";
+constexpr std::string_view kCloseButton = "Close";
+constexpr std::string_view kOfferTitle = "Orvo95+ can set up your mail clients";
+constexpr std::string_view kOfferBody =
+    "Some identities of your mail clients do not take this folder's signatures yet. Choose \"Mail "
+    "clients\xE2\x80\xA6\" "
+    "in the tray icon's menu to see them and set them up.";
+constexpr std::string_view kOfferAction = "Set up the mail clients";
+
 }  // namespace mailsetup

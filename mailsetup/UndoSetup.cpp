@@ -3,15 +3,16 @@
 
 #include <optional>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
-#include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/ThunderbirdPrefs.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/ErrorText.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 
 namespace mailsetup {
@@ -22,7 +23,7 @@ bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& 
     platform::ErrorNumber error = platform::kNoError;
     const std::string before = entry.backup.empty() ? "" : ReadWholeFile(entry.backup, error).value_or("");
     const std::string userJs =
-        ReadWholeFile(engine::PathInFolder(mailcheck::FolderOf(entry.file), "user.js"), error).value_or("");
+        ReadWholeFile(platform::PathInFolder(platform::FolderOf(entry.file), "user.js"), error).value_or("");
     const std::string back = WithPreferencesBack(now, before, BlockPreferences(userJs));
     if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
         say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);
@@ -37,11 +38,11 @@ bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& 
 
 // Puts one file back; false, and said why, where it stays as it is.
 bool PutBack(const RecordEntry& entry, const Say& say) {
-    if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(mailcheck::FolderOf(entry.file))) {
-        say(std::string(kThunderbirdRuns) + mailcheck::FolderOf(entry.file));
+    if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(platform::FolderOf(entry.file))) {
+        say(std::string(kThunderbirdRuns) + platform::FolderOf(entry.file));
         return false;
     }
-    if (entry.client == mailcheck::kClaws && ClawsRunning(mailcheck::FolderOf(entry.file))) {
+    if (entry.client == mailcheck::kClaws && ClawsRunning(platform::FolderOf(entry.file))) {
         say(std::string(kClawsRuns) + entry.file);
         return false;
     }
@@ -75,7 +76,7 @@ bool PutBack(const RecordEntry& entry, const Say& say) {
 
 }  // namespace
 
-bool UndoSetup(const std::string& recordPath, const Say& say) {
+bool UndoSetup(const std::string& recordPath, const Say& say, const std::string& client) {
     const std::optional<std::vector<RecordEntry>> entries = LoadRecord(recordPath);
     if (!entries) {
         say(std::string(kBrokenRecord) + recordPath);
@@ -86,12 +87,15 @@ bool UndoSetup(const std::string& recordPath, const Say& say) {
         return true;
     }
     std::vector<RecordEntry> kept;
+    bool all = true;
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
-        if (!PutBack(*entry, say)) {
+        const bool others = !client.empty() && entry->client != client;
+        if (others || !PutBack(*entry, say)) {
             kept.insert(kept.begin(), *entry);
+            all = all && others;
         }
     }
-    return SaveRecord(recordPath, kept) == platform::kNoError && kept.empty();
+    return SaveRecord(recordPath, kept) == platform::kNoError && all;
 }
 
 }  // namespace mailsetup

@@ -1,8 +1,8 @@
 // Whole files through the tree's own reader and its replaced file.
 #include "mailsetup/WholeFile.h"
 
-#include "engine/ReadToEnd.h"
-#include "engine/ReplacedFile.h"
+#include "engine/model/ReadToEnd.h"
+#include "engine/writing/ReplacedFile.h"
 #include "platform/File.h"
 #include "platform/System.h"
 

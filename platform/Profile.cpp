@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/File.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"

@@ -18,9 +18,6 @@ bool IsBlank(char c);
 // files from DOS editors carry at their end.
 std::string_view TrimBlanks(std::string_view text);
 
-// Section and key names match without regard to letter case.
-bool SameName(std::string_view a, std::string_view b);
-
 // The name of a section line: a line whose first character after blanks is "[", up to the last "]", trimmed. A
 // line without "]" is no section line.
 std::optional<std::string_view> SectionName(std::string_view line);

@@ -9,11 +9,9 @@
 
 #include "platform/ErrorNumber.h"
 #include "platform/File.h"
+#include "platform/PathParts.h"
 
 namespace platform {
-
-// The separator between a directory and a name: a backslash on Windows, a slash elsewhere.
-char PathSeparator();
 
 // The current working directory as the system reports it, with room for 260 characters.
 std::string CurrentDirectory();

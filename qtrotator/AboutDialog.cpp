@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "engine/Messages.h"
+#include "engine/model/Messages.h"
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/Text.h"
 #include "rotator/RotatorTexts.h"

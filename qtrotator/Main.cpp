@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "commands/RotatorCommands.h"
-#include "engine/SignatureWriter.h"
+#include "engine/writing/SignatureWriter.h"
 #include "qtrotator/Autostart.h"
 #include "qtrotator/DisplayCheck.h"
 #include "qtrotator/LinuxTexts.h"

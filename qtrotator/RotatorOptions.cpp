@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/GnuOptions.h"
+#include "commands/GnuOptions.h"
 #include "platform/Console.h"
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/Text.h"

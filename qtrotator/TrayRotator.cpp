@@ -12,14 +12,16 @@
 #include <vector>
 
 #include "commands/TargetViews.h"
-#include "engine/Messages.h"
-#include "engine/NumberText.h"
-#include "engine/TargetForms.h"
-#include "engine/TargetSettings.h"
-#include "engine/Warning.h"
+#include "engine/forms/TargetForms.h"
+#include "engine/model/Messages.h"
+#include "engine/model/NumberText.h"
+#include "engine/writing/TargetSettings.h"
+#include "engine/writing/Warning.h"
+#include "mailsetup/SetupTexts.h"
 #include "platform/Console.h"
 #include "platform/System.h"
 #include "platform/posix/MessageCopy.h"
+#include "qtrotator/BackgroundReview.h"
 #include "qtrotator/DesktopNotice.h"
 #include "qtrotator/FileOpener.h"
 #include "qtrotator/LinuxTexts.h"
@@ -89,7 +91,8 @@ void ShowPathBox(const QString& text) {
 
 TrayRotator::TrayRotator(std::chrono::milliseconds trayWait)
     : start_(commands::LoadStartSettings()),
-      about_(QDir::toNativeSeparators(QFileInfo(Local(start_.settingsPath)).absoluteFilePath())) {
+      about_(QDir::toNativeSeparators(QFileInfo(Local(start_.settingsPath)).absoluteFilePath())),
+      mailClients_(start_.settingsPath, ThisLauncher()) {
     if (!start_.startDirectoryReadable) {
         // Never the settings of another folder, such as the root's: the rotator ends before it writes anything.
         ShowWarningBox(std::string(engine::kStartDirectoryUnreadable));
@@ -114,6 +117,9 @@ TrayRotator::TrayRotator(std::chrono::milliseconds trayWait)
     add(rotator::kChangeSigItem, &TrayRotator::changeSig);
     add(rotator::kRunMailClientItem, &TrayRotator::runMailClient);
     add(rotator::kRunEditorItem, &TrayRotator::runEditor);
+    connect(menu_.addAction(QString::fromUtf8(mailsetup::kMailClientsItem.data(),
+                                              static_cast<qsizetype>(mailsetup::kMailClientsItem.size()))),
+            &QAction::triggered, this, &TrayRotator::mailClients);
     auto_ = add(rotator::kAutoItem, &TrayRotator::toggleAuto);
     auto_->setCheckable(true);
 
@@ -142,6 +148,7 @@ TrayRotator::TrayRotator(std::chrono::milliseconds trayWait)
         SendDesktopNotice(Text(kNoTrayTitle), Text(kNoTrayAdvice));
     });
     connect(availability, &TrayAvailability::onlyTheOtherKind, this, &StartAfresh);
+    offerMailClients();
 }
 
 void TrayRotator::createTrayIcon() {
@@ -227,6 +234,18 @@ void TrayRotator::runEditor() {
             return;
         }
         QCoreApplication::quit();
+    });
+}
+
+void TrayRotator::mailClients() { mailClients_.showAndCheck(); }
+
+void TrayRotator::offerMailClients() {
+    ReviewAway(this, nullptr, {}, start_.settingsPath, ThisLauncher(), [this](const ReviewOutcome& outcome) {
+        if (mailsetup::WorthOffering(outcome.review)) {
+            SendDesktopNotice(QString::fromUtf8(mailsetup::kOfferTitle.data()),
+                              QString::fromUtf8(mailsetup::kOfferBody.data()),
+                              QString::fromUtf8(mailsetup::kOfferAction.data()), this, [this] { mailClients(); });
+        }
     });
 }
 

@@ -9,8 +9,9 @@
 #include <memory>
 
 #include "commands/RotatorCommands.h"
-#include "engine/SignatureWriter.h"
+#include "engine/writing/SignatureWriter.h"
 #include "qtrotator/AboutDialog.h"
+#include "qtrotator/MailClientsDialog.h"
 #include "qtrotator/ReadWatcher.h"
 #include "qtrotator/RotationTimer.h"
 
@@ -38,8 +39,11 @@ private:
     void changeSig();
     void runMailClient();
     void runEditor();
+    void mailClients();
     void toggleAuto();
     void rotationTick();
+    // Where the setup was never used for this folder and can make a change the check proposes.
+    void offerMailClients();
 
     commands::StartSettings start_;
     std::unique_ptr<engine::SignatureWriter> writer_;
@@ -50,6 +54,7 @@ private:
     ReadWatcher* readWatcher_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     AboutDialog about_;
+    MailClientsDialog mailClients_;
     // While the viewer is open.
     QDialog* viewer_ = nullptr;
 };

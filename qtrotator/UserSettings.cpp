@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/Messages.h"
+#include "engine/model/Messages.h"
 #include "qtrotator/LinuxTexts.h"
 #include "qtrotator/Text.h"
 

@@ -1,5 +1,5 @@
 // The tray program's entry: the application object, the main window out of the taskbar, the message loop.
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "rotator/RotatorTexts.h"
 #include "rotator/Unit1.h"
 #include "toolkit/Application.h"

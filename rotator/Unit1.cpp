@@ -1,8 +1,9 @@
 // The main window of the tray program: its form, its commands and the timer-driven rotation.
 #include "rotator/Unit1.h"
 
-#include "engine/Messages.h"
-#include "engine/Warning.h"
+#include "engine/model/Messages.h"
+#include "engine/writing/Warning.h"
+#include "platform/PathParts.h"
 #include "platform/System.h"
 #include "rotator/ProgramValues.h"
 #include "rotator/RotatorTexts.h"
@@ -136,12 +137,12 @@ void TForm1::Help1Click(TComponent* /*Sender*/) {
     const std::string exeName = Application->ExeName();
     const std::string programFolder = exeName.substr(0, exeName.find_last_of(platform::PathSeparator()));
     const std::string& helpFile = Application->HelpFile();
-    if (platform::FileExists(engine::PathInFolder(StartDirectory, helpFile)) ||
-        platform::FileExists(engine::PathInFolder(programFolder, helpFile))) {
+    if (platform::FileExists(platform::PathInFolder(StartDirectory, helpFile)) ||
+        platform::FileExists(platform::PathInFolder(programFolder, helpFile))) {
         ShowHelpContents(Handle(), helpFile);
         return;
     }
-    const std::string pages = engine::PathInFolder(programFolder, std::string(kHtmlHelp));
+    const std::string pages = platform::PathInFolder(programFolder, std::string(kHtmlHelp));
     if (platform::StartProgram(pages, "") != platform::kNoError) {
         const std::string docs = pages.substr(0, pages.find_last_of(platform::PathSeparator()));
         platform::ShowReport(std::string(kDocumentationIn) + docs + std::string(kDocumentationOpenWith),

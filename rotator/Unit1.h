@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "commands/RotatorCommands.h"
-#include "engine/SignatureWriter.h"
+#include "engine/writing/SignatureWriter.h"
 #include "rotator/ThdTim.h"
 #include "rotator/TrayIcon.h"
 #include "toolkit/Controls.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "converter/ConverterMessages.h"
-#include "engine/EntryAttributes.h"
-#include "engine/Messages.h"
-#include "engine/Settings.h"
-#include "engine/SettingsCheck.h"
-#include "engine/TargetMessages.h"
-#include "engine/TemplateMessages.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/forms/TemplateMessages.h"
+#include "engine/model/EntryAttributes.h"
+#include "engine/model/Messages.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/TargetMessages.h"
 #include "mailsetup/SetupTexts.h"
 #include "orvo/Version.h"
 #include "rotator/RotatorTexts.h"
@@ -208,6 +208,13 @@ TEST(Docs, TheSetupPageQuotesEveryTextOfTheSetup) {
         S(mailsetup::kRemoved),
         S(mailsetup::kValuesBack),
         S(mailsetup::kBrokenRecord),
+        S(mailsetup::kMailClientsItem),
+        S(mailsetup::kWindowCaption),
+        S(mailsetup::kNothingToApply),
+        S(mailsetup::kUndoItem) + "mutt:",
+        S(mailsetup::kOfferTitle),
+        S(mailsetup::kOfferBody),
+        S(mailsetup::kOfferAction),
     };
     for (const std::string& text : texts) {
         const std::string wanted = OneLine(text.substr(text.find_first_not_of(' ')));

@@ -1,5 +1,5 @@
 // The attributes of an entry's comment line: what each spelling gives, what is not understood, and the days.
-#include "engine/EntryAttributes.h"
+#include "engine/model/EntryAttributes.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "engine/Warning.h"
+#include "engine/writing/Warning.h"
 #include "support/LauncherSettings.h"
 #include "support/OtherPrograms.h"
 #include "support/ProgramRun.h"

@@ -1,13 +1,13 @@
 // HTML signatures, generated and filled into the user's template, read back by Debian's html5lib: the texts come
 // back letter for letter, the addresses as links, in the charset the file declares.
-#include "engine/HtmlSignature.h"
+#include "engine/forms/HtmlSignature.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/HtmlTemplate.h"
+#include "engine/forms/HtmlTemplate.h"
 #include "support/SignatureReaders.h"
 #include "support/TempDir.h"
 

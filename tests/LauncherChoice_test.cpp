@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 #include "platform/LineEnds.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/HtmlTemplate.h"
-#include "engine/Messages.h"
-#include "engine/TargetMessages.h"
+#include "engine/forms/HtmlTemplate.h"
+#include "engine/model/Messages.h"
+#include "engine/writing/TargetMessages.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@
 #include <utility>
 #endif
 
-#include "engine/Warning.h"
+#include "engine/writing/Warning.h"
 #include "support/LauncherSettings.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"

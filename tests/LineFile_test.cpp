@@ -1,6 +1,6 @@
 // The line rules of both platforms: line ends, Ctrl-Z, fixed-length keep, reads at the end, the line-start scan
 // against reading line by line, the line ends written.
-#include "engine/LineFile.h"
+#include "engine/model/LineFile.h"
 
 #include <gtest/gtest.h>
 

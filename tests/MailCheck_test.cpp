@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
+#include "mailcheck/CheckedTargets.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/ClientReport.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/Readers.h"
-#include "mailcheck/Targets.h"
 #include "platform/Environment.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
@@ -28,6 +28,7 @@
 
 #include <cctype>
 
+#include "platform/PathParts.h"
 #include "platform/RotatorLock.h"
 #include "platform/SignaturesFolder.h"
 #include "toolkit/SingleInstance.h"
@@ -45,7 +46,7 @@ protected:
         settings.SigFile = "sig.txt";
         std::filesystem::create_directories(std::filesystem::path(dir.Path("tb")) / "p");
     }
-    mailcheck::Targets MakeTargets() const {
+    mailcheck::CheckedTargets MakeTargets() const {
         return mailcheck::BuildTargets(settings, dir.Path("Orvo.ini"), dir.Path("launcher"));
     }
     // The Thunderbird profile "p" under dir/tb with prefs given, and what the reader finds in it.
@@ -212,7 +213,7 @@ TEST_F(MailCheck, LinesBeyondTheBoundsAreCutNotKept) {
 }
 
 TEST_F(MailCheck, TargetsAreFilesByIdentityAndTheLaunchersPrint) {
-    const mailcheck::Targets targets = MakeTargets();
+    const mailcheck::CheckedTargets targets = MakeTargets();
     ASSERT_NE(targets.FileTarget(dir.Path("sig.txt")), nullptr);
     EXPECT_EQ(targets.FileTarget(dir.Path("sig.txt"))->key, "SigFile");
     EXPECT_TRUE(targets.Files()[0].ownSeparator);
@@ -289,7 +290,7 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L -C D --print", Outcome::kThisFolder, "", false},
         {"L -C D --print 2>&1", Outcome::kWrongOptions, "unexpected argument '2>&1'", false},
     };
-    const mailcheck::Targets targets = MakeTargets();
+    const mailcheck::CheckedTargets targets = MakeTargets();
     const std::string home = platform::EnvironmentValue("HOME");
 #ifdef _WIN32
     _putenv_s("ORVO_TEST_HERE", dir.Path().c_str());
@@ -349,34 +350,35 @@ TEST_F(MailCheck, NineTargetsWithTheirKinds) {
     const std::string sets = dir.Path("Sets");
     dir.Write("Orvo.ini",
               "[Files]\r\nSigFile=sig.txt\r\nSig2File=second.html\r\nSig3File=third.HTML\r\nSig4File=outlook:" +
-                  engine::PathInFolder(sets, "Orvo") +
+                  platform::PathInFolder(sets, "Orvo") +
                   "\r\nsig5file=fifth.txt\r\nSig6File=\r\n"
                   "Sig7File=outlook:Orvo\r\nSig8File=outlook:\r\nSig9File=ninth.htm\r\n");
-    const mailcheck::Targets targets = MakeTargets();
+    const mailcheck::CheckedTargets targets = MakeTargets();
     std::vector<std::string> keys;
-    std::vector<mailcheck::TargetKind> kinds;
-    for (const mailcheck::Target& target : targets.Files()) {
+    std::vector<mailcheck::CheckedTargetKind> kinds;
+    for (const mailcheck::CheckedTarget& target : targets.Files()) {
         keys.push_back(target.key);
         kinds.push_back(target.kind);
     }
-    using mailcheck::TargetKind;
+    using mailcheck::CheckedTargetKind;
     // outlook: alone names no signature, which the settings check reports; no client can take it.
     const std::vector<std::string> wantedKeys{"SigFile",  "Sig2File", "Sig3File", "Sig4File",
                                               "Sig5File", "Sig7File", "Sig9File"};
-    const std::vector<TargetKind> wantedKinds{TargetKind::kPlainText, TargetKind::kPlainText, TargetKind::kHtml,
-                                              TargetKind::kOutlook,   TargetKind::kPlainText, TargetKind::kOutlook,
-                                              TargetKind::kHtml};
+    const std::vector<CheckedTargetKind> wantedKinds{CheckedTargetKind::kPlainText, CheckedTargetKind::kPlainText,
+                                                     CheckedTargetKind::kHtml,      CheckedTargetKind::kOutlook,
+                                                     CheckedTargetKind::kPlainText, CheckedTargetKind::kOutlook,
+                                                     CheckedTargetKind::kHtml};
     EXPECT_EQ(keys, wantedKeys);
     EXPECT_EQ(kinds, wantedKinds);
     ASSERT_NE(targets.FileTarget(dir.Path("third.HTML")), nullptr);
     EXPECT_EQ(targets.FileTarget(dir.Path("third.HTML"))->key, "Sig3File");
-    EXPECT_EQ(targets.FileTarget(engine::PathInFolder(sets, "Orvo.txt")), nullptr);
+    EXPECT_EQ(targets.FileTarget(platform::PathInFolder(sets, "Orvo.txt")), nullptr);
     ASSERT_NE(targets.OutlookTarget(sets, "ORVO"), nullptr);
     EXPECT_EQ(targets.OutlookTarget(sets, "ORVO")->key, "Sig4File");
     EXPECT_EQ(targets.OutlookTarget(sets, "Other"), nullptr);
     EXPECT_EQ(targets.OutlookTarget(dir.Path(), "Orvo"), nullptr);
-    EXPECT_EQ(targets.Preferred(TargetKind::kHtml)->key, "Sig3File");
-    EXPECT_EQ(targets.Preferred(TargetKind::kOutlook)->key, "Sig4File");
+    EXPECT_EQ(targets.Preferred(CheckedTargetKind::kHtml)->key, "Sig3File");
+    EXPECT_EQ(targets.Preferred(CheckedTargetKind::kOutlook)->key, "Sig4File");
 }
 
 std::string JsEscaped(const std::string& text) {
@@ -494,7 +496,7 @@ TEST_F(MailCheck, AFileReadInPartIsSaidAndGetsNoChange) {
     std::filesystem::create_directories(dir.Path("xdg/aerc"));
     std::filesystem::create_directories(dir.Path("home"));
     dir.Write("launcher", "");
-    const mailcheck::Targets targets = MakeTargets();
+    const mailcheck::CheckedTargets targets = MakeTargets();
     for (const bool huge : {false, true}) {
         dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-file = ~/old.sig\n");
         dir.Write("home/.muttrc", "set signature=~/old.sig\n");
@@ -699,8 +701,8 @@ TEST_F(MailCheck, SeparatorFromTheHeaderText) {
     for (const auto& [text, separator] : cases) {
         dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n" + text);
         EXPECT_EQ(mailcheck::HeaderHoldsSeparator(dir.Path("Orvo.ini")), separator) << text;
-        const mailcheck::Targets targets = MakeTargets();
-        for (const mailcheck::Target& target : targets.Files()) {
+        const mailcheck::CheckedTargets targets = MakeTargets();
+        for (const mailcheck::CheckedTarget& target : targets.Files()) {
             EXPECT_EQ(target.ownSeparator, separator) << target.key << text;
         }
     }
@@ -750,7 +752,7 @@ TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
     for (const auto& [charset, told] : charsets) {
         dir.Write("Orvo.ini",
                   "[Files]\r\nSigFile=sig.txt\r\n" + charset + "[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
-        const mailcheck::Targets targets = MakeTargets();
+        const mailcheck::CheckedTargets targets = MakeTargets();
         for (const std::string& after : {std::string(" 2>&1 || true"), std::string(" | iconv -f UTF-16 -t UTF-8")}) {
             dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-cmd = " + targets.PrintCommand() + after + "\n");
             dir.Write("home/.muttrc", "set signature=\"" + targets.PrintCommand() + after + "|\"\n");
@@ -804,7 +806,7 @@ TEST_F(MailCheck, FreshnessFromTheRunningRotatorAndItsSettings) {
         {false, false, 0, mailcheck::Source::kCommand, "a new signature for every message"},
     };
     dir.Write("launcher", "");
-    const mailcheck::Targets targets = MakeTargets();
+    const mailcheck::CheckedTargets targets = MakeTargets();
     for (const FreshnessCase& c : cases) {
         mailcheck::ClientFindings client("mutt", "rc");
         client.found = true;

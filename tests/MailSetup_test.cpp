@@ -11,6 +11,7 @@
 #include "mailsetup/MarkedBlock.h"
 #include "mailsetup/Md5.h"
 #include "mailsetup/SectionKeys.h"
+#include "mailsetup/SetupItems.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/ThunderbirdPrefs.h"
@@ -159,6 +160,54 @@ TEST(MailSetup, UndoLeavesAFileChangedSinceAndOneItCannotBeSureOf) {
     EXPECT_EQ(dir.Read(".muttrc"), changedSince);
     EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
     EXPECT_EQ(said.back().rfind(mailsetup::kChangedSince, 0), 0u) << said.back();
+}
+
+// A rotator's Undo of one client: its files back, the other clients' changes and their lines in the record kept.
+TEST(MailSetup, UndoOfOneClientKeepsTheOthers) {
+    TempDir dir;
+    dir.Write(".muttrc", "set a=b\n");
+    dir.Write("accounts.conf", kOddFile);
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    ASSERT_TRUE(mailsetup::ApplyChanges(
+        "mutt", {{mailcheck::ChangeKind::kRcLines, dir.Path(".muttrc"), "", {{"set signature=x", "set signature="}}}},
+        record, entries, say));
+    ASSERT_TRUE(mailsetup::ApplyChanges(
+        "aerc", {{mailcheck::ChangeKind::kIniKeys, dir.Path("accounts.conf"), "work", {{"signature-cmd", "x"}}}},
+        record, entries, say));
+    const std::string muttrc = dir.Read(".muttrc");
+    ASSERT_NE(muttrc, "set a=b\n");
+    said.clear();
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say, "aerc"));
+    EXPECT_EQ(dir.Read("accounts.conf"), kOddFile);
+    EXPECT_EQ(dir.Read(".muttrc"), muttrc);
+    EXPECT_EQ(said, std::vector<std::string>{std::string(mailsetup::kRestored) + dir.Path("accounts.conf")});
+    const std::optional<std::vector<mailsetup::RecordEntry>> kept = mailsetup::LoadRecord(record);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 1u);
+    EXPECT_EQ((*kept)[0].file, dir.Path(".muttrc"));
+    // A client the record does not hold: nothing to put back, nothing changed.
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say, "Thunderbird"));
+    EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read(".muttrc"), "set a=b\n");
+    EXPECT_FALSE(dir.Exists(mailsetup::kRecordName.data()));
+}
+
+TEST(MailSetup, TheLauncherBesideARotator) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/usr/bin/orvo95-rotator", "/usr/bin/orvo95-launcher"},
+        {"/home/ann/src/orvo/out/linux/rotator", "/home/ann/src/orvo/out/linux/launcher"},
+        {"C:\\Program Files\\Orvo95\\rotator.exe", "C:\\Program Files\\Orvo95\\launcher.exe"},
+        // Only the program's own name counts, not a folder's.
+        {"/opt/rotator/bin/rotator", "/opt/rotator/bin/launcher"},
+        {"/opt/rotator/bin/tray", ""},
+    };
+    for (const auto& [rotator, launcher] : cases) {
+        EXPECT_EQ(mailsetup::LauncherBeside(rotator), launcher) << rotator;
+    }
 }
 
 #ifndef _WIN32

@@ -1,5 +1,5 @@
 // Settings numbers: which texts are numbers and what they are worth.
-#include "engine/NumberText.h"
+#include "engine/model/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The generator against values computed independently of this code.
-#include "engine/Random.h"
+#include "engine/draw/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// The rotator's commands apart from its windows: the rotation interval and the viewer's line breaks.
+// The rotator's commands apart from its windows: the entry keys read again, the rotation interval and the viewer's
+// line breaks.
 #include "commands/RotatorCommands.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,28 @@
 #include <cstdint>
 #include <limits>
 
+#include "support/TempDir.h"
+
 namespace {
+
+// An Orvo.ini that cannot be read at the moment of a rotation (gone while an editor saves it) is no change of
+// Sigs: the drawn range stays what it was, and a file that reads again gives its new values.
+TEST(ReadEntryKeysAgain, KeepsTheValuesItHadWhileTheSettingsFileCannotBeRead) {
+    testing_support::TempDir dir;
+    commands::StartSettings start;
+    start.settingsPath = dir.Path("Orvo.ini");
+    start.settings.Sigs = 3;
+    start.settings.Rev = true;
+
+    commands::ReadEntryKeysAgain(start);
+    EXPECT_EQ(start.settings.Sigs, 3);
+    EXPECT_TRUE(start.settings.Rev);
+
+    dir.Write("Orvo.ini", "[Files]\r\nSigs=5\r\nRev=0\r\n");
+    commands::ReadEntryKeysAgain(start);
+    EXPECT_EQ(start.settings.Sigs, 5);
+    EXPECT_FALSE(start.settings.Rev);
+}
 
 struct IntervalCase {
     std::int32_t minutes;

@@ -1,5 +1,5 @@
 // Rich-text signatures read back by unrtf: the texts come back letter for letter, each line its own.
-#include "engine/RtfSignature.h"
+#include "engine/forms/RtfSignature.h"
 
 #include <gtest/gtest.h>
 

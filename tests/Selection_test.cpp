@@ -1,6 +1,6 @@
 // The Draw key over real settings files: counts over many draws held to bounds computed here, the no-repeat
 // round across writers and edits, the two targets of one write, and today's draw kept where no key is set.
-#include "engine/Selection.h"
+#include "engine/draw/Selection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
-#include "engine/SignatureWriter.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureWriter.h"
 #include "support/TempDir.h"
 
 namespace {

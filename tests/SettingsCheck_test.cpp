@@ -1,5 +1,5 @@
 // The settings check over real files: each kind of surprise found at its line, and nothing in a sound file.
-#include "engine/SettingsCheck.h"
+#include "engine/check/SettingsCheck.h"
 
 #include <gtest/gtest.h>
 

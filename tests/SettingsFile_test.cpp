@@ -1,14 +1,14 @@
 // The model of the settings file over real files: its sections, header texts, entries and [Files] keys, the fast
 // entry count held to it on every odd input known, and the writer reading what it reads.
-#include "engine/SettingsFile.h"
+#include "engine/model/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/SectionScan.h"
-#include "engine/SignatureWriter.h"
+#include "engine/model/SectionScan.h"
+#include "engine/writing/SignatureWriter.h"
 #include "support/TempDir.h"
 #include "support/WrittenLines.h"
 

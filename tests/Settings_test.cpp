@@ -1,5 +1,5 @@
 // Loading the settings record: defaults, conversions, cuts and where the settings file is looked for.
-#include "engine/Settings.h"
+#include "engine/model/Settings.h"
 
 #include <gtest/gtest.h>
 

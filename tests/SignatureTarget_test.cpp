@@ -1,6 +1,6 @@
 // What the target keys name: the kind of signature by the value of the newer keys, SigFile and Sig2File text files
 // whatever they name, and the keys around them.
-#include "engine/SignatureTarget.h"
+#include "engine/writing/SignatureTarget.h"
 
 #include <gtest/gtest.h>
 

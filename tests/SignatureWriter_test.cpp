@@ -1,5 +1,5 @@
 // The signature writer over real files: which entry lands where, in which order, and what a failure shows.
-#include "engine/SignatureWriter.h"
+#include "engine/writing/SignatureWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Messages.h"
+#include "engine/model/Messages.h"
 #ifdef _WIN32
 #include <windows.h>
 // After windows.h, whose types these use.
@@ -18,7 +18,7 @@
 #include <sddl.h>
 #endif
 
-#include "engine/Warning.h"
+#include "engine/writing/Warning.h"
 #include "orvo/Version.h"
 #include "platform/System.h"
 #include "support/Links.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/SettingsCheck.h"
+#include "engine/check/SettingsCheck.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 // The forms of one drawn signature: every form tells the same text, and an Outlook set's plain text keeps every
 // letter; natively each file is read back by its real reader (html5lib, unrtf, Python's codecs).
-#include "engine/TargetForms.h"
+#include "engine/forms/TargetForms.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TargetSettings.h"
+#include "engine/writing/TargetSettings.h"
 #include "support/TempDir.h"
 #ifndef _WIN32
 #include "support/SignatureReaders.h"

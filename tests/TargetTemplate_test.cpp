@@ -1,7 +1,7 @@
 // A target's HTML template through the real launcher: a target that would write over a template is refused
 // whatever path names it, the writer and the check judge a template by the same rules, a template of the largest
 // size is filled in good time, and an HTML file target names the template's images by their file: addresses.
-#include "engine/TargetTemplate.h"
+#include "engine/forms/TargetTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/HtmlTemplate.h"
-#include "engine/SettingsCheck.h"
-#include "engine/TemplateMessages.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/forms/HtmlTemplate.h"
+#include "engine/forms/TemplateMessages.h"
 #include "support/LauncherSettings.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"

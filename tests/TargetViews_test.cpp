@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "commands/ShownText.h"
-#include "engine/Settings.h"
-#include "engine/SignatureWriter.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureWriter.h"
 #include "platform/System.h"
 #include "support/OtherPrograms.h"
 #include "support/TempDir.h"

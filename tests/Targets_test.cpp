@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/HtmlTemplate.h"
-#include "engine/Messages.h"
-#include "engine/SettingsCheck.h"
-#include "engine/TargetMessages.h"
+#include "engine/check/SettingsCheck.h"
+#include "engine/forms/HtmlTemplate.h"
+#include "engine/model/Messages.h"
+#include "engine/writing/TargetMessages.h"
 #include "platform/ErrorNumber.h"
 #include "support/LauncherSettings.h"
 #include "support/Links.h"

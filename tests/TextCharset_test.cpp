@@ -1,6 +1,6 @@
 // Text targets in the charset their client reads: the bytes of each charset, the letters it cannot hold, and
 // natively the files read back by Python's own codecs.
-#include "engine/TextCharset.h"
+#include "engine/forms/TextCharset.h"
 
 #include <gtest/gtest.h>
 

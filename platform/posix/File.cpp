@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/PathParts.h"
 #include "platform/posix/ErrnoMapping.h"
 
 namespace platform {
@@ -17,10 +18,8 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 // A file made in a folder that only its owner may enter is his alone too, whatever the umask would give it.
 mode_t ModeForNewFile(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info;
-    return stat(folder.c_str(), &info) == 0 && (info.st_mode & 077) == 0 ? 0600 : 0666;
+    return stat(FolderOf(path).c_str(), &info) == 0 && (info.st_mode & 077) == 0 ? 0600 : 0666;
 }
 
 // Opens path with flags, never waiting: a named pipe or a device would hold the program up at the open or at the

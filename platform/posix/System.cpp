@@ -14,7 +14,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/Console.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/Descriptor.h"
@@ -189,8 +191,6 @@ void ShowDesktopNotice(const std::string& summary, const std::string& text) {
 
 }  // namespace
 
-char PathSeparator() { return '/'; }
-
 std::string CurrentDirectory() {
     char buffer[260] = {};
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
@@ -241,8 +241,7 @@ std::optional<std::string> LinkTarget(const std::string& path) {
         return std::nullopt;
     }
     std::string target(buffer, static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    return target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    return target.front() == '/' ? target : PathBeside(path, target);
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 
 namespace platform {
 
-char PathSeparator() { return '\\'; }
-
 std::string CurrentDirectory() {
     wchar_t buffer[260] = {};
     DWORD length = GetCurrentDirectoryW(260, buffer);

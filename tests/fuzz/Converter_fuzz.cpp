@@ -9,7 +9,7 @@
 #include "LineModel.h"
 #include "converter/Conversion.h"
 #include "converter/SigsWriter.h"
-#include "engine/LineFile.h"
+#include "engine/model/LineFile.h"
 #include "platform/System.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "LineModel.h"
-#include "engine/LineFile.h"
+#include "engine/model/LineFile.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "engine/NumberText.h"
-#include "engine/Settings.h"
+#include "engine/model/NumberText.h"
+#include "engine/model/Settings.h"
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 

@@ -12,12 +12,12 @@
 
 #include "FuzzSupport.h"
 #include "LineModel.h"
-#include "engine/Messages.h"
-#include "engine/Selection.h"
-#include "engine/Settings.h"
-#include "engine/SignatureWriter.h"
-#include "engine/TargetForms.h"
-#include "engine/TargetSettings.h"
+#include "engine/draw/Selection.h"
+#include "engine/forms/TargetForms.h"
+#include "engine/model/Messages.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureWriter.h"
+#include "engine/writing/TargetSettings.h"
 #include "platform/Utf8.h"
 
 namespace {

@@ -161,6 +161,41 @@ class Mutt(mc.MailClientTest):
 
                 mc.assert_new_signatures(self, one_message)
 
+    def test_the_rotators_window_makes_a_change_that_gives_each_message_a_new_signature(self):
+        rotator = os.environ.get("ORVO_ROTATOR")
+        if not rotator:
+            self.skipTest("this build has no tray rotator")
+        # The rotator's own test desktop: a display, a session bus and a stand-in panel.
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "qtrotator"))
+        import desktop as qt
+        self.home.write("old.sig", "An old signature\n")
+        self.set_up_client("set signature=~/old.sig\n")
+        muttrc = os.path.join(self.home.path, ".muttrc")
+        with open(muttrc, "rb") as f:
+            before = f.read()
+        screen = qt.Desktop(None)
+        self.addCleanup(screen.close)
+        screen.program = rotator
+        screen.env.update(HOME=self.home.path, XDG_CONFIG_HOME=os.path.join(self.home.path, ".config"))
+        screen.start_watcher()
+        screen.start_rotator("-C", self.home.orvo)
+        item = qt.Item(screen.bus, screen.registered_item())
+        item.click("Mail clients\u2026")
+        window = screen.visible_window("Orvo95\\+ mail clients")
+
+        def changed():
+            with open(muttrc, "rb") as f:
+                return f.read() != before
+
+        def apply_once_checked():
+            # The first row's button, mutt's, once the check has listed it (a disabled one takes no key).
+            if not changed():
+                screen.press(window, "alt+c", "Tab", "Tab", "space")
+            return changed()
+
+        qt.wait_for(apply_once_checked, timeout=40, step=1.0, what="the window to change ~/.muttrc")
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
+
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.set_up_recipe("A new signature for every message")
         mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))

@@ -162,5 +162,15 @@ class Setup(mc.MailClientTest):
         self.assertEqual(snapshot(self.home.path), before)
 
 
+    def test_a_file_longer_than_the_check_reads_is_left_alone(self):
+        # Its unread rest could set the signature again: the check says no change, and the setup makes none.
+        name = ".config/aerc/accounts.conf" if CLIENT == "aerc" else ".muttrc"
+        os.truncate(os.path.join(self.home.path, name), 256 * 1024 * 1024 + 1)
+        before = snapshot(self.home.path)
+        rc, out = self.launcher("--setup", "--yes")
+        self.assertEqual(rc, 1, out)
+        self.assertIn("left alone: the setup is not sure how the client reads this file", out)
+        self.assertEqual(snapshot(self.home.path), before)
+
 if __name__ == "__main__":
     unittest.main()

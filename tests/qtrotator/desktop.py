@@ -73,6 +73,9 @@ class Desktop:
         self.bin = os.path.join(self.folder, 'bin')
         os.mkdir(self.bin)
         self.config = os.path.join(self.folder, 'config')
+        # The mail clients' settings the rotator's check reads are the ones of this home, never the user's.
+        self.home = os.path.join(self.folder, 'home')
+        os.mkdir(self.home)
         self._fake_xdg_open()
         if settings is not None:
             self.write('Orvo.ini', settings)
@@ -80,7 +83,7 @@ class Desktop:
         for name in ('DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'XDG_CURRENT_DESKTOP', 'DESKTOP_SESSION',
                      'QT_QPA_PLATFORM', 'SESSION_MANAGER'):
             self.env.pop(name, None)
-        self.env.update({'XDG_RUNTIME_DIR': self.runtime, 'XDG_CONFIG_HOME': self.config,
+        self.env.update({'XDG_RUNTIME_DIR': self.runtime, 'XDG_CONFIG_HOME': self.config, 'HOME': self.home,
                          'PATH': self.bin + os.pathsep + os.environ.get('PATH', '/usr/bin:/bin'),
                          'QT_QPA_PLATFORM': 'xcb'})
         if self.user:
@@ -156,8 +159,7 @@ class Desktop:
 
     def _hand_over_to_the_user(self):
         """The folder, its runtime folder and a home folder become the user's, whose programs write there."""
-        home = self.path('home')
-        os.mkdir(home)
+        home = self.home
         os.chmod(self.folder, 0o755)
         for folder in (self.folder, self.runtime, home):
             shutil.chown(folder, self.user, pwd.getpwnam(self.user).pw_gid)

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """A stand-in notification daemon on the session bus (org.freedesktop.Notifications). Prints "ready" once it owns
-its name, then "notify APP<TAB>SUMMARY<TAB>BODY" for every notification it is sent. Serves until it is ended."""
+its name, then "notify APP<TAB>SUMMARY<TAB>BODY" for every notification it is sent. On SIGUSR1 it sends the user's
+choice of the last notification's last action, as a daemon does on a click on its button. Serves until it is
+ended."""
+import signal
 import sys
 
 import gi
@@ -29,15 +32,18 @@ INTERFACE = '''
 
 class Daemon:
     def __init__(self, connection):
+        self.connection = connection
         self.last_id = 0
+        self.last_actions = []
         info = Gio.DBusNodeInfo.new_for_xml(INTERFACE).interfaces[0]
         connection.register_object('/org/freedesktop/Notifications', info, self.call, None, None)
 
     def call(self, connection, sender, path, interface, method, parameters, invocation):
         if method == 'Notify':
-            app, _, _, summary, body = parameters.unpack()[:5]
+            app, _, _, summary, body, actions = parameters.unpack()[:6]
             print(f'notify {app}\t{summary}\t{body}'.replace('\n', '\\n'), flush=True)
             self.last_id += 1
+            self.last_actions = actions
             invocation.return_value(GLib.Variant('(u)', (self.last_id,)))
         elif method == 'GetCapabilities':
             invocation.return_value(GLib.Variant('(as)', (['body'],)))
@@ -46,15 +52,22 @@ class Daemon:
         else:
             invocation.return_value(None)
 
+    def choose_last_action(self):
+        if self.last_actions:
+            self.connection.emit_signal(None, '/org/freedesktop/Notifications', 'org.freedesktop.Notifications',
+                                        'ActionInvoked', GLib.Variant('(us)', (self.last_id, self.last_actions[-2])))
+        return GLib.SOURCE_CONTINUE
+
 
 def main():
     connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    Daemon(connection)
+    daemon = Daemon(connection)
     loop = GLib.MainLoop()
     Gio.bus_own_name_on_connection(connection, 'org.freedesktop.Notifications', Gio.BusNameOwnerFlags.NONE,
                                    lambda *_: print('ready', flush=True),
                                    lambda *_: sys.exit('could not own org.freedesktop.Notifications'))
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, loop.quit)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, daemon.choose_last_action)
     loop.run()
 
 

@@ -72,7 +72,8 @@ class StatusNotifierItemTest(RotatorTest):
         self.assertEqual(labels, [('Help', None, None, None), ('About', None, None, None), ('Exit', None, None, None),
                                   (None, 'separator', None, None), ('View Sigs', None, None, None),
                                   ('Change Sig', None, None, None), ('Run Mail Client', None, None, None),
-                                  ('Run Editor', None, None, None), ('Auto', None, 'checkmark', 1)])
+                                  ('Run Editor', None, None, None), ('Mail clients\u2026', None, None, None),
+                                  ('Auto', None, 'checkmark', 1)])
 
     def test_left_click_and_change_sig_write_a_fresh_signature(self):
         # A settings file as a Linux editor saves it.
@@ -421,6 +422,132 @@ class StatusNotifierItemTest(RotatorTest):
         self.assert_one_signature(desktop)
 
 
+class MailClientsTest(RotatorTest):
+    """The window of the mail clients: the check's findings, Apply and Undo, in a home of the test's own."""
+
+    MUTTRC = b'set realname="Ann Example"\nset signature="~/.signature"\n'
+    ITEM = 'Mail clients\u2026'
+    TITLE = 'Orvo95\\+ mail clients'
+
+    def home_file(self, desktop, name):
+        with open(os.path.join(desktop.home, name), 'rb') as f:
+            return f.read()
+
+    def put_in_home(self, desktop, name, data):
+        path = os.path.join(desktop.home, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as out:
+            out.write(data)
+
+    def box(self, desktop, window, mnemonic, other_than=None):
+        """The text of the window's box that the label's mnemonic leads to, once the check is done and it shows
+        something else than other_than."""
+        def text():
+            desktop.press(window, mnemonic, 'ctrl+a', 'ctrl+c')
+            shown = desktop.clipboard()
+            return shown if shown and not shown.startswith('Reading') and shown != other_than else None
+        return wait_for(text, timeout=40, step=0.3, what='the check in the window')
+
+    def press_first_button(self, desktop, window):
+        """From the report box the keyboard goes on to Close, then round to the first row's button."""
+        desktop.press(window, 'alt+c', 'Tab', 'Tab', 'space')
+
+    def mutt_section(self, report):
+        return report.split('\nmutt (', 1)[1].split('\nneomutt (', 1)[0]
+
+    def as_the_launchers_setup_makes_it(self, desktop):
+        """~/.muttrc as launcher --setup --yes leaves it for this folder, in a home of its own, then undone."""
+        twin = os.path.join(desktop.folder, 'twin')
+        os.makedirs(twin)
+        with open(os.path.join(twin, '.muttrc'), 'wb') as out:
+            out.write(self.MUTTRC)
+        env = dict(desktop.env, HOME=twin)
+        subprocess.run([LAUNCHER, '--setup', '--yes', '-C', desktop.folder], env=env, capture_output=True,
+                       timeout=60)
+        with open(os.path.join(twin, '.muttrc'), 'rb') as f:
+            made = f.read()
+        subprocess.run([LAUNCHER, '--undo-setup', '-C', desktop.folder], env=env, capture_output=True, timeout=60,
+                       check=True)
+        self.assertFalse(os.path.exists(desktop.path('OrvoSetup.txt')))
+        return made
+
+    def test_apply_makes_the_setups_change_and_undo_puts_the_file_back(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, '.muttrc', self.MUTTRC)
+        expected = self.as_the_launchers_setup_makes_it(desktop)
+        self.assertNotEqual(expected, self.MUTTRC)
+        item = self.started_item(desktop)
+        item.click(self.ITEM)
+        window = desktop.visible_window(self.TITLE)
+        before = self.box(desktop, window, 'alt+c')
+        self.assertIn('none of this folder\'s signatures', self.mutt_section(before))
+        self.assertIn('change: in ', self.mutt_section(before))
+
+        self.press_first_button(desktop, window)
+        after = self.box(desktop, window, 'alt+c', other_than=before)
+        self.assertEqual(self.home_file(desktop, '.muttrc'), expected)
+        self.assertNotIn('change:', self.mutt_section(after))
+        self.assertIn("this folder's launcher --print", self.mutt_section(after))
+        self.assertNotIn('change:', after.split('\nneomutt (', 1)[1].split('\naerc', 1)[0])
+        outcome = self.box(desktop, window, 'alt+l')
+        self.assertTrue(outcome.startswith(f'changed: {desktop.home}/.muttrc (as it was: {desktop.home}/.muttrc.orvo95-'),
+                        outcome)
+        self.assertTrue(os.path.exists(desktop.path('OrvoSetup.txt')))
+
+        # Nothing is left to apply: the first button is the one that undoes the setup of mutt.
+        self.press_first_button(desktop, window)
+        undone = self.box(desktop, window, 'alt+c', other_than=after)
+        self.assertEqual(self.home_file(desktop, '.muttrc'), self.MUTTRC)
+        self.assertEqual([name for name in os.listdir(desktop.home) if name.startswith('.muttrc')], ['.muttrc'])
+        self.assertFalse(os.path.exists(desktop.path('OrvoSetup.txt')))
+        self.assertIn('change: in ', self.mutt_section(undone))
+        self.assertEqual(self.box(desktop, window, 'alt+l'), f'put back as it was: {desktop.home}/.muttrc')
+        self.assertIsNone(desktop.rotator.poll())
+
+    def test_a_running_thunderbird_is_told_to_close_first_and_nothing_is_written(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, '.thunderbird/profiles.ini', b'[Profile0]\nName=p\nIsRelative=1\nPath=p\n')
+        prefs = (b'user_pref("mail.identity.id1.useremail", "ann@example.org");\n'
+                 b'user_pref("mail.identity.id1.attach_signature", true);\n'
+                 b'user_pref("mail.identity.id1.sig_file", "/home/ann/old.sig");\n')
+        self.put_in_home(desktop, '.thunderbird/p/prefs.js', prefs)
+        profile = os.path.join(desktop.home, '.thunderbird', 'p')
+        # As Thunderbird on Linux marks a profile it runs with.
+        os.symlink('127.0.0.1:+4242', os.path.join(profile, 'lock'))
+        item = self.started_item(desktop)
+        item.click(self.ITEM)
+        window = desktop.visible_window(self.TITLE)
+        before = self.box(desktop, window, 'alt+c')
+        self.assertIn('change: in the profile', before.split('\nmutt', 1)[0])
+        self.press_first_button(desktop, window)
+        self.assertEqual(self.box(desktop, window, 'alt+l'),
+                         'Thunderbird is running with this profile (its lock is there): close Thunderbird first, then '
+                         f'run the setup again; nothing changed in {profile}')
+        self.assertEqual(sorted(os.listdir(profile)), ['lock', 'prefs.js'])
+        self.assertEqual(self.home_file(desktop, '.thunderbird/p/prefs.js'), prefs)
+        self.assertFalse(os.path.exists(desktop.path('OrvoSetup.txt')))
+
+        # Thunderbird closed: the same button makes the change.
+        os.remove(os.path.join(profile, 'lock'))
+        self.press_first_button(desktop, window)
+        after = self.box(desktop, window, 'alt+c', other_than=before)
+        self.assertNotIn('change:', after.split('\nmutt', 1)[0])
+        self.assertIn('sig_file', self.home_file(desktop, '.thunderbird/p/user.js').decode())
+
+    def test_the_first_start_offers_the_window_in_its_notification(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, '.muttrc', self.MUTTRC)
+        desktop.start_notification_daemon()
+        self.started_item(desktop)
+        self.assertEqual(desktop.next_notification(timeout=40),
+                         ('orvo95-rotator', 'Orvo95+ can set up your mail clients',
+                          'Some identities of your mail clients do not take this folder\'s signatures yet. Choose '
+                          '"Mail clients\u2026" in the tray icon\'s menu to see them and set them up.'))
+        # Its button, where the daemon shows one.
+        desktop.notification_daemon.send_signal(signal.SIGUSR1)
+        window = desktop.visible_window(self.TITLE)
+        self.assertIn('change: in ', self.mutt_section(self.box(desktop, window, 'alt+c')))
+
 class NoTrayTest(RotatorTest):
     def test_without_a_tray_the_user_is_told_and_the_rotation_goes_on_until_a_tray_comes(self):
         desktop = self.desktop('Auto=1\r\n')
@@ -610,7 +737,7 @@ class WaylandTest(RotatorTest):
                                  ('orvo95-rotator', f'Orvo95+\n{desktop.folder}'))
                 self.assertEqual([p.get('label') for _, p in item.menu()],
                                  ['Help', 'About', 'Exit', None, 'View Sigs', 'Change Sig', 'Run Mail Client',
-                                  'Run Editor', 'Auto'])
+                                  'Run Editor', 'Mail clients\u2026', 'Auto'])
                 item.activate()
                 first = self.assert_one_signature(desktop)
                 item.click('Run Mail Client')

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/Warning.h"
+#include "engine/writing/Warning.h"
 #include "support/ProgramRun.h"
 #include "support/WrittenLines.h"
 

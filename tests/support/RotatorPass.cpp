@@ -3,7 +3,7 @@
 // command does, and ends; a reported failure (its box on standard error, as the launcher's) ends it with 1, as
 // it ends the rotator.
 #include "commands/RotatorCommands.h"
-#include "engine/SignatureWriter.h"
+#include "engine/writing/SignatureWriter.h"
 
 int main() {
     const commands::StartSettings start = commands::LoadStartSettings();

@@ -1,0 +1,132 @@
+// What a mail client may take a signature from and still get this folder's: the signature files the settings
+// name (text, HTML, Outlook's sets), compared as files by identity, and this launcher's --print command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/model/LineFile.h"
+#include "engine/model/Settings.h"
+#include "engine/writing/SignatureTarget.h"
+#include "engine/writing/TargetSettings.h"
+
+namespace mailcheck {
+
+enum class CheckedTargetKind {
+    kPlainText,
+    kHtml,
+    kOutlook,  // Outlook's signature outlookName: NAME.htm, NAME.rtf and NAME.txt in the folder path
+};
+
+struct CheckedTarget {
+    int number = 1;   // 1 for SigFile to 9 for Sig9File
+    std::string key;  // the settings key that names it: "SigFile"
+    // As the mail client should name it: the settings folder's path for a relative name. An Outlook set's folder:
+    // the one its value names, else Outlook's own; empty where neither is known (natively).
+    std::string path;
+    CheckedTargetKind kind = CheckedTargetKind::kPlainText;
+    bool ownSeparator = false;  // what it is written from, the header text, holds a "-- " line of its own
+    // A text target written in a charset other than the settings file's own or UTF-8: the key and value that
+    // chose it ("SigCharset=utf-16"); empty for the others.
+    std::string otherCharset;
+    std::string outlookName;
+};
+
+// A command line found in a mail client's settings, as the launcher would run it.
+struct PrintRun {
+    enum class Outcome {
+        kOther,          // not this launcher, or not its --print
+        kWrongOptions,   // the launcher refuses its command line: detail is its complaint
+        kNoSettings,     // -C names a folder without Orvo.ini (detail): the launcher fails
+        kNoFolder,       // -C names ~/... in quotes (detail), no folder the launcher can use: it fails
+        kOutputAway,     // this folder's --print, but its output is sent elsewhere than to the mail client
+        kUnjudged,       // the launcher, with more commands after it that the check cannot judge (detail: the first)
+        kWorkingFolder,  // no -C, or a relative one: whichever Orvo.ini the client's working folder holds
+        kOtherFolder,    // -C names another folder that has its own Orvo.ini (detail)
+        kNoTarget,       // --target N that this folder's Orvo.ini does not name (detail: its key): the launcher fails
+        kThisFolder,     // one signature of this folder's, of target printed
+    };
+    Outcome outcome = Outcome::kOther;
+    std::string detail;
+    int number = 0;  // --target's, 0 without
+    bool html = false;
+    const CheckedTarget* printed = nullptr;
+    bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
+    bool converted = false;   // it prints through iconv, which turns it into the charset its options say
+};
+
+class CheckedTargets {
+public:
+    CheckedTargets(std::vector<CheckedTarget> files, std::string launcherFile, std::string settingsPath);
+
+    // The text or HTML target that path names (by identity where both exist), or none.
+    const CheckedTarget* FileTarget(const std::string& path) const;
+    // The Outlook target that is signature name in folder (names compared as Windows compares them), or none.
+    const CheckedTarget* OutlookTarget(const std::string& folder, const std::string& name) const;
+    // What command does, read as the launcher reads its own command line (and the settings it would read): its
+    // words as a shell splits and expands them, or without a shell as they stand.
+    PrintRun ReadCommand(const std::string& command, bool shell = true) const;
+    // The target of kind a mail client is best pointed at: the first of that kind, else (for a file) the first
+    // text file; none when the settings name none.
+    const CheckedTarget* Preferred(CheckedTargetKind kind = CheckedTargetKind::kPlainText) const;
+    // This launcher's --print command for this folder (of target number where it is not 0, as HTML where html
+    // is set), quoted for a POSIX shell (or Windows' command line).
+    std::string PrintCommand(int number = 0, bool html = false) const;
+    // The target numbered so; none where the settings name none.
+    const CheckedTarget* Numbered(int number) const;
+    const std::string& SettingsPath() const { return settingsPath_; }
+    // The settings file is there: only then does the check propose a change.
+    bool HasSettings() const { return settingsThere_; }
+    const std::vector<CheckedTarget>& Files() const { return files_; }
+
+private:
+    std::vector<CheckedTarget> files_;
+    std::string launcherFile_;
+    std::string settingsPath_;
+    std::string folder_;
+    bool settingsThere_ = false;
+};
+
+// A target key's value as the settings give it.
+struct NamedTarget {
+    int number = 1;  // 1 to engine::kTargetCount
+    std::string key;
+    engine::TargetDescription description;
+    std::string otherCharset;  // as CheckedTarget's
+};
+
+// The targets as the writer reads them from a settings file's [Files] keys.
+std::vector<NamedTarget> NamedTargets(engine::TargetSettings targets);
+
+// The targets of the settings file at settingsPath, loaded as settings; launcherFile is this launcher's program.
+CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
+                            const std::string& launcherFile);
+// The same from what was read of that file already: its targets, and whether its header texts hold a "-- " line.
+CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator, const std::string& settingsPath,
+                            const std::string& launcherFile);
+
+// One simple command of a command line as a POSIX shell reads it: its words (~ and $NAME put in where the shell
+// puts them; variables given to it and exec before its name left out), whether its standard output goes elsewhere
+// than to whoever runs the line, and the operator (|, ;, &&, || or &; a newline is ;) that joins it to the one
+// before.
+struct ShellCommand {
+    std::vector<std::string> words;
+    std::string joiner;
+    bool outputAway = false;
+    bool unsure = false;  // it holds what the check does not follow: a command's output, a here-document
+};
+
+// The simple commands of line; without shell, one command of its words as they stand (quotes and backslashes
+// still group and escape; Windows' rules are the same for double quotes).
+std::vector<ShellCommand> ShellCommands(const std::string& line, bool shell = true);
+
+// The words of a command line split without a shell.
+std::vector<std::string> CommandWords(const std::string& command);
+
+// True when the header texts of the settings file at settingsPath, which every form of every target begins with,
+// hold a line that is exactly "-- ".
+bool HeaderHoldsSeparator(const std::string& settingsPath);
+// The same from the lines of input, from its first.
+bool HeaderHoldsSeparator(engine::LineReader& input);
+
+}  // namespace mailcheck

@@ -1,0 +1,7 @@
+#include "platform/PathParts.h"
+
+namespace platform {
+
+char PathSeparator() { return '/'; }
+
+}  // namespace platform
