@@ -16,6 +16,11 @@ std::int64_t NowMilliseconds() {
         .count();
 }
 
+// A line's text without the carriage return that a CR LF line end leaves before the line feed.
+std::string_view WithoutCarriageReturn(std::string_view line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
 }  // namespace
 
 ReadBudget::ReadBudget() : deadline_(NowMilliseconds() + kMostSeconds * 1000) {}
@@ -82,9 +87,7 @@ FileRead ReadLines(const std::string& path,
     std::uint64_t total = 0;
     bool stopped = false;
     auto endLine = [&] {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+        line.resize(WithoutCarriageReturn(line).size());
         if (budget && !budget->TakeLine()) {
             stopped = read.cut = true;
             return;
@@ -122,6 +125,25 @@ FileRead ReadLines(const std::string& path,
     }
     read.error = file.ReadError();
     return read;
+}
+
+std::vector<ClientLine> SplitClientLines(std::string_view contents) {
+    std::vector<ClientLine> lines;
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        const std::size_t newline = contents.find('\n', start);
+        const std::size_t next = newline == std::string_view::npos ? contents.size() : newline + 1;
+        const std::string_view text =
+            WithoutCarriageReturn(contents.substr(start, (newline == std::string_view::npos ? next : newline) - start));
+        lines.push_back({start, start + text.size(), next, text});
+        start = next;
+    }
+    return lines;
+}
+
+std::string LineEndOf(std::string_view contents) {
+    const std::size_t first = contents.find('\n');
+    return first != std::string_view::npos && first > 0 && contents[first - 1] == '\r' ? "\r\n" : "\n";
 }
 
 }  // namespace mailcheck

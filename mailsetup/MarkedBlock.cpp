@@ -1,8 +1,8 @@
 // The setup's block of lines: found by its markers, amended line by line, or added at the end.
 #include "mailsetup/MarkedBlock.h"
 
+#include "mailcheck/ClientFile.h"
 #include "mailsetup/SetupTexts.h"
-#include "mailsetup/TextLines.h"
 
 namespace mailsetup {
 namespace {
@@ -21,8 +21,8 @@ std::optional<std::string> WithBlockLines(std::string_view contents,
     const std::string comment = syntax == LineSyntax::kHashComments ? "# " : "// ";
     const std::string begin = comment + std::string(kBlockBegin);
     const std::string end = comment + std::string(kBlockEnd);
-    const std::string lineEnd = LineEndOf(contents);
-    const std::vector<TextLine> fileLines = SplitTextLines(contents);
+    const std::string lineEnd = mailcheck::LineEndOf(contents);
+    const std::vector<mailcheck::ClientLine> fileLines = mailcheck::SplitClientLines(contents);
     std::size_t beginAt = fileLines.size();
     std::size_t endAt = fileLines.size();
     for (std::size_t i = 0; i < fileLines.size(); ++i) {

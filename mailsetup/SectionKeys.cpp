@@ -1,14 +1,14 @@
 // Setting keys of one section, the lines found as the clients' key files have them.
 #include "mailsetup/SectionKeys.h"
 
+#include "mailcheck/ClientFile.h"
 #include "mailcheck/IniFile.h"
-#include "mailsetup/TextLines.h"
 
 namespace mailsetup {
 
 std::optional<std::string> WithSectionKeys(std::string_view contents, const std::string& section,
                                            const std::vector<std::pair<std::string, std::string>>& values) {
-    const std::vector<TextLine> lines = SplitTextLines(contents);
+    const std::vector<mailcheck::ClientLine> lines = mailcheck::SplitClientLines(contents);
     std::size_t first = lines.size();  // the section's line
     std::size_t last = lines.size();   // its last line of a key
     std::size_t found = 0;
@@ -30,9 +30,9 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     const std::size_t sectionEnd = last + 1;
     bool spaced = false;
     // Each key's one line in the section, or none.
-    std::vector<const TextLine*> keyLines;
+    std::vector<const mailcheck::ClientLine*> keyLines;
     for (const auto& [key, value] : values) {
-        const TextLine* line = nullptr;
+        const mailcheck::ClientLine* line = nullptr;
         for (std::size_t i = first + 1; i < sectionEnd; ++i) {
             if (const std::optional<platform::KeyLine> read = mailcheck::ReadIniLine(lines[i].text).key) {
                 spaced = spaced || lines[i].text.substr(0, lines[i].text.find('=')).ends_with(' ');
@@ -46,7 +46,7 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
         }
         keyLines.push_back(line);
     }
-    const std::string lineEnd = LineEndOf(contents);
+    const std::string lineEnd = mailcheck::LineEndOf(contents);
     // The edits in the order of the file: values in place, then the new lines after the section's last key.
     std::string added;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -54,7 +54,7 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
             added += values[k].first + (spaced ? " = " : "=") + values[k].second + lineEnd;
         }
     }
-    const TextLine& end = lines[last];
+    const mailcheck::ClientLine& end = lines[last];
     std::string updated;
     std::size_t copied = 0;
     for (std::size_t i = first + 1; i < sectionEnd; ++i) {

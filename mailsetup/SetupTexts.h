@@ -32,9 +32,9 @@ constexpr std::string_view kCannotWriteEnd = "): ";
 constexpr std::string_view kThunderbirdRuns =
     "  Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run the setup "
     "again; nothing changed in ";
-constexpr std::string_view kClawsByHand =
-    "  Claws Mail writes accountrc when it ends, and the setup cannot yet tell whether it runs: close Claws Mail and "
-    "make the change by hand; nothing changed in ";
+constexpr std::string_view kClawsRuns =
+    "  Claws Mail is running with these settings (its socket answers): close Claws Mail first, then run the setup "
+    "again; nothing changed in ";
 constexpr std::string_view kNoTerminal =
     "The setup asks before it changes a mail client's settings: run it in a terminal, or with --yes to make every "
     "change the check proposes: ";

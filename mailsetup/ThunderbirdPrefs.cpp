@@ -1,8 +1,8 @@
 // The setup's preferences found by the lines it writes: user_pref("NAME", VALUE);
 #include "mailsetup/ThunderbirdPrefs.h"
 
+#include "mailcheck/ClientFile.h"
 #include "mailsetup/SetupTexts.h"
-#include "mailsetup/TextLines.h"
 
 namespace mailsetup {
 namespace {
@@ -20,7 +20,7 @@ std::string PreferenceStart(const std::string& name) {
 std::vector<std::pair<std::string, std::string>> BlockPreferences(std::string_view userJs) {
     std::vector<std::pair<std::string, std::string>> found;
     bool inBlock = false;
-    for (const TextLine& line : SplitTextLines(userJs)) {
+    for (const mailcheck::ClientLine& line : mailcheck::SplitClientLines(userJs)) {
         if (line.text == "// " + std::string(kBlockBegin) || line.text == "// " + std::string(kBlockEnd)) {
             inBlock = line.text.ends_with(kBlockBegin);
             continue;
@@ -38,9 +38,9 @@ std::vector<std::pair<std::string, std::string>> BlockPreferences(std::string_vi
 
 std::string WithPreferencesBack(std::string_view prefsNow, std::string_view prefsBefore,
                                 const std::vector<std::pair<std::string, std::string>>& ours) {
-    const std::vector<TextLine> before = SplitTextLines(prefsBefore);
+    const std::vector<mailcheck::ClientLine> before = mailcheck::SplitClientLines(prefsBefore);
     std::string updated;
-    for (const TextLine& line : SplitTextLines(prefsNow)) {
+    for (const mailcheck::ClientLine& line : mailcheck::SplitClientLines(prefsNow)) {
         const std::string_view whole = prefsNow.substr(line.start, line.next - line.start);
         std::string_view kept = whole;
         for (const auto& [name, value] : ours) {
@@ -48,7 +48,7 @@ std::string WithPreferencesBack(std::string_view prefsNow, std::string_view pref
                 continue;
             }
             kept = {};
-            for (const TextLine& old : before) {
+            for (const mailcheck::ClientLine& old : before) {
                 if (old.text.starts_with(PreferenceStart(name))) {
                     kept = prefsBefore.substr(old.start, old.next - old.start);
                 }

@@ -42,6 +42,10 @@ bool PutBack(const RecordEntry& entry, const Say& say) {
         say(std::string(kThunderbirdRuns) + platform::FolderOf(entry.file));
         return false;
     }
+    if (entry.client == mailcheck::kClaws && ClawsRunning(platform::FolderOf(entry.file))) {
+        say(std::string(kClawsRuns) + entry.file);
+        return false;
+    }
     platform::ErrorNumber error = platform::kNoError;
     const std::optional<std::string> now = ReadWholeFile(entry.file, error);
     if (entry.mark.empty()) {
