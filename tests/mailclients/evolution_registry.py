@@ -8,7 +8,9 @@ as Evolution's pages do, and loads a signature as the composer does for every ne
   evolution_registry.py pid                                the process id of the registry of sources"""
 
 import json
+import os
 import sys
+import time
 
 import gi
 
@@ -58,6 +60,13 @@ def add_script(registry, address, path):
     source = identity(registry, address)
     source.get_extension(EDataServer.SOURCE_EXTENSION_MAIL_IDENTITY).set_signature_uid(signature.get_uid())
     source.write_sync(None)
+    # What follows (a check, a load) must find the script behind the signature's file: wait until the link is there.
+    link = signature.get_extension(EDataServer.SOURCE_EXTENSION_MAIL_SIGNATURE).get_file().get_path()
+    deadline = time.monotonic() + 20
+    while not (os.path.islink(link) and os.readlink(link) == path):
+        if time.monotonic() > deadline:
+            sys.exit(f"the signature's file {link} is not the link to {path}")
+        time.sleep(0.05)
 
 
 def load(registry, address):
