@@ -97,9 +97,15 @@ constexpr std::string_view kTextInHtml =
 constexpr std::string_view kSuppressedSeparator =
     "suppress_sigsep is on and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSigOnTop = "sig_bottom is off: in replies the signature stands above the quoted text";
-constexpr std::string_view kUnreadablePrefLines =
-    "lines that are no preference, skipped as Thunderbird skips them; "
-    "the first: line ";
+constexpr std::string_view kDroppedPrefs =
+    "statements with a syntax error, which Thunderbird drops up to the next \";\": ";
+constexpr std::string_view kDroppedPrefsFirst = ", the first on line ";
+constexpr std::string_view kLongPrefs = "statements with a string longer than the check reads (";
+constexpr std::string_view kLongPrefsEnd = " MB), not read though Thunderbird takes them: ";
+constexpr std::string_view kUnknownFolderKey = "sig_file-rel starts from [";
+constexpr std::string_view kUnknownFolderKeyEnd =
+    "], a folder the check cannot tell: Thunderbird takes the file there where its directory service knows that "
+    "name, else the one of sig_file";
 constexpr std::string_view kFileCut = "longer than the check reads (";
 constexpr std::string_view kFileCutEnd = " bytes): the rest is not looked at";
 constexpr std::string_view kThunderbirdWhere = "in the profile's user.js, with Thunderbird closed: ";

@@ -18,6 +18,7 @@
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/ClientReport.h"
 #include "mailcheck/IniFile.h"
+#include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
 #include "platform/System.h"
@@ -48,11 +49,20 @@ protected:
     mailcheck::CheckedTargets MakeTargets() const {
         return mailcheck::BuildTargets(settings, dir.Path("Orvo.ini"), dir.Path("launcher"));
     }
+    // Thunderbird's folders: its profiles under root, its local data under dir/local, its temporary files in dir/tmp.
+    mailcheck::ClientPlaces Places(const std::string& root, const std::string& home) const {
+        mailcheck::ClientPlaces places;
+        places.thunderbirdRoot = root;
+        places.thunderbirdLocalRoot = dir.Path("local");
+        places.home = home;
+        places.tempFolder = dir.Path("tmp");
+        return places;
+    }
     // The Thunderbird profile "p" under dir/tb with prefs given, and what the reader finds in it.
     mailcheck::ClientFindings Thunderbird(const std::string& prefs) const {
         dir.Write("tb/profiles.ini", "[Profile0]\r\nName=p\r\nIsRelative=1\r\nPath=p\r\n");
         dir.Write("tb/p/prefs.js", prefs);
-        return mailcheck::ReadThunderbird(dir.Path("tb"), dir.Path(), MakeTargets());
+        return mailcheck::ReadThunderbird(Places(dir.Path("tb"), dir.Path()), MakeTargets());
     }
 
     TempDir dir;
@@ -93,56 +103,144 @@ const std::string kIdentity = "user_pref(\"mail.identity.id1.useremail\", \"ann@
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ThunderbirdPreferences,
-    ::testing::Values(PreferenceCase{"Attached",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      PreferenceCase{"AttachOff",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kNothing, false, 0},
-                      PreferenceCase{"OtherFile",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
-                                     mailcheck::Source::kFile, false, 0},
-                      // Escapes as JavaScript has them, blanks where a hand puts them, CR LF line ends.
-                      PreferenceCase{"Escapes",
-                                     kIdentity + "  user_pref( \"mail.identity.id1.attach_signature\" ,true ) ;\r\n"
-                                                 "user_pref(\"mail.identity.\\u0069d1.sig_file\", \"SIG\");\r\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      // A later line wins, as in Thunderbird; a broken line is named, and the rest read.
-                      PreferenceCase{"Broken",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"\\uZZZZ\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"unclosed);\n",
-                                     mailcheck::Source::kFile, true, 1},
-                      // Thunderbird reads the relative preference first, the absolute one only without it.
-                      PreferenceCase{"RelativeFirst",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n",
-                                     mailcheck::Source::kFile, false, 0},
-                      PreferenceCase{"RelativeUnreadable",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"old.txt\");\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      // The default identity's preferences fill what an identity lacks, but not its file.
-                      PreferenceCase{"DefaultAttaches",
-                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      PreferenceCase{"OwnOverDefault",
-                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kNothing, false, 0},
-                      PreferenceCase{"DefaultFileIsNoIdentitys",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.default.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kNothing, false, 0}),
+    ::testing::Values(
+        PreferenceCase{"Attached",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"AttachOff",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0},
+        PreferenceCase{"OtherFile",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        // Escapes as JavaScript has them, blanks where a hand puts them, CR LF line ends.
+        PreferenceCase{"Escapes",
+                       kIdentity + "  user_pref( \"mail.identity.id1.attach_signature\" ,true ) ;\r\n"
+                                   "user_pref(\"mail.identity.\\u0069d1.sig_file\", \"SIG\");\r\n",
+                       mailcheck::Source::kFile, true, 0},
+        // A later line wins, as in Thunderbird; a broken line is named, and the rest read.
+        PreferenceCase{"Broken",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"\\uZZZZ\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"unclosed);\n",
+                       mailcheck::Source::kFile, true, 1},
+        // Thunderbird reads the relative preference first, the absolute one only without it.
+        PreferenceCase{"RelativeFirst",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        PreferenceCase{"RelativeUnreadable",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"old.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        // Thunderbird's grammar, not lines: comments of three kinds, several statements on a line
+        // or one over lines, a NUL ending the file, a long line that is one statement.
+        PreferenceCase{"Comments",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\"); /* off:\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n*/\n"
+                                   "// user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "# user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        PreferenceCase{"SeveralOnALine",
+                       kIdentity + "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "user_pref(\"mail.identity.id1.attach_signature\", true); "
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"OverLines",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\",\r\n  true\r\n);"
+                                   "user_pref(\n\"mail.identity.id1.sig_file\",\n    \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"NulEndsTheFile",
+                       kIdentity +
+                           "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                           "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n" +
+                           std::string(1, '\0') + "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"LongLine",
+                       kIdentity + "user_pref(\"mail.accountmanager.accounts\", \"" + std::string(2u << 20, 'a') +
+                           "\"); user_pref(\"mail.identity.id1.attach_signature\", true);"
+                           "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        // A broken statement runs to the next ";", taking the next statement with it where its own
+        // is missing; an escape JavaScript has and Thunderbird does not breaks it; so does a value of
+        // the wrong type.
+        PreferenceCase{"NoSemicolon",
+                       kIdentity + "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\")\n"
+                                   "user_pref(\"mail.identity.id1.attach_signature\", true);\n",
+                       mailcheck::Source::kNothing, false, 1},
+        PreferenceCase{"TabEscape",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\\t\");\n",
+                       mailcheck::Source::kFile, true, 1},
+        PreferenceCase{"StringForABool",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", \"true\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0},
+        // pref and sticky_pref give a default, which a user value outranks wherever it stands;
+        // lock_pref one that outranks every user value.
+        PreferenceCase{"DefaultUnderUser",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "sticky_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        PreferenceCase{"DefaultAlone",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"LockedOverUser",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "lock_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"AttributesDropped",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "pref(\"mail.identity.id1.sig_file\", \"SIG\", locked);\n",
+                       mailcheck::Source::kFile, false, 1},
+        // The relative file from each folder of the directory service the check knows, and one it
+        // does not, which it says rather than take sig_file.
+        PreferenceCase{"RelativeToLocal",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfLD]../../sig.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"RelativeToTemp",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[TmpD]../sig.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"RelativeToHome",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[Home]sig.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"RelativeToAnUnknownFolder",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[XYZ]sig.txt\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        // The default identity's preferences fill what an identity lacks, but not its file.
+        PreferenceCase{"DefaultAttaches",
+                       kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"OwnOverDefault",
+                       kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0},
+        PreferenceCase{"DefaultFileIsNoIdentitys",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.default.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0}),
     [](const ::testing::TestParamInfo<PreferenceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MailCheck, ProfilePathsRelativeToTheProfile) {
@@ -168,7 +266,7 @@ TEST_F(MailCheck, AChangeInALinkedProfileSettles) {
                                              "user_pref(\"mail.identity.id1.compose_html\", false);\n" +
                                              "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n");
     const auto read = [&] {
-        return mailcheck::ReadThunderbird(dir.Path("home/.thunderbird"), dir.Path("home"), MakeTargets());
+        return mailcheck::ReadThunderbird(Places(dir.Path("home/.thunderbird"), dir.Path("home")), MakeTargets());
     };
     mailcheck::ClientFindings found = read();
     ASSERT_EQ(found.accounts.size(), 1u);
@@ -181,6 +279,24 @@ TEST_F(MailCheck, AChangeInALinkedProfileSettles) {
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right)
         << change << " gives " << found.accounts[0].value;
     EXPECT_EQ(found.accounts[0].change, "");
+}
+
+// The change line, put into user.js exactly as printed (its statements on one line), is what the check reads back.
+TEST_F(MailCheck, AChangePastedAsPrintedSettles) {
+    mailcheck::ClientFindings found =
+        Thunderbird(kIdentity +
+                    "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                    "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n");
+    ASSERT_EQ(found.accounts.size(), 1u);
+    const std::string printed = found.accounts[0].change;
+    ASSERT_EQ(printed.rfind(mailcheck::kThunderbirdWhere, 0), 0u) << printed;
+    dir.Write("tb/p/user.js", printed.substr(mailcheck::kThunderbirdWhere.size()) + "\n");
+    found = mailcheck::ReadThunderbird(Places(dir.Path("tb"), dir.Path()), MakeTargets());
+    ASSERT_EQ(found.accounts.size(), 1u);
+    EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right)
+        << printed << " gives " << found.accounts[0].value;
+    EXPECT_EQ(found.accounts[0].change, "");
+    EXPECT_TRUE(found.problems.empty());
 }
 
 TEST_F(MailCheck, UserJsOverridesPrefsJs) {
