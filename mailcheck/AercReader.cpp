@@ -1,4 +1,6 @@
 // aerc: accounts.conf, one section per account, with signature-cmd taking the place of signature-file.
+#include <map>
+
 #include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
@@ -48,9 +50,17 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
     if (!findings.found) {
         return findings;
     }
+    std::map<std::string, std::size_t> named;
     for (const IniSection& section : file.sections) {
+        ++named[section.name];
+    }
+    // aerc takes a section named twice as one account.
+    for (const IniSection& section : MergedSections(file.sections)) {
         Account account;
         account.name = section.name;
+        if (named[section.name] > 1) {
+            account.notes.push_back(std::to_string(named[section.name]) + std::string(kAercSectionAgain));
+        }
         if (const std::string command = AercValue(section.Value("signature-cmd")); !command.empty()) {
             account.source = Source::kCommand;
             account.value = command;

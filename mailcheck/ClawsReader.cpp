@@ -20,13 +20,22 @@ ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets)
         Account account;
         account.name = section.Value("address", section.Value("account_name", section.name));
         const std::string type = section.Value("signature_type", "0");
-        const std::string signature = section.Value("signature_path", "~/.signature");
+        // Claws Mail puts the home folder for the "~" of its own default only: a path written in accountrc it
+        // takes as it stands, and a command it runs itself, without a shell.
+        const std::string signature =
+            section.Has("signature_path") ? section.Value("signature_path") : ExpandHome("~/.signature", home);
+        const bool file = type != "1" && type != "2";
         if (type == "2") {
             account.notes.push_back(std::string(kClawsInline));
         } else if (!signature.empty()) {
-            // Claws Mail runs a signature command itself, without a shell.
-            account.source = type == "1" ? Source::kProgram : Source::kFile;
-            account.value = type == "1" ? signature : ExpandHome(signature, home);
+            account.source = file ? Source::kFile : Source::kProgram;
+            account.value = signature;
+        }
+        // A file of this folder named from "~": what it needs is the path written out.
+        const std::string expanded = ExpandHome(signature, home);
+        const bool homeUnexpanded = file && expanded != signature && Judge(targets, Source::kFile, expanded).right;
+        if (homeUnexpanded) {
+            account.notes.push_back(std::string(kClawsNoHome));
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
         if (const std::string note = Utf8Note(verdict); !note.empty()) {
@@ -39,7 +48,9 @@ ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets)
         const bool clawsSeparator =
             !section.Has("signature_separator") || !section.Value("signature_separator").empty();
         const CheckedTarget* text = targets.Preferred();
-        const CheckedTarget* written = verdict.right ? verdict.target : text;
+        const CheckedTarget* written = verdict.right    ? verdict.target
+                                       : homeUnexpanded ? Judge(targets, Source::kFile, expanded).target
+                                                        : text;
         std::string separator;
         if (written && written->ownSeparator && clawsSeparator) {
             (verdict.right ? account.notes.push_back(std::string(kClawsTwoSeparators)) : void());
@@ -52,6 +63,8 @@ ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets)
         const std::string where = std::string(kSettingsWhere) + path + std::string(kClawsWhere) + section.name + "]: ";
         if (!verdict.settingsChange.empty()) {
             account.change = verdict.settingsChange;
+        } else if (homeUnexpanded) {
+            account.change = where + "signature_path=" + expanded + separator;
         } else if (!verdict.right && targets.HasSettings() && text && text->kind == CheckedTargetKind::kPlainText) {
             account.change = where + "signature_type=1 and signature_path=" +
                              targets.PrintCommand(text->number == 1 ? 0 : text->number) + separator;

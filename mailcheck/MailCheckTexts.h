@@ -132,6 +132,8 @@ constexpr std::string_view kInPlaceOfHook = ", in place of its ";
 
 // aerc.
 constexpr std::string_view kAerc = "aerc";
+constexpr std::string_view kAercSectionAgain =
+    " sections of this name: aerc takes them as one account, a key's last value over those before it";
 constexpr std::string_view kAercSection = ", section [";
 constexpr std::string_view kAercCannotQuote =
     "the launcher's command for this folder holds ` and \"\"\" besides # or ;, which aerc cannot read back whole: no "
@@ -151,6 +153,9 @@ constexpr std::string_view kEvolutionChoose =
 // Claws Mail.
 constexpr std::string_view kClaws = "Claws Mail";
 constexpr std::string_view kClawsAutoOff = "auto_signature is off: the signature is only inserted by hand";
+constexpr std::string_view kClawsNoHome =
+    "Claws Mail does not put the home folder for the \"~\" of a signature file: it finds no file and gives no "
+    "signature";
 constexpr std::string_view kClawsInline = "the signature is text kept in accountrc (signature_type=2)";
 constexpr std::string_view kClawsWhere = ", with Claws Mail closed, section [";
 constexpr std::string_view kClawsTwoSeparators =

@@ -895,6 +895,40 @@ TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
     }
 }
 
+// Claws Mail takes a file's path as written, "~" and all; aerc takes a section named twice as one account, a later
+// value of a key over an earlier one.
+TEST_F(MailCheck, ClawsAndAercReadAsTheyDo) {
+    dir.Write("launcher", "");
+    std::filesystem::create_directories(dir.Path("xdg/aerc"));
+    std::filesystem::create_directories(dir.Path(".claws-mail"));
+    const mailcheck::CheckedTargets targets = MakeTargets();
+    dir.Write(".claws-mail/accountrc", "[Account: 1]\nsignature_type=0\nsignature_path=~/sig.txt\n");
+    const mailcheck::ClientFindings claws = mailcheck::ReadClaws(dir.Path(), targets);
+    ASSERT_EQ(claws.accounts.size(), 1u);
+    EXPECT_FALSE(mailcheck::Judge(targets, claws.accounts[0].source, claws.accounts[0].value).right);
+    EXPECT_NE(claws.accounts[0].change.find("signature_path=" + dir.Path("sig.txt")), std::string::npos)
+        << claws.accounts[0].change;
+    const std::string print = "signature-cmd = " + targets.PrintCommand() + "\n";
+    const struct {
+        std::string file;
+        std::vector<std::pair<std::string, bool>> accounts;  // name, this folder's
+    } cases[] = {
+        {"[A]\n" + print + "[A]\nsignature-cmd = cat old.sig\n", {{"A", false}}},
+        {"[A]\nsignature-file = old.sig\n[B]\nx = y\n[A]\n" + print, {{"A", true}, {"B", false}}},
+    };
+    for (const auto& c : cases) {
+        dir.Write("xdg/aerc/accounts.conf", c.file);
+        const mailcheck::ClientFindings aerc = mailcheck::ReadAerc(dir.Path("xdg"), dir.Path(), targets);
+        ASSERT_EQ(aerc.accounts.size(), c.accounts.size()) << c.file;
+        for (std::size_t i = 0; i < c.accounts.size(); ++i) {
+            EXPECT_EQ(aerc.accounts[i].name, c.accounts[i].first) << c.file;
+            EXPECT_EQ(mailcheck::Judge(targets, aerc.accounts[i].source, aerc.accounts[i].value).right,
+                      c.accounts[i].second)
+                << c.file;
+        }
+    }
+}
+
 struct FreshnessCase {
     bool rotatorRuns;
     bool automatic;

@@ -33,6 +33,8 @@ CLAWSRC = "[Common]\nenable_aspell=0\ncheck_while_typing=0\n"
 # Setups that users break: the account's signature keys.
 BROKEN = [
     ("another file", "signature_type=0\nsignature_path=~/old.sig\n"),
+    # Nor for a file: the path needs writing out.
+    ("this folder's file from ~", "signature_type=0\nsignature_path=~/.config/orvo95/signature.txt\n"),
     # Claws Mail runs a command itself: no shell puts the home folder for ~ or takes 2>&1.
     ("a shell's command line", "signature_type=1\nsignature_path=orvo95-launcher -C ~/.config/orvo95 --print 2>&1\n"),
     ("Claws Mail's separator over the header's", "signature_type=1\nsignature_path=orvo95-launcher -C {orvo} --print\n"),
