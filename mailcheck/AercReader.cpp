@@ -58,9 +58,6 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
     for (const IniSection& section : MergedSections(file.sections)) {
         Account account;
         account.name = section.name;
-        if (named[section.name] > 1) {
-            account.notes.push_back(std::to_string(named[section.name]) + std::string(kAercSectionAgain));
-        }
         if (const std::string command = AercValue(section.Value("signature-cmd")); !command.empty()) {
             account.source = Source::kCommand;
             account.value = command;
@@ -69,6 +66,10 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             account.value = ExpandHome(signature, home);
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
+        // Where a change is to come, which of the sections holds the value that counts.
+        if (!verdict.right && named[section.name] > 1) {
+            account.notes.push_back(std::to_string(named[section.name]) + std::string(kAercSectionAgain));
+        }
         // aerc puts what it is given into a plain-text body as it is.
         const bool html = verdict.right &&
                           (account.source == Source::kCommand ? verdict.run.printsHtml

@@ -31,11 +31,10 @@ ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets)
             account.source = file ? Source::kFile : Source::kProgram;
             account.value = signature;
         }
-        // A file of this folder named from "~": what it needs is the path written out.
-        const std::string expanded = ExpandHome(signature, home);
-        const bool homeUnexpanded = file && expanded != signature && Judge(targets, Source::kFile, expanded).right;
-        if (homeUnexpanded) {
-            account.notes.push_back(std::string(kClawsNoHome));
+        // A file of this folder named from "~" needs its path written out; the change below gives the better recipe.
+        if (const std::string expanded = ExpandHome(signature, home);
+            file && expanded != signature && Judge(targets, Source::kFile, expanded).right) {
+            account.notes.push_back(std::string(kClawsNoHome) + expanded);
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
         if (const std::string note = Utf8Note(verdict); !note.empty()) {
@@ -48,9 +47,7 @@ ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets)
         const bool clawsSeparator =
             !section.Has("signature_separator") || !section.Value("signature_separator").empty();
         const CheckedTarget* text = targets.Preferred();
-        const CheckedTarget* written = verdict.right    ? verdict.target
-                                       : homeUnexpanded ? Judge(targets, Source::kFile, expanded).target
-                                                        : text;
+        const CheckedTarget* written = verdict.right ? verdict.target : text;
         std::string separator;
         if (written && written->ownSeparator && clawsSeparator) {
             (verdict.right ? account.notes.push_back(std::string(kClawsTwoSeparators)) : void());
@@ -63,8 +60,6 @@ ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets)
         const std::string where = std::string(kSettingsWhere) + path + std::string(kClawsWhere) + section.name + "]: ";
         if (!verdict.settingsChange.empty()) {
             account.change = verdict.settingsChange;
-        } else if (homeUnexpanded) {
-            account.change = where + "signature_path=" + expanded + separator;
         } else if (!verdict.right && targets.HasSettings() && text && text->kind == CheckedTargetKind::kPlainText) {
             account.change = where + "signature_type=1 and signature_path=" +
                              targets.PrintCommand(text->number == 1 ? 0 : text->number) + separator;

@@ -155,7 +155,7 @@ constexpr std::string_view kClaws = "Claws Mail";
 constexpr std::string_view kClawsAutoOff = "auto_signature is off: the signature is only inserted by hand";
 constexpr std::string_view kClawsNoHome =
     "Claws Mail does not put the home folder for the \"~\" of a signature file: it finds no file and gives no "
-    "signature";
+    "signature; written out, the path is ";
 constexpr std::string_view kClawsInline = "the signature is text kept in accountrc (signature_type=2)";
 constexpr std::string_view kClawsWhere = ", with Claws Mail closed, section [";
 constexpr std::string_view kClawsTwoSeparators =

@@ -906,8 +906,10 @@ TEST_F(MailCheck, ClawsAndAercReadAsTheyDo) {
     const mailcheck::ClientFindings claws = mailcheck::ReadClaws(dir.Path(), targets);
     ASSERT_EQ(claws.accounts.size(), 1u);
     EXPECT_FALSE(mailcheck::Judge(targets, claws.accounts[0].source, claws.accounts[0].value).right);
-    EXPECT_NE(claws.accounts[0].change.find("signature_path=" + dir.Path("sig.txt")), std::string::npos)
-        << claws.accounts[0].change;
+    const auto& notes = claws.accounts[0].notes;
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                            [&](const std::string& n) { return n.ends_with("the path is " + dir.Path("sig.txt")); }));
+    EXPECT_NE(claws.accounts[0].change, "");
     const std::string print = "signature-cmd = " + targets.PrintCommand() + "\n";
     const struct {
         std::string file;
