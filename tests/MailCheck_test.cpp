@@ -768,6 +768,16 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
                      Repeated("user_pref(\"mail.identity.id1.useremail\", \"a@b\");\n", 20000));
          },
          "the check stopped reading this client's files after ", true},
+        {"half a million broken preferences, then one longer than the check keeps",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.thunderbird/p"));
+             d.Write("home/.thunderbird/profiles.ini", "[Profile0]\nPath=p\n");
+             d.Write("home/.thunderbird/p/prefs.js", Repeated("user_pref(\"mail.identity.id1.x\", ;\n", 500000) +
+                                                         "user_pref(\"mail.identity.id1.useremail\", \"" +
+                                                         std::string(20u << 20, 'x') + "\");");
+         },
+         "statements with a string longer than the check reads (16 MB), not read though Thunderbird takes them: 1",
+         true},
         {"a million aerc accounts",
          [](const TempDir& d) {
              std::filesystem::create_directories(d.Path("home/.config/aerc"));
