@@ -34,6 +34,7 @@ constexpr std::string_view kOutlookSetFilesEnd = ")";
 constexpr std::string_view kIsTarget = ": this folder's ";
 constexpr std::string_view kIsPrint = ": this folder's launcher --print";
 constexpr std::string_view kNotTarget = ": none of this folder's signatures";
+constexpr std::string_view kCannotPlace = ": the check cannot tell which file that is";
 constexpr std::string_view kPrintElsewhere =
     ": this launcher's --print, but run in the mail client's working folder, not this one";
 constexpr std::string_view kPrintOf = " of ";
@@ -104,7 +105,7 @@ constexpr std::string_view kLongPrefs = "statements with a string longer than th
 constexpr std::string_view kLongPrefsEnd = " MB), not read though Thunderbird takes them: ";
 constexpr std::string_view kUnknownFolderKey = "sig_file-rel starts from [";
 constexpr std::string_view kUnknownFolderKeyEnd =
-    "], a folder the check cannot tell: Thunderbird takes the file there where its directory service knows that "
+    "], a folder the check cannot place: Thunderbird takes the file there where its directory service knows that "
     "name, else the one of sig_file";
 constexpr std::string_view kFileCut = "longer than the check reads (";
 constexpr std::string_view kFileCutEnd = " bytes): the rest is not looked at";

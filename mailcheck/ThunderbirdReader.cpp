@@ -201,7 +201,7 @@ Account IdentityAccount(const std::string& id, const ProfilePrefs& prefs, const 
         file = absolute ? *absolute : "";
     }
     if (pref("attach_signature", "false") == "true" && !file.empty()) {
-        account.source = Source::kFile;
+        account.source = found.unknownKey.empty() ? Source::kFile : Source::kUnplacedFile;
         account.value = file;
     } else if (pref("attach_signature", "false") != "true") {
         account.notes.push_back(std::string(kAttachOff));

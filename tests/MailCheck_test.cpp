@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
                                    "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
                                    "user_pref(\"mail.identity.id1.sig_file-rel\", \"[XYZ]sig.txt\");\n",
-                       mailcheck::Source::kFile, false, 0},
+                       mailcheck::Source::kUnplacedFile, false, 0},
         // The default identity's preferences fill what an identity lacks, but not its file.
         PreferenceCase{"DefaultAttaches",
                        kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
@@ -908,6 +908,9 @@ TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
 // Claws Mail takes a file's path as written, "~" and all; aerc takes a section named twice as one account, a later
 // value of a key over an earlier one.
 TEST_F(MailCheck, ClawsAndAercReadAsTheyDo) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "aerc and Claws Mail are read where they run";
+    }
     dir.Write("launcher", "");
     std::filesystem::create_directories(dir.Path("xdg/aerc"));
     std::filesystem::create_directories(dir.Path(".claws-mail"));
