@@ -1,12 +1,10 @@
 // Thunderbird: the profiles in profiles.ini, and in each profile the identities' signature preferences from
 // prefs.js and then user.js, read as Thunderbird reads them at its start.
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "engine/forms/Letters.h"
 #include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"

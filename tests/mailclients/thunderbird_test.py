@@ -402,6 +402,10 @@ class Thunderbird(DesktopClientTest):
              'user_pref("mail.identity.id1.attach_signature", true);\n'
              'user_pref("mail.identity.id1.sig_file", "%s");\n'
              'user_pref("mail.identity.id1.sig_file-rel", "[ProfLD]old.txt");\n' % ours, ""),
+            ("a relative file from a folder the check cannot place",
+             'user_pref("mail.identity.id1.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n'
+             'user_pref("mail.identity.id1.sig_file-rel", "[XYZ]old.txt");\n' % ours, ""),
         ]
         for name, user_js, prefs_js in working + broken:
             with self.subTest(name=name):
