@@ -31,13 +31,22 @@ ClientFindings ReadClaws(const std::string& home, const CheckedTargets& targets)
         Account account;
         account.name = section.Value("address", section.Value("account_name", section.name));
         const std::string type = section.Value("signature_type", "0");
-        const std::string signature = section.Value("signature_path", "~/.signature");
+        // Claws Mail puts the home folder for the "~" of its own default only: a path written in accountrc it
+        // takes as it stands, and a command it runs itself, without a shell.
+        const std::string signature =
+            section.Has("signature_path") ? section.Value("signature_path") : ExpandHome("~/.signature", home);
+        const bool file = type != "1" && type != "2";
         if (type == "2") {
             account.notes.push_back(std::string(kClawsInline));
         } else if (!signature.empty()) {
             // Claws Mail runs a signature command itself, without a shell.
-            account.source = type == "1" ? Source::kProgram : Source::kFile;
-            account.value = type == "1" ? signature : ClawsFile(signature, home);
+            account.source = file ? Source::kFile : Source::kProgram;
+            account.value = file ? ClawsFile(signature, home) : signature;
+        }
+        // A file of this folder named from "~" needs its path written out; the change below gives the better recipe.
+        if (const std::string expanded = ExpandHome(signature, home);
+            file && expanded != signature && Judge(targets, Source::kFile, expanded).right) {
+            account.notes.push_back(std::string(kClawsNoHome) + expanded);
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
         if (const std::string note = Utf8Note(verdict); !note.empty()) {

@@ -16,7 +16,6 @@ std::int64_t NowMilliseconds() {
         .count();
 }
 
-// A line's text without the carriage return that a CR LF line end leaves before the line feed.
 std::string_view WithoutCarriageReturn(std::string_view line) {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
 }
@@ -72,30 +71,15 @@ bool ReadBudget::Keep(std::size_t bytes) {
     return !Spent();
 }
 
-FileRead ReadLines(const std::string& path,
-                   const std::function<void(std::string_view line, std::size_t number)>& onLine,
-                   std::uint64_t mostBytes, ReadBudget* budget) {
+FileRead ReadPieces(const std::string& path, const std::function<bool(std::string_view piece)>& onPiece,
+                    std::uint64_t mostBytes, ReadBudget* budget) {
     FileRead read;
     platform::File file = platform::File::OpenForSharedReading(path, read.error);
     if (read.error != platform::kNoError) {
         return read;
     }
     std::vector<char> buffer(1u << 16);
-    std::string line;
-    bool lineCut = false;
-    std::size_t number = 0;
     std::uint64_t total = 0;
-    bool stopped = false;
-    auto endLine = [&] {
-        line.resize(WithoutCarriageReturn(line).size());
-        if (budget && !budget->TakeLine()) {
-            stopped = read.cut = true;
-            return;
-        }
-        onLine(line, ++number);
-        line.clear();
-        lineCut = false;
-    };
     while (std::size_t got = file.Read(buffer.data(), buffer.size())) {
         if (budget && !budget->TakeBytes(got)) {
             read.cut = true;
@@ -106,24 +90,55 @@ FileRead ReadLines(const std::string& path,
             read.cut = true;
         }
         total += got;
-        for (std::size_t i = 0; i < got && !stopped; ++i) {
-            const char c = buffer[i];
-            if (c == '\n') {
-                endLine();
-            } else if (line.size() < kMostLineBytes) {
-                line.push_back(c);
-            } else {
-                lineCut = true;
-            }
+        if (!onPiece(std::string_view(buffer.data(), got))) {
+            read.cut = true;
+            break;
         }
-        if (read.cut || stopped) {
+        if (read.cut) {
             break;
         }
     }
+    read.error = file.ReadError();
+    return read;
+}
+
+FileRead ReadLines(const std::string& path,
+                   const std::function<void(std::string_view line, std::size_t number)>& onLine,
+                   std::uint64_t mostBytes, ReadBudget* budget) {
+    std::string line;
+    bool lineCut = false;
+    std::size_t number = 0;
+    bool stopped = false;
+    auto endLine = [&] {
+        line.resize(WithoutCarriageReturn(line).size());
+        if (budget && !budget->TakeLine()) {
+            stopped = true;
+            return;
+        }
+        onLine(line, ++number);
+        line.clear();
+        lineCut = false;
+    };
+    FileRead read = ReadPieces(
+        path,
+        [&](std::string_view piece) {
+            for (std::size_t i = 0; i < piece.size() && !stopped; ++i) {
+                const char c = piece[i];
+                if (c == '\n') {
+                    endLine();
+                } else if (line.size() < kMostLineBytes) {
+                    line.push_back(c);
+                } else {
+                    lineCut = true;
+                }
+            }
+            return !stopped;
+        },
+        mostBytes, budget);
     if (!stopped && (!line.empty() || lineCut)) {
         endLine();
     }
-    read.error = file.ReadError();
+    read.cut = read.cut || stopped;
     return read;
 }
 

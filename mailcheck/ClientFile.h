@@ -56,6 +56,11 @@ struct FileRead {
     bool cut = false;                                  // the file is longer than kMostBytes
 };
 
+// Hands the file at path to onPiece piece by piece, as far as budget (where one is given) allows, and stops where
+// onPiece returns false: a file it stops in counts as cut.
+FileRead ReadPieces(const std::string& path, const std::function<bool(std::string_view piece)>& onPiece,
+                    std::uint64_t mostBytes = kMostBytes, ReadBudget* budget = nullptr);
+
 // Hands each line of the file at path (its line end dropped, numbered from 1) to onLine, as far as budget (where
 // one is given) allows: a file it stops in counts as cut.
 FileRead ReadLines(const std::string& path,

@@ -98,8 +98,12 @@ TEST(MailSetup, ThunderbirdsPreferencesOfTheSetupGoBackToTheirLinesBefore) {
     const std::string userJs = "user_pref(\"x\", 1);\n// " + std::string(mailsetup::kBlockBegin) +
                                "\nuser_pref(\"a\", \"ours\");\nuser_pref(\"b\", true);\nuser_pref(\"c\", true);\n// " +
                                std::string(mailsetup::kBlockEnd) + "\n";
-    const Lines ours = mailsetup::BlockPreferences(userJs);
-    EXPECT_EQ(ours, (Lines{{"a", "\"ours\""}, {"b", "true"}, {"c", "true"}}));
+    const std::vector<mailcheck::Preference> ours = mailsetup::BlockPreferences(userJs);
+    Lines read;
+    for (const mailcheck::Preference& pref : ours) {
+        read.emplace_back(pref.name, pref.isString ? "\"" + pref.value + "\"" : pref.value);
+    }
+    EXPECT_EQ(read, (Lines{{"a", "\"ours\""}, {"b", "true"}, {"c", "true"}}));
     const std::string before = "user_pref(\"a\", \"old\");\r\nuser_pref(\"c\", false);\r\n";
     // a had a line before, b none; c the user changed since; x and the rest are Thunderbird's.
     const std::string now =
