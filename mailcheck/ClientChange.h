@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,13 @@ enum class ChangeKind {
     kRcLines,      // mutt, neomutt: whole lines in the file the user's settings start from (the keys only)
     kIniKeys,      // aerc, Claws Mail: keys of one section of the client's key file
     kSettingsKey,  // a [Files] key of this folder's settings file
+    // Outlook: values of an account's registry key (file: the key's path under HKEY_CURRENT_USER), each the name
+    // of a signature, kept as the value is (text, or UTF-16 bytes in a binary value)
+    kRegistryValues,
 };
+
+// The start of a kRegistryValues change's file: the key's path under it follows.
+constexpr std::string_view kUserRegistryRoot = "HKEY_CURRENT_USER\\";
 
 struct ClientChange {
     ChangeKind kind = ChangeKind::kNone;

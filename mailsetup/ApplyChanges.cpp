@@ -10,6 +10,7 @@
 #include "mailcheck/Targets.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/EditedText.h"
+#include "mailsetup/OutlookAccounts.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/ErrorText.h"
@@ -122,6 +123,12 @@ bool ChangeFile(const std::string& client, const std::string& file,
 
 bool AlreadySo(const std::vector<mailcheck::ClientChange>& changes) {
     for (const auto& [file, ofFile] : ByFile(changes)) {
+        if (IsRegistryKey(file)) {
+            if (!RegistryAlreadySo(file, ofFile)) {
+                return false;
+            }
+            continue;
+        }
         platform::ErrorNumber error = platform::kNoError;
         const std::optional<std::string> before = ReadWholeFile(file, error);
         if (error != platform::kNoError || EditedFile(before, ofFile) != before) {
@@ -155,9 +162,19 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
             return false;
         }
     }
+    // Outlook takes its accounts' signatures in when it starts and writes them back: nothing of it while it runs,
+    // not even the settings file's new target, which the accounts are to take together with it.
+    if (client == mailcheck::kOutlook && OutlookRuns()) {
+        for (const auto& file : files) {
+            say(std::string(kOutlookRuns) + file.first);
+        }
+        return false;
+    }
     bool all = true;
     for (const auto& [file, ofFile] : files) {
-        all = ChangeFile(client, file, ofFile, recordPath, entries, say) && all;
+        all = (IsRegistryKey(file) ? ChangeRegistryKey(client, file, ofFile, recordPath, entries, say)
+                                   : ChangeFile(client, file, ofFile, recordPath, entries, say)) &&
+              all;
     }
     return all;
 }

@@ -29,6 +29,7 @@ std::optional<std::string> Edited(const std::string& contents, const mailcheck::
             }
             return updated;
         }
+        case mailcheck::ChangeKind::kRegistryValues:  // no file: the registry's own calls make it
         case mailcheck::ChangeKind::kNone:
             break;
     }

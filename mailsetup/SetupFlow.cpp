@@ -40,6 +40,9 @@ std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& 
             say(std::string(kByHand));
             byHand = true;
         } else {
+            if (account.firstEdit.kind != mailcheck::ChangeKind::kNone) {
+                changes.push_back(account.firstEdit);
+            }
             changes.push_back(account.edit);
         }
     }

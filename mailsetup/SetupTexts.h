@@ -32,6 +32,9 @@ constexpr std::string_view kCannotWriteEnd = "): ";
 constexpr std::string_view kThunderbirdRuns =
     "  Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run the setup "
     "again; nothing changed in ";
+constexpr std::string_view kOutlookRuns =
+    "  Outlook is running, and it reads its accounts' signatures when it starts and writes them back: close Outlook "
+    "first, then run the setup again; nothing changed in ";
 constexpr std::string_view kClawsByHand =
     "  Claws Mail writes accountrc when it ends, and the setup cannot yet tell whether it runs: close Claws Mail and "
     "make the change by hand; nothing changed in ";

@@ -927,7 +927,8 @@ TEST_F(OutlookRegistry, AForcedSignatureIsMadeThisFoldersByATargetOfItsName) {
         << report;
 }
 
-// A new target is advised at the first key the settings leave free, and at none when all are in use.
+// A new target is advised at the first key the settings leave free, and at none when all are in use; its name is
+// one that no signature of Outlook's folder has.
 TEST_F(OutlookRegistry, ANewTargetIsAdvisedAtAFreeKeyOnly) {
     for (const int used : {6, 7}) {
         std::string keys = "[Files]\r\nSigFile=" + dir.Path("elsewhere.txt") + "\r\n";
@@ -941,7 +942,10 @@ TEST_F(OutlookRegistry, ANewTargetIsAdvisedAtAFreeKeyOnly) {
             EXPECT_EQ(report.find("Sig" + std::to_string(number) + "File=outlook:"), std::string::npos) << report;
         }
         if (used == 6) {
-            EXPECT_NE(report.find("change: in Orvo.ini, Sig9File=outlook:NAME"), std::string::npos) << report;
+            // Named as no signature of the folder is: Orvo.txt is there.
+            EXPECT_NE(report.find("change: in Orvo.ini, Sig9File=outlook:Orvo2, which writes its .htm, .rtf and .txt in "),
+                      std::string::npos)
+                << report;
         } else {
             EXPECT_NE(report.find("every key from Sig3File to Sig9File names a target already"), std::string::npos)
                 << report;
