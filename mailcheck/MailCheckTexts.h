@@ -173,8 +173,8 @@ constexpr std::string_view kOutlookChooseStart = "in Outlook, File > Options > M
 constexpr std::string_view kOutlookInFolder = "in Orvo.ini, ";
 constexpr std::string_view kOutlookForcedTarget = "=outlook:";
 constexpr std::string_view kOutlookInFolderMiddle = ", which writes its .htm, .rtf and .txt in ";
-constexpr std::string_view kOutlookInFolderEnd = ", then choose it in Outlook, File > Options > Mail > Signatures, "
-                                                 "for the account: ";
+constexpr std::string_view kOutlookInFolderEnd =
+    ", then choose it in Outlook, File > Options > Mail > Signatures, for the account: ";
 // The name of a new outlook: target, with a number after it where a set of that name is there already.
 constexpr std::string_view kOutlookNewSetName = "Orvo";
 constexpr std::string_view kOutlookForcedTargetMiddle = ", which writes the signature MailSettings forces in ";

@@ -82,7 +82,8 @@ struct SignatureValue {
 // The account choosing signature: the change line and, for the setup, the registry value it sets.
 void ChooseSet(Account& account, const SignatureValue& value, const std::string& signature) {
     account.change = std::string(kOutlookChooseStart) + signature;
-    account.edit = {ChangeKind::kRegistryValues, std::string(kUserRegistryRoot) + value.key, "", {{value.name, signature}}};
+    account.edit = {
+        ChangeKind::kRegistryValues, std::string(kUserRegistryRoot) + value.key, "", {{value.name, signature}}};
 }
 
 // What would make the account take this folder's signature. Where MailSettings forces a signature, only a set of
@@ -90,8 +91,8 @@ void ChooseSet(Account& account, const SignatureValue& value, const std::string&
 // administrator gives. Otherwise choosing the set or file this folder writes into Outlook's folder, else a new
 // target there and choosing that. No change where it would take a target key and none is free (the account then
 // gets a note instead, since overwriting a target is no fix).
-void OutlookChange(Account& account, const SignatureValue& value, const std::string& folder,
-                   const std::string& forced, const Targets& targets) {
+void OutlookChange(Account& account, const SignatureValue& value, const std::string& folder, const std::string& forced,
+                   const Targets& targets) {
     if (forced.empty()) {
         for (const Target& target : targets.Files()) {
             if (target.kind == TargetKind::kOutlook && targets.OutlookTarget(folder, target.outlookName)) {
@@ -121,8 +122,10 @@ void OutlookChange(Account& account, const SignatureValue& value, const std::str
     account.change = std::string(kOutlookInFolder) + *key + std::string(kOutlookForcedTarget) + name +
                      std::string(kOutlookInFolderMiddle) + folder + std::string(kOutlookInFolderEnd) + name;
     if (targets.HasSettings()) {
-        account.firstEdit = {
-            ChangeKind::kSettingsKey, targets.SettingsPath(), "", {{*key, std::string(kOutlookForcedTarget.substr(1)) + name}}};
+        account.firstEdit = {ChangeKind::kSettingsKey,
+                             targets.SettingsPath(),
+                             "",
+                             {{*key, std::string(kOutlookForcedTarget.substr(1)) + name}}};
     } else {
         account.edit = {};
     }
@@ -214,9 +217,8 @@ ClientFindings ReadOutlook(const std::string& appData, const Targets& targets) {
                     continue;
                 }
                 name = std::string(kOutlookVersion) + version + ", " + profile + ": " + name;
-                findings.accounts.push_back(SignatureUse(name + std::string(kOutlookNew),
-                                                         {key, std::string(kOutlookNewValue)}, folder, forcedNew,
-                                                         targets));
+                findings.accounts.push_back(SignatureUse(
+                    name + std::string(kOutlookNew), {key, std::string(kOutlookNewValue)}, folder, forcedNew, targets));
                 findings.accounts.push_back(SignatureUse(name + std::string(kOutlookReply),
                                                          {key, std::string(kOutlookReplyValue)}, folder, forcedReply,
                                                          targets));

@@ -142,9 +142,9 @@ bool ChangeRegistryKey(const std::string& client, const std::string& key,
             more = true;
         }
     }
-    const std::string copy = first ? BackupPath(engine::PathInFolder(mailcheck::FolderOf(recordPath),
-                                                                     std::string(kCopyName)))
-                                   : held->backup;
+    const std::string copy =
+        first ? BackupPath(engine::PathInFolder(mailcheck::FolderOf(recordPath), std::string(kCopyName)))
+              : held->backup;
     if (more && (error = ReplaceWholeFile(copy, RegistryFileText(key, kept))) != platform::kNoError) {
         say(CannotWrite(copy, error));
         return false;

@@ -17,8 +17,9 @@ struct KeptValue {
     bool operator==(const KeptValue&) const = default;
 };
 
-// The file (UTF-16 little-endian behind its mark, as regedit writes) for values of key (a full path, HKEY_CURRENT_USER\...): each value as its type and bytes (hex:, or
-// hex(N): for another type than binary), "=-" for one that was not there, which an import removes.
+// The file (UTF-16 little-endian behind its mark, as regedit writes) for values of key (a full path,
+// HKEY_CURRENT_USER\...): each value as its type and bytes (hex:, or hex(N): for another type than binary), "=-" for
+// one that was not there, which an import removes.
 std::string RegistryFileText(const std::string& key, const std::vector<KeptValue>& values);
 
 // The values of a file RegistryFileText wrote; nothing where file is not one.

@@ -35,7 +35,7 @@ struct RawRegistryValue {
 };
 constexpr std::uint32_t kRegistryText = 1;        // REG_SZ: UTF-16 with its closing zero
 constexpr std::uint32_t kRegistryExpandText = 2;  // REG_EXPAND_SZ: the same, environment variables put in on reading
-constexpr std::uint32_t kRegistryBinary = 3;  // REG_BINARY
+constexpr std::uint32_t kRegistryBinary = 3;      // REG_BINARY
 
 // The value name of key as it is kept; none where the key or the value is absent.
 std::optional<RawRegistryValue> UserRegistryRawValue(const std::string& key, const std::string& name);

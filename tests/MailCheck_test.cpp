@@ -943,8 +943,9 @@ TEST_F(OutlookRegistry, ANewTargetIsAdvisedAtAFreeKeyOnly) {
         }
         if (used == 6) {
             // Named as no signature of the folder is: Orvo.txt is there.
-            EXPECT_NE(report.find("change: in Orvo.ini, Sig9File=outlook:Orvo2, which writes its .htm, .rtf and .txt in "),
-                      std::string::npos)
+            EXPECT_NE(
+                report.find("change: in Orvo.ini, Sig9File=outlook:Orvo2, which writes its .htm, .rtf and .txt in "),
+                std::string::npos)
                 << report;
         } else {
             EXPECT_NE(report.find("every key from Sig3File to Sig9File names a target already"), std::string::npos)

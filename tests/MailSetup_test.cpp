@@ -185,9 +185,9 @@ TEST(MailSetup, RegistryCopyKeepsEveryTypeAndByte) {
         return wide;
     };
     const std::string start = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n";
-    for (const std::string& wrong : {std::string("Windows Registry Editor Version 5.00\r\n"), start,
-                                     start + "\"a\"=hex:4f,0\r\n", start + "\"a\"=hex(x):00\r\n",
-                                     start + "\"a\"=\"text\"\r\n", start + "\"a=-\r\n"}) {
+    for (const std::string& wrong :
+         {std::string("Windows Registry Editor Version 5.00\r\n"), start, start + "\"a\"=hex:4f,0\r\n",
+          start + "\"a\"=hex(x):00\r\n", start + "\"a\"=\"text\"\r\n", start + "\"a=-\r\n"}) {
         EXPECT_EQ(mailsetup::ReadRegistryFileText(wrong), std::nullopt) << wrong;
         if (wrong != start) {
             EXPECT_EQ(mailsetup::ReadRegistryFileText(utf16(wrong)), std::nullopt) << wrong;

@@ -2,7 +2,6 @@
 // pointed at this folder's outlook: target, read back with Wine's own reg export, and every value put back byte for
 // byte by --undo-setup; nothing changed while Outlook runs.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <chrono>
@@ -150,8 +149,8 @@ TEST_F(OutlookSetup, EveryAccountTakesTheNewTargetAndUndoPutsEveryValueBack) {
     EXPECT_NE(Said(setup).find(std::string(mailsetup::kNoTerminal)), std::string::npos) << Said(setup);
     EXPECT_EQ(Exported(), before);
 
-    const testing_support::ProgramResult made = RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}},
-                                                           {"--setup", "--yes"});
+    const testing_support::ProgramResult made =
+        RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}}, {"--setup", "--yes"});
     const std::string said = Said(made);
     EXPECT_NE(said.find("changed: " + kAccounts + "00000002 (as it was: " + dir.Path("Outlook.reg.orvo95-")),
               std::string::npos)
@@ -164,8 +163,8 @@ TEST_F(OutlookSetup, EveryAccountTakesTheNewTargetAndUndoPutsEveryValueBack) {
     EXPECT_EQ(ExportedValue(after, "00000003", "Reply-Forward Signature"), Wide(kOrvoBinary));
     EXPECT_EQ(ExportedValue(after, "00000003", "Account Name"), ExportedValue(before, "00000003", "Account Name"));
 
-    const testing_support::ProgramResult again = RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}},
-                                                            {"--setup", "--yes"});
+    const testing_support::ProgramResult again =
+        RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}}, {"--setup", "--yes"});
     EXPECT_NE(Said(again).find(std::string(mailsetup::kNothingToChange)), std::string::npos) << Said(again);
     EXPECT_EQ(Exported(), after);
     EXPECT_EQ(dir.Read("Orvo.ini"), WithTarget(settingsBefore));
@@ -194,8 +193,7 @@ TEST_F(OutlookSetup, TheDatedCopyImportsAsTheValuesWere) {
     EXPECT_EQ(Exported(), before);
     // Put back by hand, the values are no longer the setup's: its undo leaves them and says so.
     const testing_support::ProgramResult undone = Launcher("--undo-setup");
-    EXPECT_NE(Said(undone).find(std::string(mailsetup::kChangedSince) + kAccounts), std::string::npos)
-        << Said(undone);
+    EXPECT_NE(Said(undone).find(std::string(mailsetup::kChangedSince) + kAccounts), std::string::npos) << Said(undone);
     EXPECT_EQ(Exported(), before);
 }
 
@@ -207,16 +205,16 @@ TEST_F(OutlookSetup, NothingChangesWhileOutlookRuns) {
     testing_support::ChildProcess running(outlook, "");
     const std::string before = Exported();
     const std::string settingsBefore = dir.Read("Orvo.ini");
-    const testing_support::ProgramResult refused = RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}},
-                                                              {"--setup", "--yes"});
+    const testing_support::ProgramResult refused =
+        RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}}, {"--setup", "--yes"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(Said(refused).find(std::string(mailsetup::kOutlookRuns) + kAccounts + "00000002"), std::string::npos)
         << Said(refused);
     EXPECT_EQ(Exported(), before);
     EXPECT_EQ(dir.Read("Orvo.ini"), settingsBefore);
     running.Kill(0);
-    const testing_support::ProgramResult made = RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}},
-                                                           {"--setup", "--yes"});
+    const testing_support::ProgramResult made =
+        RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}}, {"--setup", "--yes"});
     EXPECT_NE(Exported(), before) << Said(made);
 }
 

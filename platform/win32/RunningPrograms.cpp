@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+// After windows.h, whose types it uses.
 #include <tlhelp32.h>
 
 #include "platform/win32/WideText.h"
