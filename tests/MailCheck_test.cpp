@@ -30,6 +30,7 @@
 
 #include "platform/RotatorLock.h"
 #include "platform/SignaturesFolder.h"
+#include "support/win32/UserRegistry.h"
 #include "toolkit/SingleInstance.h"
 #endif
 
@@ -838,16 +839,11 @@ protected:
         Binary(account, L"Reply-Forward Signature", L"Old");
     }
     ~OutlookRegistry() override { RegDeleteTreeW(HKEY_CURRENT_USER, kOffice); }
-    // Outlook keeps the names of signatures as UTF-16 bytes with their closing zero, in binary values.
     static void Binary(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
-        Set(key, name, REG_BINARY, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        testing_support::SetOutlookBinary(key, name, text);
     }
     static void Set(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, std::size_t size) {
-        HKEY open = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &open, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(open, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
-        RegCloseKey(open);
+        testing_support::SetUserValue(key, name, type, data, size);
     }
     std::string Report() const {
         std::size_t findings = 0;

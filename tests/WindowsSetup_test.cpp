@@ -15,6 +15,7 @@
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/win32/ProcessStart.h"
+#include "support/win32/UserRegistry.h"
 
 namespace {
 
@@ -97,14 +98,10 @@ protected:
     ~OutlookSetup() override { RegDeleteTreeW(HKEY_CURRENT_USER, kOffice); }
 
     static void Binary(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
-        Set(key, name, REG_BINARY, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        testing_support::SetOutlookBinary(key, name, text);
     }
     static void Set(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, std::size_t size) {
-        HKEY open = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &open, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(open, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
-        RegCloseKey(open);
+        testing_support::SetUserValue(key, name, type, data, size);
     }
 
     // Runs Wine's reg.exe with arguments until it ends; its exit code.
