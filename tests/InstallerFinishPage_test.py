@@ -7,6 +7,7 @@ Arguments: the installer and the Wine prefix. Wine, the display and xdotool come
 """
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -16,9 +17,10 @@ installer, prefix = sys.argv[1], pathlib.Path(sys.argv[2]).resolve()
 env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
 OFFICE = r'HKCU\Software\Microsoft\Office\16.0'
 ACCOUNT = OFFICE + r'\Outlook\Profiles\Outlook\9375CFF0413111d3B88A00104B2A6676\00000002'
-TITLE = r'^Orvo95 2\.1 Setup$'
+VERSION = re.escape(re.search(r'Orvo95-([0-9.]+)-setup', pathlib.Path(installer).name).group(1))
+TITLE = r'^Orvo95 ' + VERSION + ' Setup$'
 # The launcher's box (xdotool takes a title as a regular expression).
-BOX_TITLE = r'^Orvo95 2\.1 \(c\)'
+BOX_TITLE = r'^Orvo95 ' + VERSION + r' \(c\)'
 failures = []
 
 
