@@ -18,9 +18,9 @@ env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG='-all', WINEDLLOVERRIDE
 OFFICE = r'HKCU\Software\Microsoft\Office\16.0'
 ACCOUNT = OFFICE + r'\Outlook\Profiles\Outlook\9375CFF0413111d3B88A00104B2A6676\00000002'
 VERSION = re.escape(re.search(r'Orvo95-([0-9.]+)-setup', pathlib.Path(installer).name).group(1))
-TITLE = r'^Orvo95 ' + VERSION + ' Setup$'
+TITLE = 'Orvo95 ' + VERSION + ' Setup'
 # The launcher's box (xdotool takes a title as a regular expression).
-BOX_TITLE = r'^Orvo95 ' + VERSION + r' \(c\)'
+BOX_TITLE = 'Orvo95 ' + VERSION + r' \(c\) '
 failures = []
 
 
@@ -77,8 +77,11 @@ def install(install_dir, take_setup):
     if window is None:
         run.kill()
         return
-    keys(window, 'Return', 'Return', 'Return')
-    time.sleep(8)
+    # Each page takes its time to come up under Wine: a key sent sooner goes to the page before.
+    for _ in range(3):
+        keys(window, 'Return')
+        time.sleep(2)
+    time.sleep(6)
     # Focus starts on the rotator's box; Tab goes on to the documentation's, then to the setup's.
     keys(window, 'space', 'Tab', 'space', 'Tab')
     if take_setup:
