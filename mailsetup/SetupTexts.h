@@ -35,6 +35,9 @@ constexpr std::string_view kThunderbirdRuns =
 constexpr std::string_view kClawsRuns =
     "  Claws Mail is running with these settings (its socket answers): close Claws Mail first, then run the setup "
     "again; nothing changed in ";
+constexpr std::string_view kOutlookRuns =
+    "  Outlook is running, and it reads its accounts' signatures when it starts and writes them back: close Outlook "
+    "first, then run the setup again; nothing changed in ";
 constexpr std::string_view kNoTerminal =
     "The setup asks before it changes a mail client's settings: run it in a terminal, or with --yes to make every "
     "change the check proposes: ";

@@ -7,6 +7,7 @@
 #include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailsetup/ClientLock.h"
+#include "mailsetup/OutlookAccounts.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/ThunderbirdPrefs.h"
@@ -38,6 +39,9 @@ bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& 
 
 // Puts one file back; false, and said why, where it stays as it is.
 bool PutBack(const RecordEntry& entry, const Say& say) {
+    if (IsRegistryKey(entry.file)) {
+        return PutRegistryKeyBack(entry, say);
+    }
     if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(platform::FolderOf(entry.file))) {
         say(std::string(kThunderbirdRuns) + platform::FolderOf(entry.file));
         return false;
