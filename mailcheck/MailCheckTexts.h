@@ -120,6 +120,9 @@ constexpr std::string_view kSourceRelative =
     "home folder: ";
 constexpr std::string_view kMuttRcFolder =
     "a folder, which mutt takes for its settings file and cannot read: it starts with none of the user's settings";
+constexpr std::string_view kMuttVersionUnknown =
+    "no mutt on the search path tells its version: the check reads the unversioned names, and a muttrc-VERSION "
+    "beside one (VERSION as mutt -v gives it) is what mutt reads in its place";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
 constexpr std::string_view kInPlaceOfHook = ", in place of its ";

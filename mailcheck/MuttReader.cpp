@@ -10,6 +10,7 @@
 #include "engine/model/Settings.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/ProgramFile.h"
 #include "mailcheck/Readers.h"
 #include "platform/AsciiCase.h"
 #include "platform/Environment.h"
@@ -450,20 +451,40 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
 ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedTargets& targets) {
     const std::string& h = places.home;
     const std::string& x = places.configHome;
-    // The orders mutt 2.2 and neomutt 2022 take them in, measured: the first that is there is read.
-    const std::vector<std::string> candidates =
+    // mutt takes muttrc-VERSION before muttrc in each of its folders (its manual, "Location of Initialization
+    // Files"); the version is the one built into the mutt the search path finds, read from its bytes, not run.
+    // neomutt has no versioned names (neomutt(1), FILES). The first name that is there is read.
+    const std::string version = neomutt ? "" : MuttVersionOf(platform::ProgramFileOf(std::string(kMutt)));
+    const std::string versioned = version.empty() ? "" : "-" + version;
+    std::vector<std::string> candidates =
         neomutt ? std::vector<std::string>{x + "/neomutt/neomuttrc",  x + "/neomutt/muttrc",
                                            x + "/mutt/neomuttrc",     x + "/mutt/muttrc",
                                            h + "/.neomutt/neomuttrc", h + "/.neomutt/muttrc",
                                            h + "/.mutt/neomuttrc",    h + "/.mutt/muttrc",
                                            h + "/.neomuttrc",         h + "/.muttrc"}
-                : std::vector<std::string>{h + "/.muttrc", h + "/.mutt/muttrc", x + "/mutt/muttrc"};
+                : std::vector<std::string>{};
+    if (!neomutt) {
+        for (const std::string& name : {h + "/.muttrc", h + "/.mutt/muttrc", x + "/mutt/muttrc"}) {
+            if (!versioned.empty()) {
+                candidates.push_back(name + versioned);
+            }
+            candidates.push_back(name);
+        }
+    }
     const std::string client(neomutt ? kNeomutt : kMutt);
-    const std::string systemFile =
-        places.systemConfig.empty() ? "" : places.systemConfig + (neomutt ? "/neomuttrc" : "/Muttrc");
+    std::string systemFile;
+    if (!places.systemConfig.empty()) {
+        const std::string unversioned = places.systemConfig + (neomutt ? "/neomuttrc" : "/Muttrc");
+        systemFile = !versioned.empty() && platform::FileExists(unversioned + versioned) ? unversioned + versioned
+                                                                                          : unversioned;
+    }
     for (const std::string& candidate : candidates) {
         if (platform::FileExists(candidate)) {
-            return ReadMuttFile(client, systemFile, candidate, h, targets);
+            ClientFindings findings = ReadMuttFile(client, systemFile, candidate, h, targets);
+            if (!neomutt && version.empty()) {
+                findings.problems.insert(findings.problems.begin(), std::string(kMuttVersionUnknown));
+            }
+            return findings;
         }
         // mutt takes the first name that is there, a folder too, and then fails; neomutt passes a folder by.
         if (!neomutt && platform::FolderExists(candidate)) {

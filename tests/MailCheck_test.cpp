@@ -37,6 +37,14 @@ namespace {
 
 using testing_support::TempDir;
 
+void SetEnvironment(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
 class MailCheck : public ::testing::Test {
 protected:
     MailCheck() {
@@ -291,11 +299,7 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     };
     const mailcheck::CheckedTargets targets = MakeTargets();
     const std::string home = platform::EnvironmentValue("HOME");
-#ifdef _WIN32
-    _putenv_s("ORVO_TEST_HERE", dir.Path().c_str());
-#else
-    setenv("ORVO_TEST_HERE", dir.Path().c_str(), 1);
-#endif
+    SetEnvironment("ORVO_TEST_HERE", dir.Path());
     auto expand = [&](std::string text) {
         const std::size_t at = text.rfind(" L ") != std::string::npos ? text.rfind(" L ") + 1 : 0;
         if (text.compare(at, 2, "L ") == 0) {
@@ -582,6 +586,50 @@ TEST_F(MailCheck, AFolderNamedAsTheMuttrc) {
     const mailcheck::ClientFindings neomutt = mailcheck::ReadMutt(places, true, MakeTargets());
     ASSERT_EQ(neomutt.accounts.size(), 1u);
     EXPECT_EQ(neomutt.place, dir.Path("home/.neomuttrc"));
+}
+
+// mutt takes muttrc-VERSION before muttrc in each of its folders, VERSION being the one its program was built
+// with; the check reads that from the mutt the search path finds (a file here, never run).
+TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    struct VersionCase {
+        std::vector<std::string> files;  // under home
+        std::string read;
+    };
+    const VersionCase cases[] = {
+        {{".muttrc-9.9.9", ".muttrc"}, ".muttrc-9.9.9"},
+        {{".muttrc-1.0", ".muttrc"}, ".muttrc"},
+        {{".mutt/muttrc-9.9.9", ".muttrc"}, ".muttrc"},
+        {{".mutt/muttrc-9.9.9", ".mutt/muttrc"}, ".mutt/muttrc-9.9.9"},
+        {{".config/mutt/muttrc", ".config/mutt/muttrc-9.9.9"}, ".config/mutt/muttrc-9.9.9"},
+    };
+    std::filesystem::create_directories(dir.Path("bin"));
+    dir.Write("bin/mutt", std::string("\x7f" "ELF...\0%s/Muttrc-%s\0muttrc-9.9.9\0muttrc\0", 40));
+    std::filesystem::permissions(dir.Path("bin/mutt"), std::filesystem::perms::owner_all);
+    const std::string path = platform::EnvironmentValue("PATH");
+    SetEnvironment("PATH", dir.Path("bin"));
+    mailcheck::ClientPlaces places;
+    places.home = dir.Path("home");
+    places.configHome = dir.Path("home/.config");
+    for (const VersionCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        for (const std::string& file : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(dir.Path("home/" + file)).parent_path());
+            dir.Write("home/" + file, "set signature=" + dir.Path("sig.txt") + "\n");
+        }
+        const mailcheck::ClientFindings mutt = mailcheck::ReadMutt(places, false, MakeTargets());
+        EXPECT_EQ(mutt.place, dir.Path("home/" + c.read)) << c.files[0];
+        EXPECT_EQ(mutt.problems, std::vector<std::string>{}) << c.files[0];
+    }
+    // Without a mutt to tell the version, the unversioned name is read and that is said.
+    SetEnvironment("PATH", dir.Path("home"));
+    const mailcheck::ClientFindings unknown = mailcheck::ReadMutt(places, false, MakeTargets());
+    SetEnvironment("PATH", path);
+    EXPECT_EQ(unknown.place, dir.Path("home/.config/mutt/muttrc"));
+    ASSERT_EQ(unknown.problems.size(), 1u);
+    EXPECT_EQ(unknown.problems[0].rfind("no mutt on the search path tells its version", 0), 0u) << unknown.problems[0];
 }
 
 struct HostileCase {

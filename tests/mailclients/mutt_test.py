@@ -4,6 +4,7 @@ the messages they hand to sendmail read as their recipient reads them."""
 import os
 import re
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -93,9 +94,9 @@ class Mutt(mc.MailClientTest):
     def set_up_recipe(self, heading, leave_out=()):
         self.set_up_client(mc.recipe(PAGE, heading, "muttrc"), leave_out)
 
-    def send_one(self):
+    def send_one(self, files="-n -F ~/.muttrc"):
         count = len(self.home.messages())
-        terminal = mc.Terminal(self, self.home, f"{CLIENT} -n -F ~/.muttrc -s Hello bob@example.org")
+        terminal = mc.Terminal(self, self.home, f"{CLIENT} {files} -s Hello bob@example.org")
         mc.drive(terminal, ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
         terminal.close()
         return self.home.messages()[count]
@@ -160,6 +161,31 @@ class Mutt(mc.MailClientTest):
                     return mc.signature_of(self.send_one())
 
                 mc.assert_new_signatures(self, one_message)
+
+    @unittest.skipIf(CLIENT != "mutt", "neomutt has no versioned settings files")
+    def test_the_versions_own_file_is_read_before_the_others(self):
+        # mutt's manual: .muttrc-VERSION (VERSION as mutt -v gives it) is read in place of .muttrc, in each folder.
+        version = subprocess.run(["mutt", "-v"], capture_output=True, text=True, check=True).stdout.split()[1]
+        self.home.write("old.sig", "An old signature\n")
+        old = "set signature=~/old.sig\n"
+        recipe = mc.recipe(PAGE, "A new signature for every message", "muttrc")
+        for versioned, unversioned in [(".muttrc-" + version, ".muttrc"), (".mutt/muttrc-" + version, ".mutt/muttrc")]:
+            for versioned_text, unversioned_text in [(old, recipe), (recipe, old)]:
+                with self.subTest(versioned=versioned, recipe_in_it=versioned_text == recipe):
+                    shutil.rmtree(os.path.join(self.home.path, ".mutt"), ignore_errors=True)
+                    for name in [".muttrc", ".muttrc-" + version]:
+                        if os.path.exists(os.path.join(self.home.path, name)):
+                            os.remove(os.path.join(self.home.path, name))
+                    self.set_up_client(versioned_text)
+                    os.makedirs(os.path.join(self.home.path, ".mutt"), exist_ok=True)
+                    os.rename(os.path.join(self.home.path, ".muttrc"), os.path.join(self.home.path, versioned))
+                    self.set_up_client(unversioned_text)
+                    os.rename(os.path.join(self.home.path, ".muttrc"), os.path.join(self.home.path, unversioned))
+                    if versioned_text == old:
+                        mc.apply_every_change(self, self.check, self.apply)
+                    else:
+                        self.assertNotIn("change:", self.check()[2])
+                    mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
 
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.set_up_recipe("A new signature for every message")
