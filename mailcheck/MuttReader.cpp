@@ -475,8 +475,8 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedT
     std::string systemFile;
     if (!places.systemConfig.empty()) {
         const std::string unversioned = places.systemConfig + (neomutt ? "/neomuttrc" : "/Muttrc");
-        systemFile = !versioned.empty() && platform::FileExists(unversioned + versioned) ? unversioned + versioned
-                                                                                          : unversioned;
+        systemFile =
+            !versioned.empty() && platform::FileExists(unversioned + versioned) ? unversioned + versioned : unversioned;
     }
     for (const std::string& candidate : candidates) {
         if (platform::FileExists(candidate)) {

@@ -606,7 +606,9 @@ TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
         {{".config/mutt/muttrc", ".config/mutt/muttrc-9.9.9"}, ".config/mutt/muttrc-9.9.9"},
     };
     std::filesystem::create_directories(dir.Path("bin"));
-    dir.Write("bin/mutt", std::string("\x7f" "ELF...\0%s/Muttrc-%s\0muttrc-9.9.9\0muttrc\0", 40));
+    dir.Write("bin/mutt", std::string("\x7f"
+                                      "ELF...\0%s/Muttrc-%s\0muttrc-9.9.9\0muttrc\0",
+                                      40));
     std::filesystem::permissions(dir.Path("bin/mutt"), std::filesystem::perms::owner_all);
     const std::string path = platform::EnvironmentValue("PATH");
     SetEnvironment("PATH", dir.Path("bin"));
