@@ -123,6 +123,9 @@ constexpr std::string_view kMuttRcFolder =
 constexpr std::string_view kMuttVersionUnknown =
     "no mutt on the search path tells its version: the check reads the unversioned names, and a muttrc-VERSION "
     "beside one (VERSION as mutt -v gives it) is what mutt reads in its place";
+constexpr std::string_view kMuttRefusesLine = "mutt refuses the rest of this line (";
+constexpr std::string_view kMuttRefusesLineEnd =
+    ": unknown variable), so nothing after it takes effect; a line that ends in a backslash goes on in the next";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
 constexpr std::string_view kInPlaceOfHook = ", in place of its ";

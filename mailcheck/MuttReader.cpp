@@ -145,13 +145,30 @@ bool BooleanValue(const std::string& text) {
 // The patterns of a send-hook that match every message.
 bool IsEveryMessage(const std::string& pattern) { return pattern == "." || pattern == "~A"; }
 
+// A name mutt takes for no variable: one of its commands (what a line joined to the next by a trailing backslash
+// puts after a set), or a word of other letters than a variable's.
+bool IsNoVariable(const std::string& name) {
+    // mutt's commands whose names could be a variable's (the others hold a '-'); my_hdr is a user's variable there.
+    constexpr std::string_view kCommands =
+        " set unset reset toggle source macro bind color uncolor mono alias unalias mailboxes unmailboxes ignore "
+        "unignore lists unlists subscribe unsubscribe hdr_order unhdr_order auto_view unauto_view alternative_order "
+        "unalternative_order mime_lookup unmime_lookup push exec echo score unscore setenv unsetenv attachments "
+        "unattachments spam nospam ";
+    if (name.empty() || kCommands.find(" " + name + " ") != std::string_view::npos) {
+        return true;
+    }
+    return !std::all_of(name.begin(), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
 // One command: a set of the signature or sig_dashes, a source, or a hook; inside a hook's command the signature it
-// sets goes to hookSignature.
-void Command(MuttState& state, const std::vector<Word>& words, const std::string& file, bool inHook,
+// sets goes to hookSignature. False where mutt refuses it, and with it the rest of its line.
+bool Command(MuttState& state, const std::vector<Word>& words, const std::string& where, bool inHook,
              std::string& hookSignature, bool& hookSet, std::optional<bool>& hookDashes) {
     if (words.empty()) {
-        return;
+        return true;
     }
+    const std::string file = where.substr(0, where.rfind(':'));
     const std::string& verb = words[0].text;
     if (verb == "set" || verb == "unset" || verb == "reset" || verb == "toggle") {
         for (std::size_t i = 1; i < words.size(); ++i) {
@@ -172,6 +189,13 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             }
             if (verb == "toggle") {
                 flag = !state.sigDashes;
+            }
+            if (IsNoVariable(name)) {
+                if (!state.systemFile) {
+                    state.findings->AddProblem(where + ": " + std::string(kMuttRefusesLine) + verb + ": " + name +
+                                               std::string(kMuttRefusesLineEnd));
+                }
+                return false;
             }
             if (name.rfind("my_", 0) == 0 && !inHook) {
                 if (assigns && state.findings->budget.Keep(name.size() + value.size() + 64)) {
@@ -230,7 +254,9 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
         bool set = false;
         std::optional<bool> dashes;
         for (const auto& hookCommand : SplitCommands(words.back().text, state.myVars)) {
-            Command(state, hookCommand, file, true, signature, set, dashes);
+            if (!Command(state, hookCommand, where, true, signature, set, dashes)) {
+                break;
+            }
         }
         if (dashes && verb == "send-hook" && IsEveryMessage(words[1].text)) {
             state.everyMessageDashes = dashes;
@@ -247,6 +273,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             }
         }
     }
+    return true;
 }
 
 void ReadRcFile(MuttState& state, const std::string& path) {
@@ -267,9 +294,11 @@ void ReadRcFile(MuttState& state, const std::string& path) {
     }
     state.stack.push_back(resolved);
     std::string logical;
+    std::size_t firstLine = 0;
     const FileRead read = ReadLines(
         path,
-        [&](std::string_view line, std::size_t) {
+        [&](std::string_view line, std::size_t number) {
+            firstLine = logical.empty() ? number : firstLine;
             if (!line.empty() && line.back() == '\\') {
                 // A continued line is kept no longer than any one line.
                 if (logical.size() < kMostLineBytes) {
@@ -281,8 +310,11 @@ void ReadRcFile(MuttState& state, const std::string& path) {
             std::string unusedSignature;
             bool unusedSet = false;
             std::optional<bool> unusedDashes;
+            const std::string where = path + ":" + std::to_string(firstLine);
             for (const auto& command : SplitCommands(logical, state.myVars)) {
-                Command(state, command, path, false, unusedSignature, unusedSet, unusedDashes);
+                if (!Command(state, command, where, false, unusedSignature, unusedSet, unusedDashes)) {
+                    break;
+                }
             }
             logical.clear();
         },

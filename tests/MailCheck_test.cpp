@@ -634,6 +634,45 @@ TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
     EXPECT_EQ(unknown.problems[0].rfind("no mutt on the search path tells its version", 0), 0u) << unknown.problems[0];
 }
 
+// A trailing backslash joins the next line to it, as mutt reads it; a name after set that is no variable (the
+// next line's own set) makes mutt refuse the rest of the line, and the check reads it so and says so.
+TEST_F(MailCheck, MuttJoinsContinuedLinesAndRefusesWhatIsNoVariable) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    struct JoinCase {
+        std::string muttrc;  // S stands for this folder's signature file
+        std::string signature;
+        bool refused;
+    };
+    const JoinCase cases[] = {
+        {"set sig_dashes=no \\\nset signature=S\n", "~/.signature", true},
+        {"set sig_dashes=no; set signature=S\n", "S", false},
+        {"set signature=\\\nS\n", "S", false},
+        {"set signature=S sig_dashes=no\n", "S", false},
+        {"set bogus-name=1 signature=S\n", "~/.signature", true},
+        {"set signature=S\nset sig_dashes=no set signature=~/old.sig\n", "S", true},
+        {"set nosig_dashes source=1; set signature=S\n", "~/.signature", true},
+    };
+    std::filesystem::create_directories(dir.Path("home"));
+    auto expand = [&](std::string text) {
+        for (std::size_t at = 0; (at = text.find('S', at)) != std::string::npos;) {
+            text.replace(at, 1, dir.Path("sig.txt"));
+        }
+        return text.rfind("~/", 0) == 0 ? dir.Path("home") + text.substr(1) : text;
+    };
+    for (const JoinCase& c : cases) {
+        dir.Write("home/.muttrc", expand(c.muttrc));
+        const mailcheck::ClientFindings mutt =
+            mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), MakeTargets());
+        ASSERT_EQ(mutt.accounts.size(), 1u) << c.muttrc;
+        EXPECT_EQ(mutt.accounts[0].value, expand(c.signature)) << c.muttrc;
+        const bool refused = !mutt.problems.empty() &&
+                             mutt.problems[0].find(": mutt refuses the rest of this line (set: ") != std::string::npos;
+        EXPECT_EQ(refused, c.refused) << c.muttrc << (mutt.problems.empty() ? "" : mutt.problems[0]);
+    }
+}
+
 struct HostileCase {
     const char* name;
     std::function<void(const TempDir& dir)> write;  // the client's files under dir/home

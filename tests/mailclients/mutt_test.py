@@ -94,10 +94,10 @@ class Mutt(mc.MailClientTest):
     def set_up_recipe(self, heading, leave_out=()):
         self.set_up_client(mc.recipe(PAGE, heading, "muttrc"), leave_out)
 
-    def send_one(self, files="-n -F ~/.muttrc"):
+    def send_one(self, files="-n -F ~/.muttrc", answers=ANSWERS):
         count = len(self.home.messages())
         terminal = mc.Terminal(self, self.home, f"{CLIENT} {files} -s Hello bob@example.org")
-        mc.drive(terminal, ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
+        mc.drive(terminal, answers, lambda: len(self.home.messages()) > count, what=CLIENT)
         terminal.close()
         return self.home.messages()[count]
 
@@ -186,6 +186,17 @@ class Mutt(mc.MailClientTest):
                     else:
                         self.assertNotIn("change:", self.check()[2])
                     mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
+
+    def test_a_line_joined_to_the_next_is_refused_as_the_client_refuses_it(self):
+        # The trailing backslash joins the two lines: "set sig_dashes=no set signature=...", and "set" is no variable.
+        self.set_up_client('set sig_dashes=no \\\nset signature="%s 2>&1 |"\n' % LAUNCHER_COMMAND)
+        rc, report, part = self.check()
+        self.assertEqual(rc, 1, report)
+        self.assertIn("mutt refuses the rest of this line (set: set: unknown variable)", part)
+        self.assertNotIn("this folder's launcher --print", part)
+        raw = self.send_one(answers=[(r"Press any key to continue", ["Enter"])] + ANSWERS)
+        with self.assertRaises(AssertionError):
+            mc.signature_of(raw)
 
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.set_up_recipe("A new signature for every message")
