@@ -10,6 +10,7 @@
 #include "launcher/LauncherOptions.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/ProgramFile.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
 #include "platform/PathParts.h"
@@ -130,16 +131,58 @@ std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& command
 
 }  // namespace
 
+namespace {
+
+bool IsExit(const ShellCommand& command) {
+    return !command.words.empty() && (command.words[0] == "exit" || command.words[0] == "return");
+}
+
+// Where a leading "cd DIR" leaves the commands after it (the launcher without -C reads DIR's Orvo.ini): the index
+// of the first of them, and DIR; 0 where the line starts with no cd the check can follow. The launcher runs in DIR
+// after "&&", after "|| exit" and then ";", and after ";" where DIR is a folder (a cd into a folder there does not
+// fail); anything else, and a cd that may fail, leaves the line to be judged from its first command.
+std::size_t AfterLeadingCd(const std::vector<ShellCommand>& commands, std::string& folder) {
+    const ShellCommand& cd = commands.front();
+    if (commands.size() < 2 || cd.unsure || cd.outputAway || cd.words.size() != 2 || cd.words[0] != "cd") {
+        return 0;
+    }
+    std::size_t next = 1;
+    bool stopsOnFailure = commands[next].joiner == "&&";
+    if (commands[next].joiner == "||" && IsExit(commands[next]) && commands.size() > 2 &&
+        (commands[2].joiner == ";" || commands[2].joiner == "&&")) {
+        next = 2;
+        stopsOnFailure = true;
+    }
+    if (!stopsOnFailure && commands[next].joiner != ";") {
+        return 0;
+    }
+    folder = cd.words[1];
+    // A cd that fails stops the line (nothing is printed), or leaves the launcher in the client's own folder.
+    if (!platform::FolderExists(folder) && !stopsOnFailure) {
+        folder.clear();
+    }
+    return next;
+}
+
+}  // namespace
+
 PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) const {
     PrintRun run;
-    const std::vector<ShellCommand> commands = ShellCommands(command, shell);
+    std::vector<ShellCommand> commands = ShellCommands(command, shell);
+    // The folder a leading cd goes to, where the launcher then runs.
+    std::string workingFolder;
+    const std::size_t first = shell ? AfterLeadingCd(commands, workingFolder) : 0;
+    if (first > 0) {
+        commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(first));
+    }
     const std::vector<std::string>& words = commands.front().words;
     if (words.empty() || launcherFile_.empty()) {
         return run;
     }
-    // The program is found on the search path with a shell or without.
+    // The program is found on the search path with a shell or without; a copy of this launcher is this launcher,
+    // as the installed one is beside a build's.
     const std::string program = platform::ProgramFileOf(words[0]);
-    if (program.empty() || !SameFile(program, launcherFile_)) {
+    if (program.empty() || !SameProgram(program, launcherFile_)) {
         return run;
     }
     if (commands.front().unsure) {
@@ -160,7 +203,10 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
     }
     run.number = options->target;
     run.html = options->html;
-    const std::string& directory = options->directory;
+    std::string directory = options->directory;
+    if (!workingFolder.empty() && !IsAbsolute(directory)) {
+        directory = directory.empty() ? workingFolder : engine::PathInFolder(workingFolder, directory);
+    }
     if (shell && directory.rfind("~", 0) == 0) {
         // What the shell left as it stands is a folder named ~ in the working folder, which there is not.
         run.outcome = PrintRun::Outcome::kNoFolder;
@@ -200,7 +246,7 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
 std::string CheckedTargets::PrintCommand(int number, bool html) const {
     // The name the pages write, where the search path finds this launcher under it.
     const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
-    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameFile(installed, launcherFile_);
+    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameProgram(installed, launcherFile_);
     return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" +
            (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
 }

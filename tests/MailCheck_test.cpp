@@ -264,7 +264,18 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L -C D", Outcome::kOther, ""},
         {"L -C D --check", Outcome::kOther, ""},
         {"fortune --print -C D", Outcome::kOther, ""},
-        {"cd D && L --print", Outcome::kOther, ""},
+        // A leading cd is where the launcher then runs, when the line goes on only where it succeeded (or into
+        // a folder that is there).
+        {"cd D && L --print", Outcome::kThisFolder, ""},
+        {"cd D; L --print 2>&1", Outcome::kThisFolder, ""},
+        {"cd D || exit 1; exec L --print --html", Outcome::kThisFolder, ""},
+        {"cd D/other && L --print", Outcome::kOtherFolder, "D/other"},
+        {"cd D && L --print -C D/other", Outcome::kOtherFolder, "D/other"},
+        {"cd D/missing && L --print", Outcome::kNoSettings, "D/missing"},
+        {"cd D/missing; L --print", Outcome::kWorkingFolder, ""},
+        {"cd relative && L --print", Outcome::kWorkingFolder, ""},
+        {"cd D | L --print", Outcome::kOther, ""},
+        {"cd D && L --print; cat old.sig", Outcome::kUnjudged, "cat"},
         // Only a ~ that starts a word outside quotes is the home folder; the shell puts in $NAME outside single
         // quotes; variables given to the command and exec come before its name.
         {"L --print -C '~/x'", Outcome::kNoFolder, "~/x"},
@@ -322,6 +333,34 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     EXPECT_EQ(targets.ReadCommand(expand("L -C D --print --target 2")).printed->key, "Sig2File");
     EXPECT_EQ(targets.ReadCommand(targets.PrintCommand()).outcome, Outcome::kThisFolder);
     EXPECT_EQ(targets.ReadCommand(targets.PrintCommand(2)).printed->key, "Sig2File");
+}
+
+// A found program is this launcher when it is the same file or a copy of the same bytes, wherever it lies (the
+// installed one on the search path while a build's runs the check): only then, and the change names it as found.
+TEST_F(MailCheck, ACopyOfTheLauncherIsTheLauncher) {
+    dir.Write("launcher", "the launcher's bytes");
+    std::filesystem::create_directories(dir.Path("bin"));
+    dir.Write("bin/orvo95-launcher", "the launcher's bytes");
+    dir.Write("bin/longer", "the launcher's bytes and more");
+    dir.Write("bin/other", "the launcher's byteS");
+    for (const char* name : {"orvo95-launcher", "longer", "other"}) {
+        std::filesystem::permissions(dir.Path(std::string("bin/") + name), std::filesystem::perms::owner_all);
+    }
+    const std::string path = platform::EnvironmentValue("PATH");
+    SetEnvironment("PATH", dir.Path("bin"));
+    const mailcheck::CheckedTargets targets = MakeTargets();
+    using Outcome = mailcheck::PrintRun::Outcome;
+    const std::pair<std::string, Outcome> cases[] = {
+        {"orvo95-launcher --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
+        {"'" + dir.Path("bin/orvo95-launcher") + "' --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
+        {"longer --print -C '" + dir.Path() + "'", Outcome::kOther},
+        {"other --print -C '" + dir.Path() + "'", Outcome::kOther},
+    };
+    for (const auto& [command, outcome] : cases) {
+        EXPECT_EQ(targets.ReadCommand(command).outcome, outcome) << command;
+    }
+    EXPECT_EQ(targets.PrintCommand().rfind("orvo95-launcher --print", 0), 0u) << targets.PrintCommand();
+    SetEnvironment("PATH", path);
 }
 
 // aerc's values as its key file reader gives them: a # or ; starts a comment outside ` and """, and one pair of
@@ -548,6 +587,10 @@ TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
         {"#!/bin/sh\nL --print --target 3 -C D\necho more\n", false, false},
         {"#!/usr/bin/python3\nprint('x')\n", false, false},
         {"#!/bin/sh\nexec fortune\n", false, true},
+        {"#!/bin/sh\ncd D || exit 1\nexec L --print --target 3\n", true, false},
+        {"#!/bin/sh\ncd D && exec L --print --html\n", true, false},
+        {"#!/bin/sh\ncd /tmp\nexec fortune\n", false, false},
+        {"#!/bin/sh\ncd D/away || exit 1\nexec L --print --html\n", false, true},
     };
     for (const ScriptCase& c : cases) {
         std::string text = c.script;

@@ -53,7 +53,9 @@ RECIPES = [("A new signature for every message", ""),
 # Spellings of the page's command that the shell and the launcher take as well.
 SPELLINGS = ["set signature='orvo95-launcher -C \"$HOME/.config/orvo95\" --print 2>&1 |'\nset sig_dashes=no\n",
              'set signature="LC_ALL=C.UTF-8 exec orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\n'
-             "set sig_dashes=No\n"]
+             "set sig_dashes=No\n",
+             'set signature="cd ~/.config/orvo95 && orvo95-launcher --print 2>&1 |"\nset sig_dashes=no\n',
+             'set signature="cd ~/.config/orvo95; orvo95-launcher -p 2>&1 |"\nset sig_dashes=no\n']
 LAUNCHER_COMMAND = "orvo95-launcher -C ~/.config/orvo95 --print"
 # Setups that users break, each a muttrc text (after the home's own settings) and the [Files] keys it expects.
 BROKEN = [
@@ -186,6 +188,21 @@ class Mutt(mc.MailClientTest):
                     else:
                         self.assertNotIn("change:", self.check()[2])
                     mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
+
+    def test_a_copy_of_the_launcher_is_this_launcher(self):
+        # The check run as the build's program, while mutt runs the copy on the PATH or one in ~/bin.
+        os.makedirs(os.path.join(self.home.path, "bin"), exist_ok=True)
+        shutil.copy(self.home.launcher, os.path.join(self.home.path, "bin", "orvo95-launcher"))
+        for muttrc in [mc.recipe(PAGE, "A new signature for every message", "muttrc"),
+                       'set signature="~/bin/orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\nset sig_dashes=no\n']:
+            with self.subTest(muttrc=muttrc):
+                self.set_up_client(muttrc)
+                run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
+                                     capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+                part = mc.client_part(run.stdout, CLIENT)
+                self.assertNotIn("change:", part)
+                self.assertIn("this folder's launcher --print", part)
+                mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
 
     def test_a_line_joined_to_the_next_is_refused_as_the_client_refuses_it(self):
         # The trailing backslash joins the two lines: "set sig_dashes=no set signature=...", and "set" is no variable.
