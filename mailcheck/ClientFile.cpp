@@ -6,6 +6,7 @@
 
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/File.h"
+#include "platform/System.h"
 
 namespace mailcheck {
 
@@ -71,6 +72,11 @@ FileRead ReadLines(const std::string& path,
                    const std::function<void(std::string_view line, std::size_t number)>& onLine,
                    std::uint64_t mostBytes, ReadBudget* budget) {
     FileRead read;
+    // A FIFO may never give a byte, a device never end: neither is opened.
+    if (platform::IsSpecialFile(path)) {
+        read.error = platform::kReadFault;
+        return read;
+    }
     platform::File file = platform::File::OpenForSharedReading(path, read.error);
     if (read.error != platform::kNoError) {
         return read;

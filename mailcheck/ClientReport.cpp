@@ -165,6 +165,9 @@ std::string FileCut(const std::string& path) {
 }
 
 std::string CannotRead(const std::string& path, unsigned long error) {
+    if (platform::IsSpecialFile(path)) {
+        return path + ": " + std::string(kSpecialFile);
+    }
     if (error == platform::kFileNotFound || error == platform::kPathNotFound) {
         return path + ": " + std::string(kNotThere);
     }
@@ -175,11 +178,32 @@ std::string CannotRead(const std::string& path, unsigned long error) {
     return path + ": " + std::string(kCannotRead) + reason + std::string(kCannotReadEnd);
 }
 
+std::string Printable(const std::string& text) {
+    // What a client's file holds reaches a terminal: a control character (C0, DEL, and C1 as UTF-8 writes it) as
+    // it stands would be obeyed, not shown.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+        if (c < 0x20 || c == 0x7f || c1) {
+            const auto code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+            shown += std::string(c1 ? "\\u00" : "\\x") + kHex[code >> 4] + kHex[code & 15];
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
 std::string BuildReport(const std::vector<ClientFindings>& clients, const CheckedTargets& targets,
                         const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings) {
     std::string report(kHeading);
     findings = 0;
-    auto line = [&report](const std::string& indent, const std::string& text) { report += "\r" + indent + text; };
+    auto line = [&report](const std::string& indent, const std::string& text) {
+        report += "\r" + indent + Printable(text);
+    };
     if (!targets.HasSettings()) {
         line("", std::string(kNoSettingsFile));
     } else if (targets.Files().empty()) {

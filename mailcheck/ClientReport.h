@@ -74,6 +74,8 @@ Verdict Judge(const CheckedTargets& targets, Source source, const std::string& v
 // The note for a client that takes what it is given for UTF-8 (mutt, aerc, Claws Mail), where this folder's
 // signature it takes is written in another charset; empty where none is needed.
 std::string Utf8Note(const Verdict& verdict);
+// text as the report shows it: each control character as \xNN (C1 ones as \u00NN), never as it stands.
+std::string Printable(const std::string& text);
 
 // The file a change should point a client at, of kind where this folder has one; empty when it names no file.
 std::string WantedFile(const CheckedTargets& targets, CheckedTargetKind kind = CheckedTargetKind::kPlainText);

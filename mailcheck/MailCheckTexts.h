@@ -12,6 +12,8 @@ constexpr std::string_view kCannotRead = "cannot be read (";
 constexpr std::string_view kWindowsError = "Windows error ";
 constexpr std::string_view kCannotReadEnd = ")";
 constexpr std::string_view kNotThere = "not there";
+constexpr std::string_view kSpecialFile =
+    "a FIFO, a device or a socket, no settings file: not read, and no change is proposed into it";
 constexpr std::string_view kNoIdentities = "no identity or account found";
 constexpr std::string_view kBudgetSpent = "the check stopped reading this client's files after ";
 constexpr std::string_view kBudgetFiles = " files";

@@ -422,6 +422,10 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
                             const std::string& home, const CheckedTargets& targets) {
     ClientFindings findings(client, rcFile);
     findings.found = true;
+    if (platform::IsSpecialFile(rcFile)) {
+        findings.problems.push_back(CannotRead(rcFile, platform::kReadFault));
+        return findings;
+    }
     MuttState state;
     state.home = home;
     state.neomutt = client == kNeomutt;

@@ -817,6 +817,49 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
     }
 }
 
+// A client's file that is no file (a device, a FIFO) is named for what it is and gets no change; what a file
+// holds reaches the report with its control characters shown, never as they stand.
+TEST_F(MailCheck, NoFilesAndControlCharactersAreShownForWhatTheyAre) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs, and a POSIX system has devices among its files";
+    }
+    struct ShownCase {
+        const char* name;
+        std::function<void(const TempDir& d)> write;
+        std::string expected;
+    };
+    const ShownCase cases[] = {
+        {"a link to /dev/zero as the muttrc",
+         [](const TempDir& d) { std::filesystem::create_symlink("/dev/zero", d.Path("home/.muttrc")); },
+         "/.muttrc: a FIFO, a device or a socket, no settings file: not read, and no change is proposed into it"},
+        {"a sourced device",
+         [](const TempDir& d) { d.Write("home/.muttrc", "source /dev/zero\nset signature=~/old.sig\n"); },
+         "/dev/zero: a FIFO, a device or a socket, no settings file"},
+        {"control characters in a value",
+         [](const TempDir& d) { d.Write("home/.muttrc", "set signature=\"~/\x1b[2J\x07old\xc2\x9b.sig\"\n"); },
+         "/\\x1b[2J\\x07old\\u009b.sig: none of this folder's signatures"},
+    };
+    dir.Write("launcher", "");
+    for (const ShownCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        std::filesystem::create_directories(dir.Path("home"));
+        c.write(dir);
+        mailcheck::ClientPlaces places;
+        places.home = dir.Path("home");
+        places.configHome = dir.Path("home/.config");
+        const mailcheck::ClientsReport report =
+            mailcheck::MailClientsReport(places, dir.Path("Orvo.ini"), dir.Path("launcher"));
+        EXPECT_NE(report.text.find(c.expected), std::string::npos) << c.name << "\n" << report.text;
+        EXPECT_EQ(report.text.find("Permission denied"), std::string::npos) << c.name;
+        EXPECT_EQ(report.text.find('\x1b'), std::string::npos) << c.name;
+        // The muttrc itself no file: nothing to change in it.
+        const bool noFile = std::filesystem::is_symlink(dir.Path("home/.muttrc"));
+        EXPECT_TRUE(!noFile || report.text.find("change: in " + dir.Path("home/.muttrc")) == std::string::npos)
+            << c.name << "\n"
+            << report.text;
+    }
+}
+
 // The separator comes from what every form is written from, the header text, not from a signature file as it
 // happens to be now: none written yet, a UTF-16 one, an HTML one.
 TEST_F(MailCheck, SeparatorFromTheHeaderText) {
