@@ -1,6 +1,8 @@
 // The report of the mail clients' settings, built from what each reader found.
 #include "mailcheck/ClientReport.h"
 
+#include <algorithm>
+
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/ErrorText.h"
 #include "platform/PathParts.h"
@@ -176,6 +178,32 @@ std::string CannotRead(const std::string& path, unsigned long error) {
                                    ? std::string(kWindowsError) + std::to_string(error)
                                    : platform::ErrorText(static_cast<platform::ErrorNumber>(error));
     return path + ": " + std::string(kCannotRead) + reason + std::string(kCannotReadEnd);
+}
+
+std::string SeparatorAddedBy(const std::vector<ClientFindings>& clients) {
+    // What each adds unless told not to, seen in the messages they make: mutt's sig_dashes, Thunderbird's
+    // suppress_sigsep, Claws Mail's signature_separator; aerc adds none, and Evolution's and Outlook's are not
+    // known to the check.
+    constexpr std::string_view kAdding[] = {kMutt, kNeomutt, kThunderbird, kClaws};
+    constexpr std::string_view kToldNot[] = {kNoSeparator, kSuppressedSeparator, kClawsNoSeparator};
+    std::string names;
+    for (const ClientFindings& client : clients) {
+        if (!client.found || client.accounts.empty()) {
+            continue;
+        }
+        if (std::find(std::begin(kAdding), std::end(kAdding), client.client) == std::end(kAdding)) {
+            return "";
+        }
+        for (const Account& account : client.accounts) {
+            for (const std::string& note : account.notes) {
+                if (std::find(std::begin(kToldNot), std::end(kToldNot), note) != std::end(kToldNot)) {
+                    return "";
+                }
+            }
+        }
+        names += (names.empty() ? "" : ", ") + client.client;
+    }
+    return names;
 }
 
 std::string Printable(const std::string& text) {

@@ -1,8 +1,10 @@
 // The mail clients' part of the check, from the places in the environment to the one report.
 #include "mailcheck/MailCheck.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/check/CheckMessages.h"
 #include "engine/check/SettingsCheck.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
@@ -81,6 +83,7 @@ ClientsReport ReportOf(const ClientsFound& found, const std::string& settingsPat
     ClientsReport report;
     report.text = BuildReport(found.clients, found.targets, found.settings,
                               platform::RotatorRuns(platform::FolderOf(settingsPath)), report.findings);
+    report.separatorAddedBy = SeparatorAddedBy(found.clients);
     return report;
 }
 
@@ -137,13 +140,21 @@ WholeCheck CheckEverything(const std::string& folderSettingsPath) {
     // The settings file opened once for both parts: the settings check reads its lines for the clients' part too.
     engine::SettingsRead read;
     bool headerSeparator = false;
-    const std::vector<engine::Finding> findings = engine::CheckSettingsFile(
+    std::vector<engine::Finding> findings = engine::CheckSettingsFile(
         checked.path, read,
         [&headerSeparator](engine::LineReader& input) { headerSeparator = HeaderHoldsSeparator(input); });
-    const ClientsReport clients =
+    ClientsReport clients =
         read.opened
             ? ReportOf(FindClients(places, checked.path, platform::ProgramFile(), read, headerSeparator), checked.path)
             : MailClientsReport(places, checked.path, platform::ProgramFile());
+    // A header without a separator is a finding only where a client would send the signature without one.
+    const auto noSeparator = [](const engine::Finding& finding) { return finding.text == engine::kCheckNoSeparator; };
+    if (!clients.separatorAddedBy.empty() && std::any_of(findings.begin(), findings.end(), noSeparator)) {
+        findings.erase(std::remove_if(findings.begin(), findings.end(), noSeparator), findings.end());
+        const std::size_t heading = clients.text.find('\r');
+        clients.text.insert(heading == std::string::npos ? clients.text.size() : heading,
+                            "\r" + std::string(kSeparatorByClients) + clients.separatorAddedBy);
+    }
     return {WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
             findings.empty() && clients.findings == 0};
 }

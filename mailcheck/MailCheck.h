@@ -31,6 +31,7 @@ CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const Cli
 struct ClientsReport {
     std::string text;
     std::size_t findings = 0;
+    std::string separatorAddedBy;  // as SeparatorAddedBy gives it
 };
 
 // What the check reads: the targets of the settings file at settingsPath for the launcher at launcherFile, and the

@@ -62,6 +62,8 @@ constexpr std::string_view kReadInstead = " is not there: the check reads the us
 constexpr std::string_view kNoSettingsAnywhere = "not there, nor the user's own settings file ";
 constexpr std::string_view kClientFindings = ": nothing to report in this file; the mail clients' part has ";
 constexpr std::string_view kClientFindingsEnd = " findings";
+constexpr std::string_view kSeparatorByClients =
+    "the header text has no \"-- \" line, and every mail client found puts its own above the signature: ";
 
 // Freshness, from whether a rotator holds this folder's lock and what the rotator's settings make it do.
 constexpr std::string_view kFreshCommand = "a new signature for every message (the command runs each time)";

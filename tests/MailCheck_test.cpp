@@ -860,6 +860,49 @@ TEST_F(MailCheck, NoFilesAndControlCharactersAreShownForWhatTheyAre) {
     }
 }
 
+// A header text without "-- " is a finding of the settings only where a client found would send the signature
+// without a separator: mutt with sig_dashes, Thunderbird and Claws Mail add their own, aerc none.
+TEST_F(MailCheck, AHeaderWithoutSeparatorIsAFindingWhereAClientSendsNone) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt and aerc are read where they run";
+    }
+    struct SeparatorCase {
+        std::string muttrc;
+        bool aerc;
+        bool finding;
+    };
+    const SeparatorCase cases[] = {
+        {"", false, true},
+        {"set signature=S\n", false, false},
+        {"set signature=S\nset sig_dashes=no\n", false, true},
+        {"set signature=S\n", true, true},
+    };
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+    const std::string home = platform::EnvironmentValue("HOME");
+    const std::string config = platform::EnvironmentValue("XDG_CONFIG_HOME");
+    SetEnvironment("HOME", dir.Path("home"));
+    SetEnvironment("XDG_CONFIG_HOME", dir.Path("home/.config"));
+    for (const SeparatorCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        std::filesystem::create_directories(dir.Path("home/.config/aerc"));
+        if (!c.muttrc.empty()) {
+            std::string muttrc = c.muttrc;
+            muttrc.replace(muttrc.find('S'), 1, dir.Path("sig.txt"));
+            dir.Write("home/.muttrc", muttrc);
+        }
+        if (c.aerc) {
+            dir.Write("home/.config/aerc/accounts.conf", "[a]\nsignature-file = " + dir.Path("sig.txt") + "\n");
+        }
+        const mailcheck::WholeCheck check = mailcheck::CheckEverything(dir.Path("Orvo.ini"));
+        EXPECT_EQ(check.report.find("the header text has no \"-- \" separator line") != std::string::npos, c.finding)
+            << c.muttrc << check.report;
+        EXPECT_EQ(check.report.find("puts its own above the signature: mutt, neomutt") != std::string::npos, !c.finding)
+            << c.muttrc << check.report;
+    }
+    SetEnvironment("HOME", home);
+    SetEnvironment("XDG_CONFIG_HOME", config);
+}
+
 // The separator comes from what every form is written from, the header text, not from a signature file as it
 // happens to be now: none written yet, a UTF-16 one, an HTML one.
 TEST_F(MailCheck, SeparatorFromTheHeaderText) {

@@ -226,6 +226,11 @@ class Mutt(mc.MailClientTest):
         header = mc.HEADER[1:]
         self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), header=header)
         self.set_up_recipe("A new signature for every message", leave_out=("set sig_dashes=no",))
+        # mutt puts the separator in: no finding, and the report says which client adds it.
+        rc, report, part = self.check()
+        self.assertEqual(rc, 0, report)
+        self.assertIn("nothing to report", report.splitlines()[0])
+        self.assertIn("puts its own above the signature: mutt, neomutt", report)
         mc.signature_of(self.send_one(), header=header)
 
     def test_file_gives_the_signature_written_last(self):
