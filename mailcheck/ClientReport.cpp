@@ -151,10 +151,44 @@ Verdict Judge(const CheckedTargets& targets, Source source, const std::string& v
 }
 
 std::string Utf8Note(const Verdict& verdict) {
-    if (!verdict.right || !verdict.target || verdict.target->otherCharset.empty() || verdict.run.converted) {
+    if (!verdict.right || !verdict.target || verdict.target->kind != CheckedTargetKind::kPlainText ||
+        verdict.run.html) {
         return "";
     }
-    return std::string(kNotUtf8) + verdict.target->otherCharset + std::string(kNotUtf8End);
+    const CheckedTarget& target = *verdict.target;
+    const bool command = verdict.run.outcome == PrintRun::Outcome::kThisFolder;
+    // A plain --print leaves the primary target's charset key alone: the settings file's bytes as they stand.
+    const engine::TextCharset charset =
+        command && verdict.run.number == 0 ? engine::TextCharset::kUnchanged : target.charset;
+    const bool beyondAscii = target.letters != SettingsLetters::kAscii;
+    const bool windows1252 =
+        (charset == engine::TextCharset::kUnchanged && target.letters == SettingsLetters::kWindows1252) ||
+        (charset == engine::TextCharset::kAnsi && beyondAscii);
+    const bool utf8 = charset == engine::TextCharset::kUtf8Bom ||
+                      ((charset == engine::TextCharset::kUnchanged || charset == engine::TextCharset::kUtf8) &&
+                       target.letters == SettingsLetters::kUtf8);
+    if (verdict.run.converted) {
+        // iconv told to read another charset than what it gets turns each letter beyond ASCII into two or three.
+        const std::string& from = verdict.run.convertedFrom;
+        const bool readsUtf8 = from == "UTF-8" || from == "UTF8";
+        return utf8 && !from.empty() && !readsUtf8
+                   ? std::string(kConvertedAgain) + from + std::string(kConvertedAgainEnd)
+                   : "";
+    }
+    if (charset == engine::TextCharset::kUtf8Bom) {
+        return std::string(kByteOrderMark) + target.otherCharset + std::string(kByteOrderMarkMiddle) +
+               (target.ownSeparator ? std::string(kByteOrderMarkSeparator) : "") + std::string(kByteOrderMarkEnd);
+    }
+    if (windows1252 && charset == engine::TextCharset::kUnchanged) {
+        return std::string(kRawWindows1252) +
+               (command ? std::string(kRawWindows1252Command)
+                        : target.key.substr(0, target.key.size() - 4) + "Charset=utf-8") +
+               std::string(kRawWindows1252End);
+    }
+    if (target.otherCharset.empty() || (charset == engine::TextCharset::kAnsi && !beyondAscii)) {
+        return "";
+    }
+    return std::string(kNotUtf8) + target.otherCharset + std::string(kNotUtf8End);
 }
 
 std::string WantedFile(const CheckedTargets& targets, CheckedTargetKind kind) {

@@ -98,9 +98,9 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
 }
 
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
-                         const engine::SettingsRead& read, bool headerSeparator) {
+                         const engine::SettingsRead& read, const SettingsText& text) {
     CheckedTargets targets = platform::FileExists(settingsPath)
-                                 ? BuildTargets(read.targets, headerSeparator, settingsPath, launcherFile)
+                                 ? BuildTargets(read.targets, text, settingsPath, launcherFile)
                                  : NoTargets(settingsPath, launcherFile);
     return ClientsAgainst(places, read.settings, std::move(targets));
 }
@@ -139,14 +139,12 @@ WholeCheck CheckEverything(const std::string& folderSettingsPath) {
     }
     // The settings file opened once for both parts: the settings check reads its lines for the clients' part too.
     engine::SettingsRead read;
-    bool headerSeparator = false;
+    SettingsText text;
     std::vector<engine::Finding> findings = engine::CheckSettingsFile(
-        checked.path, read,
-        [&headerSeparator](engine::LineReader& input) { headerSeparator = HeaderHoldsSeparator(input); });
+        checked.path, read, [&text](engine::LineReader& input) { text = ReadSettingsText(input); });
     ClientsReport clients =
-        read.opened
-            ? ReportOf(FindClients(places, checked.path, platform::ProgramFile(), read, headerSeparator), checked.path)
-            : MailClientsReport(places, checked.path, platform::ProgramFile());
+        read.opened ? ReportOf(FindClients(places, checked.path, platform::ProgramFile(), read, text), checked.path)
+                    : MailClientsReport(places, checked.path, platform::ProgramFile());
     // A header without a separator is a finding only where a client would send the signature without one.
     const auto noSeparator = [](const engine::Finding& finding) { return finding.text == engine::kCheckNoSeparator; };
     if (!clients.separatorAddedBy.empty() && std::any_of(findings.begin(), findings.end(), noSeparator)) {

@@ -46,7 +46,7 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
 // The same from what the settings check's one opening of that file read (read.opened): its settings and targets,
 // and whether its header texts hold a "-- " line.
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
-                         const engine::SettingsRead& read, bool headerSeparator);
+                         const engine::SettingsRead& read, const SettingsText& text);
 
 // The report for the clients under places (Thunderbird, then on Windows Outlook, elsewhere mutt, neomutt, aerc,
 // Evolution and Claws Mail, in that order), held against the targets of the settings file at settingsPath for the

@@ -81,6 +81,19 @@ constexpr std::string_view kFreshNoRotator =
 constexpr std::string_view kNotUtf8 = "this signature is written in another charset than UTF-8 (";
 constexpr std::string_view kNotUtf8End =
     "), and this client sends it as UTF-8: its letters beyond ASCII arrive broken; set it to utf-8 in Orvo.ini";
+constexpr std::string_view kRawWindows1252 =
+    "Orvo.ini's texts are not UTF-8 (Windows-1252, as Windows saves them), and they reach this client as they stand, "
+    "which sends them as UTF-8: its letters beyond ASCII arrive broken; ";
+constexpr std::string_view kRawWindows1252Command = "print through | iconv -f WINDOWS-1252 -t UTF-8";
+constexpr std::string_view kRawWindows1252End = ", or save Orvo.ini as UTF-8";
+constexpr std::string_view kConvertedAgain = "the command has iconv read what it prints as ";
+constexpr std::string_view kConvertedAgainEnd =
+    ", but it prints UTF-8: each letter beyond ASCII arrives as two or three others; leave the iconv out";
+constexpr std::string_view kByteOrderMark = "this signature is written behind a UTF-8 byte-order mark (";
+constexpr std::string_view kByteOrderMarkMiddle =
+    "), which this client puts into the message as an invisible character before its first line";
+constexpr std::string_view kByteOrderMarkSeparator = ", so that its \"-- \" line is no separator to mail readers";
+constexpr std::string_view kByteOrderMarkEnd = "; set it to utf-8 in Orvo.ini";
 constexpr std::string_view kNotWrittenYet =
     "the file is not there yet: the client gives no signature until the launcher or the rotator first writes it";
 constexpr std::string_view kHtmlToPlainClient =

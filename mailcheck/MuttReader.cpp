@@ -363,12 +363,16 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     if (html) {
         account.notes.push_back(std::string(kHtmlToPlainClient));
     }
-    if (const std::string note = Utf8Note(verdict); !note.empty()) {
-        account.notes.push_back(note);
+    const std::string charsetNote = Utf8Note(verdict);
+    if (!charsetNote.empty()) {
+        account.notes.push_back(charsetNote);
     }
     // The best recipe mutt has is the launcher's --print, run for every message, its errors shown in the message;
-    // a found command's own target is kept where it is a text one.
-    const bool fix = withChange && (!verdict.right || html);
+    // a found command's own target is kept where it is a text one. A command whose letters arrive broken from the
+    // settings file's own bytes is given the same with the conversion they need, or without the one they do not.
+    const bool charsetFault = !charsetNote.empty() && verdict.run.outcome == PrintRun::Outcome::kThisFolder &&
+                              (verdict.run.number == 0 || verdict.target->charset == engine::TextCharset::kUnchanged);
+    const bool fix = withChange && (!verdict.right || html || charsetFault);
     int number = TextTargetNumber(targets);
     const CheckedTarget* asked = verdict.run.number ? targets.Numbered(verdict.run.number) : nullptr;
     if (asked && asked->kind == CheckedTargetKind::kPlainText) {
@@ -397,10 +401,12 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
         account.change = verdict.settingsChange;
         account.edit = verdict.settingsEdit;
     } else if (fix && !wanted.empty()) {
-        account.change = std::string(kMuttWhere) + file + ": set signature=" + MuttQuoted(wanted + " 2>&1 |") +
+        // The page's recipe for an Orvo.ini written on Windows, where what the command prints is Windows-1252.
+        const std::string signature =
+            wanted + (targets.PrintsWindows1252(number) ? " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |" : " 2>&1 |");
+        account.change = std::string(kMuttWhere) + file + ": set signature=" + MuttQuoted(signature) +
                          (dashes.empty() ? "" : "; " + dashes);
-        account.edit = {
-            ChangeKind::kRcLines, file, "", {{"set signature=" + MuttQuoted(wanted + " 2>&1 |"), "set signature="}}};
+        account.edit = {ChangeKind::kRcLines, file, "", {{"set signature=" + MuttQuoted(signature), "set signature="}}};
     } else if (!fix && !dashes.empty()) {
         account.change = std::string(kMuttWhere) + file + ": " + dashes;
         account.edit = {ChangeKind::kRcLines, file, "", {}};

@@ -917,7 +917,7 @@ TEST_F(MailCheck, SeparatorFromTheHeaderText) {
     dir.Write("sig.txt", std::string("-\0-\0 \0\r\0\n\0", 10));
     for (const auto& [text, separator] : cases) {
         dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n" + text);
-        EXPECT_EQ(mailcheck::HeaderHoldsSeparator(dir.Path("Orvo.ini")), separator) << text;
+        EXPECT_EQ(mailcheck::ReadSettingsText(dir.Path("Orvo.ini")).headerSeparator, separator) << text;
         const mailcheck::CheckedTargets targets = MakeTargets();
         for (const mailcheck::CheckedTarget& target : targets.Files()) {
             EXPECT_EQ(target.ownSeparator, separator) << target.key << text;
@@ -954,8 +954,8 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
     EXPECT_EQ(findings, 0u);
 }
 
-// mutt, aerc and Claws Mail take what they get for UTF-8: a target written in another charset is said, unless the
-// command turns it into UTF-8 itself.
+// mutt, aerc and Claws Mail take what they get for UTF-8: a target written in another charset, with a letter
+// beyond ASCII to lose, is said, unless the command turns it into UTF-8 itself.
 TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
     if (platform::PathSeparator() != '/') {
         GTEST_SKIP() << "mutt, aerc and Claws Mail are read where they run";
@@ -967,12 +967,13 @@ TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
     const std::pair<std::string, bool> charsets[] = {
         {"", false}, {"SigCharset=utf-8\r\n", false}, {"SigCharset=utf-16\r\n", true}, {"Sig1Charset=ansi\r\n", true}};
     for (const auto& [charset, told] : charsets) {
-        dir.Write("Orvo.ini",
-                  "[Files]\r\nSigFile=sig.txt\r\n" + charset + "[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n" + charset +
+                                  "[Header]\r\nAnn\r\n;\r\n[Body]\r\nJ\xc3\xbcrgen\r\n;\r\n");
         const mailcheck::CheckedTargets targets = MakeTargets();
+        // The target's own form (a plain --print leaves the charset key alone).
         for (const std::string& after : {std::string(" 2>&1 || true"), std::string(" | iconv -f UTF-16 -t UTF-8")}) {
-            dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-cmd = " + targets.PrintCommand() + after + "\n");
-            dir.Write("home/.muttrc", "set signature=\"" + targets.PrintCommand() + after + "|\"\n");
+            dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-cmd = " + targets.PrintCommand(1) + after + "\n");
+            dir.Write("home/.muttrc", "set signature=\"" + targets.PrintCommand(1) + after + "|\"\n");
             dir.Write("home/.claws-mail/accountrc",
                       "[Account: 1]\nsignature_type=0\nsignature_path=" + dir.Path("sig.txt") + "\n");
             const bool expected = told && after[1] != '|';
@@ -994,6 +995,76 @@ TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
                 told)
                 << charset;
         }
+    }
+}
+
+// What reaches mutt is held against the settings file's letters: a plain --print passes its bytes as they stand,
+// --target N gives the target's charset, and an iconv turns what it is told it gets into UTF-8. A mismatch is said,
+// and the change is the command with the conversion the letters need.
+TEST_F(MailCheck, PrintedLettersAreHeldAgainstTheSettingsFilesCharset) {
+    if (platform::PathSeparator() != '/') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    struct LettersCase {
+        std::string entry;    // the bytes of the one entry
+        std::string charset;  // Sig3Charset
+        std::string command;  // after the launcher's command for this folder ("T" for --target 3 in place of it)
+        std::string note;     // the start of the note, or empty for none
+        std::string change;   // what the proposed signature command ends in, or empty for no change
+    };
+    const std::string raw = "Orvo.ini's texts are not UTF-8";
+    const std::string again = "the command has iconv read what it prints as WINDOWS-1252";
+    const std::string bom = "this signature is written behind a UTF-8 byte-order mark (Sig3Charset=utf-8-bom)";
+    const LettersCase cases[] = {
+        {"Gr\xfc\xdf"
+         "e",
+         "", " 2>&1", raw, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {"Gr\xfc\xdf"
+         "e",
+         "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", "", ""},
+        {"Gr\xfc\xdf"
+         "e",
+         "", " 2>&1 | iconv -fCP1252 -t UTF-8", "", ""},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "", " 2>&1", "", ""},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "", " 2>&1 | iconv --from-code=windows-1252 -t UTF-8", again, " 2>&1 |"},
+        {"Gruesse", "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", "", ""},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "utf-8-bom", "T 2>&1", bom, ""},
+        {"Gr\xfc\xdf"
+         "e",
+         "utf-8", "T 2>&1", "", ""},
+        {"Gr\xfc\xdf"
+         "e",
+         "utf-8", " 2>&1", raw, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+    };
+    dir.Write("launcher", "");
+    std::filesystem::create_directories(dir.Path("home"));
+    for (const LettersCase& c : cases) {
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=s3.txt\r\nSig3Charset=" + c.charset +
+                                  "\r\n[Header]\r\n-- \r\n;\r\n[Body]\r\n" + c.entry + "\r\n;\r\n");
+        const mailcheck::CheckedTargets targets = MakeTargets();
+        const bool third = c.command[0] == 'T';
+        const std::string command = targets.PrintCommand(third ? 3 : 0) + c.command.substr(third ? 1 : 0);
+        dir.Write("home/.muttrc", "set sig_dashes=no\nset signature=\"" + command + " |\"\n");
+        const mailcheck::ClientFindings found =
+            mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), targets);
+        ASSERT_EQ(found.accounts.size(), 1u);
+        const mailcheck::Account& account = found.accounts[0];
+        const std::string notes = account.notes.empty() ? "" : account.notes[0];
+        EXPECT_EQ(notes.substr(0, c.note.size()), c.note) << command;
+        EXPECT_EQ(notes.empty(), c.note.empty()) << command << ": " << notes;
+        const std::string proposed = "set signature=\"" + targets.PrintCommand(third ? 3 : 0) + c.change + "\"";
+        EXPECT_EQ(account.change.find(proposed) != std::string::npos, !c.change.empty()) << command << "\n"
+                                                                                         << account.change;
+        EXPECT_EQ(account.change.empty(), c.change.empty()) << command << "\n" << account.change;
     }
 }
 

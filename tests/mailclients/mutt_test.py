@@ -252,6 +252,18 @@ class Mutt(mc.MailClientTest):
                 self.set_up_recipe(heading)
                 mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
 
+    def test_a_recipe_for_the_other_charset_is_mended_by_the_change(self):
+        # Each recipe with the Orvo.ini of the other one: the check says so, and its change makes mutt send UTF-8.
+        for (heading, _, _), (_, encoding, line_end) in zip(mc.CHARSET_CASES, reversed(mc.CHARSET_CASES)):
+            with self.subTest(heading=heading, encoding=encoding):
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding, line_end=line_end)
+                self.set_up_recipe(heading)
+                with self.assertRaises(AssertionError):
+                    mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+                mc.apply_every_change(self, self.check, self.apply)
+                mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+
     def test_failing_launcher_shows_its_message_in_the_message(self):
         os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
         self.set_up_recipe("A new signature for every message")
