@@ -264,6 +264,20 @@ class Mutt(mc.MailClientTest):
                 mc.apply_every_change(self, self.check, self.apply)
                 mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
 
+    def test_a_byte_order_mark_is_named_for_what_mutt_makes_of_it(self):
+        # The letters arrive whole; the mark stands before the "-- " line, which is then no separator.
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini") + "\nSig3File=s3.txt\nSig3Charset=utf-8-bom\n",
+                                 entries=mc.EIGHT_BIT_ENTRIES)
+        self.set_up_client('set signature="%s --target 3 2>&1 |"\nset sig_dashes=no\nset send_charset="us-ascii:utf-8"\n'
+                           % LAUNCHER_COMMAND)
+        rc, report, part = self.check()
+        self.assertIn("byte-order mark (Sig3Charset=utf-8-bom)", part)
+        self.assertIn("its \"-- \" line is no separator", part)
+        self.assertNotIn("arrive broken", part)
+        text, charset = mc.text_of(mc.parse(self.send_one()))
+        self.assertEqual(charset, "utf-8")
+        self.assertIn("\n\ufeff-- \n", "\n" + text)
+
     def test_failing_launcher_shows_its_message_in_the_message(self):
         os.remove(os.path.join(self.home.orvo, "Orvo.ini"))
         self.set_up_recipe("A new signature for every message")
