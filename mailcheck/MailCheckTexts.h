@@ -138,8 +138,8 @@ constexpr std::string_view kSourceRelative =
 constexpr std::string_view kMuttRcFolder =
     "a folder, which mutt takes for its settings file and cannot read: it starts with none of the user's settings";
 constexpr std::string_view kMuttVersionUnknown =
-    "no mutt on the search path tells its version: the check reads the unversioned names, and a muttrc-VERSION "
-    "beside one (VERSION as mutt -v gives it) is what mutt reads in its place";
+    "no mutt on the search path tells its version, so the check reads the unversioned names: a mutt whose version "
+    "(mutt -v) this name ends in reads it in their place";
 constexpr std::string_view kMuttRefusesLine = "mutt refuses the rest of this line (";
 constexpr std::string_view kMuttRefusesLineEnd =
     ": unknown variable), so nothing after it takes effect; a line that ends in a backslash goes on in the next";

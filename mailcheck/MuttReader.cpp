@@ -3,9 +3,11 @@
 // `mutt -Q signature` says), and each hook that sets another signature.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #include "engine/model/Settings.h"
 #include "mailcheck/ClientFile.h"
@@ -418,6 +420,27 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     return account;
 }
 
+// The first name of a versioned settings file (".muttrc-*" in the home folder, "muttrc-*" in mutt's folders) in
+// folders; empty where there is none. A folder is looked through only so far.
+std::string VersionedName(const std::vector<std::string>& folders) {
+    constexpr std::size_t kMostNames = 4096;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string start = i == 0 ? ".muttrc-" : "muttrc-";
+        std::error_code error;
+        std::size_t looked = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folders[i], error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > start.size() && name.rfind(start, 0) == 0) {
+                return entry.path().string();
+            }
+            if (++looked >= kMostNames) {
+                break;
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string ExpandHome(const std::string& path, const std::string& home) {
@@ -523,8 +546,10 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedT
     for (const std::string& candidate : candidates) {
         if (platform::FileExists(candidate)) {
             ClientFindings findings = ReadMuttFile(client, systemFile, candidate, h, targets);
-            if (!neomutt && version.empty()) {
-                findings.problems.insert(findings.problems.begin(), std::string(kMuttVersionUnknown));
+            // Without the version, a versioned name that is there may be the one mutt reads instead.
+            const std::string other = neomutt || !version.empty() ? "" : VersionedName({h, h + "/.mutt", x + "/mutt"});
+            if (!other.empty()) {
+                findings.problems.insert(findings.problems.begin(), other + ": " + std::string(kMuttVersionUnknown));
             }
             return findings;
         }

@@ -668,13 +668,19 @@ TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
         EXPECT_EQ(mutt.place, dir.Path("home/" + c.read)) << c.files[0];
         EXPECT_EQ(mutt.problems, std::vector<std::string>{}) << c.files[0];
     }
-    // Without a mutt to tell the version, the unversioned name is read and that is said.
+    // Without a mutt to tell the version, the unversioned name is read, and a versioned one there is named.
     SetEnvironment("PATH", dir.Path("home"));
     const mailcheck::ClientFindings unknown = mailcheck::ReadMutt(places, false, MakeTargets());
+    std::filesystem::remove(dir.Path("home/.config/mutt/muttrc-9.9.9"));
+    const mailcheck::ClientFindings none = mailcheck::ReadMutt(places, false, MakeTargets());
     SetEnvironment("PATH", path);
     EXPECT_EQ(unknown.place, dir.Path("home/.config/mutt/muttrc"));
     ASSERT_EQ(unknown.problems.size(), 1u);
-    EXPECT_EQ(unknown.problems[0].rfind("no mutt on the search path tells its version", 0), 0u) << unknown.problems[0];
+    EXPECT_EQ(unknown.problems[0], dir.Path("home/.config/mutt/muttrc-9.9.9") +
+                                       ": no mutt on the search path tells its version, so the check reads the "
+                                       "unversioned names: a mutt whose version (mutt -v) this name ends in reads "
+                                       "it in their place");
+    EXPECT_EQ(none.problems, std::vector<std::string>{});
 }
 
 // A trailing backslash joins the next line to it, as mutt reads it; a name after set that is no variable (the
