@@ -338,6 +338,9 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
 // A found program is this launcher when it is the same file or a copy of the same bytes, wherever it lies (the
 // installed one on the search path while a build's runs the check): only then, and the change names it as found.
 TEST_F(MailCheck, ACopyOfTheLauncherIsTheLauncher) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "the clients that name the launcher by its name on the search path run where it is POSIX";
+    }
     dir.Write("launcher", "the launcher's bytes");
     std::filesystem::create_directories(dir.Path("bin"));
     dir.Write("bin/orvo95-launcher", "the launcher's bytes");
