@@ -1,8 +1,11 @@
 // Programs compared and searched by their bytes, within a bound, through the one file layer.
 #include "mailcheck/ProgramFile.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/File.h"
@@ -34,15 +37,6 @@ bool ReadProgram(const std::string& path, const std::function<bool(std::string_v
     return file.ReadError() == platform::kNoError;
 }
 
-std::string ProgramBytes(const std::string& path, bool& whole) {
-    std::string bytes;
-    whole = ReadProgram(path, [&bytes](std::string_view piece) {
-        bytes += piece;
-        return true;
-    });
-    return bytes;
-}
-
 bool IsVersionCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' ||
            c == '-' || c == '~';
@@ -59,10 +53,33 @@ bool SameProgram(const std::string& a, const std::string& b) {
     if (*first == *second) {
         return true;
     }
-    bool wholeA = false;
-    bool wholeB = false;
-    const std::string bytesA = ProgramBytes(a, wholeA);
-    return wholeA && bytesA == ProgramBytes(b, wholeB) && wholeB;
+    // Most programs differ in length: only two of one length are read, side by side.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(a, error);
+    if (error || size > kMostProgramBytes || std::filesystem::file_size(b, error) != size || error ||
+        platform::IsSpecialFile(b)) {
+        return false;
+    }
+    platform::ErrorNumber openError = platform::kNoError;
+    platform::File other = platform::File::OpenForSharedReading(b, openError);
+    if (openError != platform::kNoError) {
+        return false;
+    }
+    std::vector<char> buffer(1u << 16);
+    std::uint64_t compared = 0;
+    const bool whole = ReadProgram(a, [&](std::string_view piece) {
+        std::size_t got = 0;
+        while (got < piece.size()) {
+            const std::size_t read = other.Read(buffer.data(), std::min(buffer.size(), piece.size() - got));
+            if (read == 0 || piece.substr(got, read) != std::string_view(buffer.data(), read)) {
+                return false;
+            }
+            got += read;
+        }
+        compared += piece.size();
+        return true;
+    });
+    return whole && compared == size && other.Read(buffer.data(), 1) == 0;
 }
 
 std::string MuttVersionOf(const std::string& path) {
