@@ -175,13 +175,19 @@ bool Command(MuttState& state, const std::vector<Word>& words, const std::string
     if (verb == "set" || verb == "unset" || verb == "reset" || verb == "toggle") {
         for (std::size_t i = 1; i < words.size(); ++i) {
             std::string name = words[i].text;
-            const bool assigns = verb == "set" && i + 2 < words.size() && words[i + 1].text == "=";
+            // "?name" and "name?" ask for the value and change nothing; "&name" resets it, whatever the command.
+            const bool query = !name.empty() && (name.front() == '?' || name.back() == '?');
+            name = query ? name.substr(name.front() == '?' ? 1 : 0, name.size() - 1) : name;
+            const bool ampersand = !name.empty() && name.front() == '&';
+            const std::string how = ampersand ? "reset" : verb;
+            name = ampersand ? name.substr(1) : name;
+            const bool assigns = how == "set" && !query && i + 2 < words.size() && words[i + 1].text == "=";
             std::string value = assigns ? words[i + 2].text : "";
             if (assigns && words[i + 2].backtick) {
                 state.findings->AddProblem(file + ": " + std::string(kBacktick) + value);
             }
             i += assigns ? 2 : 0;
-            bool flag = verb == "set";
+            bool flag = how == "set";
             if (name.rfind("no", 0) == 0 && name != "no") {
                 name = name.substr(2);
                 flag = false;
@@ -189,7 +195,7 @@ bool Command(MuttState& state, const std::vector<Word>& words, const std::string
                 name = name.substr(3);
                 flag = !state.sigDashes;
             }
-            if (verb == "toggle") {
+            if (how == "toggle") {
                 flag = !state.sigDashes;
             }
             if (IsNoVariable(name)) {
@@ -199,19 +205,22 @@ bool Command(MuttState& state, const std::vector<Word>& words, const std::string
                 }
                 return false;
             }
+            if (query) {
+                continue;
+            }
             if (name.rfind("my_", 0) == 0 && !inHook) {
                 if (assigns && state.findings->budget.Keep(name.size() + value.size() + 64)) {
                     state.myVars[name] = value;
-                } else if (verb == "unset") {
+                } else if (how == "unset") {
                     state.myVars.erase(name);
                 }
             } else if (name == "folder" && assigns && !inHook) {
                 state.folder = ExpandPath(value, state);
             } else if (name == "signature") {
-                std::string signature = assigns         ? ExpandPath(value, state)
-                                        : verb == "set" ? state.signature
-                                                        : ExpandHome("~/.signature", state.home);
-                if (verb == "unset") {
+                std::string signature = assigns        ? ExpandPath(value, state)
+                                        : how == "set" ? state.signature
+                                                       : ExpandHome("~/.signature", state.home);
+                if (how == "unset") {
                     signature.clear();
                 }
                 if (inHook) {
@@ -222,7 +231,7 @@ bool Command(MuttState& state, const std::vector<Word>& words, const std::string
                     state.signatureFile = file;
                 }
             } else if (name == "sig_dashes") {
-                const bool dashes = assigns ? BooleanValue(value) : verb == "reset" ? true : flag;
+                const bool dashes = assigns ? BooleanValue(value) : how == "reset" ? true : flag;
                 if (!inHook) {
                     state.sigDashes = dashes;
                 } else {

@@ -705,6 +705,8 @@ TEST_F(MailCheck, MuttJoinsContinuedLinesAndRefusesWhatIsNoVariable) {
         {"set bogus-name=1 signature=S\n", "~/.signature", true},
         {"set signature=S\nset sig_dashes=no set signature=~/old.sig\n", "S", true},
         {"set nosig_dashes source=1; set signature=S\n", "~/.signature", true},
+        {"set signature=S\nset ?signature sig_dashes?\n", "S", false},
+        {"set signature=S\nset &signature\n", "~/.signature", false},
     };
     std::filesystem::create_directories(dir.Path("home"));
     auto expand = [&](std::string text) {
