@@ -15,15 +15,21 @@ namespace mailcheck {
 
 namespace {
 
-// Hands the bytes of the file at path to onBytes in pieces, the last piece marked; false where it cannot be read
-// whole within the bound or onBytes asks to stop.
-bool ReadProgram(const std::string& path, const std::function<bool(std::string_view bytes)>& onBytes) {
-    if (!platform::FileExists(path) || platform::IsSpecialFile(path)) {
-        return false;
-    }
+// The file at path opened for reading, where it is a file (not a FIFO or a device, which may never end); an
+// unopened one otherwise.
+platform::File OpenProgram(const std::string& path) {
     platform::ErrorNumber error = platform::kNoError;
-    platform::File file = platform::File::OpenForSharedReading(path, error);
-    if (error != platform::kNoError) {
+    if (!platform::FileExists(path) || platform::IsSpecialFile(path)) {
+        return platform::File();
+    }
+    return platform::File::OpenForSharedReading(path, error);
+}
+
+// Hands the bytes of the file at path to onBytes in pieces; false where it cannot be read whole within the bound
+// or onBytes asks to stop.
+bool ReadProgram(const std::string& path, const std::function<bool(std::string_view bytes)>& onBytes) {
+    platform::File file = OpenProgram(path);
+    if (!file.IsOpen()) {
         return false;
     }
     std::vector<char> buffer(1u << 16);
@@ -56,13 +62,11 @@ bool SameProgram(const std::string& a, const std::string& b) {
     // Most programs differ in length: only two of one length are read, side by side.
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(a, error);
-    if (error || size > kMostProgramBytes || std::filesystem::file_size(b, error) != size || error ||
-        platform::IsSpecialFile(b)) {
+    if (error || size > kMostProgramBytes || std::filesystem::file_size(b, error) != size || error) {
         return false;
     }
-    platform::ErrorNumber openError = platform::kNoError;
-    platform::File other = platform::File::OpenForSharedReading(b, openError);
-    if (openError != platform::kNoError) {
+    platform::File other = OpenProgram(b);
+    if (!other.IsOpen()) {
         return false;
     }
     std::vector<char> buffer(1u << 16);
