@@ -1,6 +1,7 @@
 // The targets of this folder and how a client's file or command is held against them.
 #include "mailcheck/CheckedTargets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <utility>
@@ -10,11 +11,13 @@
 #include "launcher/LauncherOptions.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/ProgramFile.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
 #include "platform/PathParts.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace mailcheck {
 
@@ -67,6 +70,17 @@ const CheckedTarget* CheckedTargets::Numbered(int number) const {
         }
     }
     return nullptr;
+}
+
+bool CheckedTargets::PrintsWindows1252(int number) const {
+    const CheckedTarget* target = Numbered(number == 0 ? 1 : number);
+    if (!target || target->letters == SettingsLetters::kAscii) {
+        return false;
+    }
+    // A plain --print leaves the primary target's charset key alone.
+    const engine::TextCharset charset = number == 0 ? engine::TextCharset::kUnchanged : target->charset;
+    return (charset == engine::TextCharset::kUnchanged && target->letters == SettingsLetters::kWindows1252) ||
+           charset == engine::TextCharset::kAnsi;
 }
 
 const CheckedTarget* CheckedTargets::FileTarget(const std::string& path) const {
@@ -130,16 +144,77 @@ std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& command
 
 }  // namespace
 
+namespace {
+
+bool IsExit(const ShellCommand& command) {
+    return !command.words.empty() && (command.words[0] == "exit" || command.words[0] == "return");
+}
+
+// Where a leading "cd DIR" leaves the commands after it (the launcher without -C reads DIR's Orvo.ini): the index
+// of the first of them, and DIR; 0 where the line starts with no cd the check can follow. The launcher runs in DIR
+// after "&&", after "|| exit" and then ";", and after ";" where DIR is a folder (a cd into a folder there does not
+// fail); anything else, and a cd that may fail, leaves the line to be judged from its first command.
+std::size_t AfterLeadingCd(const std::vector<ShellCommand>& commands, std::string& folder) {
+    const ShellCommand& cd = commands.front();
+    if (commands.size() < 2 || cd.unsure || cd.outputAway || cd.words.size() != 2 || cd.words[0] != "cd") {
+        return 0;
+    }
+    std::size_t next = 1;
+    bool stopsOnFailure = commands[next].joiner == "&&";
+    if (commands[next].joiner == "||" && IsExit(commands[next]) && commands.size() > 2 &&
+        (commands[2].joiner == ";" || commands[2].joiner == "&&")) {
+        next = 2;
+        stopsOnFailure = true;
+    }
+    if (!stopsOnFailure && commands[next].joiner != ";") {
+        return 0;
+    }
+    folder = cd.words[1];
+    // A cd that fails stops the line (nothing is printed), or leaves the launcher in the client's own folder.
+    if (!platform::FolderExists(folder) && !stopsOnFailure) {
+        folder.clear();
+    }
+    return next;
+}
+
+// The charset iconv is told to read, as its options give it (-f X, -fX, --from-code=X, --from-code X), in capitals.
+std::string IconvFrom(const std::vector<std::string>& words) {
+    std::string from;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if ((word == "-f" || word == "--from-code") && i + 1 < words.size()) {
+            from = words[++i];
+        } else if (word.rfind("--from-code=", 0) == 0) {
+            from = word.substr(12);
+        } else if (word.rfind("-f", 0) == 0 && word.size() > 2 && word[1] == 'f') {
+            from = word.substr(2);
+        }
+    }
+    for (char& c : from) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return from;
+}
+
+}  // namespace
+
 PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) const {
     PrintRun run;
-    const std::vector<ShellCommand> commands = ShellCommands(command, shell);
+    std::vector<ShellCommand> commands = ShellCommands(command, shell);
+    // The folder a leading cd goes to, where the launcher then runs.
+    std::string workingFolder;
+    const std::size_t first = shell ? AfterLeadingCd(commands, workingFolder) : 0;
+    if (first > 0) {
+        commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(first));
+    }
     const std::vector<std::string>& words = commands.front().words;
     if (words.empty() || launcherFile_.empty()) {
         return run;
     }
-    // The program is found on the search path with a shell or without.
+    // The program is found on the search path with a shell or without; a copy of this launcher is this launcher,
+    // as the installed one is beside a build's.
     const std::string program = platform::ProgramFileOf(words[0]);
-    if (program.empty() || !SameFile(program, launcherFile_)) {
+    if (program.empty() || !SameProgram(program, launcherFile_)) {
         return run;
     }
     if (commands.front().unsure) {
@@ -160,7 +235,10 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
     }
     run.number = options->target;
     run.html = options->html;
-    const std::string& directory = options->directory;
+    std::string directory = options->directory;
+    if (!workingFolder.empty() && !IsAbsolute(directory)) {
+        directory = directory.empty() ? workingFolder : platform::PathInFolder(workingFolder, directory);
+    }
     if (shell && directory.rfind("~", 0) == 0) {
         // What the shell left as it stands is a folder named ~ in the working folder, which there is not.
         run.outcome = PrintRun::Outcome::kNoFolder;
@@ -187,7 +265,11 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
     }
     run.printsHtml = run.html || (run.printed && run.printed->kind != CheckedTargetKind::kPlainText);
     for (const ShellCommand& later : commands) {
-        run.converted = run.converted || (later.joiner == "|" && !later.words.empty() && IsIconv(later.words[0]));
+        if (run.converted || later.joiner != "|" || later.words.empty() || !IsIconv(later.words[0])) {
+            continue;
+        }
+        run.converted = true;
+        run.convertedFrom = IconvFrom(later.words);
     }
     const std::optional<std::string> otherPrinter = OtherPrinter(commands);
     run.outcome = commands.front().outputAway ? PrintRun::Outcome::kOutputAway
@@ -200,7 +282,7 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
 std::string CheckedTargets::PrintCommand(int number, bool html) const {
     // The name the pages write, where the search path finds this launcher under it.
     const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
-    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameFile(installed, launcherFile_);
+    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameProgram(installed, launcherFile_);
     return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" +
            (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
 }
@@ -212,7 +294,7 @@ std::vector<NamedTarget> NamedTargets(engine::TargetSettings targets) {
                            target.charset != engine::TextCharset::kUtf8 &&
                            target.description.kind == engine::TargetKind::kText;
         named.push_back({target.number, target.key, std::move(target.description),
-                         other ? target.charsetKey + "=" + target.charsetValue : ""});
+                         other ? target.charsetKey + "=" + target.charsetValue : "", target.charset});
     }
     return named;
 }
@@ -220,11 +302,11 @@ std::vector<NamedTarget> NamedTargets(engine::TargetSettings targets) {
 CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
                             const std::string& launcherFile) {
     // The same reading of the target keys as the writer's, so that the check speaks of the files it writes.
-    return BuildTargets(engine::LoadTargetSettings(settingsPath, settings), HeaderHoldsSeparator(settingsPath),
+    return BuildTargets(engine::LoadTargetSettings(settingsPath, settings), ReadSettingsText(settingsPath),
                         settingsPath, launcherFile);
 }
 
-CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator, const std::string& settingsPath,
+CheckedTargets BuildTargets(engine::TargetSettings targets, const SettingsText& text, const std::string& settingsPath,
                             const std::string& launcherFile) {
     const std::string folder = platform::ResolvedPath(platform::FolderOf(settingsPath));
     std::vector<CheckedTarget> files;
@@ -247,8 +329,10 @@ CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator
                                                                         : CheckedTargetKind::kPlainText;
             target.path = InFolder(folder, description.path);
         }
-        target.ownSeparator = headerSeparator;
+        target.ownSeparator = text.headerSeparator;
         target.otherCharset = named.otherCharset;
+        target.charset = named.charset;
+        target.letters = text.letters;
         files.push_back(std::move(target));
     }
     return CheckedTargets(std::move(files), launcherFile, settingsPath);
@@ -479,22 +563,38 @@ std::vector<std::string> CommandWords(const std::string& command) {
     return ShellCommands(command, false).front().words;
 }
 
-bool HeaderHoldsSeparator(const std::string& settingsPath) {
+SettingsText ReadSettingsText(const std::string& settingsPath) {
     platform::ErrorNumber error = platform::kNoError;
     platform::File file = platform::File::OpenForSharedReading(settingsPath, error);
     if (error != platform::kNoError) {
-        return false;
+        return {};
     }
     engine::LineReader input(std::move(file));
-    return HeaderHoldsSeparator(input);
+    return ReadSettingsText(input);
 }
 
-bool HeaderHoldsSeparator(engine::LineReader& input) {
-    bool found = false;
-    // The writer's own walk over the header texts, which it copies into every form.
-    engine::ScanSections(input,
-                         engine::LineSink([&found](const std::string& line) { found = found || line == "-- "; }));
-    return found;
+SettingsText ReadSettingsText(engine::LineReader& input) {
+    SettingsText text;
+    bool utf8 = false;
+    bool other = false;
+    const auto letters = [&](const std::string& line) {
+        // A line cut at the bound may end inside a letter, which says nothing of the rest.
+        const std::string_view whole(line.data(), platform::WholeCharactersLength(line));
+        const bool beyondAscii =
+            std::any_of(whole.begin(), whole.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        other = other || (beyondAscii && !platform::IsUtf8(whole));
+        utf8 = utf8 || (beyondAscii && platform::IsUtf8(whole));
+    };
+    // The writer's own walk over the header texts, which it copies into every form; then the entries.
+    engine::ScanSections(input, engine::LineSink([&](const std::string& line) {
+                             text.headerSeparator = text.headerSeparator || line == "-- ";
+                             letters(line);
+                         }));
+    while (!input.AtEnd()) {
+        letters(input.ReadLine(kMostLineBytes));
+    }
+    text.letters = other ? SettingsLetters::kWindows1252 : utf8 ? SettingsLetters::kUtf8 : SettingsLetters::kAscii;
+    return text;
 }
 
 }  // namespace mailcheck

@@ -12,6 +12,10 @@
 
 namespace mailcheck {
 
+// The letters beyond ASCII that the settings file's texts hold: none, UTF-8, or other 8-bit bytes, which the writer
+// reads as Windows-1252.
+enum class SettingsLetters { kAscii, kUtf8, kWindows1252 };
+
 enum class CheckedTargetKind {
     kPlainText,
     kHtml,
@@ -29,6 +33,8 @@ struct CheckedTarget {
     // A text target written in a charset other than the settings file's own or UTF-8: the key and value that
     // chose it ("SigCharset=utf-16"); empty for the others.
     std::string otherCharset;
+    engine::TextCharset charset = engine::TextCharset::kUnchanged;  // what its charset key chose
+    SettingsLetters letters = SettingsLetters::kAscii;              // the settings file's, which it is written from
     std::string outlookName;
 };
 
@@ -51,8 +57,9 @@ struct PrintRun {
     int number = 0;  // --target's, 0 without
     bool html = false;
     const CheckedTarget* printed = nullptr;
-    bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
-    bool converted = false;   // it prints through iconv, which turns it into the charset its options say
+    bool printsHtml = false;    // what it prints is HTML: --html, or an HTML or Outlook target
+    bool converted = false;     // it prints through iconv, which turns it into the charset its options say
+    std::string convertedFrom;  // the charset that iconv reads (its -f), in capitals; empty where none is given
 };
 
 class CheckedTargets {
@@ -74,6 +81,9 @@ public:
     std::string PrintCommand(int number = 0, bool html = false) const;
     // The target numbered so; none where the settings name none.
     const CheckedTarget* Numbered(int number) const;
+    // What PrintCommand(number) prints holds Windows-1252 letters: the settings file's own 8-bit bytes, which a
+    // plain --print (or a target without a charset key) passes as they stand, or a target in the ANSI code page.
+    bool PrintsWindows1252(int number) const;
     const std::string& SettingsPath() const { return settingsPath_; }
     // The settings file is there: only then does the check propose a change.
     bool HasSettings() const { return settingsThere_; }
@@ -93,6 +103,7 @@ struct NamedTarget {
     std::string key;
     engine::TargetDescription description;
     std::string otherCharset;  // as CheckedTarget's
+    engine::TextCharset charset = engine::TextCharset::kUnchanged;
 };
 
 // The targets as the writer reads them from a settings file's [Files] keys.
@@ -101,8 +112,14 @@ std::vector<NamedTarget> NamedTargets(engine::TargetSettings targets);
 // The targets of the settings file at settingsPath, loaded as settings; launcherFile is this launcher's program.
 CheckedTargets BuildTargets(const engine::TSettings& settings, const std::string& settingsPath,
                             const std::string& launcherFile);
-// The same from what was read of that file already: its targets, and whether its header texts hold a "-- " line.
-CheckedTargets BuildTargets(engine::TargetSettings targets, bool headerSeparator, const std::string& settingsPath,
+// What the check reads of the settings file's texts for the clients: whether its header texts, which every form of
+// every target begins with, hold a line that is exactly "-- ", and the letters of its texts.
+struct SettingsText {
+    bool headerSeparator = false;
+    SettingsLetters letters = SettingsLetters::kAscii;
+};
+// The same from what was read of that file already: its targets, and its texts.
+CheckedTargets BuildTargets(engine::TargetSettings targets, const SettingsText& text, const std::string& settingsPath,
                             const std::string& launcherFile);
 
 // One simple command of a command line as a POSIX shell reads it: its words (~ and $NAME put in where the shell
@@ -123,10 +140,9 @@ std::vector<ShellCommand> ShellCommands(const std::string& line, bool shell = tr
 // The words of a command line split without a shell.
 std::vector<std::string> CommandWords(const std::string& command);
 
-// True when the header texts of the settings file at settingsPath, which every form of every target begins with,
-// hold a line that is exactly "-- ".
-bool HeaderHoldsSeparator(const std::string& settingsPath);
+// The texts of the settings file at settingsPath, as SettingsText tells them.
+SettingsText ReadSettingsText(const std::string& settingsPath);
 // The same from the lines of input, from its first.
-bool HeaderHoldsSeparator(engine::LineReader& input);
+SettingsText ReadSettingsText(engine::LineReader& input);
 
 }  // namespace mailcheck

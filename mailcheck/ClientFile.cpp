@@ -6,6 +6,7 @@
 
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/File.h"
+#include "platform/System.h"
 
 namespace mailcheck {
 
@@ -74,6 +75,11 @@ bool ReadBudget::Keep(std::size_t bytes) {
 FileRead ReadPieces(const std::string& path, const std::function<bool(std::string_view piece)>& onPiece,
                     std::uint64_t mostBytes, ReadBudget* budget) {
     FileRead read;
+    // A FIFO may never give a byte, a device never end: neither is opened.
+    if (platform::IsSpecialFile(path)) {
+        read.error = platform::kReadFault;
+        return read;
+    }
     platform::File file = platform::File::OpenForSharedReading(path, read.error);
     if (read.error != platform::kNoError) {
         return read;

@@ -1,6 +1,8 @@
 // The report of the mail clients' settings, built from what each reader found.
 #include "mailcheck/ClientReport.h"
 
+#include <algorithm>
+
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/ErrorText.h"
 #include "platform/PathParts.h"
@@ -153,10 +155,44 @@ Verdict Judge(const CheckedTargets& targets, Source source, const std::string& v
 }
 
 std::string Utf8Note(const Verdict& verdict) {
-    if (!verdict.right || !verdict.target || verdict.target->otherCharset.empty() || verdict.run.converted) {
+    if (!verdict.right || !verdict.target || verdict.target->kind != CheckedTargetKind::kPlainText ||
+        verdict.run.html) {
         return "";
     }
-    return std::string(kNotUtf8) + verdict.target->otherCharset + std::string(kNotUtf8End);
+    const CheckedTarget& target = *verdict.target;
+    const bool command = verdict.run.outcome == PrintRun::Outcome::kThisFolder;
+    // A plain --print leaves the primary target's charset key alone: the settings file's bytes as they stand.
+    const engine::TextCharset charset =
+        command && verdict.run.number == 0 ? engine::TextCharset::kUnchanged : target.charset;
+    const bool beyondAscii = target.letters != SettingsLetters::kAscii;
+    const bool windows1252 =
+        (charset == engine::TextCharset::kUnchanged && target.letters == SettingsLetters::kWindows1252) ||
+        (charset == engine::TextCharset::kAnsi && beyondAscii);
+    const bool utf8 = charset == engine::TextCharset::kUtf8Bom ||
+                      ((charset == engine::TextCharset::kUnchanged || charset == engine::TextCharset::kUtf8) &&
+                       target.letters == SettingsLetters::kUtf8);
+    if (verdict.run.converted) {
+        // iconv told to read another charset than what it gets turns each letter beyond ASCII into two or three.
+        const std::string& from = verdict.run.convertedFrom;
+        const bool readsUtf8 = from == "UTF-8" || from == "UTF8";
+        return utf8 && !from.empty() && !readsUtf8
+                   ? std::string(kConvertedAgain) + from + std::string(kConvertedAgainEnd)
+                   : "";
+    }
+    if (charset == engine::TextCharset::kUtf8Bom) {
+        return std::string(kByteOrderMark) + target.otherCharset + std::string(kByteOrderMarkMiddle) +
+               (target.ownSeparator ? std::string(kByteOrderMarkSeparator) : "") + std::string(kByteOrderMarkEnd);
+    }
+    if (windows1252 && charset == engine::TextCharset::kUnchanged) {
+        return std::string(kRawWindows1252) +
+               (command ? std::string(kRawWindows1252Command)
+                        : target.key.substr(0, target.key.size() - 4) + "Charset=utf-8") +
+               std::string(kRawWindows1252End);
+    }
+    if (target.otherCharset.empty() || (charset == engine::TextCharset::kAnsi && !beyondAscii)) {
+        return "";
+    }
+    return std::string(kNotUtf8) + target.otherCharset + std::string(kNotUtf8End);
 }
 
 std::string WantedFile(const CheckedTargets& targets, CheckedTargetKind kind) {
@@ -169,6 +205,9 @@ std::string FileCut(const std::string& path) {
 }
 
 std::string CannotRead(const std::string& path, unsigned long error) {
+    if (platform::IsSpecialFile(path)) {
+        return path + ": " + std::string(kSpecialFile);
+    }
     if (error == platform::kFileNotFound || error == platform::kPathNotFound) {
         return path + ": " + std::string(kNotThere);
     }
@@ -179,11 +218,58 @@ std::string CannotRead(const std::string& path, unsigned long error) {
     return path + ": " + std::string(kCannotRead) + reason + std::string(kCannotReadEnd);
 }
 
+std::string SeparatorAddedBy(const std::vector<ClientFindings>& clients) {
+    // What each adds unless told not to, seen in the messages they make: mutt's sig_dashes, Thunderbird's
+    // suppress_sigsep, Claws Mail's signature_separator; aerc adds none, and Evolution's and Outlook's are not
+    // known to the check.
+    constexpr std::string_view kAdding[] = {kMutt, kNeomutt, kThunderbird, kClaws};
+    constexpr std::string_view kToldNot[] = {kNoSeparator, kSuppressedSeparator, kClawsNoSeparator};
+    std::string names;
+    for (const ClientFindings& client : clients) {
+        if (!client.found || client.accounts.empty()) {
+            continue;
+        }
+        if (std::find(std::begin(kAdding), std::end(kAdding), client.client) == std::end(kAdding)) {
+            return "";
+        }
+        for (const Account& account : client.accounts) {
+            for (const std::string& note : account.notes) {
+                if (std::find(std::begin(kToldNot), std::end(kToldNot), note) != std::end(kToldNot)) {
+                    return "";
+                }
+            }
+        }
+        names += (names.empty() ? "" : ", ") + client.client;
+    }
+    return names;
+}
+
+std::string Printable(const std::string& text) {
+    // What a client's file holds reaches a terminal: a control character (C0, DEL, and C1 as UTF-8 writes it) as
+    // it stands would be obeyed, not shown.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+        if (c < 0x20 || c == 0x7f || c1) {
+            const auto code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+            shown += std::string(c1 ? "\\u00" : "\\x") + kHex[code >> 4] + kHex[code & 15];
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
 std::string BuildReport(const std::vector<ClientFindings>& clients, const CheckedTargets& targets,
                         const engine::TRotatorSettings& settings, bool rotatorRuns, std::size_t& findings) {
     std::string report(kHeading);
     findings = 0;
-    auto line = [&report](const std::string& indent, const std::string& text) { report += "\r" + indent + text; };
+    auto line = [&report](const std::string& indent, const std::string& text) {
+        report += "\r" + indent + Printable(text);
+    };
     if (!targets.HasSettings()) {
         line("", std::string(kNoSettingsFile));
     } else if (targets.Files().empty()) {

@@ -82,6 +82,12 @@ std::string Described(const Account& account);
 // The note for a client that takes what it is given for UTF-8 (mutt, aerc, Claws Mail), where this folder's
 // signature it takes is written in another charset; empty where none is needed.
 std::string Utf8Note(const Verdict& verdict);
+// The clients found that put a "-- " line of their own above a signature whose text holds none, named and parted
+// by ", "; empty where none is found, or where one found would send none (aerc, Evolution and Outlook, and mutt,
+// Thunderbird or Claws Mail told not to).
+std::string SeparatorAddedBy(const std::vector<ClientFindings>& clients);
+// text as the report shows it: each control character as \xNN (C1 ones as \u00NN), never as it stands.
+std::string Printable(const std::string& text);
 
 // The file a change should point a client at, of kind where this folder has one; empty when it names no file.
 std::string WantedFile(const CheckedTargets& targets, CheckedTargetKind kind = CheckedTargetKind::kPlainText);

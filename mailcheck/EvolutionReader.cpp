@@ -153,8 +153,12 @@ ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets
                 account.edit = verdict.settingsEdit;
             } else if ((!verdict.right || text) && !wanted.empty()) {
                 // A script the check cannot judge may well print this folder's signature: it is not written over,
-                // a new one is proposed beside this folder's settings.
-                const bool overwrite = scriptRead && verdict.run.outcome != PrintRun::Outcome::kUnjudged;
+                // a new one is proposed beside this folder's settings. Only a script of one other program, or one
+                // that runs this launcher as the check reads it, is judged.
+                const bool judged = verdict.run.outcome == PrintRun::Outcome::kOther
+                                        ? ShellCommands(account.value).size() == 1
+                                        : verdict.run.outcome != PrintRun::Outcome::kUnjudged;
+                const bool overwrite = scriptRead && judged;
                 const std::string scriptPath =
                     overwrite ? account.script
                               : platform::PathInFolder(platform::FolderOf(targets.SettingsPath()), "signature.sh");

@@ -1,8 +1,10 @@
 // The mail clients' part of the check, from the places in the environment to the one report.
 #include "mailcheck/MailCheck.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/check/CheckMessages.h"
 #include "engine/check/SettingsCheck.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "platform/Environment.h"
@@ -101,6 +103,7 @@ ClientsReport MailClientsReport(const ClientsFound& found, const std::string& se
     ClientsReport report;
     report.text = BuildReport(found.clients, found.targets, found.settings,
                               platform::RotatorRuns(platform::FolderOf(settingsPath)), report.findings);
+    report.separatorAddedBy = SeparatorAddedBy(found.clients);
     return report;
 }
 
@@ -113,9 +116,9 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
 }
 
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
-                         const engine::SettingsRead& read, bool headerSeparator) {
+                         const engine::SettingsRead& read, const SettingsText& text) {
     CheckedTargets targets = platform::FileExists(settingsPath)
-                                 ? BuildTargets(read.targets, headerSeparator, settingsPath, launcherFile)
+                                 ? BuildTargets(read.targets, text, settingsPath, launcherFile)
                                  : NoTargets(settingsPath, launcherFile);
     return ClientsAgainst(places, read.settings, std::move(targets));
 }
@@ -161,13 +164,20 @@ FoundCheck CheckEverything(const std::string& folderSettingsPath, const std::str
     }
     // The settings file opened once for both parts: the settings check reads its lines for the clients' part too.
     engine::SettingsRead read;
-    bool headerSeparator = false;
-    const std::vector<engine::Finding> findings = engine::CheckSettingsFile(
-        checked.path, read,
-        [&headerSeparator](engine::LineReader& input) { headerSeparator = HeaderHoldsSeparator(input); });
-    ClientsFound found = read.opened ? FindClients(places, checked.path, launcherFile, read, headerSeparator)
+    SettingsText text;
+    std::vector<engine::Finding> findings = engine::CheckSettingsFile(
+        checked.path, read, [&text](engine::LineReader& input) { text = ReadSettingsText(input); });
+    ClientsFound found = read.opened ? FindClients(places, checked.path, launcherFile, read, text)
                                      : FindClients(places, checked.path, launcherFile);
-    const ClientsReport clients = MailClientsReport(found, checked.path);
+    ClientsReport clients = MailClientsReport(found, checked.path);
+    // A header without a separator is a finding only where a client would send the signature without one.
+    const auto noSeparator = [](const engine::Finding& finding) { return finding.text == engine::kCheckNoSeparator; };
+    if (!clients.separatorAddedBy.empty() && std::any_of(findings.begin(), findings.end(), noSeparator)) {
+        findings.erase(std::remove_if(findings.begin(), findings.end(), noSeparator), findings.end());
+        const std::size_t heading = clients.text.find('\r');
+        clients.text.insert(heading == std::string::npos ? clients.text.size() : heading,
+                            "\r" + std::string(kSeparatorByClients) + clients.separatorAddedBy);
+    }
     WholeCheck whole{WholeReport(checked, engine::CheckReport(checked.path, findings), !findings.empty(), clients),
                      findings.empty() && clients.findings == 0};
     return {std::move(whole), checked, std::move(found)};

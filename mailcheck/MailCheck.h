@@ -31,6 +31,7 @@ CheckedSettings SettingsToCheck(const std::string& folderSettingsPath, const Cli
 struct ClientsReport {
     std::string text;
     std::size_t findings = 0;
+    std::string separatorAddedBy;  // as SeparatorAddedBy gives it
 };
 
 // What the check reads: the targets of the settings file at settingsPath for the launcher at launcherFile, and the
@@ -45,7 +46,7 @@ ClientsFound FindClients(const ClientPlaces& places, const std::string& settings
 // The same from what the settings check's one opening of that file read (read.opened): its settings and targets,
 // and whether its header texts hold a "-- " line.
 ClientsFound FindClients(const ClientPlaces& places, const std::string& settingsPath, const std::string& launcherFile,
-                         const engine::SettingsRead& read, bool headerSeparator);
+                         const engine::SettingsRead& read, const SettingsText& text);
 
 // The report of what FindClients found for the settings file at settingsPath.
 ClientsReport MailClientsReport(const ClientsFound& found, const std::string& settingsPath);

@@ -12,6 +12,8 @@ constexpr std::string_view kCannotRead = "cannot be read (";
 constexpr std::string_view kWindowsError = "Windows error ";
 constexpr std::string_view kCannotReadEnd = ")";
 constexpr std::string_view kNotThere = "not there";
+constexpr std::string_view kSpecialFile =
+    "a FIFO, a device or a socket, no settings file: not read, and no change is proposed into it";
 constexpr std::string_view kNoIdentities = "no identity or account found";
 constexpr std::string_view kBudgetSpent = "the check stopped reading this client's files after ";
 constexpr std::string_view kBudgetFiles = " files";
@@ -61,6 +63,8 @@ constexpr std::string_view kReadInstead = " is not there: the check reads the us
 constexpr std::string_view kNoSettingsAnywhere = "not there, nor the user's own settings file ";
 constexpr std::string_view kClientFindings = ": nothing to report in this file; the mail clients' part has ";
 constexpr std::string_view kClientFindingsEnd = " findings";
+constexpr std::string_view kSeparatorByClients =
+    "the header text has no \"-- \" line, and every mail client found puts its own above the signature: ";
 
 // Freshness, from whether a rotator holds this folder's lock and what the rotator's settings make it do.
 constexpr std::string_view kFreshCommand = "a new signature for every message (the command runs each time)";
@@ -78,6 +82,19 @@ constexpr std::string_view kFreshNoRotator =
 constexpr std::string_view kNotUtf8 = "this signature is written in another charset than UTF-8 (";
 constexpr std::string_view kNotUtf8End =
     "), and this client sends it as UTF-8: its letters beyond ASCII arrive broken; set it to utf-8 in Orvo.ini";
+constexpr std::string_view kRawWindows1252 =
+    "Orvo.ini's texts are not UTF-8 (Windows-1252, as Windows saves them), and they reach this client as they stand, "
+    "which sends them as UTF-8: its letters beyond ASCII arrive broken; ";
+constexpr std::string_view kRawWindows1252Command = "print through | iconv -f WINDOWS-1252 -t UTF-8";
+constexpr std::string_view kRawWindows1252End = ", or save Orvo.ini as UTF-8";
+constexpr std::string_view kConvertedAgain = "the command has iconv read what it prints as ";
+constexpr std::string_view kConvertedAgainEnd =
+    ", but it prints UTF-8: each letter beyond ASCII arrives as two or three others; leave the iconv out";
+constexpr std::string_view kByteOrderMark = "this signature is written behind a UTF-8 byte-order mark (";
+constexpr std::string_view kByteOrderMarkMiddle =
+    "), which this client puts into the message as an invisible character before its first line";
+constexpr std::string_view kByteOrderMarkSeparator = ", so that its \"-- \" line is no separator to mail readers";
+constexpr std::string_view kByteOrderMarkEnd = "; set it to utf-8 in Orvo.ini";
 constexpr std::string_view kNotWrittenYet =
     "the file is not there yet: the client gives no signature until the launcher or the rotator first writes it";
 constexpr std::string_view kHtmlToPlainClient =
@@ -127,6 +144,12 @@ constexpr std::string_view kSourceRelative =
     "home folder: ";
 constexpr std::string_view kMuttRcFolder =
     "a folder, which mutt takes for its settings file and cannot read: it starts with none of the user's settings";
+constexpr std::string_view kMuttVersionUnknown =
+    "no mutt on the search path tells its version, so the check reads the unversioned names: a mutt whose version "
+    "(mutt -v) this name ends in reads it in their place";
+constexpr std::string_view kMuttRefusesLine = "mutt refuses the rest of this line (";
+constexpr std::string_view kMuttRefusesLineEnd =
+    ": unknown variable), so nothing after it takes effect; a line that ends in a backslash goes on in the next";
 constexpr std::string_view kBacktick = "a value from a backtick command is not run by the check: ";
 constexpr std::string_view kMuttWhere = "in ";
 constexpr std::string_view kInPlaceOfHook = ", in place of its ";

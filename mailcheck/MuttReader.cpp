@@ -3,13 +3,16 @@
 // `mutt -Q signature` says), and each hook that sets another signature.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #include "engine/model/Settings.h"
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/ProgramFile.h"
 #include "mailcheck/Readers.h"
 #include "platform/AsciiCase.h"
 #include "platform/Environment.h"
@@ -144,24 +147,47 @@ bool BooleanValue(const std::string& text) {
 // The patterns of a send-hook that match every message.
 bool IsEveryMessage(const std::string& pattern) { return pattern == "." || pattern == "~A"; }
 
+// A name mutt takes for no variable: one of its commands (what a line joined to the next by a trailing backslash
+// puts after a set), or a word of other letters than a variable's.
+bool IsNoVariable(const std::string& name) {
+    // mutt's commands whose names could be a variable's (the others hold a '-'); my_hdr is a user's variable there.
+    constexpr std::string_view kCommands =
+        " set unset reset toggle source macro bind color uncolor mono alias unalias mailboxes unmailboxes ignore "
+        "unignore lists unlists subscribe unsubscribe hdr_order unhdr_order auto_view unauto_view alternative_order "
+        "unalternative_order mime_lookup unmime_lookup push exec echo score unscore setenv unsetenv attachments "
+        "unattachments spam nospam ";
+    if (name.empty() || kCommands.find(" " + name + " ") != std::string_view::npos) {
+        return true;
+    }
+    return !std::all_of(name.begin(), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
 // One command: a set of the signature or sig_dashes, a source, or a hook; inside a hook's command the signature it
-// sets goes to hookSignature.
-void Command(MuttState& state, const std::vector<Word>& words, const std::string& file, bool inHook,
+// sets goes to hookSignature. False where mutt refuses it, and with it the rest of its line.
+bool Command(MuttState& state, const std::vector<Word>& words, const std::string& where, bool inHook,
              std::string& hookSignature, bool& hookSet, std::optional<bool>& hookDashes) {
     if (words.empty()) {
-        return;
+        return true;
     }
+    const std::string file = where.substr(0, where.rfind(':'));
     const std::string& verb = words[0].text;
     if (verb == "set" || verb == "unset" || verb == "reset" || verb == "toggle") {
         for (std::size_t i = 1; i < words.size(); ++i) {
             std::string name = words[i].text;
-            const bool assigns = verb == "set" && i + 2 < words.size() && words[i + 1].text == "=";
+            // "?name" and "name?" ask for the value and change nothing; "&name" resets it, whatever the command.
+            const bool query = !name.empty() && (name.front() == '?' || name.back() == '?');
+            name = query ? name.substr(name.front() == '?' ? 1 : 0, name.size() - 1) : name;
+            const bool ampersand = !name.empty() && name.front() == '&';
+            const std::string how = ampersand ? "reset" : verb;
+            name = ampersand ? name.substr(1) : name;
+            const bool assigns = how == "set" && !query && i + 2 < words.size() && words[i + 1].text == "=";
             std::string value = assigns ? words[i + 2].text : "";
             if (assigns && words[i + 2].backtick) {
                 state.findings->AddProblem(file + ": " + std::string(kBacktick) + value);
             }
             i += assigns ? 2 : 0;
-            bool flag = verb == "set";
+            bool flag = how == "set";
             if (name.rfind("no", 0) == 0 && name != "no") {
                 name = name.substr(2);
                 flag = false;
@@ -169,22 +195,32 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                 name = name.substr(3);
                 flag = !state.sigDashes;
             }
-            if (verb == "toggle") {
+            if (how == "toggle") {
                 flag = !state.sigDashes;
+            }
+            if (IsNoVariable(name)) {
+                if (!state.systemFile) {
+                    state.findings->AddProblem(where + ": " + std::string(kMuttRefusesLine) + verb + ": " + name +
+                                               std::string(kMuttRefusesLineEnd));
+                }
+                return false;
+            }
+            if (query) {
+                continue;
             }
             if (name.rfind("my_", 0) == 0 && !inHook) {
                 if (assigns && state.findings->budget.Keep(name.size() + value.size() + 64)) {
                     state.myVars[name] = value;
-                } else if (verb == "unset") {
+                } else if (how == "unset") {
                     state.myVars.erase(name);
                 }
             } else if (name == "folder" && assigns && !inHook) {
                 state.folder = ExpandPath(value, state);
             } else if (name == "signature") {
-                std::string signature = assigns         ? ExpandPath(value, state)
-                                        : verb == "set" ? state.signature
-                                                        : ExpandHome("~/.signature", state.home);
-                if (verb == "unset") {
+                std::string signature = assigns        ? ExpandPath(value, state)
+                                        : how == "set" ? state.signature
+                                                       : ExpandHome("~/.signature", state.home);
+                if (how == "unset") {
                     signature.clear();
                 }
                 if (inHook) {
@@ -195,7 +231,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
                     state.signatureFile = file;
                 }
             } else if (name == "sig_dashes") {
-                const bool dashes = assigns ? BooleanValue(value) : verb == "reset" ? true : flag;
+                const bool dashes = assigns ? BooleanValue(value) : how == "reset" ? true : flag;
                 if (!inHook) {
                     state.sigDashes = dashes;
                 } else {
@@ -229,7 +265,9 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
         bool set = false;
         std::optional<bool> dashes;
         for (const auto& hookCommand : SplitCommands(words.back().text, state.myVars)) {
-            Command(state, hookCommand, file, true, signature, set, dashes);
+            if (!Command(state, hookCommand, where, true, signature, set, dashes)) {
+                break;
+            }
         }
         if (dashes && verb == "send-hook" && IsEveryMessage(words[1].text)) {
             state.everyMessageDashes = dashes;
@@ -246,6 +284,7 @@ void Command(MuttState& state, const std::vector<Word>& words, const std::string
             }
         }
     }
+    return true;
 }
 
 void ReadRcFile(MuttState& state, const std::string& path) {
@@ -266,9 +305,11 @@ void ReadRcFile(MuttState& state, const std::string& path) {
     }
     state.stack.push_back(resolved);
     std::string logical;
+    std::size_t firstLine = 0;
     const FileRead read = ReadLines(
         path,
-        [&](std::string_view line, std::size_t) {
+        [&](std::string_view line, std::size_t number) {
+            firstLine = logical.empty() ? number : firstLine;
             if (!line.empty() && line.back() == '\\') {
                 // A continued line is kept no longer than any one line.
                 if (logical.size() < kMostLineBytes) {
@@ -280,8 +321,11 @@ void ReadRcFile(MuttState& state, const std::string& path) {
             std::string unusedSignature;
             bool unusedSet = false;
             std::optional<bool> unusedDashes;
+            const std::string where = path + ":" + std::to_string(firstLine);
             for (const auto& command : SplitCommands(logical, state.myVars)) {
-                Command(state, command, path, false, unusedSignature, unusedSet, unusedDashes);
+                if (!Command(state, command, where, false, unusedSignature, unusedSet, unusedDashes)) {
+                    break;
+                }
             }
             logical.clear();
         },
@@ -330,12 +374,16 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
     if (html) {
         account.notes.push_back(std::string(kHtmlToPlainClient));
     }
-    if (const std::string note = Utf8Note(verdict); !note.empty()) {
-        account.notes.push_back(note);
+    const std::string charsetNote = Utf8Note(verdict);
+    if (!charsetNote.empty()) {
+        account.notes.push_back(charsetNote);
     }
     // The best recipe mutt has is the launcher's --print, run for every message, its errors shown in the message;
-    // a found command's own target is kept where it is a text one.
-    const bool fix = withChange && (!verdict.right || html);
+    // a found command's own target is kept where it is a text one. A command whose letters arrive broken from the
+    // settings file's own bytes is given the same with the conversion they need, or without the one they do not.
+    const bool charsetFault = !charsetNote.empty() && verdict.run.outcome == PrintRun::Outcome::kThisFolder &&
+                              (verdict.run.number == 0 || verdict.target->charset == engine::TextCharset::kUnchanged);
+    const bool fix = withChange && (!verdict.right || html || charsetFault);
     int number = TextTargetNumber(targets);
     const CheckedTarget* asked = verdict.run.number ? targets.Numbered(verdict.run.number) : nullptr;
     if (asked && asked->kind == CheckedTargetKind::kPlainText) {
@@ -364,10 +412,12 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
         account.change = verdict.settingsChange;
         account.edit = verdict.settingsEdit;
     } else if (fix && !wanted.empty()) {
-        account.change = std::string(kMuttWhere) + file + ": set signature=" + MuttQuoted(wanted + " 2>&1 |") +
+        // The page's recipe for an Orvo.ini written on Windows, where what the command prints is Windows-1252.
+        const std::string signature =
+            wanted + (targets.PrintsWindows1252(number) ? " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |" : " 2>&1 |");
+        account.change = std::string(kMuttWhere) + file + ": set signature=" + MuttQuoted(signature) +
                          (dashes.empty() ? "" : "; " + dashes);
-        account.edit = {
-            ChangeKind::kRcLines, file, "", {{"set signature=" + MuttQuoted(wanted + " 2>&1 |"), "set signature="}}};
+        account.edit = {ChangeKind::kRcLines, file, "", {{"set signature=" + MuttQuoted(signature), "set signature="}}};
     } else if (!fix && !dashes.empty()) {
         account.change = std::string(kMuttWhere) + file + ": " + dashes;
         account.edit = {ChangeKind::kRcLines, file, "", {}};
@@ -377,6 +427,27 @@ Account SignatureAccount(const std::string& name, const std::string& signature, 
         account.edit.values.emplace_back(dashes, dashes.substr(0, dashes.find('=') + 1));
     }
     return account;
+}
+
+// The first name of a versioned settings file (".muttrc-*" in the home folder, "muttrc-*" in mutt's folders) in
+// folders; empty where there is none. A folder is looked through only so far.
+std::string VersionedName(const std::vector<std::string>& folders) {
+    constexpr std::size_t kMostNames = 4096;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string start = i == 0 ? ".muttrc-" : "muttrc-";
+        std::error_code error;
+        std::size_t looked = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folders[i], error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > start.size() && name.rfind(start, 0) == 0) {
+                return entry.path().string();
+            }
+            if (++looked >= kMostNames) {
+                break;
+            }
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -389,6 +460,10 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
                             const std::string& home, const CheckedTargets& targets) {
     ClientFindings findings(client, rcFile);
     findings.found = true;
+    if (platform::IsSpecialFile(rcFile)) {
+        findings.problems.push_back(CannotRead(rcFile, platform::kReadFault));
+        return findings;
+    }
     MuttState state;
     state.home = home;
     state.neomutt = client == kNeomutt;
@@ -450,20 +525,42 @@ ClientFindings ReadMuttFile(const std::string& client, const std::string& system
 ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedTargets& targets) {
     const std::string& h = places.home;
     const std::string& x = places.configHome;
-    // The orders mutt 2.2 and neomutt 2022 take them in, measured: the first that is there is read.
-    const std::vector<std::string> candidates =
+    // mutt takes muttrc-VERSION before muttrc in each of its folders (its manual, "Location of Initialization
+    // Files"); the version is the one built into the mutt the search path finds, read from its bytes, not run.
+    // neomutt has no versioned names (neomutt(1), FILES). The first name that is there is read.
+    const std::string version = neomutt ? "" : MuttVersionOf(platform::ProgramFileOf(std::string(kMutt)));
+    const std::string versioned = version.empty() ? "" : "-" + version;
+    std::vector<std::string> candidates =
         neomutt ? std::vector<std::string>{x + "/neomutt/neomuttrc",  x + "/neomutt/muttrc",
                                            x + "/mutt/neomuttrc",     x + "/mutt/muttrc",
                                            h + "/.neomutt/neomuttrc", h + "/.neomutt/muttrc",
                                            h + "/.mutt/neomuttrc",    h + "/.mutt/muttrc",
                                            h + "/.neomuttrc",         h + "/.muttrc"}
-                : std::vector<std::string>{h + "/.muttrc", h + "/.mutt/muttrc", x + "/mutt/muttrc"};
+                : std::vector<std::string>{};
+    if (!neomutt) {
+        for (const std::string& name : {h + "/.muttrc", h + "/.mutt/muttrc", x + "/mutt/muttrc"}) {
+            if (!versioned.empty()) {
+                candidates.push_back(name + versioned);
+            }
+            candidates.push_back(name);
+        }
+    }
     const std::string client(neomutt ? kNeomutt : kMutt);
-    const std::string systemFile =
-        places.systemConfig.empty() ? "" : places.systemConfig + (neomutt ? "/neomuttrc" : "/Muttrc");
+    std::string systemFile;
+    if (!places.systemConfig.empty()) {
+        const std::string unversioned = places.systemConfig + (neomutt ? "/neomuttrc" : "/Muttrc");
+        systemFile =
+            !versioned.empty() && platform::FileExists(unversioned + versioned) ? unversioned + versioned : unversioned;
+    }
     for (const std::string& candidate : candidates) {
         if (platform::FileExists(candidate)) {
-            return ReadMuttFile(client, systemFile, candidate, h, targets);
+            ClientFindings findings = ReadMuttFile(client, systemFile, candidate, h, targets);
+            // Without the version, a versioned name that is there may be the one mutt reads instead.
+            const std::string other = neomutt || !version.empty() ? "" : VersionedName({h, h + "/.mutt", x + "/mutt"});
+            if (!other.empty()) {
+                findings.problems.insert(findings.problems.begin(), other + ": " + std::string(kMuttVersionUnknown));
+            }
+            return findings;
         }
         // mutt takes the first name that is there, a folder too, and then fails; neomutt passes a folder by.
         if (!neomutt && platform::FolderExists(candidate)) {

@@ -25,6 +25,8 @@ std::size_t TextLength(const std::string& text);
 
 // True when path names an existing file; a directory of that name does not count.
 bool FileExists(const std::string& path);
+// True when path names a FIFO, a device or a socket: no file, and reading it may never end or never begin.
+bool IsSpecialFile(const std::string& path);
 
 // What tells one file from every other, whatever path names it: the device and inode, or on Windows the volume's
 // serial number and the file index.

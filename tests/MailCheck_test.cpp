@@ -40,6 +40,14 @@ namespace {
 
 using testing_support::TempDir;
 
+void SetEnvironment(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
 class MailCheck : public ::testing::Test {
 protected:
     MailCheck() {
@@ -374,7 +382,18 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L -C D", Outcome::kOther, ""},
         {"L -C D --check", Outcome::kOther, ""},
         {"fortune --print -C D", Outcome::kOther, ""},
-        {"cd D && L --print", Outcome::kOther, ""},
+        // A leading cd is where the launcher then runs, when the line goes on only where it succeeded (or into
+        // a folder that is there).
+        {"cd D && L --print", Outcome::kThisFolder, ""},
+        {"cd D; L --print 2>&1", Outcome::kThisFolder, ""},
+        {"cd D || exit 1; exec L --print --html", Outcome::kThisFolder, ""},
+        {"cd D/other && L --print", Outcome::kOtherFolder, "D/other"},
+        {"cd D && L --print -C D/other", Outcome::kOtherFolder, "D/other"},
+        {"cd D/missing && L --print", Outcome::kNoSettings, "D/missing"},
+        {"cd D/missing; L --print", Outcome::kWorkingFolder, ""},
+        {"cd relative && L --print", Outcome::kWorkingFolder, ""},
+        {"cd D | L --print", Outcome::kOther, ""},
+        {"cd D && L --print; cat old.sig", Outcome::kUnjudged, "cat"},
         // Only a ~ that starts a word outside quotes is the home folder; the shell puts in $NAME outside single
         // quotes; variables given to the command and exec come before its name.
         {"L --print -C '~/x'", Outcome::kNoFolder, "~/x"},
@@ -409,11 +428,7 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     };
     const mailcheck::CheckedTargets targets = MakeTargets();
     const std::string home = platform::EnvironmentValue("HOME");
-#ifdef _WIN32
-    _putenv_s("ORVO_TEST_HERE", dir.Path().c_str());
-#else
-    setenv("ORVO_TEST_HERE", dir.Path().c_str(), 1);
-#endif
+    SetEnvironment("ORVO_TEST_HERE", dir.Path());
     auto expand = [&](std::string text) {
         const std::size_t at = text.rfind(" L ") != std::string::npos ? text.rfind(" L ") + 1 : 0;
         if (text.compare(at, 2, "L ") == 0) {
@@ -436,6 +451,37 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
     EXPECT_EQ(targets.ReadCommand(expand("L -C D --print --target 2")).printed->key, "Sig2File");
     EXPECT_EQ(targets.ReadCommand(targets.PrintCommand()).outcome, Outcome::kThisFolder);
     EXPECT_EQ(targets.ReadCommand(targets.PrintCommand(2)).printed->key, "Sig2File");
+}
+
+// A found program is this launcher when it is the same file or a copy of the same bytes, wherever it lies (the
+// installed one on the search path while a build's runs the check): only then, and the change names it as found.
+TEST_F(MailCheck, ACopyOfTheLauncherIsTheLauncher) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "the clients that name the launcher by its name on the search path run where it is POSIX";
+    }
+    dir.Write("launcher", "the launcher's bytes");
+    std::filesystem::create_directories(dir.Path("bin"));
+    dir.Write("bin/orvo95-launcher", "the launcher's bytes");
+    dir.Write("bin/longer", "the launcher's bytes and more");
+    dir.Write("bin/other", "the launcher's byteS");
+    for (const char* name : {"orvo95-launcher", "longer", "other"}) {
+        std::filesystem::permissions(dir.Path(std::string("bin/") + name), std::filesystem::perms::owner_all);
+    }
+    const std::string path = platform::EnvironmentValue("PATH");
+    SetEnvironment("PATH", dir.Path("bin"));
+    const mailcheck::CheckedTargets targets = MakeTargets();
+    using Outcome = mailcheck::PrintRun::Outcome;
+    const std::pair<std::string, Outcome> cases[] = {
+        {"orvo95-launcher --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
+        {"'" + dir.Path("bin/orvo95-launcher") + "' --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
+        {"longer --print -C '" + dir.Path() + "'", Outcome::kOther},
+        {"other --print -C '" + dir.Path() + "'", Outcome::kOther},
+    };
+    for (const auto& [command, outcome] : cases) {
+        EXPECT_EQ(targets.ReadCommand(command).outcome, outcome) << command;
+    }
+    EXPECT_EQ(targets.PrintCommand().rfind("orvo95-launcher --print", 0), 0u) << targets.PrintCommand();
+    SetEnvironment("PATH", path);
 }
 
 // aerc's values as its key file reader gives them: a # or ; starts a comment outside ` and """, and one pair of
@@ -662,6 +708,10 @@ TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
         {"#!/bin/sh\nL --print --target 3 -C D\necho more\n", false, false},
         {"#!/usr/bin/python3\nprint('x')\n", false, false},
         {"#!/bin/sh\nexec fortune\n", false, true},
+        {"#!/bin/sh\ncd D || exit 1\nexec L --print --target 3\n", true, false},
+        {"#!/bin/sh\ncd D && exec L --print --html\n", true, false},
+        {"#!/bin/sh\ncd /tmp\nexec fortune\n", false, false},
+        {"#!/bin/sh\ncd D/away || exit 1\nexec L --print --html\n", false, true},
     };
     for (const ScriptCase& c : cases) {
         std::string text = c.script;
@@ -700,6 +750,99 @@ TEST_F(MailCheck, AFolderNamedAsTheMuttrc) {
     const mailcheck::ClientFindings neomutt = mailcheck::ReadMutt(places, true, MakeTargets());
     ASSERT_EQ(neomutt.accounts.size(), 1u);
     EXPECT_EQ(neomutt.place, dir.Path("home/.neomuttrc"));
+}
+
+// mutt takes muttrc-VERSION before muttrc in each of its folders, VERSION being the one its program was built
+// with; the check reads that from the mutt the search path finds (a file here, never run).
+TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    struct VersionCase {
+        std::vector<std::string> files;  // under home
+        std::string read;
+    };
+    const VersionCase cases[] = {
+        {{".muttrc-9.9.9", ".muttrc"}, ".muttrc-9.9.9"},
+        {{".muttrc-1.0", ".muttrc"}, ".muttrc"},
+        {{".mutt/muttrc-9.9.9", ".muttrc"}, ".muttrc"},
+        {{".mutt/muttrc-9.9.9", ".mutt/muttrc"}, ".mutt/muttrc-9.9.9"},
+        {{".config/mutt/muttrc", ".config/mutt/muttrc-9.9.9"}, ".config/mutt/muttrc-9.9.9"},
+    };
+    std::filesystem::create_directories(dir.Path("bin"));
+    dir.Write("bin/mutt", std::string("\x7f"
+                                      "ELF...\0%s/Muttrc-%s\0muttrc-9.9.9\0muttrc\0",
+                                      40));
+    std::filesystem::permissions(dir.Path("bin/mutt"), std::filesystem::perms::owner_all);
+    const std::string path = platform::EnvironmentValue("PATH");
+    SetEnvironment("PATH", dir.Path("bin"));
+    mailcheck::ClientPlaces places;
+    places.home = dir.Path("home");
+    places.configHome = dir.Path("home/.config");
+    for (const VersionCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        for (const std::string& file : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(dir.Path("home/" + file)).parent_path());
+            dir.Write("home/" + file, "set signature=" + dir.Path("sig.txt") + "\n");
+        }
+        const mailcheck::ClientFindings mutt = mailcheck::ReadMutt(places, false, MakeTargets());
+        EXPECT_EQ(mutt.place, dir.Path("home/" + c.read)) << c.files[0];
+        EXPECT_EQ(mutt.problems, std::vector<std::string>{}) << c.files[0];
+    }
+    // Without a mutt to tell the version, the unversioned name is read, and a versioned one there is named.
+    SetEnvironment("PATH", dir.Path("home"));
+    const mailcheck::ClientFindings unknown = mailcheck::ReadMutt(places, false, MakeTargets());
+    std::filesystem::remove(dir.Path("home/.config/mutt/muttrc-9.9.9"));
+    const mailcheck::ClientFindings none = mailcheck::ReadMutt(places, false, MakeTargets());
+    SetEnvironment("PATH", path);
+    EXPECT_EQ(unknown.place, dir.Path("home/.config/mutt/muttrc"));
+    ASSERT_EQ(unknown.problems.size(), 1u);
+    EXPECT_EQ(unknown.problems[0], dir.Path("home/.config/mutt/muttrc-9.9.9") +
+                                       ": no mutt on the search path tells its version, so the check reads the "
+                                       "unversioned names: a mutt whose version (mutt -v) this name ends in reads "
+                                       "it in their place");
+    EXPECT_EQ(none.problems, std::vector<std::string>{});
+}
+
+// A trailing backslash joins the next line to it, as mutt reads it; a name after set that is no variable (the
+// next line's own set) makes mutt refuse the rest of the line, and the check reads it so and says so.
+TEST_F(MailCheck, MuttJoinsContinuedLinesAndRefusesWhatIsNoVariable) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    struct JoinCase {
+        std::string muttrc;  // S stands for this folder's signature file
+        std::string signature;
+        bool refused;
+    };
+    const JoinCase cases[] = {
+        {"set sig_dashes=no \\\nset signature=S\n", "~/.signature", true},
+        {"set sig_dashes=no; set signature=S\n", "S", false},
+        {"set signature=\\\nS\n", "S", false},
+        {"set signature=S sig_dashes=no\n", "S", false},
+        {"set bogus-name=1 signature=S\n", "~/.signature", true},
+        {"set signature=S\nset sig_dashes=no set signature=~/old.sig\n", "S", true},
+        {"set nosig_dashes source=1; set signature=S\n", "~/.signature", true},
+        {"set signature=S\nset ?signature sig_dashes?\n", "S", false},
+        {"set signature=S\nset &signature\n", "~/.signature", false},
+    };
+    std::filesystem::create_directories(dir.Path("home"));
+    auto expand = [&](std::string text) {
+        for (std::size_t at = 0; (at = text.find('S', at)) != std::string::npos;) {
+            text.replace(at, 1, dir.Path("sig.txt"));
+        }
+        return text.rfind("~/", 0) == 0 ? dir.Path("home") + text.substr(1) : text;
+    };
+    for (const JoinCase& c : cases) {
+        dir.Write("home/.muttrc", expand(c.muttrc));
+        const mailcheck::ClientFindings mutt =
+            mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), MakeTargets());
+        ASSERT_EQ(mutt.accounts.size(), 1u) << c.muttrc;
+        EXPECT_EQ(mutt.accounts[0].value, expand(c.signature)) << c.muttrc;
+        const bool refused = !mutt.problems.empty() &&
+                             mutt.problems[0].find(": mutt refuses the rest of this line (set: ") != std::string::npos;
+        EXPECT_EQ(refused, c.refused) << c.muttrc << (mutt.problems.empty() ? "" : mutt.problems[0]);
+    }
 }
 
 struct HostileCase {
@@ -813,6 +956,92 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
     }
 }
 
+// A client's file that is no file (a device, a FIFO) is named for what it is and gets no change; what a file
+// holds reaches the report with its control characters shown, never as they stand.
+TEST_F(MailCheck, NoFilesAndControlCharactersAreShownForWhatTheyAre) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt is read where it runs, and a POSIX system has devices among its files";
+    }
+    struct ShownCase {
+        const char* name;
+        std::function<void(const TempDir& d)> write;
+        std::string expected;
+    };
+    const ShownCase cases[] = {
+        {"a link to /dev/zero as the muttrc",
+         [](const TempDir& d) { std::filesystem::create_symlink("/dev/zero", d.Path("home/.muttrc")); },
+         "/.muttrc: a FIFO, a device or a socket, no settings file: not read, and no change is proposed into it"},
+        {"a sourced device",
+         [](const TempDir& d) { d.Write("home/.muttrc", "source /dev/zero\nset signature=~/old.sig\n"); },
+         "/dev/zero: a FIFO, a device or a socket, no settings file"},
+        {"control characters in a value",
+         [](const TempDir& d) { d.Write("home/.muttrc", "set signature=\"~/\x1b[2J\x07old\xc2\x9b.sig\"\n"); },
+         "/\\x1b[2J\\x07old\\u009b.sig: none of this folder's signatures"},
+    };
+    dir.Write("launcher", "");
+    for (const ShownCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        std::filesystem::create_directories(dir.Path("home"));
+        c.write(dir);
+        mailcheck::ClientPlaces places;
+        places.home = dir.Path("home");
+        places.configHome = dir.Path("home/.config");
+        const mailcheck::ClientsReport report =
+            mailcheck::MailClientsReport(places, dir.Path("Orvo.ini"), dir.Path("launcher"));
+        EXPECT_NE(report.text.find(c.expected), std::string::npos) << c.name << "\n" << report.text;
+        EXPECT_EQ(report.text.find("Permission denied"), std::string::npos) << c.name;
+        EXPECT_EQ(report.text.find('\x1b'), std::string::npos) << c.name;
+        // The muttrc itself no file: nothing to change in it.
+        const bool noFile = std::filesystem::is_symlink(dir.Path("home/.muttrc"));
+        EXPECT_TRUE(!noFile || report.text.find("change: in " + dir.Path("home/.muttrc")) == std::string::npos)
+            << c.name << "\n"
+            << report.text;
+    }
+}
+
+// A header text without "-- " is a finding of the settings only where a client found would send the signature
+// without a separator: mutt with sig_dashes, Thunderbird and Claws Mail add their own, aerc none.
+TEST_F(MailCheck, AHeaderWithoutSeparatorIsAFindingWhereAClientSendsNone) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "mutt and aerc are read where they run";
+    }
+    struct SeparatorCase {
+        std::string muttrc;
+        bool aerc;
+        bool finding;
+    };
+    const SeparatorCase cases[] = {
+        {"", false, true},
+        {"set signature=S\n", false, false},
+        {"set signature=S\nset sig_dashes=no\n", false, true},
+        {"set signature=S\n", true, true},
+    };
+    dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+    const std::string home = platform::EnvironmentValue("HOME");
+    const std::string config = platform::EnvironmentValue("XDG_CONFIG_HOME");
+    SetEnvironment("HOME", dir.Path("home"));
+    SetEnvironment("XDG_CONFIG_HOME", dir.Path("home/.config"));
+    for (const SeparatorCase& c : cases) {
+        std::filesystem::remove_all(dir.Path("home"));
+        std::filesystem::create_directories(dir.Path("home/.config/aerc"));
+        if (!c.muttrc.empty()) {
+            std::string muttrc = c.muttrc;
+            muttrc.replace(muttrc.find('S'), 1, dir.Path("sig.txt"));
+            dir.Write("home/.muttrc", muttrc);
+        }
+        if (c.aerc) {
+            dir.Write("home/.config/aerc/accounts.conf", "[a]\nsignature-file = " + dir.Path("sig.txt") + "\n");
+        }
+        const mailcheck::WholeCheck check = mailcheck::CheckEverything(dir.Path("Orvo.ini"));
+        EXPECT_EQ(check.report.find("the header text has no \"-- \" separator line") != std::string::npos, c.finding)
+            << c.muttrc << check.report;
+        EXPECT_EQ(check.report.find("puts its own above the signature: mutt, neomutt") != std::string::npos, !c.finding)
+            << c.muttrc << check.report;
+    }
+    SetEnvironment("HOME", home);
+    SetEnvironment("XDG_CONFIG_HOME", config);
+}
+
 // The separator comes from what every form is written from, the header text, not from a signature file as it
 // happens to be now: none written yet, a UTF-16 one, an HTML one.
 TEST_F(MailCheck, SeparatorFromTheHeaderText) {
@@ -827,7 +1056,7 @@ TEST_F(MailCheck, SeparatorFromTheHeaderText) {
     dir.Write("sig.txt", std::string("-\0-\0 \0\r\0\n\0", 10));
     for (const auto& [text, separator] : cases) {
         dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=sig.html\r\n" + text);
-        EXPECT_EQ(mailcheck::HeaderHoldsSeparator(dir.Path("Orvo.ini")), separator) << text;
+        EXPECT_EQ(mailcheck::ReadSettingsText(dir.Path("Orvo.ini")).headerSeparator, separator) << text;
         const mailcheck::CheckedTargets targets = MakeTargets();
         for (const mailcheck::CheckedTarget& target : targets.Files()) {
             EXPECT_EQ(target.ownSeparator, separator) << target.key << text;
@@ -864,8 +1093,8 @@ TEST_F(MailCheck, ReportSaysNothingFoundAndFreshness) {
     EXPECT_EQ(findings, 0u);
 }
 
-// mutt, aerc and Claws Mail take what they get for UTF-8: a target written in another charset is said, unless the
-// command turns it into UTF-8 itself.
+// mutt, aerc and Claws Mail take what they get for UTF-8: a target written in another charset, with a letter
+// beyond ASCII to lose, is said, unless the command turns it into UTF-8 itself.
 TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
     if (platform::PathSeparator() != '/') {
         GTEST_SKIP() << "mutt, aerc and Claws Mail are read where they run";
@@ -877,12 +1106,13 @@ TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
     const std::pair<std::string, bool> charsets[] = {
         {"", false}, {"SigCharset=utf-8\r\n", false}, {"SigCharset=utf-16\r\n", true}, {"Sig1Charset=ansi\r\n", true}};
     for (const auto& [charset, told] : charsets) {
-        dir.Write("Orvo.ini",
-                  "[Files]\r\nSigFile=sig.txt\r\n" + charset + "[Header]\r\nAnn\r\n;\r\n[Body]\r\nx\r\n;\r\n");
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\n" + charset +
+                                  "[Header]\r\nAnn\r\n;\r\n[Body]\r\nJ\xc3\xbcrgen\r\n;\r\n");
         const mailcheck::CheckedTargets targets = MakeTargets();
+        // The target's own form (a plain --print leaves the charset key alone).
         for (const std::string& after : {std::string(" 2>&1 || true"), std::string(" | iconv -f UTF-16 -t UTF-8")}) {
-            dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-cmd = " + targets.PrintCommand() + after + "\n");
-            dir.Write("home/.muttrc", "set signature=\"" + targets.PrintCommand() + after + "|\"\n");
+            dir.Write("xdg/aerc/accounts.conf", "[A]\nsignature-cmd = " + targets.PrintCommand(1) + after + "\n");
+            dir.Write("home/.muttrc", "set signature=\"" + targets.PrintCommand(1) + after + "|\"\n");
             dir.Write("home/.claws-mail/accountrc",
                       "[Account: 1]\nsignature_type=0\nsignature_path=" + dir.Path("sig.txt") + "\n");
             const bool expected = told && after[1] != '|';
@@ -943,6 +1173,76 @@ TEST_F(MailCheck, ClawsAndAercReadAsTheyDo) {
                       c.accounts[i].second)
                 << c.file;
         }
+    }
+}
+
+// What reaches mutt is held against the settings file's letters: a plain --print passes its bytes as they stand,
+// --target N gives the target's charset, and an iconv turns what it is told it gets into UTF-8. A mismatch is said,
+// and the change is the command with the conversion the letters need.
+TEST_F(MailCheck, PrintedLettersAreHeldAgainstTheSettingsFilesCharset) {
+    if (platform::PathSeparator() != '/') {
+        GTEST_SKIP() << "mutt is read where it runs";
+    }
+    struct LettersCase {
+        std::string entry;    // the bytes of the one entry
+        std::string charset;  // Sig3Charset
+        std::string command;  // after the launcher's command for this folder ("T" for --target 3 in place of it)
+        std::string note;     // the start of the note, or empty for none
+        std::string change;   // what the proposed signature command ends in, or empty for no change
+    };
+    const std::string raw = "Orvo.ini's texts are not UTF-8";
+    const std::string again = "the command has iconv read what it prints as WINDOWS-1252";
+    const std::string bom = "this signature is written behind a UTF-8 byte-order mark (Sig3Charset=utf-8-bom)";
+    const LettersCase cases[] = {
+        {"Gr\xfc\xdf"
+         "e",
+         "", " 2>&1", raw, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {"Gr\xfc\xdf"
+         "e",
+         "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", "", ""},
+        {"Gr\xfc\xdf"
+         "e",
+         "", " 2>&1 | iconv -fCP1252 -t UTF-8", "", ""},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "", " 2>&1", "", ""},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "", " 2>&1 | iconv --from-code=windows-1252 -t UTF-8", again, " 2>&1 |"},
+        {"Gruesse", "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", "", ""},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "utf-8-bom", "T 2>&1", bom, ""},
+        {"Gr\xfc\xdf"
+         "e",
+         "utf-8", "T 2>&1", "", ""},
+        {"Gr\xfc\xdf"
+         "e",
+         "utf-8", " 2>&1", raw, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+    };
+    dir.Write("launcher", "");
+    std::filesystem::create_directories(dir.Path("home"));
+    for (const LettersCase& c : cases) {
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=sig.txt\r\nSig3File=s3.txt\r\nSig3Charset=" + c.charset +
+                                  "\r\n[Header]\r\n-- \r\n;\r\n[Body]\r\n" + c.entry + "\r\n;\r\n");
+        const mailcheck::CheckedTargets targets = MakeTargets();
+        const bool third = c.command[0] == 'T';
+        const std::string command = targets.PrintCommand(third ? 3 : 0) + c.command.substr(third ? 1 : 0);
+        dir.Write("home/.muttrc", "set sig_dashes=no\nset signature=\"" + command + " |\"\n");
+        const mailcheck::ClientFindings found =
+            mailcheck::ReadMuttFile("mutt", "", dir.Path("home/.muttrc"), dir.Path("home"), targets);
+        ASSERT_EQ(found.accounts.size(), 1u);
+        const mailcheck::Account& account = found.accounts[0];
+        const std::string notes = account.notes.empty() ? "" : account.notes[0];
+        EXPECT_EQ(notes.substr(0, c.note.size()), c.note) << command;
+        EXPECT_EQ(notes.empty(), c.note.empty()) << command << ": " << notes;
+        const std::string proposed = "set signature=\"" + targets.PrintCommand(third ? 3 : 0) + c.change + "\"";
+        EXPECT_EQ(account.change.find(proposed) != std::string::npos, !c.change.empty()) << command << "\n"
+                                                                                         << account.change;
+        EXPECT_EQ(account.change.empty(), c.change.empty()) << command << "\n" << account.change;
     }
 }
 

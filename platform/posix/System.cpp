@@ -208,6 +208,11 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool IsSpecialFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {

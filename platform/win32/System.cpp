@@ -41,6 +41,12 @@ bool FileExists(const std::string& path) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsSpecialFile(const std::string& path) {
+    // A name FindFirstFile finds is a file or a folder: devices and pipes have names it does not list.
+    (void)path;
+    return false;
+}
+
 namespace {
 
 std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(const std::string& path) {

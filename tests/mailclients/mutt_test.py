@@ -4,6 +4,7 @@ the messages they hand to sendmail read as their recipient reads them."""
 import os
 import re
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -52,7 +53,9 @@ RECIPES = [("A new signature for every message", ""),
 # Spellings of the page's command that the shell and the launcher take as well.
 SPELLINGS = ["set signature='orvo95-launcher -C \"$HOME/.config/orvo95\" --print 2>&1 |'\nset sig_dashes=no\n",
              'set signature="LC_ALL=C.UTF-8 exec orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\n'
-             "set sig_dashes=No\n"]
+             "set sig_dashes=No\n",
+             'set signature="cd ~/.config/orvo95 && orvo95-launcher --print 2>&1 |"\nset sig_dashes=no\n',
+             'set signature="cd ~/.config/orvo95; orvo95-launcher -p 2>&1 |"\nset sig_dashes=no\n']
 LAUNCHER_COMMAND = "orvo95-launcher -C ~/.config/orvo95 --print"
 # Setups that users break, each a muttrc text (after the home's own settings) and the [Files] keys it expects.
 BROKEN = [
@@ -93,10 +96,10 @@ class Mutt(mc.MailClientTest):
     def set_up_recipe(self, heading, leave_out=()):
         self.set_up_client(mc.recipe(PAGE, heading, "muttrc"), leave_out)
 
-    def send_one(self):
+    def send_one(self, files="-n -F ~/.muttrc", answers=ANSWERS):
         count = len(self.home.messages())
-        terminal = mc.Terminal(self, self.home, f"{CLIENT} -n -F ~/.muttrc -s Hello bob@example.org")
-        mc.drive(terminal, ANSWERS, lambda: len(self.home.messages()) > count, what=CLIENT)
+        terminal = mc.Terminal(self, self.home, f"{CLIENT} {files} -s Hello bob@example.org")
+        mc.drive(terminal, answers, lambda: len(self.home.messages()) > count, what=CLIENT)
         terminal.close()
         return self.home.messages()[count]
 
@@ -196,6 +199,57 @@ class Mutt(mc.MailClientTest):
         qt.wait_for(apply_once_checked, timeout=40, step=1.0, what="the window to change ~/.muttrc")
         mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
 
+    @unittest.skipIf(CLIENT != "mutt", "neomutt has no versioned settings files")
+    def test_the_versions_own_file_is_read_before_the_others(self):
+        # mutt's manual: .muttrc-VERSION (VERSION as mutt -v gives it) is read in place of .muttrc, in each folder.
+        version = subprocess.run(["mutt", "-v"], capture_output=True, text=True, check=True).stdout.split()[1]
+        self.home.write("old.sig", "An old signature\n")
+        old = "set signature=~/old.sig\n"
+        recipe = mc.recipe(PAGE, "A new signature for every message", "muttrc")
+        for versioned, unversioned in [(".muttrc-" + version, ".muttrc"), (".mutt/muttrc-" + version, ".mutt/muttrc")]:
+            for versioned_text, unversioned_text in [(old, recipe), (recipe, old)]:
+                with self.subTest(versioned=versioned, recipe_in_it=versioned_text == recipe):
+                    shutil.rmtree(os.path.join(self.home.path, ".mutt"), ignore_errors=True)
+                    for name in [".muttrc", ".muttrc-" + version]:
+                        if os.path.exists(os.path.join(self.home.path, name)):
+                            os.remove(os.path.join(self.home.path, name))
+                    self.set_up_client(versioned_text)
+                    os.makedirs(os.path.join(self.home.path, ".mutt"), exist_ok=True)
+                    os.rename(os.path.join(self.home.path, ".muttrc"), os.path.join(self.home.path, versioned))
+                    self.set_up_client(unversioned_text)
+                    os.rename(os.path.join(self.home.path, ".muttrc"), os.path.join(self.home.path, unversioned))
+                    if versioned_text == old:
+                        mc.apply_every_change(self, self.check, self.apply)
+                    else:
+                        self.assertNotIn("change:", self.check()[2])
+                    mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
+
+    def test_a_copy_of_the_launcher_is_this_launcher(self):
+        # The check run as the build's program, while mutt runs the copy on the PATH or one in ~/bin.
+        os.makedirs(os.path.join(self.home.path, "bin"), exist_ok=True)
+        shutil.copy(self.home.launcher, os.path.join(self.home.path, "bin", "orvo95-launcher"))
+        for muttrc in [mc.recipe(PAGE, "A new signature for every message", "muttrc"),
+                       'set signature="~/bin/orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\nset sig_dashes=no\n']:
+            with self.subTest(muttrc=muttrc):
+                self.set_up_client(muttrc)
+                run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
+                                     capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+                part = mc.client_part(run.stdout, CLIENT)
+                self.assertNotIn("change:", part)
+                self.assertIn("this folder's launcher --print", part)
+                mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
+
+    def test_a_line_joined_to_the_next_is_refused_as_the_client_refuses_it(self):
+        # The trailing backslash joins the two lines: "set sig_dashes=no set signature=...", and "set" is no variable.
+        self.set_up_client('set sig_dashes=no \\\nset signature="%s 2>&1 |"\n' % LAUNCHER_COMMAND)
+        rc, report, part = self.check()
+        self.assertEqual(rc, 1, report)
+        self.assertIn("mutt refuses the rest of this line (set: set: unknown variable)", part)
+        self.assertNotIn("this folder's launcher --print", part)
+        raw = self.send_one(answers=[(r"Press any key to continue", ["Enter"])] + ANSWERS)
+        with self.assertRaises(AssertionError):
+            mc.signature_of(raw)
+
     def test_command_gives_every_message_a_new_whole_signature(self):
         self.set_up_recipe("A new signature for every message")
         mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
@@ -207,6 +261,11 @@ class Mutt(mc.MailClientTest):
         header = mc.HEADER[1:]
         self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), header=header)
         self.set_up_recipe("A new signature for every message", leave_out=("set sig_dashes=no",))
+        # mutt puts the separator in: no finding, and the report says which client adds it.
+        rc, report, part = self.check()
+        self.assertEqual(rc, 0, report)
+        self.assertIn("nothing to report", report.splitlines()[0])
+        self.assertIn("puts its own above the signature: mutt, neomutt", report)
         mc.signature_of(self.send_one(), header=header)
 
     def test_file_gives_the_signature_written_last(self):
@@ -227,6 +286,32 @@ class Mutt(mc.MailClientTest):
                                          encoding=encoding, line_end=line_end)
                 self.set_up_recipe(heading)
                 mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+
+    def test_a_recipe_for_the_other_charset_is_mended_by_the_change(self):
+        # Each recipe with the Orvo.ini of the other one: the check says so, and its change makes mutt send UTF-8.
+        for (heading, _, _), (_, encoding, line_end) in zip(mc.CHARSET_CASES, reversed(mc.CHARSET_CASES)):
+            with self.subTest(heading=heading, encoding=encoding):
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding, line_end=line_end)
+                self.set_up_recipe(heading)
+                with self.assertRaises(AssertionError):
+                    mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+                mc.apply_every_change(self, self.check, self.apply)
+                mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+
+    def test_a_byte_order_mark_is_named_for_what_mutt_makes_of_it(self):
+        # The letters arrive whole; the mark stands before the "-- " line, which is then no separator.
+        self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini") + "\nSig3File=s3.txt\nSig3Charset=utf-8-bom\n",
+                                 entries=mc.EIGHT_BIT_ENTRIES)
+        self.set_up_client('set signature="%s --target 3 2>&1 |"\nset sig_dashes=no\nset send_charset="us-ascii:utf-8"\n'
+                           % LAUNCHER_COMMAND)
+        rc, report, part = self.check()
+        self.assertIn("byte-order mark (Sig3Charset=utf-8-bom)", part)
+        self.assertIn("its \"-- \" line is no separator", part)
+        self.assertNotIn("arrive broken", part)
+        text, charset = mc.text_of(mc.parse(self.send_one()))
+        self.assertEqual(charset, "utf-8")
+        self.assertIn("\n\ufeff-- \n", "\n" + text)
 
     def test_failing_launcher_shows_its_message_in_the_message(self):
         os.remove(os.path.join(self.home.orvo, "Orvo.ini"))

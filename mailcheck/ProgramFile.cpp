@@ -1,0 +1,116 @@
+// Programs compared and searched by their bytes, within a bound, through the one file layer.
+#include "mailcheck/ProgramFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/System.h"
+
+namespace mailcheck {
+
+namespace {
+
+// The file at path opened for reading, where it is a file (not a FIFO or a device, which may never end); an
+// unopened one otherwise.
+platform::File OpenProgram(const std::string& path) {
+    platform::ErrorNumber error = platform::kNoError;
+    if (!platform::FileExists(path) || platform::IsSpecialFile(path)) {
+        return platform::File();
+    }
+    return platform::File::OpenForSharedReading(path, error);
+}
+
+// Hands the bytes of the file at path to onBytes in pieces; false where it cannot be read whole within the bound
+// or onBytes asks to stop.
+bool ReadProgram(const std::string& path, const std::function<bool(std::string_view bytes)>& onBytes) {
+    platform::File file = OpenProgram(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    std::vector<char> buffer(1u << 16);
+    std::uint64_t total = 0;
+    while (std::size_t got = file.Read(buffer.data(), buffer.size())) {
+        total += got;
+        if (total > kMostProgramBytes || !onBytes(std::string_view(buffer.data(), got))) {
+            return false;
+        }
+    }
+    return file.ReadError() == platform::kNoError;
+}
+
+bool IsVersionCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' ||
+           c == '-' || c == '~';
+}
+
+}  // namespace
+
+bool SameProgram(const std::string& a, const std::string& b) {
+    const auto first = platform::IdentityOf(a);
+    const auto second = platform::IdentityOf(b);
+    if (!first || !second) {
+        return false;
+    }
+    if (*first == *second) {
+        return true;
+    }
+    // Most programs differ in length: only two of one length are read, side by side.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(a, error);
+    if (error || size > kMostProgramBytes || std::filesystem::file_size(b, error) != size || error) {
+        return false;
+    }
+    platform::File other = OpenProgram(b);
+    if (!other.IsOpen()) {
+        return false;
+    }
+    std::vector<char> buffer(1u << 16);
+    std::uint64_t compared = 0;
+    const bool whole = ReadProgram(a, [&](std::string_view piece) {
+        std::size_t got = 0;
+        while (got < piece.size()) {
+            const std::size_t read = other.Read(buffer.data(), std::min(buffer.size(), piece.size() - got));
+            if (read == 0 || piece.substr(got, read) != std::string_view(buffer.data(), read)) {
+                return false;
+            }
+            got += read;
+        }
+        compared += piece.size();
+        return true;
+    });
+    return whole && compared == size && other.Read(buffer.data(), 1) == 0;
+}
+
+std::string MuttVersionOf(const std::string& path) {
+    // The name stands in the program as one string, ended by a zero byte; a piece may end inside it.
+    constexpr std::string_view kName = "muttrc-";
+    std::string window;
+    std::string version;
+    ReadProgram(path, [&](std::string_view piece) {
+        window += piece;
+        for (std::size_t at = window.find(kName); at != std::string::npos; at = window.find(kName, at + 1)) {
+            std::size_t end = at + kName.size();
+            while (end < window.size() && IsVersionCharacter(window[end])) {
+                ++end;
+            }
+            if (end == window.size()) {
+                break;
+            }
+            if (window[end] == '\0' && end > at + kName.size() && window[at + kName.size()] >= '0' &&
+                window[at + kName.size()] <= '9') {
+                version = window.substr(at + kName.size(), end - at - kName.size());
+                return false;
+            }
+        }
+        window.erase(0, window.size() > 64 ? window.size() - 64 : 0);
+        return true;
+    });
+    return version;
+}
+
+}  // namespace mailcheck

@@ -1,0 +1,21 @@
+// A program a mail client's settings name, looked at as a file and never run: whether it is this launcher, and
+// what its own bytes say of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mailcheck {
+
+// More than any program the check compares or searches is long; a longer one is taken for another.
+constexpr std::uint64_t kMostProgramBytes = 64ull << 20;
+
+// True when a and b are the same file, or two files of the same bytes: a copy of a program is that program,
+// wherever it lies.
+bool SameProgram(const std::string& a, const std::string& b);
+
+// The version of the mutt program at path as `mutt -v` gives it, from the one name of a versioned settings
+// file that mutt builds into itself ("muttrc-2.2.12"); empty where path holds none.
+std::string MuttVersionOf(const std::string& path);
+
+}  // namespace mailcheck
