@@ -9,7 +9,6 @@
 #include "engine/model/SettingsFile.h"
 #include "platform/File.h"
 #include "platform/LineEnds.h"
-#include "platform/Utf8.h"
 
 namespace converter {
 namespace {
@@ -20,26 +19,6 @@ std::string_view LineEndFor(std::string_view contents) {
     const std::size_t feed = contents.find('\n');
     const bool feedAlone = feed != std::string_view::npos && (feed == 0 || contents[feed - 1] != '\r');
     return feedAlone && platform::TextLineRules().lineFeedEndsLine ? "\n" : "\r\n";
-}
-
-// Where a [Files] section added to a file without one goes: before the file's first section line, so that it stands
-// in no entry of a [Body] (whose entries run on over section lines); at the end of a file without sections.
-std::size_t FirstSectionLine(std::string_view contents) {
-    const bool feedEndsLine = platform::TextLineRules().lineFeedEndsLine;
-    for (std::size_t start = contents.starts_with(platform::kUtf8ByteOrderMark) ? platform::kUtf8ByteOrderMark.size()
-                                                                                : 0;
-         start < contents.size();) {
-        const std::size_t first = contents.find_first_not_of(" \t", start);
-        if (first != std::string_view::npos && contents[first] == '[') {
-            return start;
-        }
-        const std::size_t end = contents.find_first_of(feedEndsLine ? "\r\n" : "\r", start);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + (contents.substr(end, 2) == "\r\n" ? 2 : 1);
-    }
-    return contents.size();
 }
 
 }  // namespace
@@ -57,10 +36,9 @@ std::string WithFilesKey(const std::string& contents, std::string_view key, std:
         return updated.append(all.substr(sigs->valueEnd));
     }
     const bool hasSection = files.editorLine != 0;
-    const std::size_t at = hasSection ? files.end : FirstSectionLine(all);
+    const std::size_t at = hasSection ? files.end : contents.size();
     updated.append(all.substr(0, at));
-    if (hasSection ? !files.endsLine
-                   : at == all.size() && !all.empty() && !all.ends_with('\n') && !all.ends_with('\r')) {
+    if (hasSection ? !files.endsLine : !all.empty() && !all.ends_with('\n') && !all.ends_with('\r')) {
         updated.append(lineEnd);
     }
     if (!hasSection) {

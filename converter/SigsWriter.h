@@ -12,8 +12,8 @@ namespace converter {
 
 // Gives the first Sigs key of the first [Files] section of file (open for reading and writing) the value count,
 // reading section and key names as the profile-string reader does (any letter case, blanks around them); adds the
-// key to the section, or the section with the key before the file's first section, where it is missing. Every other
-// byte stays. The file is the new settings file before it replaces the old one, so a failure leaves nothing
+// key to the section, or the section with the key at the end of the file, where it is missing. Every other byte
+// stays. The file is the new settings file before it replaces the old one, so a failure leaves nothing
 // half-written in use. 0, or the error number of the step that failed.
 platform::ErrorNumber SetSigs(platform::File& file, std::int32_t count);
 

@@ -62,13 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Files]\r\nTime=30\r\nSigs=1\r\n\r\n[Body]\r\n;\r\n"},
         UpdateCase{"MissingKeyInAnEmptySection", "[Files]\r\n[Body]\r\n", 1, "[Files]\r\nSigs=1\r\n[Body]\r\n"},
         UpdateCase{"MissingKeyAfterAnUnendedLastLine", "[Files]\r\nTime=30", 1, "[Files]\r\nTime=30\r\nSigs=1\r\n"},
-        // At the end the section would stand in the last entry, whose lines run on over section lines.
-        UpdateCase{"MissingSectionGoesBeforeTheFirstSection", "; notes\r\n [Body]\r\n;\r\nA\r\n;\r\n", 1,
-                   "; notes\r\n[Files]\r\nSigs=1\r\n [Body]\r\n;\r\nA\r\n;\r\n"},
-        UpdateCase{"MissingSectionBeforeAnUnendedSectionLine", "[Body]", 0, "[Files]\r\nSigs=0\r\n[Body]"},
-        UpdateCase{"MissingSectionAfterAMark", "\xEF\xBB\xBF[Body]\r\n;\r\n", 2,
-                   "\xEF\xBB\xBF[Files]\r\nSigs=2\r\n[Body]\r\n;\r\n"},
-        UpdateCase{"MissingSectionInAFileWithoutSections", "A=B", 0, "A=B\r\n[Files]\r\nSigs=0\r\n"},
+        UpdateCase{"MissingSectionGoesAtTheEnd", "[Body]\r\n;\r\nA\r\n;\r\n", 1,
+                   "[Body]\r\n;\r\nA\r\n;\r\n[Files]\r\nSigs=1\r\n"},
+        UpdateCase{"MissingSectionAfterAnUnendedLastLine", "[Body]", 0, "[Body]\r\n[Files]\r\nSigs=0\r\n"},
         UpdateCase{"EmptyFile", "", 0, "[Files]\r\nSigs=0\r\n"},
         // The profile reader passes over a UTF-8 mark, and reads past a Ctrl-Z.
         UpdateCase{"MarkBeforeTheSection", "\xEF\xBB\xBF[Files]\r\nSigs=0\r\n[Body]\r\n", 3,
@@ -100,8 +96,7 @@ TEST(SigsUpdateLineEnds, AddedLinesEndAsTheFilesOwn) {
         {"the first of two sections", "[Files]\nTime=30\n[Files]\nCmdLine=\n",
          "[Files]\nTime=30\nSig9File=x\n[Files]\nCmdLine=\n"},
         {"an unended last line", "[Files]\nTime=30", "[Files]\nTime=30\nSig9File=x\n"},
-        {"no section", "[Header]\n-- \n;\n[Body]\n;\nA\n;\n",
-         "[Files]\nSig9File=x\n[Header]\n-- \n;\n[Body]\n;\nA\n;\n"},
+        {"no section", "[Body]\n;\nA\n;\n", "[Body]\n;\nA\n;\n[Files]\nSig9File=x\n"},
     };
     for (const LineEndCase& c : cases) {
         EXPECT_EQ(converter::WithFilesKey(c.before, "Sig9File", "x"), c.after) << c.name;
