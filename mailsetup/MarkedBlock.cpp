@@ -7,10 +7,53 @@
 namespace mailsetup {
 namespace {
 
-// A "/*" with no "*/" after it: what follows would be comment.
-bool CommentLeftOpen(std::string_view contents) {
-    const std::size_t open = contents.rfind("/*");
-    return open != std::string_view::npos && contents.find("*/", open + 2) == std::string_view::npos;
+// Whether Thunderbird's preference grammar is between statements at the end of contents, so that lines added
+// there are read as statements of their own: no string and no "/* */" comment left open, no statement without its
+// ";" (Thunderbird would read the added lines as part of it and drop them with it, up to the next ";"), and no NUL
+// byte, where Thunderbird's reading ends. One pass over the bytes, as its lexer makes.
+bool EndsBetweenStatements(std::string_view contents) {
+    enum class In { kCode, kString, kEscape, kLineComment, kBlockComment };
+    In in = In::kCode;
+    char quote = 0;
+    char last = ';';  // the last byte of a statement's tokens so far
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const char c = contents[i];
+        const char next = i + 1 < contents.size() ? contents[i + 1] : '\0';
+        if (c == '\0') {
+            return false;
+        }
+        switch (in) {
+            case In::kCode:
+                if (c == '"' || c == '\'') {
+                    in = In::kString;
+                    quote = last = c;
+                } else if (c == '/' && (next == '/' || next == '*')) {
+                    in = next == '/' ? In::kLineComment : In::kBlockComment;
+                    ++i;
+                } else if (c == '#') {
+                    in = In::kLineComment;
+                } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') {
+                    last = c;
+                }
+                break;
+            case In::kString:
+                in = c == '\\' ? In::kEscape : c == quote ? In::kCode : In::kString;
+                break;
+            case In::kEscape:
+                in = In::kString;
+                break;
+            case In::kLineComment:
+                in = c == '\r' || c == '\n' ? In::kCode : In::kLineComment;
+                break;
+            case In::kBlockComment:
+                if (c == '*' && next == '/') {
+                    in = In::kCode;
+                    ++i;
+                }
+                break;
+        }
+    }
+    return (in == In::kCode || in == In::kLineComment) && last == ';';
 }
 
 }  // namespace
@@ -38,7 +81,7 @@ std::optional<std::string> WithBlockLines(std::string_view contents,
     if (hasBlock != (endAt != fileLines.size()) || (hasBlock && endAt < beginAt)) {
         return std::nullopt;
     }
-    if (syntax == LineSyntax::kSlashComments && CommentLeftOpen(contents)) {
+    if (syntax == LineSyntax::kSlashComments && !EndsBetweenStatements(contents)) {
         return std::nullopt;
     }
     if (!hasBlock) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "mailcheck/IniFile.h"
 #include "mailsetup/ApplyChanges.h"
+#include "mailsetup/EditedText.h"
 #include "mailsetup/MarkedBlock.h"
 #include "mailsetup/SectionKeys.h"
 #include "mailsetup/SetupItems.h"
@@ -56,6 +58,20 @@ TEST(MailSetup, BlockOfLinesOnOddFiles) {
         {"the block begun, never ended", kBegin + "\nset a=b\n", mailsetup::LineSyntax::kHashComments, std::nullopt},
         {"a comment left open", "user_pref(\"a\", 1);\n/* off\n", mailsetup::LineSyntax::kSlashComments, std::nullopt},
         {"a comment closed", "/* on */\n", mailsetup::LineSyntax::kSlashComments, "/* on */\n" + slash(block)},
+        // Thunderbird reads the block's lines as part of a statement left open, and drops them with it.
+        {"a last statement without its ;", "user_pref(\"a\", false)", mailsetup::LineSyntax::kSlashComments,
+         std::nullopt},
+        {"a last statement without its ; before a comment", "user_pref(\"a\", 1) // x\n",
+         mailsetup::LineSyntax::kSlashComments, std::nullopt},
+        {"a string left open", "user_pref(\"a\", \"x);\n", mailsetup::LineSyntax::kSlashComments, std::nullopt},
+        {"a NUL byte, where Thunderbird stops reading", std::string("user_pref(\"a\", 1);\n\0\n", 20),
+         mailsetup::LineSyntax::kSlashComments, std::nullopt},
+        {"/* and */ in strings are no comment",
+         "user_pref(\"h\", \"http://example.org/*/x\");\nuser_pref(\"q\", 'a\\'/*');\n",
+         mailsetup::LineSyntax::kSlashComments,
+         "user_pref(\"h\", \"http://example.org/*/x\");\nuser_pref(\"q\", 'a\\'/*');\n" + slash(block)},
+        {"a statement ended, then comments of each kind", "user_pref(\"a\", 1); /* x; */ // y\n# z",
+         mailsetup::LineSyntax::kSlashComments, "user_pref(\"a\", 1); /* x; */ // y\n# z\n" + slash(block)},
     };
     for (const BlockCase& c : cases) {
         EXPECT_EQ(mailsetup::WithBlockLines(c.before, lines, c.syntax), c.after) << c.name;
@@ -91,6 +107,26 @@ TEST(MailSetup, KeysOfASectionOnOddFiles) {
     for (const KeysCase& c : cases) {
         EXPECT_EQ(mailsetup::WithSectionKeys(c.before, "work", values), c.after) << c.name;
     }
+    // aerc's reader ends a key's name at the first "=" or ":": the key's one line is changed, none added.
+    const std::vector<KeysCase> aerc{
+        {"the key spelt with a colon", "[work]\nfrom = a\nsignature-cmd: cat ~/x\n",
+         "[work]\nfrom = a\nsignature-cmd: orvo95-launcher --print\n"},
+        {"a colon in a value", "[work]\nsource = maildir://a\n",
+         "[work]\nsource = maildir://a\nsignature-cmd = orvo95-launcher --print\n"},
+        {"the key twice, spelt both ways", "[work]\nsignature-cmd: a\nsignature-cmd = b\n", std::nullopt},
+    };
+    for (const KeysCase& c : aerc) {
+        EXPECT_EQ(mailsetup::WithSectionKeys(c.before, "work", values, mailcheck::kEqualsOrColon), c.after) << c.name;
+    }
+}
+
+// A settings file without [Files] is left alone: the converter's update would add the section at its end, where it
+// stands in the [Body]'s last entry.
+TEST(MailSetup, ANewTargetKeyOnlyInAFilesSection) {
+    const mailcheck::ClientChange change{mailcheck::ChangeKind::kSettingsKey, "Orvo.ini", "", {{"Sig9File", "x"}}};
+    EXPECT_EQ(mailsetup::Edited("[Header]\n-- \n;\n[Body]\n;\nA\n;\n", change), std::nullopt);
+    EXPECT_EQ(mailsetup::Edited("[files]\nSigFile=a\n[Body]\n;\n", change),
+              "[files]\nSigFile=a\nSig9File=x\n[Body]\n;\n");
 }
 
 TEST(MailSetup, ThunderbirdsPreferencesOfTheSetupGoBackToTheirLinesBefore) {
