@@ -29,9 +29,16 @@ constexpr std::string_view kNotSure =
     "  left alone: the setup is not sure how the client reads this file, so change it by hand as the check says: ";
 constexpr std::string_view kCannotWrite = "  cannot be changed (";
 constexpr std::string_view kCannotWriteEnd = "): ";
+constexpr std::string_view kFolderInTheWay = "  cannot be changed: a folder of that name is in the way: ";
+constexpr std::string_view kHardLinked =
+    "  left alone: this file has other names (hard links), and the setup replaces a file whole, which would part it "
+    "from them; change it by hand as the check says: ";
 constexpr std::string_view kThunderbirdRuns =
     "  Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run the setup "
     "again; nothing changed in ";
+constexpr std::string_view kThunderbirdRunsUndo =
+    "Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run "
+    "--undo-setup again; nothing put back in ";
 constexpr std::string_view kClawsByHand =
     "  Claws Mail writes accountrc when it ends, and the setup cannot yet tell whether it runs: close Claws Mail and "
     "make the change by hand; nothing changed in ";
@@ -45,6 +52,11 @@ constexpr std::string_view kAfterHeading = "The check after the setup:";
 constexpr std::string_view kNothingToUndo = "no setup to undo: there is no ";
 constexpr std::string_view kRestored = "put back as it was: ";
 constexpr std::string_view kValuesBack = "the setup's preferences taken back out of ";
+constexpr std::string_view kNoValues = "none of the setup's preferences to take out of ";
+constexpr std::string_view kBlockGone =
+    "the setup's block is no longer in user.js, so its preferences cannot be told from the user's own: left as it "
+    "is: ";
+constexpr std::string_view kCopyStays = "its copy as it was cannot be removed (";
 constexpr std::string_view kRemoved = "removed, as it was not there before: ";
 constexpr std::string_view kChangedSince = "changed since the setup, so left as it is: ";
 constexpr std::string_view kChangedSinceEnd = " (as it was before the setup: ";

@@ -2,6 +2,8 @@
 #include "mailsetup/UndoSetup.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/model/Settings.h"
 #include "mailcheck/CheckedTargets.h"
@@ -18,29 +20,58 @@
 namespace mailsetup {
 namespace {
 
-// Takes the setup's values out of Thunderbird's prefs.js again, before user.js, which names them, is put back.
-bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& say) {
-    platform::ErrorNumber error = platform::kNoError;
-    const std::string before = entry.backup.empty() ? "" : ReadWholeFile(entry.backup, error).value_or("");
-    const std::string userJs =
-        ReadWholeFile(platform::PathInFolder(platform::FolderOf(entry.file), "user.js"), error).value_or("");
-    const std::string back = WithPreferencesBack(now, before, BlockPreferences(userJs));
-    if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
-        say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);
-        return false;
+// What became of one file of the record.
+enum class Undone {
+    kKept,      // it stays as it is, and in the record, for a later undo
+    kBack,      // put back, its copy gone
+    kCopyLeft,  // put back, but its copy could not be removed: said, and the undo is not complete
+};
+
+// The copy is the file's own backup and no longer needed; one that cannot be removed is said.
+Undone RemoveCopy(const std::string& copy, const Say& say) {
+    if (copy.empty()) {
+        return Undone::kBack;
     }
-    if (!entry.backup.empty()) {
-        platform::RemoveFile(entry.backup);
+    const platform::ErrorNumber error = platform::RemoveFile(copy);
+    if (error == platform::kNoError) {
+        return Undone::kBack;
     }
-    say(std::string(kValuesBack) + entry.file);
-    return true;
+    say("  " + std::string(kCopyStays) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + copy);
+    return Undone::kCopyLeft;
 }
 
-// Puts one file back; false, and said why, where it stays as it is.
-bool PutBack(const RecordEntry& entry, const Say& say) {
+// Takes the setup's values out of Thunderbird's prefs.js again, before user.js, which names them, is put back.
+// Without the setup's block in user.js they cannot be told from the user's own, so prefs.js, its copy and its
+// line of the record stay.
+Undone PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& say) {
+    platform::ErrorNumber error = platform::kNoError;
+    const std::string userJsPath = platform::PathInFolder(platform::FolderOf(entry.file), "user.js");
+    const std::string userJs = ReadWholeFile(userJsPath, error).value_or("");
+    const std::vector<std::pair<std::string, std::string>> ours = BlockPreferences(userJs);
+    if (ours.empty()) {
+        say(std::string(kBlockGone) + entry.file +
+            (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));
+        return Undone::kKept;
+    }
+    std::optional<std::string> before;
+    if (!entry.backup.empty() && !(before = ReadWholeFile(entry.backup, error))) {
+        say(CannotChange(entry.backup, error ? error : platform::kFileNotFound));
+        return Undone::kKept;
+    }
+    const std::string back = WithPreferencesBack(now, before.value_or(""), ours);
+    if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
+        say(CannotChange(entry.file, error));
+        return Undone::kKept;
+    }
+    say((back != now ? std::string(kValuesBack) : std::string(kNoValues)) + entry.file);
+    return RemoveCopy(entry.backup, say);
+}
+
+// Puts one file back, or says why it stays as it is.
+Undone PutBack(const RecordEntry& entry, const Say& say) {
     if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(platform::FolderOf(entry.file))) {
-        say(std::string(kThunderbirdRuns) + platform::FolderOf(entry.file));
-        return false;
+        say(std::string(kThunderbirdRunsUndo) + platform::FolderOf(entry.file));
+        return Undone::kKept;
     }
     platform::ErrorNumber error = platform::kNoError;
     const std::optional<std::string> now = ReadWholeFile(entry.file, error);
@@ -50,24 +81,20 @@ bool PutBack(const RecordEntry& entry, const Say& say) {
     if (!now || ContentsMark(*now) != entry.mark) {
         say(std::string(kChangedSince) + entry.file +
             (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));
-        return false;
+        return Undone::kKept;
     }
     std::optional<std::string> before;
     if (!entry.backup.empty() && !(before = ReadWholeFile(entry.backup, error))) {
-        say(std::string(kCannotWrite) + platform::ErrorText(error ? error : platform::kFileNotFound) +
-            std::string(kCannotWriteEnd) + entry.backup);
-        return false;
+        say(CannotChange(entry.backup, error ? error : platform::kFileNotFound));
+        return Undone::kKept;
     }
     error = before ? ReplaceWholeFile(entry.file, *before) : platform::RemoveFile(entry.file);
     if (error != platform::kNoError) {
-        say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);
-        return false;
-    }
-    if (before) {
-        platform::RemoveFile(entry.backup);
+        say(CannotChange(entry.file, error));
+        return Undone::kKept;
     }
     say((before ? std::string(kRestored) : std::string(kRemoved)) + entry.file);
-    return true;
+    return RemoveCopy(entry.backup, say);
 }
 
 }  // namespace
@@ -85,11 +112,15 @@ bool UndoSetup(const std::string& recordPath, const Say& say, const std::string&
     std::vector<RecordEntry> kept;
     bool all = true;
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
-        const bool others = !client.empty() && entry->client != client;
-        if (others || !PutBack(*entry, say)) {
+        if (!client.empty() && entry->client != client) {
             kept.insert(kept.begin(), *entry);
-            all = all && others;
+            continue;
         }
+        const Undone undone = PutBack(*entry, say);
+        if (undone == Undone::kKept) {
+            kept.insert(kept.begin(), *entry);
+        }
+        all = all && undone == Undone::kBack;
     }
     return SaveRecord(recordPath, kept) == platform::kNoError && all;
 }

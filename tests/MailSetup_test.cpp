@@ -2,12 +2,15 @@
 // them, and a change made and undone through the record and the copy beside the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "mailcheck/IniFile.h"
+#include "mailcheck/MailCheckTexts.h"
 #include "mailsetup/ApplyChanges.h"
 #include "mailsetup/EditedText.h"
 #include "mailsetup/MarkedBlock.h"
@@ -195,6 +198,82 @@ TEST(MailSetup, UndoLeavesAFileChangedSinceAndOneItCannotBeSureOf) {
     EXPECT_EQ(dir.Read(".muttrc"), changedSince);
     EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
     EXPECT_EQ(said.back().rfind(mailsetup::kChangedSince, 0), 0u) << said.back();
+}
+
+// Undo says only what it did: Thunderbird's prefs.js, whose values of the setup can no longer be told once the
+// user took the block out of user.js, stays with its copy and its line of the record.
+TEST(MailSetup, UndoKeepsPrefsJsWhoseValuesItCannotTell) {
+    TempDir dir;
+    const std::string userJs = "user_pref(\"x\", 1);\n";
+    const std::string prefsBefore = "user_pref(\"mail.identity.id1.sig_file\", \"/old\");\n";
+    dir.Write("user.js", userJs);
+    dir.Write("prefs.js", prefsBefore);
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    const mailcheck::ClientChange change{
+        mailcheck::ChangeKind::kPreferences, dir.Path("user.js"), "", {{"mail.identity.id1.sig_file", "\"/new\""}}};
+    ASSERT_TRUE(mailsetup::ApplyChanges(std::string(mailcheck::kThunderbird), {change}, record, entries, say));
+    // Thunderbird ran and took the value into prefs.js; then the user took the block out by hand.
+    const std::string prefsNow = "user_pref(\"mail.identity.id1.sig_file\", \"/new\");\n";
+    dir.Write("prefs.js", prefsNow);
+    dir.Write("user.js", userJs);
+    said.clear();
+    EXPECT_FALSE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read("prefs.js"), prefsNow);
+    const std::optional<std::vector<mailsetup::RecordEntry>> kept = mailsetup::LoadRecord(record);
+    ASSERT_TRUE(kept);
+    const auto prefs = std::find_if(kept->begin(), kept->end(),
+                                    [&dir](const mailsetup::RecordEntry& e) { return e.file == dir.Path("prefs.js"); });
+    ASSERT_NE(prefs, kept->end());
+    EXPECT_EQ(dir.Read(prefs->backup.substr(dir.Path().size() + 1)), prefsBefore);
+    for (const std::string& line : said) {
+        EXPECT_EQ(line.find(mailsetup::kValuesBack), std::string::npos) << line;
+    }
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
+        return line.rfind(mailsetup::kBlockGone, 0) == 0;
+    })) << testing::PrintToString(said);
+}
+
+// The setup's true reasons: a file with other names, a folder where the record goes, a copy that cannot be removed.
+TEST(MailSetup, RefusalsSayTheirReason) {
+    TempDir dir;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    const Lines lines{{"set signature=x", "set signature="}};
+    const auto change = [&dir, &lines](const char* name) {
+        return mailcheck::ClientChange{mailcheck::ChangeKind::kRcLines, dir.Path(name), "", lines};
+    };
+    std::vector<mailsetup::RecordEntry> entries;
+
+    dir.Write(".muttrc", "set a=b\n");
+    std::filesystem::create_hard_link(dir.Path(".muttrc"), dir.Path("dotfiles-muttrc"));
+    EXPECT_FALSE(mailsetup::ApplyChanges("mutt", {change(".muttrc")}, mailsetup::RecordPath(dir.Path()), entries, say));
+    EXPECT_EQ(said.back(), std::string(mailsetup::kHardLinked) + dir.Path(".muttrc"));
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.Path(".muttrc")), 2u);
+
+    std::filesystem::create_directories(dir.Path("in the way/" + std::string(mailsetup::kRecordName)));
+    dir.Write("neomuttrc", "set a=b\n");
+    EXPECT_FALSE(mailsetup::ApplyChanges("neomutt", {change("neomuttrc")},
+                                         mailsetup::RecordPath(dir.Path("in the way")), entries, say));
+    EXPECT_EQ(said.back(), std::string(mailsetup::kFolderInTheWay) + mailsetup::RecordPath(dir.Path("in the way")));
+    EXPECT_EQ(dir.Read("neomuttrc"), "set a=b\n");
+
+    // An immutable copy (chattr +i): put back, said, and the undo is not complete.
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    entries.clear();
+    ASSERT_TRUE(mailsetup::ApplyChanges("neomutt", {change("neomuttrc")}, record, entries, say));
+    const std::string copy = entries.at(0).backup;
+    if (std::system(("chattr +i '" + copy + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no chattr +i here to make a copy that cannot be removed";
+    }
+    const bool undone = mailsetup::UndoSetup(record, say);
+    std::system(("chattr -i '" + copy + "'").c_str());
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(dir.Read("neomuttrc"), "set a=b\n");
+    EXPECT_EQ(said.back().find(mailsetup::kCopyStays), 2u) << said.back();
+    EXPECT_NE(said.back().find(copy), std::string::npos) << said.back();
 }
 
 // A rotator's Undo of one client: its files back, the other clients' changes and their lines in the record kept.
