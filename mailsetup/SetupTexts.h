@@ -43,8 +43,8 @@ constexpr std::string_view kClawsByHand =
     "  Claws Mail writes accountrc when it ends, and the setup cannot yet tell whether it runs: close Claws Mail and "
     "make the change by hand; nothing changed in ";
 constexpr std::string_view kNoTerminal =
-    "The setup asks before it changes a mail client's settings: run it in a terminal, or with --yes to make every "
-    "change the check proposes: ";
+    "Nothing was changed: the setup asks before it changes a mail client's settings. To make them, run it in a "
+    "terminal, or with --yes to make every change listed above: ";
 constexpr std::string_view kNoSettings = "no settings file to set the mail clients up for: ";
 constexpr std::string_view kByHand = "    the setup cannot make this change: make it by hand as the check says";
 constexpr std::string_view kAfterHeading = "The check after the setup:";
