@@ -2,6 +2,7 @@
 #include "mailsetup/UndoSetup.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,29 @@ enum class Undone {
     kCopyLeft,  // put back, but its copy could not be removed: said, and the undo is not complete
 };
 
+// Says why the entry's file stays as it is, with the copy that holds it as it was.
+Undone LeftAsItIs(std::string_view why, const RecordEntry& entry, const Say& say) {
+    say(std::string(why) + entry.file +
+        (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));
+    return Undone::kKept;
+}
+
+// The entry's file as it was, read from its copy: nothing where it was not there (kept true), or, said, where the
+// copy cannot be read (kept false).
+std::optional<std::string> Before(const RecordEntry& entry, bool& readable, const Say& say) {
+    readable = true;
+    if (entry.backup.empty()) {
+        return std::nullopt;
+    }
+    platform::ErrorNumber error = platform::kNoError;
+    std::optional<std::string> before = ReadWholeFile(entry.backup, error);
+    if (!before) {
+        say(CannotChange(entry.backup, error ? error : platform::kFileNotFound));
+        readable = false;
+    }
+    return before;
+}
+
 // The copy is the file's own backup and no longer needed; one that cannot be removed is said.
 Undone RemoveCopy(const std::string& copy, const Say& say) {
     if (copy.empty()) {
@@ -49,13 +73,11 @@ Undone PutValuesBack(const RecordEntry& entry, const std::string& now, const Say
     const std::string userJs = ReadWholeFile(userJsPath, error).value_or("");
     const std::vector<std::pair<std::string, std::string>> ours = BlockPreferences(userJs);
     if (ours.empty()) {
-        say(std::string(kBlockGone) + entry.file +
-            (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));
-        return Undone::kKept;
+        return LeftAsItIs(kBlockGone, entry, say);
     }
-    std::optional<std::string> before;
-    if (!entry.backup.empty() && !(before = ReadWholeFile(entry.backup, error))) {
-        say(CannotChange(entry.backup, error ? error : platform::kFileNotFound));
+    bool readable = true;
+    const std::optional<std::string> before = Before(entry, readable, say);
+    if (!readable) {
         return Undone::kKept;
     }
     const std::string back = WithPreferencesBack(now, before.value_or(""), ours);
@@ -79,13 +101,11 @@ Undone PutBack(const RecordEntry& entry, const Say& say) {
         return PutValuesBack(entry, now.value_or(""), say);
     }
     if (!now || ContentsMark(*now) != entry.mark) {
-        say(std::string(kChangedSince) + entry.file +
-            (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));
-        return Undone::kKept;
+        return LeftAsItIs(kChangedSince, entry, say);
     }
-    std::optional<std::string> before;
-    if (!entry.backup.empty() && !(before = ReadWholeFile(entry.backup, error))) {
-        say(CannotChange(entry.backup, error ? error : platform::kFileNotFound));
+    bool readable = true;
+    const std::optional<std::string> before = Before(entry, readable, say);
+    if (!readable) {
         return Undone::kKept;
     }
     error = before ? ReplaceWholeFile(entry.file, *before) : platform::RemoveFile(entry.file);
