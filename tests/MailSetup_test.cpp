@@ -20,6 +20,7 @@
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/ThunderbirdPrefs.h"
 #include "mailsetup/UndoSetup.h"
+#include "platform/System.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -127,9 +128,9 @@ TEST(MailSetup, KeysOfASectionOnOddFiles) {
 // stands in the [Body]'s last entry.
 TEST(MailSetup, ANewTargetKeyOnlyInAFilesSection) {
     const mailcheck::ClientChange change{mailcheck::ChangeKind::kSettingsKey, "Orvo.ini", "", {{"Sig9File", "x"}}};
-    EXPECT_EQ(mailsetup::Edited("[Header]\n-- \n;\n[Body]\n;\nA\n;\n", change), std::nullopt);
-    EXPECT_EQ(mailsetup::Edited("[files]\nSigFile=a\n[Body]\n;\n", change),
-              "[files]\nSigFile=a\nSig9File=x\n[Body]\n;\n");
+    EXPECT_EQ(mailsetup::Edited("[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nA\r\n;\r\n", change), std::nullopt);
+    EXPECT_EQ(mailsetup::Edited("[files]\r\nSigFile=a\r\n[Body]\r\n;\r\n", change),
+              "[files]\r\nSigFile=a\r\nSig9File=x\r\n[Body]\r\n;\r\n");
 }
 
 TEST(MailSetup, ThunderbirdsPreferencesOfTheSetupGoBackToTheirLinesBefore) {
@@ -251,7 +252,7 @@ TEST(MailSetup, RefusalsSayTheirReason) {
     std::filesystem::create_hard_link(dir.Path(".muttrc"), dir.Path("dotfiles-muttrc"));
     EXPECT_FALSE(mailsetup::ApplyChanges("mutt", {change(".muttrc")}, mailsetup::RecordPath(dir.Path()), entries, say));
     EXPECT_EQ(said.back(), std::string(mailsetup::kHardLinked) + dir.Path(".muttrc"));
-    EXPECT_EQ(std::filesystem::hard_link_count(dir.Path(".muttrc")), 2u);
+    EXPECT_EQ(platform::NameCountOf(dir.Path(".muttrc")), 2u);
 
     std::filesystem::create_directories(dir.Path("in the way/" + std::string(mailsetup::kRecordName)));
     dir.Write("neomuttrc", "set a=b\n");
