@@ -35,8 +35,10 @@ void PrintScan(const bench::ScanFigures& f) {
     std::printf("  vector scan                        %8.3f ms  %6.2f GB/s\n", f.scanMs, mb / f.scanMs);
     std::printf("  plain scan, byte by byte           %8.3f ms  %6.2f GB/s\n", f.plainMs, mb / f.plainMs);
     std::printf("  memchr loop over the line feeds    %8.3f ms  %6.2f GB/s\n", f.memchrMs, mb / f.memchrMs);
+    std::printf("  memchr for a byte not there        %8.3f ms  %6.2f GB/s\n", f.absentMs, mb / f.absentMs);
     std::printf("  memcpy of the pieces               %8.3f ms  %6.2f GB/s\n", f.copyMs, mb / f.copyMs);
     std::printf("  scan / memchr loop                 %8.2f\n", f.scanMs / f.memchrMs);
+    std::printf("  scan / memchr for a byte not there %8.2f\n", f.scanMs / f.absentMs);
     std::printf("  scan / memcpy                      %8.2f\n", f.scanMs / f.copyMs);
 }
 

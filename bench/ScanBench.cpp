@@ -66,6 +66,9 @@ ScanFigures MeasureScan(std::uint32_t entries, int repetitions) {
         }
         return lines;
     });
+    figures.absentMs = Least(bytes, repetitions, [](const char* data, std::size_t size) {
+        return std::uint64_t{std::memchr(data, '\x1a', size) != nullptr};
+    });
     std::vector<char> copy(kPiece);
     figures.copyMs = Least(bytes, repetitions, [&copy](const char* data, std::size_t size) {
         std::memcpy(copy.data(), data, size);

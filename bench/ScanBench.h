@@ -1,5 +1,5 @@
 // The line-start scan alone against memory bandwidth: the same bytes, in the reader's buffer size, scanned, passed
-// by a memchr loop and copied.
+// by memchr and copied.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@ struct ScanFigures {
     double scanMs = 0;    // each vector scan the processor has: the fastest
     double plainMs = 0;   // the scan byte by byte
     double memchrMs = 0;  // a memchr loop from line feed to line feed over the same pieces
+    double absentMs = 0;  // one memchr a piece for a byte it does not hold (Ctrl-Z): every byte read once, no more
     double copyMs = 0;    // a copy of the same pieces
 };
 

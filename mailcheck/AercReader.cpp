@@ -1,4 +1,6 @@
 // aerc: accounts.conf, one section per account, with signature-cmd taking the place of signature-file.
+#include <map>
+
 #include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
@@ -49,7 +51,12 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
     if (!findings.found) {
         return findings;
     }
+    std::map<std::string, std::size_t> named;
     for (const IniSection& section : file.sections) {
+        ++named[section.name];
+    }
+    // aerc takes a section named twice as one account.
+    for (const IniSection& section : MergedSections(file.sections)) {
         Account account;
         account.name = section.name;
         if (const std::string command = AercValue(section.Value("signature-cmd")); !command.empty()) {
@@ -60,6 +67,10 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             account.value = ExpandHome(signature, home);
         }
         const Verdict verdict = Judge(targets, account.source, account.value);
+        // Where a change is to come, which of the sections holds the value that counts.
+        if (!verdict.right && named[section.name] > 1) {
+            account.notes.push_back(std::to_string(named[section.name]) + std::string(kAercSectionAgain));
+        }
         // aerc puts what it is given into a plain-text body as it is.
         const bool html = verdict.right &&
                           (account.source == Source::kCommand ? verdict.run.printsHtml
@@ -87,11 +98,8 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             } else {
                 account.change = std::string(kSettingsWhere) + path + std::string(kAercSection) + section.name +
                                  "]: signature-cmd = " + written;
-                account.edit = {ChangeKind::kIniKeys,
-                                path,
-                                section.name,
-                                {{"signature-cmd", written}},
-                                std::string(kEqualsOrColon)};
+                account.edit = {ChangeKind::kIniKeys,         path,  section.name,
+                                {{"signature-cmd", written}}, false, std::string(kEqualsOrColon)};
             }
         }
         findings.AddAccount(std::move(account));

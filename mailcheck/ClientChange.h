@@ -14,6 +14,12 @@ enum class ChangeKind {
     kRcLines,      // mutt, neomutt: whole lines in the file the user's settings start from (the keys only)
     kIniKeys,      // aerc, Claws Mail: keys of one section of the client's key file
     kSettingsKey,  // a [Files] key of this folder's settings file
+    // Evolution: the script file (its contents the one value) chosen as the signature of the identity whose source
+    // file is section; what the setup makes of it is the script, the signature's source and link, and the
+    // identity's SignatureUid, each one of the kinds below.
+    kEvolutionScript,
+    kWholeFile,  // a file's whole contents (the one value), executable where executable is set
+    kLink,       // a symbolic link to the one value, which the client follows
 };
 
 struct ClientChange {
@@ -23,6 +29,7 @@ struct ClientChange {
     // The keys and their exact new values in the order they are written; for kRcLines each line whole, then the
     // start it shares with any earlier line it takes the place of.
     std::vector<std::pair<std::string, std::string>> values;
+    bool executable = false;       // kWholeFile: a script the client runs
     std::string delimiters = "=";  // kIniKeys: what ends a key's name, as the client's reader has it
 };
 

@@ -16,6 +16,10 @@ std::int64_t NowMilliseconds() {
         .count();
 }
 
+std::string_view WithoutCarriageReturn(std::string_view line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
 }  // namespace
 
 ReadBudget::ReadBudget() : deadline_(NowMilliseconds() + kMostSeconds * 1000) {}
@@ -67,32 +71,15 @@ bool ReadBudget::Keep(std::size_t bytes) {
     return !Spent();
 }
 
-FileRead ReadLines(const std::string& path,
-                   const std::function<void(std::string_view line, std::size_t number)>& onLine,
-                   std::uint64_t mostBytes, ReadBudget* budget) {
+FileRead ReadPieces(const std::string& path, const std::function<bool(std::string_view piece)>& onPiece,
+                    std::uint64_t mostBytes, ReadBudget* budget) {
     FileRead read;
     platform::File file = platform::File::OpenForSharedReading(path, read.error);
     if (read.error != platform::kNoError) {
         return read;
     }
     std::vector<char> buffer(1u << 16);
-    std::string line;
-    bool lineCut = false;
-    std::size_t number = 0;
     std::uint64_t total = 0;
-    bool stopped = false;
-    auto endLine = [&] {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (budget && !budget->TakeLine()) {
-            stopped = read.cut = true;
-            return;
-        }
-        onLine(line, ++number);
-        line.clear();
-        lineCut = false;
-    };
     while (std::size_t got = file.Read(buffer.data(), buffer.size())) {
         if (budget && !budget->TakeBytes(got)) {
             read.cut = true;
@@ -103,25 +90,75 @@ FileRead ReadLines(const std::string& path,
             read.cut = true;
         }
         total += got;
-        for (std::size_t i = 0; i < got && !stopped; ++i) {
-            const char c = buffer[i];
-            if (c == '\n') {
-                endLine();
-            } else if (line.size() < kMostLineBytes) {
-                line.push_back(c);
-            } else {
-                lineCut = true;
-            }
+        if (!onPiece(std::string_view(buffer.data(), got))) {
+            read.cut = true;
+            break;
         }
-        if (read.cut || stopped) {
+        if (read.cut) {
             break;
         }
     }
+    read.error = file.ReadError();
+    return read;
+}
+
+FileRead ReadLines(const std::string& path,
+                   const std::function<void(std::string_view line, std::size_t number)>& onLine,
+                   std::uint64_t mostBytes, ReadBudget* budget) {
+    std::string line;
+    bool lineCut = false;
+    std::size_t number = 0;
+    bool stopped = false;
+    auto endLine = [&] {
+        line.resize(WithoutCarriageReturn(line).size());
+        if (budget && !budget->TakeLine()) {
+            stopped = true;
+            return;
+        }
+        onLine(line, ++number);
+        line.clear();
+        lineCut = false;
+    };
+    FileRead read = ReadPieces(
+        path,
+        [&](std::string_view piece) {
+            for (std::size_t i = 0; i < piece.size() && !stopped; ++i) {
+                const char c = piece[i];
+                if (c == '\n') {
+                    endLine();
+                } else if (line.size() < kMostLineBytes) {
+                    line.push_back(c);
+                } else {
+                    lineCut = true;
+                }
+            }
+            return !stopped;
+        },
+        mostBytes, budget);
     if (!stopped && (!line.empty() || lineCut)) {
         endLine();
     }
-    read.error = file.ReadError();
+    read.cut = read.cut || stopped;
     return read;
+}
+
+std::vector<ClientLine> SplitClientLines(std::string_view contents) {
+    std::vector<ClientLine> lines;
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        const std::size_t newline = contents.find('\n', start);
+        const std::size_t next = newline == std::string_view::npos ? contents.size() : newline + 1;
+        const std::string_view text =
+            WithoutCarriageReturn(contents.substr(start, (newline == std::string_view::npos ? next : newline) - start));
+        lines.push_back({start, start + text.size(), next, text});
+        start = next;
+    }
+    return lines;
+}
+
+std::string LineEndOf(std::string_view contents) {
+    const std::size_t first = contents.find('\n');
+    return first != std::string_view::npos && first > 0 && contents[first - 1] == '\r' ? "\r\n" : "\n";
 }
 
 }  // namespace mailcheck

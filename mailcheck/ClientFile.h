@@ -1,5 +1,5 @@
-// A mail client's settings file read line by line within fixed bounds, so that a huge or broken file costs the
-// check a bounded time and memory; the file is only ever opened for reading.
+// A mail client's settings file read line by line within fixed bounds (or split into lines in memory), so that a huge
+// or broken file costs the check a bounded time and memory; the file is only ever opened for reading.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ErrorNumber.h"
 
@@ -55,10 +56,28 @@ struct FileRead {
     bool cut = false;                                  // the file is longer than kMostBytes
 };
 
+// Hands the file at path to onPiece piece by piece, as far as budget (where one is given) allows, and stops where
+// onPiece returns false: a file it stops in counts as cut.
+FileRead ReadPieces(const std::string& path, const std::function<bool(std::string_view piece)>& onPiece,
+                    std::uint64_t mostBytes = kMostBytes, ReadBudget* budget = nullptr);
+
 // Hands each line of the file at path (its line end dropped, numbered from 1) to onLine, as far as budget (where
 // one is given) allows: a file it stops in counts as cut.
 FileRead ReadLines(const std::string& path,
                    const std::function<void(std::string_view line, std::size_t number)>& onLine,
                    std::uint64_t mostBytes = kMostBytes, ReadBudget* budget = nullptr);
+
+// One line of a client's file held in memory (the setup's edits), split as ReadLines splits a file: a line feed
+// ends it, and a carriage return before that belongs to its line end.
+struct ClientLine {
+    std::size_t start = 0;  // its first byte
+    std::size_t end = 0;    // where its line end (CRLF or LF) begins
+    std::size_t next = 0;   // the first byte of the next line (the size of the text after the last)
+    std::string_view text;
+};
+std::vector<ClientLine> SplitClientLines(std::string_view contents);
+
+// The line end of contents: CRLF where its first line has one, else LF.
+std::string LineEndOf(std::string_view contents);
 
 }  // namespace mailcheck

@@ -35,6 +35,8 @@ std::string Described(const Account& account) {
     switch (account.source) {
         case Source::kFile:
             return std::string(kFromFile) + account.value;
+        case Source::kUnplacedFile:
+            return std::string(kFromFile) + account.value;
         case Source::kCommand:
         case Source::kProgram:
             return account.script.empty() || account.script == account.value
@@ -144,7 +146,9 @@ Verdict Judge(const CheckedTargets& targets, Source source, const std::string& v
         verdict.target = name.size() == value.size() ? nullptr : targets.OutlookTarget(platform::FolderOf(value), name);
     }
     verdict.right = verdict.target != nullptr;
-    verdict.text = verdict.right ? std::string(kIsTarget) + verdict.target->key : std::string(kNotTarget);
+    verdict.text = verdict.right                     ? std::string(kIsTarget) + verdict.target->key
+                   : source == Source::kUnplacedFile ? std::string(kCannotPlace)
+                                                     : std::string(kNotTarget);
     return verdict;
 }
 

@@ -16,7 +16,8 @@ namespace mailcheck {
 // kCommand: a command line a shell runs; kProgram: one run without a shell, its words as they stand (no ~, no
 // variables, no | or redirections). kOutlookSet: one of Outlook's signatures, its value the folder and the name:
 // FOLDER\NAME.
-enum class Source { kNothing, kFile, kCommand, kProgram, kOutlookSet };
+// kUnplacedFile: a file named from a folder the check cannot place, whose value is the name as written.
+enum class Source { kNothing, kFile, kUnplacedFile, kCommand, kProgram, kOutlookSet };
 
 // One identity or account, and where its signature comes from.
 struct Account {

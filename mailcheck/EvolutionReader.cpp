@@ -160,6 +160,10 @@ ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets
                               : platform::PathInFolder(platform::FolderOf(targets.SettingsPath()), "signature.sh");
                 account.change = std::string(kEvolutionScript) + scriptPath + std::string(kEvolutionScriptMiddle) +
                                  "#!/bin/sh; exec " + wanted + (overwrite ? "" : std::string(kEvolutionChoose));
+                const std::string script = "#!/bin/sh\nexec " + wanted + "\n";
+                account.edit = overwrite
+                                   ? ClientChange{ChangeKind::kWholeFile, scriptPath, "", {{"", script}}, true}
+                                   : ClientChange{ChangeKind::kEvolutionScript, scriptPath, sourcePath, {{"", script}}};
             }
             findings.AddAccount(std::move(account));
         }

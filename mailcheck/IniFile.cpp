@@ -1,6 +1,9 @@
 // One reading of the clients' key files.
 #include "mailcheck/IniFile.h"
 
+#include <iterator>
+#include <map>
+
 #include "platform/ProfileSyntax.h"
 #include "platform/System.h"
 
@@ -54,6 +57,22 @@ IniFile ReadIniFile(const std::string& path, ReadBudget& budget, std::string_vie
         },
         kMostBytes, &budget);
     return file;
+}
+
+std::vector<IniSection> MergedSections(std::vector<IniSection> sections) {
+    std::vector<IniSection> merged;
+    std::map<std::string, std::size_t> first;
+    for (IniSection& section : sections) {
+        const auto [found, isNew] = first.emplace(section.name, merged.size());
+        if (isNew) {
+            merged.push_back(std::move(section));
+        } else {
+            auto& keys = merged[found->second].keys;
+            keys.insert(keys.end(), std::make_move_iterator(section.keys.begin()),
+                        std::make_move_iterator(section.keys.end()));
+        }
+    }
+    return merged;
 }
 
 IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings, std::string_view delimiters) {

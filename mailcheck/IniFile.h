@@ -46,6 +46,10 @@ IniLine ReadIniLine(std::string_view line, std::string_view delimiters = kEquals
 // lines without "=" belong to no key.
 IniFile ReadIniFile(const std::string& path, ReadBudget& budget, std::string_view delimiters = kEqualsSign);
 
+// The sections of one name as one, at the place of the first, their keys in file order (so that a later value of a
+// key wins): the reading of go-ini, which aerc's files have.
+std::vector<IniSection> MergedSections(std::vector<IniSection> sections);
+
 // The key file at path that a client keeps its settings in: the client is found where the file is there, and a read
 // that failed is one of its problems. No sections where there is no file.
 IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings, std::string_view delimiters = kEqualsSign);

@@ -26,8 +26,26 @@ ClientPlaces CurrentClientPlaces() {
     }
     // Windows keeps Thunderbird's profiles in the roaming application data, other systems in the home folder.
     places.systemConfig = platform::PathSeparator() == '/' ? "/etc" : "";
-    places.thunderbirdRoot = platform::PathSeparator() == '\\' ? platform::PathInFolder(places.appData, "Thunderbird")
-                                                               : platform::PathInFolder(places.home, ".thunderbird");
+    const bool windows = platform::PathSeparator() == '\\';
+    places.thunderbirdRoot = windows ? platform::PathInFolder(places.appData, "Thunderbird")
+                                     : platform::PathInFolder(places.home, ".thunderbird");
+    // Thunderbird's local data: the local application data on Windows, XDG_CACHE_HOME (or ~/.cache) elsewhere.
+    std::string cache = platform::EnvironmentValue("XDG_CACHE_HOME");
+    cache = windows         ? platform::EnvironmentValue("LOCALAPPDATA")
+            : cache.empty() ? platform::PathInFolder(places.home, ".cache")
+                            : cache;
+    places.thunderbirdLocalRoot =
+        cache.empty() ? "" : platform::PathInFolder(cache, windows ? "Thunderbird" : "thunderbird");
+    // The temporary folder as Windows' GetTempPath and Mozilla's own search on other systems find it.
+    for (const char* name : windows ? std::vector<const char*>{"TMP", "TEMP", "USERPROFILE"}
+                                    : std::vector<const char*>{"TMPDIR", "TMP", "TEMP"}) {
+        if (places.tempFolder.empty()) {
+            places.tempFolder = platform::EnvironmentValue(name);
+        }
+    }
+    if (places.tempFolder.empty() && !windows) {
+        places.tempFolder = "/tmp";
+    }
     return places;
 }
 
@@ -64,7 +82,7 @@ CheckedTargets NoTargets(const std::string& settingsPath, const std::string& lau
 
 ClientsFound ClientsAgainst(const ClientPlaces& places, engine::TRotatorSettings settings, CheckedTargets targets) {
     std::vector<ClientFindings> clients;
-    clients.push_back(ReadThunderbird(places.thunderbirdRoot, places.home, targets));
+    clients.push_back(ReadThunderbird(places, targets));
     if (platform::PathSeparator() == '/') {
         clients.push_back(ReadMutt(places, false, targets));
         clients.push_back(ReadMutt(places, true, targets));

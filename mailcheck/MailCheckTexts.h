@@ -34,6 +34,7 @@ constexpr std::string_view kOutlookSetFilesEnd = ")";
 constexpr std::string_view kIsTarget = ": this folder's ";
 constexpr std::string_view kIsPrint = ": this folder's launcher --print";
 constexpr std::string_view kNotTarget = ": none of this folder's signatures";
+constexpr std::string_view kCannotPlace = ": the check cannot tell which file that is";
 constexpr std::string_view kPrintElsewhere =
     ": this launcher's --print, but run in the mail client's working folder, not this one";
 constexpr std::string_view kPrintOf = " of ";
@@ -97,9 +98,15 @@ constexpr std::string_view kTextInHtml =
 constexpr std::string_view kSuppressedSeparator =
     "suppress_sigsep is on and this folder's header text holds no \"-- \" line: the mail carries no separator";
 constexpr std::string_view kSigOnTop = "sig_bottom is off: in replies the signature stands above the quoted text";
-constexpr std::string_view kUnreadablePrefLines =
-    "lines that are no preference, skipped as Thunderbird skips them; "
-    "the first: line ";
+constexpr std::string_view kDroppedPrefs =
+    "statements with a syntax error, which Thunderbird drops up to the next \";\": ";
+constexpr std::string_view kDroppedPrefsFirst = ", the first on line ";
+constexpr std::string_view kLongPrefs = "statements with a string longer than the check reads (";
+constexpr std::string_view kLongPrefsEnd = " MB), not read though Thunderbird takes them: ";
+constexpr std::string_view kUnknownFolderKey = "sig_file-rel starts from [";
+constexpr std::string_view kUnknownFolderKeyEnd =
+    "], a folder the check cannot place: Thunderbird takes the file there where its directory service knows that "
+    "name, else the one of sig_file";
 constexpr std::string_view kFileCut = "longer than the check reads (";
 constexpr std::string_view kFileCutEnd = " bytes): the rest is not looked at";
 constexpr std::string_view kThunderbirdWhere = "in the profile's user.js, with Thunderbird closed: ";
@@ -126,6 +133,8 @@ constexpr std::string_view kInPlaceOfHook = ", in place of its ";
 
 // aerc.
 constexpr std::string_view kAerc = "aerc";
+constexpr std::string_view kAercSectionAgain =
+    " sections of this name: aerc takes them as one account, a key's last value over those before it";
 constexpr std::string_view kAercSection = ", section [";
 constexpr std::string_view kAercCannotQuote =
     "the launcher's command for this folder holds ` and \"\"\" besides # or ;, which aerc cannot read back whole: no "
@@ -145,6 +154,9 @@ constexpr std::string_view kEvolutionChoose =
 // Claws Mail.
 constexpr std::string_view kClaws = "Claws Mail";
 constexpr std::string_view kClawsAutoOff = "auto_signature is off: the signature is only inserted by hand";
+constexpr std::string_view kClawsNoHome =
+    "Claws Mail does not put the home folder for the \"~\" of a signature file: it finds no file and gives no "
+    "signature; written out, the path is ";
 constexpr std::string_view kClawsInline = "the signature is text kept in accountrc (signature_type=2)";
 constexpr std::string_view kClawsWhere = ", with Claws Mail closed, section [";
 constexpr std::string_view kClawsTwoSeparators =

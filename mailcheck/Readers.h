@@ -14,12 +14,16 @@ struct ClientPlaces {
     std::string home;             // the user's home folder
     std::string configHome;       // XDG_CONFIG_HOME, or home/.config
     std::string thunderbirdRoot;  // ~/.thunderbird, or %APPDATA%\Thunderbird
-    std::string appData;          // %APPDATA% on Windows
-    std::string systemConfig;     // the system's configuration folder, /etc; empty on Windows
+    // Where Thunderbird keeps a relative profile's local data: ~/.cache/thunderbird, or %LOCALAPPDATA%\Thunderbird
+    std::string thunderbirdLocalRoot;
+    std::string tempFolder;    // the system's folder for temporary files, as Thunderbird takes it
+    std::string appData;       // %APPDATA% on Windows
+    std::string systemConfig;  // the system's configuration folder, /etc; empty on Windows
 };
 
-// profiles.ini under root, then each profile's prefs.js and user.js; home for a "[Home]" relative file.
-ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const CheckedTargets& targets);
+// profiles.ini under thunderbirdRoot, then each profile's prefs.js and user.js; the other places for the folders a
+// relative file starts from.
+ClientFindings ReadThunderbird(const ClientPlaces& places, const CheckedTargets& targets);
 // The system's file (Muttrc, or neomuttrc) and the first of the user's configuration files mutt (or neomutt)
 // reads, with what they source; nothing found where the user has none.
 ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedTargets& targets);

@@ -1,15 +1,14 @@
 // Thunderbird: the profiles in profiles.ini, and in each profile the identities' signature preferences from
-// prefs.js, overridden by user.js as Thunderbird does at its start.
+// prefs.js and then user.js, read as Thunderbird reads them at its start.
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "engine/forms/Letters.h"
 #include "engine/model/Settings.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailcheck/PrefsSyntax.h"
 #include "mailcheck/Readers.h"
 #include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
@@ -22,138 +21,78 @@ namespace {
 constexpr std::string_view kIdentityPrefix = "mail.identity.";
 constexpr std::string_view kDefaultIdentity = "mail.identity.default.";
 
-// A JavaScript string literal at text[at] (its quote); the position after it, or npos where it is not closed.
-std::size_t StringLiteral(std::string_view text, std::size_t at, std::string& value) {
-    const char quote = text[at];
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == quote) {
-            return i + 1;
-        }
-        if (c != '\\') {
-            value += c;
-            continue;
-        }
-        if (++i == text.size()) {
-            break;
-        }
-        const char e = text[i];
-        if (e == 'n') {
-            value += '\n';
-        } else if (e == 't') {
-            value += '\t';
-        } else if ((e == 'u' && i + 4 < text.size()) || (e == 'x' && i + 2 < text.size())) {
-            const std::size_t digits = e == 'u' ? 4 : 2;
-            unsigned code = 0;
-            const char* first = text.data() + i + 1;
-            if (std::from_chars(first, first + digits, code, 16).ptr != first + digits) {
-                return std::string_view::npos;
-            }
-            engine::AppendUtf8(value, code);
-            i += digits;
-        } else {
-            value += e;
-        }
-    }
-    return std::string_view::npos;
-}
+// The preferences Thunderbird holds after reading a profile's files: per name its user value and its default.
+struct ProfilePrefs {
+    std::map<std::string, Preference> user;
+    std::map<std::string, Preference> defaults;
 
-std::size_t SkipBlanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
+    // The value Thunderbird gives name: a locked default over any user value, else the user value, else the
+    // default; nullptr where there is none of the type asked for, which Thunderbird then reads as unset.
+    const std::string* Find(const std::string& name, bool isString) const {
+        const auto common = defaults.find(name);
+        const auto own = user.find(name);
+        const Preference* found = common != defaults.end() && common->second.kind == PrefKind::kLocked ? &common->second
+                                  : own != user.end()                                                  ? &own->second
+                                  : common != defaults.end()                                           ? &common->second
+                                                                                                       : nullptr;
+        return found && found->isString == isString ? &found->value : nullptr;
     }
-    return at;
-}
+    std::string Text(const std::string& name) const {
+        const std::string* value = Find(name, true);
+        return value ? *value : "";
+    }
+};
 
-// One preference line, `user_pref("name", value);` (or pref, sticky_pref); false for any other line.
-bool PreferenceLine(std::string_view line, std::string& name, std::string& value) {
-    std::size_t at = SkipBlanks(line, 0);
-    for (std::string_view call : {"user_pref", "sticky_pref", "pref"}) {
-        if (line.substr(at, call.size()) == call) {
-            at += call.size();
-            break;
-        }
-        if (call == "pref") {
-            return false;
-        }
-    }
-    at = SkipBlanks(line, at);
-    if (at >= line.size() || line[at] != '(') {
-        return false;
-    }
-    at = SkipBlanks(line, at + 1);
-    if (at >= line.size() || line[at] != '"' || (at = StringLiteral(line, at, name)) == std::string_view::npos) {
-        return false;
-    }
-    at = SkipBlanks(line, at);
-    if (at >= line.size() || line[at] != ',') {
-        return false;
-    }
-    at = SkipBlanks(line, at + 1);
-    if (at < line.size() && (line[at] == '"' || line[at] == '\'')) {
-        if ((at = StringLiteral(line, at, value)) == std::string_view::npos) {
-            return false;
-        }
-    } else {
-        const std::size_t end = line.find(')', at);
-        if (end == std::string_view::npos) {
-            return false;
-        }
-        value = std::string(platform::TrimBlanks(line.substr(at, end - at)));
-        if (value != "true" && value != "false" && value.find_first_not_of("-0123456789") != std::string::npos) {
-            return false;
-        }
-        at = end;
-    }
-    at = SkipBlanks(line, at);
-    return at < line.size() && line[at] == ')';
-}
-
-bool IsComment(std::string_view line) {
-    const std::string_view trimmed = platform::TrimBlanks(line);
-    return trimmed.empty() || trimmed.substr(0, 2) == "//" || trimmed[0] == '#' || trimmed.substr(0, 2) == "/*" ||
-           trimmed[0] == '*';
+bool IsKept(const std::string& name) {
+    return name.rfind(kIdentityPrefix, 0) == 0 || name.rfind("mail.account.", 0) == 0 ||
+           name == "mail.accountmanager.accounts";
 }
 
 // The identities' preferences of one file into prefs; what could not be read goes to problems.
-void ReadPreferences(const std::string& path, std::map<std::string, std::string>& prefs,
-                     std::vector<std::string>& problems, ReadBudget& budget) {
+void ReadPreferences(const std::string& path, ProfilePrefs& prefs, std::vector<std::string>& problems,
+                     ReadBudget& budget) {
     if (!platform::FileExists(path) || !budget.OpenFile()) {
         return;
     }
-    std::size_t brokenLines = 0;
-    std::size_t firstBroken = 0;
-    const FileRead read = ReadLines(
+    PrefsParser parser([&](Preference&& pref) {
+        if (!IsKept(pref.name)) {
+            return;
+        }
+        auto& kept = pref.kind == PrefKind::kUser ? prefs.user : prefs.defaults;
+        // A locked default takes no other default after it.
+        const auto found = kept.find(pref.name);
+        if (found != kept.end() && found->second.kind == PrefKind::kLocked) {
+            return;
+        }
+        // A preference set again costs only what its value grew by.
+        const std::size_t had = found == kept.end() ? 0 : found->second.value.size();
+        const std::size_t cost = found == kept.end()       ? pref.name.size() + pref.value.size() + 64
+                                 : pref.value.size() > had ? pref.value.size() - had
+                                                           : 0;
+        if (budget.Keep(cost)) {
+            kept[pref.name] = std::move(pref);
+        }
+    });
+    const FileRead read = ReadPieces(
         path,
-        [&](std::string_view line, std::size_t number) {
-            std::string name;
-            std::string value;
-            if (PreferenceLine(line, name, value)) {
-                if ((name.rfind(kIdentityPrefix, 0) == 0 || name.rfind("mail.account.", 0) == 0 ||
-                     name == "mail.accountmanager.accounts")) {
-                    // A preference set again costs only what its value grew by.
-                    const auto found = prefs.find(name);
-                    const std::size_t had = found == prefs.end() ? 0 : found->second.size();
-                    const std::size_t cost = found == prefs.end() ? name.size() + value.size() + 64
-                                             : value.size() > had ? value.size() - had
-                                                                  : 0;
-                    if (budget.Keep(cost)) {
-                        prefs[name] = value;
-                    }
-                }
-            } else if (!IsComment(line)) {
-                firstBroken = brokenLines++ == 0 ? number : firstBroken;
-            }
+        [&](std::string_view piece) {
+            parser.Feed(piece);
+            return true;
         },
         kMostBytes, &budget);
+    parser.Finish();
     if (read.error != platform::kNoError) {
         problems.push_back(CannotRead(path, read.error));
     } else if (read.cut && !budget.Spent()) {
         problems.push_back(FileCut(path));
     }
-    if (brokenLines) {
-        problems.push_back(path + ": " + std::to_string(brokenLines) + " " + std::string(kUnreadablePrefLines) +
-                           std::to_string(firstBroken));
+    if (parser.Dropped()) {
+        problems.push_back(path + ": " + std::string(kDroppedPrefs) + std::to_string(parser.Dropped()) +
+                           std::string(kDroppedPrefsFirst) + std::to_string(parser.FirstDroppedLine()));
+    }
+    if (parser.Cut()) {
+        problems.push_back(path + ": " + std::string(kLongPrefs) + std::to_string(kMostPrefString >> 20) +
+                           std::string(kLongPrefsEnd) + std::to_string(parser.Cut()));
     }
 }
 
@@ -186,24 +125,42 @@ bool EndsWithHtml(const std::string& path) {
     return ends(".htm") || ends(".html");
 }
 
+// The folders Thunderbird's directory service gives one profile, as far as the check can know them.
+struct ProfileFolders {
+    std::string profile;  // [ProfD]
+    std::string local;    // [ProfLD]
+    std::string home;     // [Home]
+    std::string temp;     // [TmpD]
+};
+
 // A relative file preference, "[KEY]descriptor": the descriptor ('/' between its parts) under the folder that KEY
-// names; empty where it is none that can be read, and Thunderbird then takes the absolute one.
-std::string RelativeFile(const std::string& value, const std::string& profileFolder, const std::string& home) {
+// names. No path where the value is no such preference (Thunderbird then takes the absolute one), and the key
+// alone where it names a folder the check does not know.
+struct RelativeFile {
+    std::string path;
+    std::string unknownKey;
+};
+
+RelativeFile ReadRelativeFile(const std::string& value, const ProfileFolders& folders) {
     const std::size_t close = value.find(']');
     if (value.empty() || value[0] != '[' || close == std::string::npos) {
-        return "";
+        return {};
     }
     const std::string key = value.substr(1, close - 1);
-    const std::string base = key == "ProfD" ? profileFolder : key == "Home" ? home : "";
+    const std::string base = key == "ProfD"    ? folders.profile
+                             : key == "ProfLD" ? folders.local
+                             : key == "Home"   ? folders.home
+                             : key == "TmpD"   ? folders.temp
+                                               : "";
     if (base.empty()) {
-        return "";
+        return {"", key};
     }
     std::string descriptor = value.substr(close + 1);
     if (platform::PathSeparator() != '/') {
         std::replace(descriptor.begin(), descriptor.end(), '/', platform::PathSeparator());
     }
     // The descriptor climbs out of the profile with "..", as Thunderbird writes it for a file elsewhere.
-    return std::filesystem::path(platform::PathInFolder(base, descriptor)).lexically_normal().string();
+    return {std::filesystem::path(platform::PathInFolder(base, descriptor)).lexically_normal().string(), ""};
 }
 
 // The relative form Thunderbird's own dialog writes beside sig_file, and reads first: "[ProfD]" and the way from
@@ -215,32 +172,35 @@ std::string ProfileRelative(const std::string& path, const std::string& profileF
     return relative.empty() ? "" : "[ProfD]" + relative.generic_string();
 }
 
-Account IdentityAccount(const std::string& id, const std::map<std::string, std::string>& prefs,
-                        const std::string& profileFolder, const std::string& home, const CheckedTargets& targets) {
+Account IdentityAccount(const std::string& id, const ProfilePrefs& prefs, const ProfileFolders& folders,
+                        const CheckedTargets& targets) {
+    const std::string& profileFolder = folders.profile;
     // The identity's own preference, else the one that mail.identity.default gives every identity.
-    auto own = [&](const std::string& field) -> const std::string* {
-        const auto found = prefs.find(std::string(kIdentityPrefix) + id + "." + field);
-        return found == prefs.end() ? nullptr : &found->second;
+    auto own = [&](const std::string& field) {
+        return prefs.Find(std::string(kIdentityPrefix) + id + "." + field, true);
     };
-    auto pref = [&](const std::string& field, const std::string& fallback = "") {
-        const std::string* value = own(field);
+    auto pref = [&](const std::string& field, const std::string& fallback = "", bool isString = false) {
+        const std::string* value = prefs.Find(std::string(kIdentityPrefix) + id + "." + field, isString);
         if (!value) {
-            const auto common = prefs.find(std::string(kDefaultIdentity) + field);
-            value = common == prefs.end() ? nullptr : &common->second;
+            value = prefs.Find(std::string(kDefaultIdentity) + field, isString);
         }
         return value ? *value : fallback;
     };
     Account account;
-    account.name = pref("useremail", id) + " (" + id + ")";
+    account.name = pref("useremail", id, true) + " (" + id + ")";
     // Thunderbird takes the file from the identity's own preferences, the relative one first.
     const std::string* relative = own("sig_file-rel");
-    std::string file = relative ? RelativeFile(*relative, profileFolder, home) : "";
+    const RelativeFile found = relative ? ReadRelativeFile(*relative, folders) : RelativeFile{};
+    std::string file = found.unknownKey.empty() ? found.path : *relative;
+    if (!found.unknownKey.empty()) {
+        account.notes.push_back(std::string(kUnknownFolderKey) + found.unknownKey + std::string(kUnknownFolderKeyEnd));
+    }
     if (file.empty()) {
         const std::string* absolute = own("sig_file");
         file = absolute ? *absolute : "";
     }
     if (pref("attach_signature", "false") == "true" && !file.empty()) {
-        account.source = Source::kFile;
+        account.source = found.unknownKey.empty() ? Source::kFile : Source::kUnplacedFile;
         account.value = file;
     } else if (pref("attach_signature", "false") != "true") {
         account.notes.push_back(std::string(kAttachOff));
@@ -287,7 +247,8 @@ Account IdentityAccount(const std::string& id, const std::map<std::string, std::
 
 }  // namespace
 
-ClientFindings ReadThunderbird(const std::string& root, const std::string& home, const CheckedTargets& targets) {
+ClientFindings ReadThunderbird(const ClientPlaces& places, const CheckedTargets& targets) {
+    const std::string& root = places.thunderbirdRoot;
     ClientFindings findings(std::string(kThunderbird), root);
     const std::string profilesPath = platform::PathInFolder(root, "profiles.ini");
     const IniFile profiles = ReadClientIniFile(profilesPath, findings);
@@ -299,10 +260,14 @@ ClientFindings ReadThunderbird(const std::string& root, const std::string& home,
             continue;
         }
         const std::string path = section.Value("Path");
-        const std::string folder = section.Value("IsRelative", "1") == "1" ? platform::PathInFolder(root, path) : path;
-        std::map<std::string, std::string> prefs;
-        ReadPreferences(platform::PathInFolder(folder, "prefs.js"), prefs, findings.problems, findings.budget);
-        ReadPreferences(platform::PathInFolder(folder, "user.js"), prefs, findings.problems, findings.budget);
+        // A relative profile keeps its local data under the local root by the same way; another keeps it in itself.
+        const bool relative = section.Value("IsRelative", "1") == "1";
+        const ProfileFolders folders{relative ? platform::PathInFolder(root, path) : path,
+                                     relative ? platform::PathInFolder(places.thunderbirdLocalRoot, path) : path,
+                                     places.home, places.tempFolder};
+        ProfilePrefs prefs;
+        ReadPreferences(platform::PathInFolder(folders.profile, "prefs.js"), prefs, findings.problems, findings.budget);
+        ReadPreferences(platform::PathInFolder(folders.profile, "user.js"), prefs, findings.problems, findings.budget);
         // The identities in the order the accounts list them, then any other that carries an address.
         std::vector<std::string> ids;
         std::set<std::string> seen;
@@ -311,20 +276,22 @@ ClientFindings ReadThunderbird(const std::string& root, const std::string& home,
                 ids.push_back(id);
             }
         };
-        for (const std::string& account : CommaList(prefs["mail.accountmanager.accounts"])) {
-            for (const std::string& id : CommaList(prefs["mail.account." + account + ".identities"])) {
+        for (const std::string& account : CommaList(prefs.Text("mail.accountmanager.accounts"))) {
+            for (const std::string& id : CommaList(prefs.Text("mail.account." + account + ".identities"))) {
                 add(id);
             }
         }
-        for (const auto& [name, value] : prefs) {
-            const std::size_t dot = name.find('.', kIdentityPrefix.size());
-            if (name.rfind(kIdentityPrefix, 0) == 0 && dot != std::string::npos &&
-                name.compare(dot, std::string::npos, ".useremail") == 0) {
-                add(name.substr(kIdentityPrefix.size(), dot - kIdentityPrefix.size()));
+        for (const auto* kept : {&prefs.user, &prefs.defaults}) {
+            for (const auto& [name, value] : *kept) {
+                const std::size_t dot = name.find('.', kIdentityPrefix.size());
+                if (name.rfind(kIdentityPrefix, 0) == 0 && dot != std::string::npos &&
+                    name.compare(dot, std::string::npos, ".useremail") == 0) {
+                    add(name.substr(kIdentityPrefix.size(), dot - kIdentityPrefix.size()));
+                }
             }
         }
         for (const std::string& id : ids) {
-            Account account = IdentityAccount(id, prefs, folder, home, targets);
+            Account account = IdentityAccount(id, prefs, folders, targets);
             account.name = section.Value("Name", path) + ": " + account.name;
             findings.AddAccount(std::move(account));
         }

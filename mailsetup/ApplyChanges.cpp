@@ -3,13 +3,16 @@
 #include "mailsetup/ApplyChanges.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "engine/model/Settings.h"
 #include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/EditedText.h"
+#include "mailsetup/EvolutionSignature.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/ErrorText.h"
@@ -52,6 +55,68 @@ std::vector<std::pair<std::string, std::vector<const mailcheck::ClientChange*>>>
     return files;
 }
 
+bool Executable(const std::vector<const mailcheck::ClientChange*>& changes) {
+    return std::any_of(changes.begin(), changes.end(), [](const auto* change) { return change->executable; });
+}
+
+bool IsExecutable(const std::string& file) {
+    std::error_code error;
+    return (std::filesystem::status(file, error).permissions() & std::filesystem::perms::owner_exec) !=
+           std::filesystem::perms::none;
+}
+
+// Lets whoever may read the file run it, as chmod +x does under the usual umask.
+platform::ErrorNumber MakeExecutable(const std::string& file) {
+    using std::filesystem::perms;
+    std::error_code error;
+    const perms now = std::filesystem::status(file, error).permissions();
+    perms exec = perms::owner_exec;
+    exec |= (now & perms::group_read) != perms::none ? perms::group_exec : perms::none;
+    exec |= (now & perms::others_read) != perms::none ? perms::others_exec : perms::none;
+    std::filesystem::permissions(file, exec, std::filesystem::perm_options::add, error);
+    return error ? platform::kAccessDenied : platform::kNoError;
+}
+
+// The link is there and names target.
+bool LinkAlreadySo(const std::string& link, const std::string& target) {
+    std::error_code error;
+    return std::filesystem::is_symlink(link, error) && std::filesystem::read_symlink(link, error) == target;
+}
+
+// Makes link, where nothing is, a symbolic link to the one value of change; the record holds it first, marked by
+// the contents it leads to.
+bool MakeLink(const std::string& client, const mailcheck::ClientChange& change, const std::string& recordPath,
+              std::vector<RecordEntry>& entries, const Say& say) {
+    const std::string& target = change.values.front().second;
+    std::error_code error;
+    if (LinkAlreadySo(change.file, target)) {
+        say(std::string(kAlreadySo) + change.file);
+        return true;
+    }
+    platform::ErrorNumber readError = platform::kNoError;
+    const std::optional<std::string> contents = ReadWholeFile(target, readError);
+    if (std::filesystem::symlink_status(change.file, error).type() != std::filesystem::file_type::not_found ||
+        !contents || !RecordHolds(change.file)) {
+        say(std::string(kNotSure) + change.file);
+        return false;
+    }
+    entries.push_back({client, change.file, "", ContentsMark(*contents)});
+    platform::ErrorNumber saved = SaveRecord(recordPath, entries);
+    if (saved == platform::kNoError) {
+        std::filesystem::create_directories(platform::FolderOf(change.file), error);
+        std::filesystem::create_symlink(target, change.file, error);
+    }
+    if (saved != platform::kNoError || error) {
+        say(CannotChange(saved != platform::kNoError ? recordPath : change.file,
+                         saved != platform::kNoError ? saved : platform::kAccessDenied));
+        entries.pop_back();
+        SaveRecord(recordPath, entries);
+        return false;
+    }
+    say(std::string(kChanged) + change.file + std::string(kCreated));
+    return true;
+}
+
 // Makes the changes in file; what the record is to hold of it goes into entries first.
 bool ChangeFile(const std::string& client, const std::string& file,
                 const std::vector<const mailcheck::ClientChange*>& changes, const std::string& recordPath,
@@ -72,7 +137,8 @@ bool ChangeFile(const std::string& client, const std::string& file,
         say(std::string(kNotSure) + file);
         return false;
     }
-    if (after == before) {
+    const bool executable = Executable(changes);
+    if (after == before && (!executable || IsExecutable(file))) {
         say(std::string(kAlreadySo) + file);
         return true;
     }
@@ -94,6 +160,9 @@ bool ChangeFile(const std::string& client, const std::string& file,
     const bool recordSaved = error == platform::kNoError;
     if (recordSaved) {
         error = ReplaceWholeFile(file, *after);
+    }
+    if (recordSaved && error == platform::kNoError && executable) {
+        error = MakeExecutable(file);
     }
     if (error != platform::kNoError) {
         say(CannotChange(recordSaved ? file : recordPath, error));
@@ -131,10 +200,18 @@ bool ChangeFile(const std::string& client, const std::string& file,
 }  // namespace
 
 bool AlreadySo(const std::vector<mailcheck::ClientChange>& changes) {
-    for (const auto& [file, ofFile] : ByFile(changes)) {
+    const std::vector<mailcheck::ClientChange> plain = EvolutionFileChanges(changes);
+    for (const auto& [file, ofFile] : ByFile(plain)) {
+        if (ofFile.front()->kind == mailcheck::ChangeKind::kLink) {
+            if (!LinkAlreadySo(file, ofFile.front()->values.front().second)) {
+                return false;
+            }
+            continue;
+        }
         platform::ErrorNumber error = platform::kNoError;
         const std::optional<std::string> before = ReadWholeFile(file, error);
-        if (error != platform::kNoError || EditedFile(before, ofFile) != before) {
+        if (error != platform::kNoError || EditedFile(before, ofFile) != before ||
+            (Executable(ofFile) && !IsExecutable(file))) {
             return false;
         }
     }
@@ -143,13 +220,20 @@ bool AlreadySo(const std::vector<mailcheck::ClientChange>& changes) {
 
 bool ApplyChanges(const std::string& client, const std::vector<mailcheck::ClientChange>& changes,
                   const std::string& recordPath, std::vector<RecordEntry>& entries, const Say& say) {
-    const auto files = ByFile(changes);
-    // Claws Mail's running instance answers on a socket whose name the setup does not make yet.
+    const std::vector<mailcheck::ClientChange> plain = EvolutionFileChanges(changes);
+    const auto files = ByFile(plain);
+    // Claws Mail writes accountrc when it ends, over any change made meanwhile.
     if (client == mailcheck::kClaws) {
+        bool running = false;
         for (const auto& file : files) {
-            say(std::string(kClawsByHand) + file.first);
+            if (ClawsRunning(platform::FolderOf(file.first))) {
+                say(std::string(kClawsRuns) + file.first);
+                running = true;
+            }
         }
-        return false;
+        if (running) {
+            return false;
+        }
     }
     // Thunderbird writes its preferences when it ends: none of its profiles is changed while it runs.
     if (client == mailcheck::kThunderbird) {
@@ -167,7 +251,15 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
     }
     bool all = true;
     for (const auto& [file, ofFile] : files) {
-        all = ChangeFile(client, file, ofFile, recordPath, entries, say) && all;
+        all = (ofFile.front()->kind == mailcheck::ChangeKind::kLink
+                   ? MakeLink(client, *ofFile.front(), recordPath, entries, say)
+                   : ChangeFile(client, file, ofFile, recordPath, entries, say)) &&
+              all;
+        // Evolution's files name each other (the identity its signature, the signature its link to the script):
+        // none is made after one that could not be, so that no identity names a signature that is not whole.
+        if (!all && client == mailcheck::kEvolution) {
+            break;
+        }
     }
     return all;
 }

@@ -9,4 +9,9 @@ namespace mailsetup {
 // left behind is none).
 bool ThunderbirdProfileInUse(const std::string& folder);
 
+// Claws Mail runs with the settings in rcFolder (~/.claws-mail): its socket, named by the MD5 of the folder's path
+// in claws-mail/ of the user's runtime folder, takes a connection. The socket of a Claws Mail that was killed
+// stays, and refuses one.
+bool ClawsRunning(const std::string& rcFolder);
+
 }  // namespace mailsetup

@@ -35,6 +35,11 @@ std::optional<std::string> Edited(const std::string& contents, const mailcheck::
             }
             return updated;
         }
+        case mailcheck::ChangeKind::kWholeFile:
+            return change.values.front().second;
+        // Made as the files they stand for, or not edited as text.
+        case mailcheck::ChangeKind::kEvolutionScript:
+        case mailcheck::ChangeKind::kLink:
         case mailcheck::ChangeKind::kNone:
             break;
     }

@@ -1,59 +1,25 @@
 // The setup's block of lines: found by its markers, amended line by line, or added at the end.
 #include "mailsetup/MarkedBlock.h"
 
+#include "mailcheck/ClientFile.h"
+#include "mailcheck/PrefsSyntax.h"
 #include "mailsetup/SetupTexts.h"
-#include "mailsetup/TextLines.h"
 
 namespace mailsetup {
 namespace {
 
-// Whether Thunderbird's preference grammar is between statements at the end of contents, so that lines added
-// there are read as statements of their own: no string and no "/* */" comment left open, no statement without its
-// ";" (Thunderbird would read the added lines as part of it and drop them with it, up to the next ";"), and no NUL
-// byte, where Thunderbird's reading ends. One pass over the bytes, as its lexer makes.
+// Whether Thunderbird reads lines added at the end of contents as statements of their own, by its own preference
+// grammar: a statement put there is read, not taken into a string or "/* */" comment left open, nor dropped with a
+// last statement that lacks its ";", nor lost after a NUL byte, where Thunderbird's reading ends.
 bool EndsBetweenStatements(std::string_view contents) {
-    enum class In { kCode, kString, kEscape, kLineComment, kBlockComment };
-    In in = In::kCode;
-    char quote = 0;
-    char last = ';';  // the last byte of a statement's tokens so far
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        const char c = contents[i];
-        const char next = i + 1 < contents.size() ? contents[i + 1] : '\0';
-        if (c == '\0') {
-            return false;
-        }
-        switch (in) {
-            case In::kCode:
-                if (c == '"' || c == '\'') {
-                    in = In::kString;
-                    quote = last = c;
-                } else if (c == '/' && (next == '/' || next == '*')) {
-                    in = next == '/' ? In::kLineComment : In::kBlockComment;
-                    ++i;
-                } else if (c == '#') {
-                    in = In::kLineComment;
-                } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') {
-                    last = c;
-                }
-                break;
-            case In::kString:
-                in = c == '\\' ? In::kEscape : c == quote ? In::kCode : In::kString;
-                break;
-            case In::kEscape:
-                in = In::kString;
-                break;
-            case In::kLineComment:
-                in = c == '\r' || c == '\n' ? In::kCode : In::kLineComment;
-                break;
-            case In::kBlockComment:
-                if (c == '*' && next == '/') {
-                    in = In::kCode;
-                    ++i;
-                }
-                break;
-        }
-    }
-    return (in == In::kCode || in == In::kLineComment) && last == ';';
+    constexpr std::string_view kProbe = "orvo95.launcher.setup.probe";
+    bool probeRead = false;
+    mailcheck::PrefsParser parser(
+        [&probeRead, kProbe](mailcheck::Preference&& preference) { probeRead = preference.name == kProbe; });
+    parser.Feed(contents);
+    parser.Feed("\nuser_pref(\"" + std::string(kProbe) + "\", 1);\n");
+    parser.Finish();
+    return probeRead;
 }
 
 }  // namespace
@@ -64,8 +30,8 @@ std::optional<std::string> WithBlockLines(std::string_view contents,
     const std::string comment = syntax == LineSyntax::kHashComments ? "# " : "// ";
     const std::string begin = comment + std::string(kBlockBegin);
     const std::string end = comment + std::string(kBlockEnd);
-    const std::string lineEnd = LineEndOf(contents);
-    const std::vector<TextLine> fileLines = SplitTextLines(contents);
+    const std::string lineEnd = mailcheck::LineEndOf(contents);
+    const std::vector<mailcheck::ClientLine> fileLines = mailcheck::SplitClientLines(contents);
     std::size_t beginAt = fileLines.size();
     std::size_t endAt = fileLines.size();
     for (std::size_t i = 0; i < fileLines.size(); ++i) {

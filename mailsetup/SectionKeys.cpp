@@ -1,15 +1,15 @@
 // Setting keys of one section, the lines found as the clients' key files have them.
 #include "mailsetup/SectionKeys.h"
 
+#include "mailcheck/ClientFile.h"
 #include "mailcheck/IniFile.h"
-#include "mailsetup/TextLines.h"
 
 namespace mailsetup {
 
 std::optional<std::string> WithSectionKeys(std::string_view contents, const std::string& section,
                                            const std::vector<std::pair<std::string, std::string>>& values,
                                            std::string_view delimiters) {
-    const std::vector<TextLine> lines = SplitTextLines(contents);
+    const std::vector<mailcheck::ClientLine> lines = mailcheck::SplitClientLines(contents);
     std::size_t first = lines.size();  // the section's line
     std::size_t last = lines.size();   // its last line of a key
     std::size_t found = 0;
@@ -31,9 +31,9 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     const std::size_t sectionEnd = last + 1;
     bool spaced = false;
     // Each key's one line in the section, or none.
-    std::vector<const TextLine*> keyLines;
+    std::vector<const mailcheck::ClientLine*> keyLines;
     for (const auto& [key, value] : values) {
-        const TextLine* line = nullptr;
+        const mailcheck::ClientLine* line = nullptr;
         for (std::size_t i = first + 1; i < sectionEnd; ++i) {
             if (const std::optional<platform::KeyLine> read = mailcheck::ReadIniLine(lines[i].text, delimiters).key) {
                 spaced = spaced || lines[i].text.substr(0, lines[i].text.find_first_of(delimiters)).ends_with(' ');
@@ -47,7 +47,7 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
         }
         keyLines.push_back(line);
     }
-    const std::string lineEnd = LineEndOf(contents);
+    const std::string lineEnd = mailcheck::LineEndOf(contents);
     // The edits in the order of the file: values in place, then the new lines after the section's last key.
     std::string added;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -55,7 +55,7 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
             added += values[k].first + (spaced ? " = " : "=") + values[k].second + lineEnd;
         }
     }
-    const TextLine& end = lines[last];
+    const mailcheck::ClientLine& end = lines[last];
     std::string updated;
     std::size_t copied = 0;
     for (std::size_t i = first + 1; i < sectionEnd; ++i) {

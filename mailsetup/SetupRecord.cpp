@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/model/Settings.h"
+#include "mailcheck/ClientFile.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/PathParts.h"
@@ -41,16 +42,12 @@ std::optional<std::vector<RecordEntry>> LoadRecord(const std::string& path) {
                                            : std::nullopt;
     }
     std::vector<RecordEntry> entries;
-    std::size_t start = 0;
-    while (start < contents->size()) {
-        const std::size_t end = contents->find('\n', start);
-        const std::vector<std::string> fields =
-            Fields(contents->substr(start, (end == std::string::npos ? contents->size() : end) - start));
+    for (const mailcheck::ClientLine& line : mailcheck::SplitClientLines(*contents)) {
+        const std::vector<std::string> fields = Fields(std::string(line.text));
         if (fields.size() != 4 || fields[1].empty()) {
             return std::nullopt;
         }
         entries.push_back({fields[0], fields[1], fields[2] == kNoBackup ? "" : fields[2], fields[3]});
-        start = end == std::string::npos ? contents->size() : end + 1;
     }
     return entries;
 }

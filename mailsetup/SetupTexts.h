@@ -39,9 +39,9 @@ constexpr std::string_view kThunderbirdRuns =
 constexpr std::string_view kThunderbirdRunsUndo =
     "Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run "
     "--undo-setup again; nothing put back in ";
-constexpr std::string_view kClawsByHand =
-    "  Claws Mail writes accountrc when it ends, and the setup cannot yet tell whether it runs: close Claws Mail and "
-    "make the change by hand; nothing changed in ";
+constexpr std::string_view kClawsRuns =
+    "  Claws Mail is running with these settings (its socket answers): close Claws Mail first, then run the setup "
+    "again; nothing changed in ";
 constexpr std::string_view kNoTerminal =
     "Nothing was changed: the setup asks before it changes a mail client's settings. To make them, run it in a "
     "terminal, or with --yes to make every change listed above: ";

@@ -1,15 +1,27 @@
-// The setup's preferences found by the lines it writes: user_pref("NAME", VALUE);
+// The setup's preferences, found with the check's own reading of Thunderbird's preference files.
 #include "mailsetup/ThunderbirdPrefs.h"
 
+#include "mailcheck/ClientFile.h"
 #include "mailsetup/SetupTexts.h"
-#include "mailsetup/TextLines.h"
 
 namespace mailsetup {
 namespace {
 
 constexpr std::string_view kPrefStart = "user_pref(\"";
 constexpr std::string_view kPrefMiddle = "\", ";
-constexpr std::string_view kPrefEnd = ");";
+
+// The one user value a line of prefs.js gives (Thunderbird writes one a line), or none.
+std::optional<mailcheck::Preference> LinePreference(std::string_view line) {
+    std::vector<mailcheck::Preference> found = mailcheck::ParsePrefs(line);
+    if (found.size() != 1 || found[0].kind != mailcheck::PrefKind::kUser) {
+        return std::nullopt;
+    }
+    return std::move(found[0]);
+}
+
+bool SameValue(const mailcheck::Preference& a, const mailcheck::Preference& b) {
+    return a.name == b.name && a.value == b.value && a.isString == b.isString;
+}
 
 }  // namespace
 
@@ -17,39 +29,35 @@ std::string PreferenceStart(const std::string& name) {
     return std::string(kPrefStart) + name + std::string(kPrefMiddle);
 }
 
-std::vector<std::pair<std::string, std::string>> BlockPreferences(std::string_view userJs) {
-    std::vector<std::pair<std::string, std::string>> found;
+std::vector<mailcheck::Preference> BlockPreferences(std::string_view userJs) {
+    std::vector<mailcheck::Preference> found;
     bool inBlock = false;
-    for (const TextLine& line : SplitTextLines(userJs)) {
+    for (const mailcheck::ClientLine& line : mailcheck::SplitClientLines(userJs)) {
         if (line.text == "// " + std::string(kBlockBegin) || line.text == "// " + std::string(kBlockEnd)) {
             inBlock = line.text.ends_with(kBlockBegin);
-            continue;
-        }
-        const std::size_t middle = line.text.find(kPrefMiddle);
-        if (inBlock && line.text.starts_with(kPrefStart) && line.text.ends_with(kPrefEnd) &&
-            middle != std::string_view::npos) {
-            found.emplace_back(line.text.substr(kPrefStart.size(), middle - kPrefStart.size()),
-                               line.text.substr(middle + kPrefMiddle.size(),
-                                                line.text.size() - kPrefEnd.size() - middle - kPrefMiddle.size()));
+        } else if (inBlock) {
+            for (mailcheck::Preference& pref : mailcheck::ParsePrefs(line.text)) {
+                found.push_back(std::move(pref));
+            }
         }
     }
     return found;
 }
 
 std::string WithPreferencesBack(std::string_view prefsNow, std::string_view prefsBefore,
-                                const std::vector<std::pair<std::string, std::string>>& ours) {
-    const std::vector<TextLine> before = SplitTextLines(prefsBefore);
+                                const std::vector<mailcheck::Preference>& ours) {
+    const std::vector<mailcheck::ClientLine> before = mailcheck::SplitClientLines(prefsBefore);
     std::string updated;
-    for (const TextLine& line : SplitTextLines(prefsNow)) {
-        const std::string_view whole = prefsNow.substr(line.start, line.next - line.start);
-        std::string_view kept = whole;
-        for (const auto& [name, value] : ours) {
-            if (line.text != PreferenceStart(name) + value + std::string(kPrefEnd)) {
+    for (const mailcheck::ClientLine& line : mailcheck::SplitClientLines(prefsNow)) {
+        std::string_view kept = prefsNow.substr(line.start, line.next - line.start);
+        const std::optional<mailcheck::Preference> now = LinePreference(line.text);
+        for (const mailcheck::Preference& pref : ours) {
+            if (!now || !SameValue(*now, pref)) {
                 continue;
             }
             kept = {};
-            for (const TextLine& old : before) {
-                if (old.text.starts_with(PreferenceStart(name))) {
+            for (const mailcheck::ClientLine& old : before) {
+                if (const auto was = LinePreference(old.text); was && was->name == pref.name) {
                     kept = prefsBefore.substr(old.start, old.next - old.start);
                 }
             }

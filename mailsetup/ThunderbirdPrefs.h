@@ -3,22 +3,24 @@
 // the setup.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "mailcheck/PrefsSyntax.h"
 
 namespace mailsetup {
 
 // The start of a preference's line, user_pref("NAME", , which the value and ");" follow.
 std::string PreferenceStart(const std::string& name);
 
-// The preferences (name, value as written) of the setup's block in userJs.
-std::vector<std::pair<std::string, std::string>> BlockPreferences(std::string_view userJs);
+// The preferences of the setup's block in userJs.
+std::vector<mailcheck::Preference> BlockPreferences(std::string_view userJs);
 
 // prefsNow with each line that gives a preference of ours exactly our value replaced by that preference's line in
 // prefsBefore, or taken out where prefsBefore has none; every other byte kept.
 std::string WithPreferencesBack(std::string_view prefsNow, std::string_view prefsBefore,
-                                const std::vector<std::pair<std::string, std::string>>& ours);
+                                const std::vector<mailcheck::Preference>& ours);
 
 }  // namespace mailsetup

@@ -71,7 +71,7 @@ Undone PutValuesBack(const RecordEntry& entry, const std::string& now, const Say
     platform::ErrorNumber error = platform::kNoError;
     const std::string userJsPath = platform::PathInFolder(platform::FolderOf(entry.file), "user.js");
     const std::string userJs = ReadWholeFile(userJsPath, error).value_or("");
-    const std::vector<std::pair<std::string, std::string>> ours = BlockPreferences(userJs);
+    const std::vector<mailcheck::Preference> ours = BlockPreferences(userJs);
     if (ours.empty()) {
         return LeftAsItIs(kBlockGone, entry, say);
     }
@@ -93,6 +93,10 @@ Undone PutValuesBack(const RecordEntry& entry, const std::string& now, const Say
 Undone PutBack(const RecordEntry& entry, const Say& say) {
     if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(platform::FolderOf(entry.file))) {
         say(std::string(kThunderbirdRunsUndo) + platform::FolderOf(entry.file));
+        return Undone::kKept;
+    }
+    if (entry.client == mailcheck::kClaws && ClawsRunning(platform::FolderOf(entry.file))) {
+        say(std::string(kClawsRuns) + entry.file);
         return Undone::kKept;
     }
     platform::ErrorNumber error = platform::kNoError;

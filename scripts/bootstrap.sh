@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
     dbus-daemon python3-gi gir1.2-glib-2.0 trayer xdotool imagemagick
     nsis python3-markdown
-    python3-html5lib unrtf claws-mail
+    python3-html5lib unrtf claws-mail evolution evolution-data-server gir1.2-edataserver-1.2
     lintian help2man fakeroot dpkg-dev desktop-file-utils xdg-utils libnotify-bin xfce4-panel lxqt-panel weston waybar
     sway grim
     qt6-wayland libxcb-xfixes0-dev

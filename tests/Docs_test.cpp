@@ -206,7 +206,7 @@ TEST(Docs, TheSetupPageQuotesEveryTextOfTheSetup) {
         S(mailsetup::kLeft),
         S(mailsetup::kCreated),
         S(mailsetup::kCannotWrite) + "REASON" + S(mailsetup::kCannotWriteEnd) + "FILE",
-        S(mailsetup::kClawsByHand),
+        S(mailsetup::kClawsRuns),
         S(mailsetup::kByHand),
         S(mailsetup::kNoSettings),
         S(mailsetup::kNothingToUndo),

@@ -279,6 +279,34 @@ TEST(LineScan, EveryKindAgreesWithThePlainOneFromEveryStartAndUpToEveryLimit) {
     }
 }
 
+TEST(LineScan, EveryKindAgreesWithThePlainOneWhereTheLimitFallsFarIntoTheRange) {
+    // Large ranges pass many blocks counted together before the one where the limit falls.
+    const char before[2] = {'\r', '\n'};
+    for (const std::string& bytes : {ScanFiles()[4], ScanFiles()[8]}) {
+        for (platform::LineRules rules : kBothRules) {
+            const std::uint64_t total = engine::line_scan::Scan(bytes.data(), 0, bytes.size(), before, rules,
+                                                                UINT64_MAX, engine::line_scan::Kind::kPlain)
+                                            .commentStarts;
+            for (engine::line_scan::Kind scan : Scans()) {
+                for (std::size_t from : {0u, 1u, 2u, 3u, 31u, 33u, 64u, 4095u, 4097u}) {
+                    for (std::uint64_t limit : {total / 3, total / 2 + 1, total - 1, total, total + 1, UINT64_MAX}) {
+                        const auto plain = engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules,
+                                                                   limit, engine::line_scan::Kind::kPlain);
+                        const auto other =
+                            engine::line_scan::Scan(bytes.data(), from, bytes.size(), before, rules, limit, scan);
+                        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(scan) << ", size "
+                                                        << bytes.size() << ", from " << from << ", limit " << limit);
+                        EXPECT_EQ(other.commentStarts, plain.commentStarts);
+                        EXPECT_EQ(other.end, plain.end);
+                        EXPECT_EQ(other.lastCommentStart, plain.lastCommentStart);
+                        EXPECT_EQ(other.lastTextStart, plain.lastTextStart);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(LineReader, RewindStartsAgain) {
     TempDir dir;
     dir.Write("in.txt", "a\r\nb\x1a");

@@ -18,6 +18,7 @@
 #include "mailcheck/ClientFile.h"
 #include "mailcheck/ClientReport.h"
 #include "mailcheck/IniFile.h"
+#include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/Readers.h"
 #include "platform/Environment.h"
 #include "platform/System.h"
@@ -49,11 +50,20 @@ protected:
     mailcheck::CheckedTargets MakeTargets() const {
         return mailcheck::BuildTargets(settings, dir.Path("Orvo.ini"), dir.Path("launcher"));
     }
+    // Thunderbird's folders: its profiles under root, its local data under dir/local, its temporary files in dir/tmp.
+    mailcheck::ClientPlaces Places(const std::string& root, const std::string& home) const {
+        mailcheck::ClientPlaces places;
+        places.thunderbirdRoot = root;
+        places.thunderbirdLocalRoot = dir.Path("local");
+        places.home = home;
+        places.tempFolder = dir.Path("tmp");
+        return places;
+    }
     // The Thunderbird profile "p" under dir/tb with prefs given, and what the reader finds in it.
     mailcheck::ClientFindings Thunderbird(const std::string& prefs) const {
         dir.Write("tb/profiles.ini", "[Profile0]\r\nName=p\r\nIsRelative=1\r\nPath=p\r\n");
         dir.Write("tb/p/prefs.js", prefs);
-        return mailcheck::ReadThunderbird(dir.Path("tb"), dir.Path(), MakeTargets());
+        return mailcheck::ReadThunderbird(Places(dir.Path("tb"), dir.Path()), MakeTargets());
     }
 
     TempDir dir;
@@ -94,56 +104,144 @@ const std::string kIdentity = "user_pref(\"mail.identity.id1.useremail\", \"ann@
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ThunderbirdPreferences,
-    ::testing::Values(PreferenceCase{"Attached",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      PreferenceCase{"AttachOff",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kNothing, false, 0},
-                      PreferenceCase{"OtherFile",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
-                                     mailcheck::Source::kFile, false, 0},
-                      // Escapes as JavaScript has them, blanks where a hand puts them, CR LF line ends.
-                      PreferenceCase{"Escapes",
-                                     kIdentity + "  user_pref( \"mail.identity.id1.attach_signature\" ,true ) ;\r\n"
-                                                 "user_pref(\"mail.identity.\\u0069d1.sig_file\", \"SIG\");\r\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      // A later line wins, as in Thunderbird; a broken line is named, and the rest read.
-                      PreferenceCase{"Broken",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"\\uZZZZ\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"unclosed);\n",
-                                     mailcheck::Source::kFile, true, 1},
-                      // Thunderbird reads the relative preference first, the absolute one only without it.
-                      PreferenceCase{"RelativeFirst",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n",
-                                     mailcheck::Source::kFile, false, 0},
-                      PreferenceCase{"RelativeUnreadable",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file-rel\", \"old.txt\");\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      // The default identity's preferences fill what an identity lacks, but not its file.
-                      PreferenceCase{"DefaultAttaches",
-                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kFile, true, 0},
-                      PreferenceCase{"OwnOverDefault",
-                                     kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
-                                                 "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kNothing, false, 0},
-                      PreferenceCase{"DefaultFileIsNoIdentitys",
-                                     kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
-                                                 "user_pref(\"mail.identity.default.sig_file\", \"SIG\");\n",
-                                     mailcheck::Source::kNothing, false, 0}),
+    ::testing::Values(
+        PreferenceCase{"Attached",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"AttachOff",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0},
+        PreferenceCase{"OtherFile",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        // Escapes as JavaScript has them, blanks where a hand puts them, CR LF line ends.
+        PreferenceCase{"Escapes",
+                       kIdentity + "  user_pref( \"mail.identity.id1.attach_signature\" ,true ) ;\r\n"
+                                   "user_pref(\"mail.identity.\\u0069d1.sig_file\", \"SIG\");\r\n",
+                       mailcheck::Source::kFile, true, 0},
+        // A later line wins, as in Thunderbird; a broken line is named, and the rest read.
+        PreferenceCase{"Broken",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"\\uZZZZ\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"unclosed);\n",
+                       mailcheck::Source::kFile, true, 1},
+        // Thunderbird reads the relative preference first, the absolute one only without it.
+        PreferenceCase{"RelativeFirst",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        PreferenceCase{"RelativeUnreadable",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"old.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        // Thunderbird's grammar, not lines: comments of three kinds, several statements on a line
+        // or one over lines, a NUL ending the file, a long line that is one statement.
+        PreferenceCase{"Comments",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\"); /* off:\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n*/\n"
+                                   "// user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "# user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        PreferenceCase{"SeveralOnALine",
+                       kIdentity + "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "user_pref(\"mail.identity.id1.attach_signature\", true); "
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"OverLines",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\",\r\n  true\r\n);"
+                                   "user_pref(\n\"mail.identity.id1.sig_file\",\n    \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"NulEndsTheFile",
+                       kIdentity +
+                           "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                           "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n" +
+                           std::string(1, '\0') + "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"LongLine",
+                       kIdentity + "user_pref(\"mail.accountmanager.accounts\", \"" + std::string(2u << 20, 'a') +
+                           "\"); user_pref(\"mail.identity.id1.attach_signature\", true);"
+                           "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        // A broken statement runs to the next ";", taking the next statement with it where its own
+        // is missing; an escape JavaScript has and Thunderbird does not breaks it; so does a value of
+        // the wrong type.
+        PreferenceCase{"NoSemicolon",
+                       kIdentity + "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\")\n"
+                                   "user_pref(\"mail.identity.id1.attach_signature\", true);\n",
+                       mailcheck::Source::kNothing, false, 1},
+        PreferenceCase{"TabEscape",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\\t\");\n",
+                       mailcheck::Source::kFile, true, 1},
+        PreferenceCase{"StringForABool",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", \"true\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0},
+        // pref and sticky_pref give a default, which a user value outranks wherever it stands;
+        // lock_pref one that outranks every user value.
+        PreferenceCase{"DefaultUnderUser",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "sticky_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, false, 0},
+        PreferenceCase{"DefaultAlone",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"LockedOverUser",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "lock_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"AttributesDropped",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG.old\");\n"
+                                   "pref(\"mail.identity.id1.sig_file\", \"SIG\", locked);\n",
+                       mailcheck::Source::kFile, false, 1},
+        // The relative file from each folder of the directory service the check knows, and one it
+        // does not, which it says rather than take sig_file.
+        PreferenceCase{"RelativeToLocal",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfLD]../../sig.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"RelativeToTemp",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[TmpD]../sig.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"RelativeToHome",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[Home]sig.txt\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"RelativeToAnUnknownFolder",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n"
+                                   "user_pref(\"mail.identity.id1.sig_file-rel\", \"[XYZ]sig.txt\");\n",
+                       mailcheck::Source::kUnplacedFile, false, 0},
+        // The default identity's preferences fill what an identity lacks, but not its file.
+        PreferenceCase{"DefaultAttaches",
+                       kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kFile, true, 0},
+        PreferenceCase{"OwnOverDefault",
+                       kIdentity + "user_pref(\"mail.identity.default.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                                   "user_pref(\"mail.identity.id1.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0},
+        PreferenceCase{"DefaultFileIsNoIdentitys",
+                       kIdentity + "user_pref(\"mail.identity.id1.attach_signature\", true);\n"
+                                   "user_pref(\"mail.identity.default.sig_file\", \"SIG\");\n",
+                       mailcheck::Source::kNothing, false, 0}),
     [](const ::testing::TestParamInfo<PreferenceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MailCheck, ProfilePathsRelativeToTheProfile) {
@@ -169,7 +267,7 @@ TEST_F(MailCheck, AChangeInALinkedProfileSettles) {
                                              "user_pref(\"mail.identity.id1.compose_html\", false);\n" +
                                              "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n");
     const auto read = [&] {
-        return mailcheck::ReadThunderbird(dir.Path("home/.thunderbird"), dir.Path("home"), MakeTargets());
+        return mailcheck::ReadThunderbird(Places(dir.Path("home/.thunderbird"), dir.Path("home")), MakeTargets());
     };
     mailcheck::ClientFindings found = read();
     ASSERT_EQ(found.accounts.size(), 1u);
@@ -182,6 +280,24 @@ TEST_F(MailCheck, AChangeInALinkedProfileSettles) {
     EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right)
         << change << " gives " << found.accounts[0].value;
     EXPECT_EQ(found.accounts[0].change, "");
+}
+
+// The change line, put into user.js exactly as printed (its statements on one line), is what the check reads back.
+TEST_F(MailCheck, AChangePastedAsPrintedSettles) {
+    mailcheck::ClientFindings found =
+        Thunderbird(kIdentity +
+                    "user_pref(\"mail.identity.id1.attach_signature\", false);\n"
+                    "user_pref(\"mail.identity.id1.sig_file-rel\", \"[ProfD]old.txt\");\n");
+    ASSERT_EQ(found.accounts.size(), 1u);
+    const std::string printed = found.accounts[0].change;
+    ASSERT_EQ(printed.rfind(mailcheck::kThunderbirdWhere, 0), 0u) << printed;
+    dir.Write("tb/p/user.js", printed.substr(mailcheck::kThunderbirdWhere.size()) + "\n");
+    found = mailcheck::ReadThunderbird(Places(dir.Path("tb"), dir.Path()), MakeTargets());
+    ASSERT_EQ(found.accounts.size(), 1u);
+    EXPECT_TRUE(mailcheck::Judge(MakeTargets(), found.accounts[0].source, found.accounts[0].value).right)
+        << printed << " gives " << found.accounts[0].value;
+    EXPECT_EQ(found.accounts[0].change, "");
+    EXPECT_TRUE(found.problems.empty());
 }
 
 TEST_F(MailCheck, UserJsOverridesPrefsJs) {
@@ -669,6 +785,16 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
                      Repeated("user_pref(\"mail.identity.id1.useremail\", \"a@b\");\n", 20000));
          },
          "the check stopped reading this client's files after ", true},
+        {"half a million broken preferences, then one longer than the check keeps",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.thunderbird/p"));
+             d.Write("home/.thunderbird/profiles.ini", "[Profile0]\nPath=p\n");
+             d.Write("home/.thunderbird/p/prefs.js", Repeated("user_pref(\"mail.identity.id1.x\", ;\n", 500000) +
+                                                         "user_pref(\"mail.identity.id1.useremail\", \"" +
+                                                         std::string(20u << 20, 'x') + "\");");
+         },
+         "statements with a string longer than the check reads (16 MB), not read though Thunderbird takes them: 1",
+         true},
         {"a million aerc accounts",
          [](const TempDir& d) {
              std::filesystem::create_directories(d.Path("home/.config/aerc"));
@@ -792,6 +918,45 @@ TEST_F(MailCheck, ClientsThatTakeUtf8AreToldOfAnotherCharset) {
                 std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }),
                 told)
                 << charset;
+        }
+    }
+}
+
+// Claws Mail takes a file's path as written, "~" and all; aerc takes a section named twice as one account, a later
+// value of a key over an earlier one.
+TEST_F(MailCheck, ClawsAndAercReadAsTheyDo) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "aerc and Claws Mail are read where they run";
+    }
+    dir.Write("launcher", "");
+    std::filesystem::create_directories(dir.Path("xdg/aerc"));
+    std::filesystem::create_directories(dir.Path(".claws-mail"));
+    const mailcheck::CheckedTargets targets = MakeTargets();
+    dir.Write(".claws-mail/accountrc", "[Account: 1]\nsignature_type=0\nsignature_path=~/sig.txt\n");
+    const mailcheck::ClientFindings claws = mailcheck::ReadClaws(dir.Path(), targets);
+    ASSERT_EQ(claws.accounts.size(), 1u);
+    EXPECT_FALSE(mailcheck::Judge(targets, claws.accounts[0].source, claws.accounts[0].value).right);
+    const auto& notes = claws.accounts[0].notes;
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                            [&](const std::string& n) { return n.ends_with("the path is " + dir.Path("sig.txt")); }));
+    EXPECT_NE(claws.accounts[0].change, "");
+    const std::string print = "signature-cmd = " + targets.PrintCommand() + "\n";
+    const struct {
+        std::string file;
+        std::vector<std::pair<std::string, bool>> accounts;  // name, this folder's
+    } cases[] = {
+        {"[A]\n" + print + "[A]\nsignature-cmd = cat old.sig\n", {{"A", false}}},
+        {"[A]\nsignature-file = old.sig\n[B]\nx = y\n[A]\n" + print, {{"A", true}, {"B", false}}},
+    };
+    for (const auto& c : cases) {
+        dir.Write("xdg/aerc/accounts.conf", c.file);
+        const mailcheck::ClientFindings aerc = mailcheck::ReadAerc(dir.Path("xdg"), dir.Path(), targets);
+        ASSERT_EQ(aerc.accounts.size(), c.accounts.size()) << c.file;
+        for (std::size_t i = 0; i < c.accounts.size(); ++i) {
+            EXPECT_EQ(aerc.accounts[i].name, c.accounts[i].first) << c.file;
+            EXPECT_EQ(mailcheck::Judge(targets, aerc.accounts[i].source, aerc.accounts[i].value).right,
+                      c.accounts[i].second)
+                << c.file;
         }
     }
 }

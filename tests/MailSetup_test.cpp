@@ -14,6 +14,7 @@
 #include "mailsetup/ApplyChanges.h"
 #include "mailsetup/EditedText.h"
 #include "mailsetup/MarkedBlock.h"
+#include "mailsetup/Md5.h"
 #include "mailsetup/SectionKeys.h"
 #include "mailsetup/SetupItems.h"
 #include "mailsetup/SetupRecord.h"
@@ -137,8 +138,12 @@ TEST(MailSetup, ThunderbirdsPreferencesOfTheSetupGoBackToTheirLinesBefore) {
     const std::string userJs = "user_pref(\"x\", 1);\n// " + std::string(mailsetup::kBlockBegin) +
                                "\nuser_pref(\"a\", \"ours\");\nuser_pref(\"b\", true);\nuser_pref(\"c\", true);\n// " +
                                std::string(mailsetup::kBlockEnd) + "\n";
-    const Lines ours = mailsetup::BlockPreferences(userJs);
-    EXPECT_EQ(ours, (Lines{{"a", "\"ours\""}, {"b", "true"}, {"c", "true"}}));
+    const std::vector<mailcheck::Preference> ours = mailsetup::BlockPreferences(userJs);
+    Lines read;
+    for (const mailcheck::Preference& pref : ours) {
+        read.emplace_back(pref.name, pref.isString ? "\"" + pref.value + "\"" : pref.value);
+    }
+    EXPECT_EQ(read, (Lines{{"a", "\"ours\""}, {"b", "true"}, {"c", "true"}}));
     const std::string before = "user_pref(\"a\", \"old\");\r\nuser_pref(\"c\", false);\r\n";
     // a had a line before, b none; c the user changed since; x and the rest are Thunderbird's.
     const std::string now =
@@ -322,6 +327,70 @@ TEST(MailSetup, TheLauncherBesideARotator) {
     };
     for (const auto& [rotator, launcher] : cases) {
         EXPECT_EQ(mailsetup::LauncherBeside(rotator), launcher) << rotator;
+    }
+}
+
+#ifndef _WIN32
+// Evolution's files as the setup makes them, and one in the way: a file of its own where the signature's link goes
+// leaves the identity naming the signature it had, and the undoing takes away what was made before it.
+TEST(MailSetup, EvolutionsScriptSignatureWholeOrNotNamed) {
+    TempDir dir;
+    const std::string identity =
+        "[Data Source]\nDisplayName=ann\n\n[Mail Identity]\nAddress=ann@example.org\n"
+        "SignatureUid=none\n";
+    std::filesystem::create_directories(dir.Path("evolution/sources"));
+    std::filesystem::create_directories(dir.Path("evolution/signatures"));
+    dir.Write("evolution/sources/ann.source", identity);
+    const std::string script = dir.Path("signature.sh");
+    const std::string uid = "orvo95-" + mailsetup::Md5Hex(script);
+    const mailcheck::ClientChange change{mailcheck::ChangeKind::kEvolutionScript,
+                                         script,
+                                         dir.Path("evolution/sources/ann.source"),
+                                         {{"", "#!/bin/sh\nexec x --print\n"}}};
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+
+    dir.Write("evolution/signatures/" + uid, "not ours\n");
+    EXPECT_FALSE(mailsetup::ApplyChanges("Evolution", {change}, record, entries, say));
+    EXPECT_EQ(dir.Read("evolution/sources/ann.source"), identity);
+    EXPECT_EQ(said.back(), std::string(mailsetup::kNotSure) + dir.Path("evolution/signatures/" + uid));
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say));
+    EXPECT_FALSE(dir.Exists("signature.sh"));
+    EXPECT_FALSE(dir.Exists("evolution/sources/" + uid + ".source"));
+
+    std::filesystem::remove(dir.Path("evolution/signatures/" + uid));
+    entries.clear();
+    ASSERT_TRUE(mailsetup::ApplyChanges("Evolution", {change, change}, record, entries, say));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path("evolution/signatures/" + uid)).string(), script);
+    EXPECT_NE(std::filesystem::status(script).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+    EXPECT_NE(dir.Read("evolution/sources/ann.source").find("SignatureUid=" + uid + "\n"), std::string::npos);
+    EXPECT_NE(dir.Read("evolution/sources/" + uid + ".source").find("[Mail Signature]\n"), std::string::npos);
+    EXPECT_TRUE(mailsetup::AlreadySo({change}));
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read("evolution/sources/ann.source"), identity);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path("evolution/signatures/" + uid)));
+    EXPECT_FALSE(dir.Exists("signature.sh"));
+}
+#endif
+
+// RFC 1321's own cases, and lengths about the padding's edges (55, 56, 64 bytes), as md5sum gives them.
+TEST(MailSetup, Md5AsClawsMailNamesItsSocket) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {"/tmp/setup2-claws/home/.claws-mail", "6d3fbb88e6a14fd769888fcc00e7e0e8"},
+    };
+    for (const auto& [text, digest] : cases) {
+        EXPECT_EQ(mailsetup::Md5Hex(text), digest) << text.size() << " bytes";
     }
 }
 

@@ -27,7 +27,7 @@ namespace line_scan {
 enum class Kind {
     kPlain,  // one byte at a time, on any processor
     kSse2,   // sixteen bytes at a time
-    kAvx2,   // sixty-four bytes at a time
+    kAvx2,   // 4 KiB at a time, counted in the vector registers
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);

@@ -1,5 +1,5 @@
-// The vector scan on x86 processors: SSE2 sixteen bytes at a time, AVX2 sixty-four, each where the processor
-// has it; the build chooses this file for x86 targets.
+// The vector scan on x86 processors: SSE2 sixteen bytes at a time, AVX2 4 KiB between two looks at the count,
+// each where the processor has it; the build chooses this file for x86 targets.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -60,31 +60,98 @@ struct VectorAccess {
         return false;
     }
 
-    // Sixty-four bytes at a time from i (at least 2) while they fit before end, with no branch that depends on
-    // the text: the block where the limit falls is handed to Plain.
+    // From i (at least 2) while whole blocks fit before end: 4 KiB at a time up to the 4 KiB where the limit
+    // falls, then sixty-four bytes at a time with no branch that depends on the text, and the block where the
+    // limit falls is handed to Plain.
     __attribute__((target("avx2,popcnt"))) bool Avx2(std::size_t& i, std::size_t end) {
         // Where no block fits, i may be below 2, and the bytes before it are not to be looked at.
         if (i + 64 > end) {
             return false;
         }
-        return lineFeedEnds_ ? Avx2Blocks(i, end, AnyLineEndBefore{data_})
-                             : Avx2Blocks(i, end, WindowsStarts(data_, i));
+        if (lineFeedEnds_) {
+            Avx2Chunks<true>(i, end);
+            return Avx2Blocks(i, end, AnyLineEndBefore{data_});
+        }
+        Avx2Chunks<false>(i, end);
+        return Avx2Blocks(i, end, WindowsStarts(data_, i));
     }
 
-    // The comment starts of a block by the native rules: a ";" after a carriage return or a line feed (a ";" is
-    // no line feed, so a carriage return before it always ends a line). What stands one byte back is loaded.
+    // The comment starts among the 32 bytes at at, a byte of all ones for each; the two bytes before at are in
+    // data. A ";" is no line feed, so a carriage return before it always ends a line.
+    template <bool kLineFeedEnds>
+    __attribute__((target("avx2"))) static __m256i StartBytes(const char* at) {
+        const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        const __m256i lineFeedBefore = _mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kLineFeed));
+        __m256i ends = _mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kCarriageReturn));
+        if constexpr (kLineFeedEnds) {
+            ends = _mm256_or_si256(ends, lineFeedBefore);
+        } else {
+            const __m256i twoBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 2));
+            ends = _mm256_or_si256(
+                ends, _mm256_and_si256(lineFeedBefore, _mm256_cmpeq_epi8(twoBack, _mm256_set1_epi8(kCarriageReturn))));
+        }
+        const __m256i marks =
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), _mm256_set1_epi8(kCommentMark));
+        return _mm256_and_si256(ends, marks);
+    }
+
+    // Chunks of 32-byte blocks from i while a block fits before end, up to the one in which the limit falls: each
+    // byte lane counts its own comment starts, so that a block costs its comparisons and one subtraction, and only
+    // a chunk's total leaves the vector registers. Where it stops comes back in i, for the block loop to go on.
+    template <bool kLineFeedEnds>
+    __attribute__((target("avx2"))) void Avx2Chunks(std::size_t& i, std::size_t end) {
+        // A byte lane counts at most one start a block, so a chunk holds no more blocks than a byte counts.
+        constexpr std::size_t kChunkBlocks = 128;
+        const std::uint64_t left = limit_ - result_.commentStarts;
+        std::uint64_t counted = 0;
+        std::size_t lastChunk = kNone;
+        std::size_t lastChunkEnd = 0;
+        while (end - i >= 32) {
+            const std::size_t blocks = std::min(kChunkBlocks, (end - i) / 32);
+            __m256i lanes = _mm256_setzero_si256();
+            for (std::size_t block = 0; block < blocks; ++block) {
+                lanes = _mm256_sub_epi8(lanes, StartBytes<kLineFeedEnds>(data_ + i + 32 * block));
+            }
+            std::uint64_t sums[4];
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), _mm256_sad_epu8(lanes, _mm256_setzero_si256()));
+            const std::uint64_t found = sums[0] + sums[1] + sums[2] + sums[3];
+            if (found >= left - counted) {
+                break;
+            }
+            counted += found;
+            if (found != 0) {
+                lastChunk = i;
+                lastChunkEnd = i + 32 * blocks;
+            }
+            i += 32 * blocks;
+        }
+        result_.commentStarts += counted;
+        if (lastChunk != kNone) {
+            result_.lastCommentStart = LastStart<kLineFeedEnds>(lastChunk, lastChunkEnd);
+        }
+    }
+
+    // The last comment start in the blocks of [from, to), which holds one.
+    template <bool kLineFeedEnds>
+    __attribute__((target("avx2"))) std::size_t LastStart(std::size_t from, std::size_t to) const {
+        for (std::size_t at = to; at > from;) {
+            at -= 32;
+            const auto starts = static_cast<std::uint32_t>(_mm256_movemask_epi8(StartBytes<kLineFeedEnds>(data_ + at)));
+            if (starts != 0) {
+                return at + 31 - static_cast<std::size_t>(__builtin_clz(starts));
+            }
+        }
+        return kNone;
+    }
+
+    // The comment starts of a 64-byte block by the native rules.
     struct AnyLineEndBefore {
         const char* data;
         __attribute__((target("avx2"))) std::uint64_t operator()(std::size_t at) const {
             return Half(data + at) | std::uint64_t{Half(data + at + 32)} << 32;
         }
         __attribute__((target("avx2"))) static std::uint32_t Half(const char* at) {
-            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-            const __m256i oneBack = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
-            const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kCarriageReturn)),
-                                                 _mm256_cmpeq_epi8(oneBack, _mm256_set1_epi8(kLineFeed)));
-            return static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_and_si256(ends, _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCommentMark)))));
+            return static_cast<std::uint32_t>(_mm256_movemask_epi8(StartBytes<true>(at)));
         }
     };
 

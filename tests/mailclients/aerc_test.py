@@ -49,6 +49,9 @@ BROKEN = [
     ("its output sent away, then another command",
      "signature-cmd = `%s >/dev/null 2>&1; cat ~/old.sig`\n" % LAUNCHER_COMMAND, ""),
     ("a target the settings do not name", "signature-cmd = %s --target 9 2>&1 || true\n" % LAUNCHER_COMMAND, ""),
+    # aerc takes the sections of one name as one account, a later key's value over an earlier one.
+    ("the account's section again, with another command",
+     "signature-cmd = %s 2>&1 || true\n\n[Orvo]\nsignature-cmd = cat ~/old.sig\n" % LAUNCHER_COMMAND, ""),
     ("an HTML target for a plain-text client", "signature-cmd = %s --target 3 2>&1 || true\n" % LAUNCHER_COMMAND,
      "Sig3File=signature.html\n"),
 ]

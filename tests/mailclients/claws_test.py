@@ -33,6 +33,8 @@ CLAWSRC = "[Common]\nenable_aspell=0\ncheck_while_typing=0\n"
 # Setups that users break: the account's signature keys.
 BROKEN = [
     ("another file", "signature_type=0\nsignature_path=~/old.sig\n"),
+    # Claws Mail reads no "~" in a file's path either: this is a folder "~" in the home folder.
+    ("this folder's file spelt with ~", "signature_type=0\nsignature_path=~/.config/orvo95/signature.txt\n"),
     # Claws Mail runs a command itself: no shell puts the home folder for ~ or takes 2>&1.
     ("a shell's command line", "signature_type=1\nsignature_path=orvo95-launcher -C ~/.config/orvo95 --print 2>&1\n"),
     ("Claws Mail's separator over the header's", "signature_type=1\nsignature_path=orvo95-launcher -C {orvo} --print\n"),
@@ -82,11 +84,13 @@ class Claws(DesktopClientTest):
         folder = os.path.join(self.home.path, "Mail", "draft")
         return sorted((name for name in os.listdir(folder) if name.isdigit()), key=int)
 
-    def compose_draft(self):
-        """A compose window from the command line (the running Claws Mail opens it), saved as a draft."""
+    def compose_draft(self, sender=None):
+        """A compose window from the command line (the running Claws Mail opens it), saved as a draft; from the
+        account of sender where one is given."""
         self.subjects += 1
         subject = f"Message {self.subjects}"
-        program = subprocess.Popen(["claws-mail", "--compose", f"mailto:bob@example.org?subject={subject}"],
+        mailto = f"mailto:bob@example.org?subject={subject}" + (f"&from={sender}" if sender else "")
+        program = subprocess.Popen(["claws-mail", "--compose", mailto],
                                    env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(program)

@@ -180,10 +180,11 @@ class Thunderbird(Machine):
     def test_broken_prefs_are_named_and_the_rest_read(self):
         with open(os.path.join(self.profile, "prefs.js"), "a") as f:
             f.write('user_pref("mail.identity.id1.sig_file", \n}}} not javascript\n\x00\xff\n')
-        broken_line = self.prefs.count("\n") + 1
+        # The statement breaks at "}" on the line after its start, and runs to the NUL that ends the file.
+        broken_line = self.prefs.count("\n") + 2
         part = self.client(self.check(), "Thunderbird")
-        self.assertIn("prefs.js: 3 lines that are no preference, skipped as Thunderbird skips them; the first: line %d"
-                      % broken_line, part)
+        self.assertIn('prefs.js: statements with a syntax error, which Thunderbird drops up to the next ";": 1, the '
+                      'first on line %d' % broken_line, part)
         self.assertIn("(id1): the file %s: this folder's SigFile" % self.sig, part)
 
     def test_a_100_mb_prefs_file_is_read_to_its_end(self):

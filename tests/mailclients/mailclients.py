@@ -198,6 +198,14 @@ def run_check(home, cwd=None, env=None):
     return run.returncode, run.stdout
 
 
+def run_launcher(home, *options, env=None):
+    """The launcher with options for the settings folder (--setup, --undo-setup) as a user runs it in the home
+    folder: its exit status and everything it wrote."""
+    run = subprocess.run([home.launcher, *options, "-C", home.orvo], cwd=home.path, env=env or home.env(),
+                         capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+    return run.returncode, run.stdout + run.stderr
+
+
 def client_part(report, name):
     """The lines of one client's part of the check's report."""
     lines = report.splitlines()

@@ -61,10 +61,7 @@ class Setup(mc.MailClientTest):
             self.identities = ["ann@example.org", "work@example.org"]
 
     def launcher(self, *options):
-        run = subprocess.run([self.home.launcher, *options, "-C", self.home.orvo], cwd=self.home.path,
-                             env=self.home.env(), capture_output=True, text=True, stdin=subprocess.DEVNULL,
-                             timeout=120)
-        return run.returncode, run.stdout + run.stderr
+        return mc.run_launcher(self.home, *options)
 
     def send(self, identity):
         """One message from identity, as the client sends it; what sendmail got."""

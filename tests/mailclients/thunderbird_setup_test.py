@@ -5,7 +5,6 @@ signature, not all the same; while Thunderbird runs the setup is refused and cha
 
 import os
 import signal
-import subprocess
 import unittest
 
 import mailclients as mc
@@ -38,9 +37,7 @@ class ThunderbirdSetup(tb.Thunderbird):
             f.write(settings + SECOND_IDENTITY)
 
     def launcher(self, *options):
-        run = subprocess.run([self.home.launcher, *options, "-C", self.home.orvo], cwd=self.home.path, env=self.env,
-                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
-        return run.returncode, run.stdout + run.stderr
+        return mc.run_launcher(self.home, *options, env=self.env)
 
     def user_js_bytes(self):
         with open(self.user_js, "rb") as f:

@@ -343,10 +343,10 @@ class Thunderbird(DesktopClientTest):
             f.write(prefs_js_lines)
 
     def apply(self, change):
-        """A change line's preferences, exactly as printed, into user.js."""
+        """A change line's preferences, exactly as printed (on one line), into user.js."""
         self.assertTrue(change.startswith(CHANGE_PREFIX), change)
         with open(os.path.join(self.profile, "user.js"), "a") as f:
-            f.write(change[len(CHANGE_PREFIX):].replace("); user_pref(", ");\nuser_pref(") + "\n")
+            f.write(change[len(CHANGE_PREFIX):] + "\n")
 
     def assert_new_signature_in_each_draft(self):
         self.run_launcher_recipe()
@@ -375,6 +375,9 @@ class Thunderbird(DesktopClientTest):
             ("the attachment switched on for every identity",
              'user_pref("mail.identity.default.attach_signature", true);\n'
              'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
+            ("the page's setup with its statements over lines and on one line",
+             'user_pref("mail.identity.id1.attach_signature",\n    true); user_pref(\n'
+             '"mail.identity.id1.sig_file", "%s"\n);\n' % ours, ""),
         ]
         broken = [
             # Thunderbird's dialog writes the relative preference too, and Thunderbird reads it first.
@@ -387,6 +390,22 @@ class Thunderbird(DesktopClientTest):
                                             'user_pref("mail.identity.id1.sig_file", "%s");\n' % ours, ""),
             ("another file", 'user_pref("mail.identity.id1.attach_signature", true);\n'
                              'user_pref("mail.identity.id1.sig_file", "%s");\n' % old, ""),
+            # What Thunderbird's preference syntax has and a reading by lines misses.
+            ("our file only in a comment", 'user_pref("mail.identity.id1.attach_signature", true);\n'
+                                           '/* for later:\nuser_pref("mail.identity.id1.sig_file", "%s");\n*/\n'
+                                           % ours, 'user_pref("mail.identity.id1.sig_file", "%s");\n' % old),
+            ("our file only as a default under prefs.js's value",
+             'pref("mail.identity.id1.sig_file", "%s");\n' % ours,
+             'user_pref("mail.identity.id1.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n' % old),
+            ("a relative file from the profile's local folder",
+             'user_pref("mail.identity.id1.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n'
+             'user_pref("mail.identity.id1.sig_file-rel", "[ProfLD]old.txt");\n' % ours, ""),
+            ("a relative file from a folder the check cannot place",
+             'user_pref("mail.identity.id1.attach_signature", true);\n'
+             'user_pref("mail.identity.id1.sig_file", "%s");\n'
+             'user_pref("mail.identity.id1.sig_file-rel", "[XYZ]old.txt");\n' % ours, ""),
         ]
         for name, user_js, prefs_js in working + broken:
             with self.subTest(name=name):
