@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,13 @@ enum class ChangeKind {
     kEvolutionScript,
     kWholeFile,  // a file's whole contents (the one value), executable where executable is set
     kLink,       // a symbolic link to the one value, which the client follows
+    // Outlook: values of an account's registry key (file: the key's path under HKEY_CURRENT_USER), each the name
+    // of a signature, kept as the value is (text, or UTF-16 bytes in a binary value)
+    kRegistryValues,
 };
+
+// The start of a kRegistryValues change's file: the key's path under it follows.
+constexpr std::string_view kUserRegistryRoot = "HKEY_CURRENT_USER\\";
 
 struct ClientChange {
     ChangeKind kind = ChangeKind::kNone;

@@ -29,6 +29,7 @@ struct Account {
     std::vector<std::string> notes;  // what else in its settings surprises
     std::string change;              // where and what to write so that it takes this folder's signature
     ClientChange edit;               // the same change as setup applies it; kNone where setup has none
+    ClientChange firstEdit;          // made before edit where edit needs it: the new target it points the client at
 };
 
 // One client's settings as found: the file or folder read, the files that could not be read, its accounts.

@@ -183,9 +183,12 @@ constexpr std::string_view kOutlookRoaming =
 constexpr std::string_view kOutlookRoamingEnd = "\\Outlook\\Setup turn that off";
 constexpr std::string_view kOutlookChooseStart = "in Outlook, File > Options > Mail > Signatures, for the account: ";
 constexpr std::string_view kOutlookInFolder = "in Orvo.ini, ";
-constexpr std::string_view kOutlookInFolderMiddle = "=outlook:NAME, which writes NAME.htm, NAME.rtf and NAME.txt in ";
-constexpr std::string_view kOutlookInFolderEnd = ", then choose NAME in Outlook, File > Options > Mail > Signatures";
 constexpr std::string_view kOutlookForcedTarget = "=outlook:";
+constexpr std::string_view kOutlookInFolderMiddle = ", which writes its .htm, .rtf and .txt in ";
+constexpr std::string_view kOutlookInFolderEnd =
+    ", then choose it in Outlook, File > Options > Mail > Signatures, for the account: ";
+// The name of a new outlook: target, with a number after it where a set of that name is there already.
+constexpr std::string_view kOutlookNewSetName = "Orvo";
 constexpr std::string_view kOutlookForcedTargetMiddle = ", which writes the signature MailSettings forces in ";
 constexpr std::string_view kOutlookForcedTargetEnd = " (the account's own choice is not used)";
 constexpr std::string_view kOutlookNoFreeKey =

@@ -22,6 +22,10 @@ constexpr const char* kOfficeVersions[] = {"16.0", "15.0", "14.0"};
 // The key of a profile that holds its mail accounts, the same in every version.
 constexpr std::string_view kAccountsKey = "9375CFF0413111d3B88A00104B2A6676";
 
+// The values of an account's key that name its signatures.
+constexpr std::string_view kOutlookNewValue = "New Signature";
+constexpr std::string_view kOutlookReplyValue = "Reply-Forward Signature";
+
 // A value Outlook keeps as text: a string value, or UTF-16 bytes ending in a zero character (binary values).
 std::string TextOf(const std::optional<platform::RegistryValue>& value) {
     if (!value) {
@@ -30,22 +34,7 @@ std::string TextOf(const std::optional<platform::RegistryValue>& value) {
     if (value->kind != platform::RegistryValue::Kind::kBinary) {
         return value->text;
     }
-    std::string text;
-    const std::string& bytes = value->text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        unsigned unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (unit == 0) {
-            break;
-        }
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const unsigned low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3])
-                                                                                << 8;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        }
-        engine::AppendUtf8(text, unit);
-    }
-    return text;
+    return engine::Utf8OfUtf16Le(value->text);
 }
 
 std::string StemIn(const std::string& path, const std::string& folder) {
@@ -73,33 +62,74 @@ std::optional<std::string> FreeKey(const CheckedTargets& targets) {
     return std::nullopt;
 }
 
+// A name for a new outlook: target that neither a target nor a signature of Outlook's folder has yet.
+std::string NewSetName(const std::string& folder, const CheckedTargets& targets) {
+    for (int number = 1;; ++number) {
+        const std::string name = std::string(kOutlookNewSetName) + (number == 1 ? "" : std::to_string(number));
+        const engine::OutlookFiles files = engine::OutlookFilesOf(folder, name, '\\');
+        if (!targets.OutlookTarget(folder, name) && !platform::FileExists(files.html) &&
+            !platform::FileExists(files.rtf) && !platform::FileExists(files.text)) {
+            return name;
+        }
+    }
+}
+
+// Where the account keeps the signature it takes, and the name it is to take there.
+struct SignatureValue {
+    std::string key;
+    std::string name;
+};
+
+// The account choosing signature: the change line and, for the setup, the registry value it sets.
+void ChooseSet(Account& account, const SignatureValue& value, const std::string& signature) {
+    account.change = std::string(kOutlookChooseStart) + signature;
+    account.edit = {
+        ChangeKind::kRegistryValues, std::string(kUserRegistryRoot) + value.key, "", {{value.name, signature}}};
+}
+
 // What would make the account take this folder's signature. Where MailSettings forces a signature, only a set of
-// that name does: a target that writes it. Otherwise choosing the set or file this folder writes into Outlook's
-// folder, else a new target there. Empty where it would take a target key and none is free (the account then gets
-// a note instead, since overwriting a target is no fix).
-std::string OutlookChange(const std::string& folder, const std::string& forced, const CheckedTargets& targets) {
+// that name does: a target that writes it, which the setup leaves to the user, since it would write over a set an
+// administrator gives. Otherwise choosing the set or file this folder writes into Outlook's folder, else a new
+// target there and choosing that. No change where it would take a target key and none is free (the account then
+// gets a note instead, since overwriting a target is no fix).
+void OutlookChange(Account& account, const SignatureValue& value, const std::string& folder, const std::string& forced,
+                   const CheckedTargets& targets) {
     if (forced.empty()) {
         for (const CheckedTarget& target : targets.Files()) {
             if (target.kind == CheckedTargetKind::kOutlook && targets.OutlookTarget(folder, target.outlookName)) {
-                return std::string(kOutlookChooseStart) + target.outlookName;
+                ChooseSet(account, value, target.outlookName);
+                return;
             }
         }
         for (const CheckedTarget& target : targets.Files()) {
             if (const std::string stem = StemIn(target.path, folder); !stem.empty()) {
-                return std::string(kOutlookChooseStart) + stem;
+                ChooseSet(account, value, stem);
+                return;
             }
         }
     }
     const std::optional<std::string> key = FreeKey(targets);
     if (!key) {
-        return "";
+        account.notes.push_back(std::string(kOutlookNoFreeKey));
+        return;
     }
     if (!forced.empty()) {
-        return std::string(kOutlookInFolder) + *key + std::string(kOutlookForcedTarget) + forced +
-               std::string(kOutlookForcedTargetMiddle) + folder + std::string(kOutlookForcedTargetEnd);
+        account.change = std::string(kOutlookInFolder) + *key + std::string(kOutlookForcedTarget) + forced +
+                         std::string(kOutlookForcedTargetMiddle) + folder + std::string(kOutlookForcedTargetEnd);
+        return;
     }
-    return std::string(kOutlookInFolder) + *key + std::string(kOutlookInFolderMiddle) + folder +
-           std::string(kOutlookInFolderEnd);
+    const std::string name = NewSetName(folder, targets);
+    ChooseSet(account, value, name);
+    account.change = std::string(kOutlookInFolder) + *key + std::string(kOutlookForcedTarget) + name +
+                     std::string(kOutlookInFolderMiddle) + folder + std::string(kOutlookInFolderEnd) + name;
+    if (targets.HasSettings()) {
+        account.firstEdit = {ChangeKind::kSettingsKey,
+                             targets.SettingsPath(),
+                             "",
+                             {{*key, std::string(kOutlookForcedTarget.substr(1)) + name}}};
+    } else {
+        account.edit = {};
+    }
 }
 
 // Roaming signatures (Outlook of Microsoft 365) are off where the user's Setup key or its policy twin holds either
@@ -126,8 +156,9 @@ std::string ProfilesKey(const std::string& version, const std::string& office) {
     return office + "\\Outlook\\Profiles";
 }
 
-Account SignatureUse(const std::string& name, const std::string& signature, const std::string& folder,
+Account SignatureUse(const std::string& name, const SignatureValue& value, const std::string& folder,
                      const std::string& forced, const CheckedTargets& targets) {
+    const std::string signature = TextOf(platform::UserRegistryValue(value.key, value.name));
     Account account;
     account.name = name;
     const std::string used = forced.empty() ? signature : forced;
@@ -143,10 +174,7 @@ Account SignatureUse(const std::string& name, const std::string& signature, cons
     }
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (!verdict.right) {
-        account.change = OutlookChange(folder, forced, targets);
-        if (account.change.empty()) {
-            account.notes.push_back(std::string(kOutlookNoFreeKey));
-        }
+        OutlookChange(account, value, folder, forced, targets);
     } else if (account.source == Source::kFile) {
         account.notes.push_back(std::string(kOutlookOtherKinds));
     } else {
@@ -190,12 +218,11 @@ ClientFindings ReadOutlook(const std::string& appData, const CheckedTargets& tar
                     continue;
                 }
                 name = std::string(kOutlookVersion) + version + ", " + profile + ": " + name;
-                findings.accounts.push_back(SignatureUse(name + std::string(kOutlookNew),
-                                                         TextOf(platform::UserRegistryValue(key, "New Signature")),
-                                                         folder, forcedNew, targets));
                 findings.accounts.push_back(SignatureUse(
-                    name + std::string(kOutlookReply),
-                    TextOf(platform::UserRegistryValue(key, "Reply-Forward Signature")), folder, forcedReply, targets));
+                    name + std::string(kOutlookNew), {key, std::string(kOutlookNewValue)}, folder, forcedNew, targets));
+                findings.accounts.push_back(SignatureUse(name + std::string(kOutlookReply),
+                                                         {key, std::string(kOutlookReplyValue)}, folder, forcedReply,
+                                                         targets));
             }
         }
     }

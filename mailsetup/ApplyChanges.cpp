@@ -13,6 +13,7 @@
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/EditedText.h"
 #include "mailsetup/EvolutionSignature.h"
+#include "mailsetup/OutlookAccounts.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
 #include "platform/ErrorText.h"
@@ -202,6 +203,12 @@ bool ChangeFile(const std::string& client, const std::string& file,
 bool AlreadySo(const std::vector<mailcheck::ClientChange>& changes) {
     const std::vector<mailcheck::ClientChange> plain = EvolutionFileChanges(changes);
     for (const auto& [file, ofFile] : ByFile(plain)) {
+        if (IsRegistryKey(file)) {
+            if (!RegistryAlreadySo(file, ofFile)) {
+                return false;
+            }
+            continue;
+        }
         if (ofFile.front()->kind == mailcheck::ChangeKind::kLink) {
             if (!LinkAlreadySo(file, ofFile.front()->values.front().second)) {
                 return false;
@@ -249,9 +256,18 @@ bool ApplyChanges(const std::string& client, const std::vector<mailcheck::Client
             return false;
         }
     }
+    // Outlook takes its accounts' signatures in when it starts and writes them back: nothing of it while it runs,
+    // not even the settings file's new target, which the accounts are to take together with it.
+    if (client == mailcheck::kOutlook && OutlookRuns()) {
+        for (const auto& file : files) {
+            say(std::string(kOutlookRuns) + file.first);
+        }
+        return false;
+    }
     bool all = true;
     for (const auto& [file, ofFile] : files) {
-        all = (ofFile.front()->kind == mailcheck::ChangeKind::kLink
+        all = (IsRegistryKey(file) ? ChangeRegistryKey(client, file, ofFile, recordPath, entries, say)
+               : ofFile.front()->kind == mailcheck::ChangeKind::kLink
                    ? MakeLink(client, *ofFile.front(), recordPath, entries, say)
                    : ChangeFile(client, file, ofFile, recordPath, entries, say)) &&
               all;

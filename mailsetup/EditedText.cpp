@@ -40,6 +40,7 @@ std::optional<std::string> Edited(const std::string& contents, const mailcheck::
         // Made as the files they stand for, or not edited as text.
         case mailcheck::ChangeKind::kEvolutionScript:
         case mailcheck::ChangeKind::kLink:
+        case mailcheck::ChangeKind::kRegistryValues:  // no file: the registry's own calls make it
         case mailcheck::ChangeKind::kNone:
             break;
     }

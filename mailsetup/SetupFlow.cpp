@@ -38,6 +38,9 @@ std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& 
             say(std::string(kByHand));
             byHand = true;
         } else {
+            if (item.firstEdit.kind != mailcheck::ChangeKind::kNone) {
+                changes.push_back(item.firstEdit);
+            }
             changes.push_back(item.edit);
         }
     }

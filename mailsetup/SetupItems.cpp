@@ -49,6 +49,7 @@ std::vector<SetupItem> ItemsOf(const mailcheck::ClientFindings& client, const ma
                        account.notes,
                        account.change,
                        "",
+                       account.firstEdit,
                        account.edit};
         // The check did not read all of this client's files: what it proposes may not be all that counts.
         if (!client.ChangesSaid()) {
@@ -97,7 +98,12 @@ bool ApplyItem(const SetupReview& review, const SetupItem& item, const Say& say)
         say(std::string(kBrokenRecord) + review.recordPath);
         return false;
     }
-    return ApplyChanges(item.client, {item.edit}, review.recordPath, *entries, unindented);
+    std::vector<mailcheck::ClientChange> changes;
+    if (item.firstEdit.kind != mailcheck::ChangeKind::kNone) {
+        changes.push_back(item.firstEdit);
+    }
+    changes.push_back(item.edit);
+    return ApplyChanges(item.client, changes, review.recordPath, *entries, unindented);
 }
 
 bool UndoItem(const SetupReview& review, const SetupUndoItem& undo, const Say& say) {

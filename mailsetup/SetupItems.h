@@ -13,14 +13,15 @@ namespace mailsetup {
 
 // One identity that takes none of this folder's signatures (or takes one wrongly), and the check's change for it.
 struct SetupItem {
-    std::string client;              // as the check names it ("mutt", "Thunderbird")
-    std::string place;               // the file or folder the client's settings were read from
-    std::string account;             // the identity or account
-    std::string takes;               // what it takes its signature from ("the file PATH", "the command ...")
-    std::string verdict;             // what is wrong with that, as the check's report says it
-    std::vector<std::string> notes;  // what else in its settings surprises
-    std::string change;              // where and what to write, as the check's report says it
-    std::string byHand;              // why the setup does not make this change; empty where it can
+    std::string client;                 // as the check names it ("mutt", "Thunderbird")
+    std::string place;                  // the file or folder the client's settings were read from
+    std::string account;                // the identity or account
+    std::string takes;                  // what it takes its signature from ("the file PATH", "the command ...")
+    std::string verdict;                // what is wrong with that, as the check's report says it
+    std::vector<std::string> notes;     // what else in its settings surprises
+    std::string change;                 // where and what to write, as the check's report says it
+    std::string byHand;                 // why the setup does not make this change; empty where it can
+    mailcheck::ClientChange firstEdit;  // made before edit where edit needs it (the new target it points at)
     mailcheck::ClientChange edit;
 };
 

@@ -42,6 +42,9 @@ constexpr std::string_view kThunderbirdRunsUndo =
 constexpr std::string_view kClawsRuns =
     "  Claws Mail is running with these settings (its socket answers): close Claws Mail first, then run the setup "
     "again; nothing changed in ";
+constexpr std::string_view kOutlookRuns =
+    "  Outlook is running, and it reads its accounts' signatures when it starts and writes them back: close Outlook "
+    "first, then run the setup again; nothing changed in ";
 constexpr std::string_view kNoTerminal =
     "Nothing was changed: the setup asks before it changes a mail client's settings. To make them, run it in a "
     "terminal, or with --yes to make every change listed above: ";

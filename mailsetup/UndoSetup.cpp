@@ -10,6 +10,7 @@
 #include "mailcheck/CheckedTargets.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailsetup/ClientLock.h"
+#include "mailsetup/OutlookAccounts.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/ThunderbirdPrefs.h"
@@ -91,6 +92,9 @@ Undone PutValuesBack(const RecordEntry& entry, const std::string& now, const Say
 
 // Puts one file back, or says why it stays as it is.
 Undone PutBack(const RecordEntry& entry, const Say& say) {
+    if (IsRegistryKey(entry.file)) {
+        return PutRegistryKeyBack(entry, say) ? Undone::kBack : Undone::kKept;
+    }
     if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(platform::FolderOf(entry.file))) {
         say(std::string(kThunderbirdRunsUndo) + platform::FolderOf(entry.file));
         return Undone::kKept;

@@ -11,6 +11,7 @@ SetCompressor /SOLID lzma
 !include "Sections.nsh"
 !include "WinMessages.nsh"
 !include "FileFunc.nsh"
+!include "nsDialogs.nsh"
 !include "${DOCS_LIST}"
 
 !define NAME "Orvo95"
@@ -54,12 +55,17 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "(c) ${COPYRIGHT_YEAR} ${PUBLISHER}"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE FinishLeave
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
 Var Settings
+; The finish page's offer to set up the mail clients, and whether it was taken.
+Var SetupBox
+Var SetupChosen
 ; Each running rotator's settings folder, as "|"-separated list that ends in "|" ("|" is in no Windows path).
 Var RotatorFolders
 ; The first program file that cannot be written or replaced, or "" while none is known.
@@ -302,6 +308,24 @@ FunctionEnd
 
 Function un.onInit
     StrCpy $Settings "$APPDATA\${NAME}"
+FunctionEnd
+
+; The finish page also offers the launcher's setup of the mail clients. It changes their settings (a dated copy of
+; each kept, launcher --undo-setup takes it back), so it is left unchecked: only a user who checks it has it made.
+; A silent install shows no page and never runs it.
+Function FinishShow
+    ${NSD_CreateCheckbox} 120u 150u 195u 20u "Set up my mail clients now (Outlook and Thunderbird closed; launcher --undo-setup takes it back)"
+    Pop $SetupBox
+    SetCtlColors $SetupBox "" "${MUI_BGCOLOR}"
+    ${NSD_SetState} $SetupBox ${BST_UNCHECKED}
+FunctionEnd
+
+Function FinishLeave
+    ${NSD_GetState} $SetupBox $SetupChosen
+    ${If} $SetupChosen == ${BST_CHECKED}
+        SetOutPath $Settings
+        Exec '"$INSTDIR\launcher.exe" --setup --yes'
+    ${EndIf}
 FunctionEnd
 
 Function StartRotator

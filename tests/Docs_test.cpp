@@ -207,6 +207,7 @@ TEST(Docs, TheSetupPageQuotesEveryTextOfTheSetup) {
         S(mailsetup::kCreated),
         S(mailsetup::kCannotWrite) + "REASON" + S(mailsetup::kCannotWriteEnd) + "FILE",
         S(mailsetup::kClawsRuns),
+        S(mailsetup::kOutlookRuns),
         S(mailsetup::kByHand),
         S(mailsetup::kNoSettings),
         S(mailsetup::kNothingToUndo),

@@ -32,6 +32,7 @@
 #include "platform/PathParts.h"
 #include "platform/RotatorLock.h"
 #include "platform/SignaturesFolder.h"
+#include "support/win32/UserRegistry.h"
 #include "toolkit/SingleInstance.h"
 #endif
 
@@ -1021,16 +1022,11 @@ protected:
         Binary(account, L"Reply-Forward Signature", L"Old");
     }
     ~OutlookRegistry() override { RegDeleteTreeW(HKEY_CURRENT_USER, kOffice); }
-    // Outlook keeps the names of signatures as UTF-16 bytes with their closing zero, in binary values.
     static void Binary(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
-        Set(key, name, REG_BINARY, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        testing_support::SetOutlookBinary(key, name, text);
     }
     static void Set(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, std::size_t size) {
-        HKEY open = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &open, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(open, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
-        RegCloseKey(open);
+        testing_support::SetUserValue(key, name, type, data, size);
     }
     std::string Report() const {
         std::size_t findings = 0;
@@ -1110,7 +1106,8 @@ TEST_F(OutlookRegistry, AForcedSignatureIsMadeThisFoldersByATargetOfItsName) {
         << report;
 }
 
-// A new target is advised at the first key the settings leave free, and at none when all are in use.
+// A new target is advised at the first key the settings leave free, and at none when all are in use; its name is
+// one that no signature of Outlook's folder has.
 TEST_F(OutlookRegistry, ANewTargetIsAdvisedAtAFreeKeyOnly) {
     for (const int used : {6, 7}) {
         std::string keys = "[Files]\r\nSigFile=" + dir.Path("elsewhere.txt") + "\r\n";
@@ -1124,7 +1121,11 @@ TEST_F(OutlookRegistry, ANewTargetIsAdvisedAtAFreeKeyOnly) {
             EXPECT_EQ(report.find("Sig" + std::to_string(number) + "File=outlook:"), std::string::npos) << report;
         }
         if (used == 6) {
-            EXPECT_NE(report.find("change: in Orvo.ini, Sig9File=outlook:NAME"), std::string::npos) << report;
+            // Named as no signature of the folder is: Orvo.txt is there.
+            EXPECT_NE(
+                report.find("change: in Orvo.ini, Sig9File=outlook:Orvo2, which writes its .htm, .rtf and .txt in "),
+                std::string::npos)
+                << report;
         } else {
             EXPECT_NE(report.find("every key from Sig3File to Sig9File names a target already"), std::string::npos)
                 << report;

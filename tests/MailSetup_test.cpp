@@ -15,6 +15,7 @@
 #include "mailsetup/EditedText.h"
 #include "mailsetup/MarkedBlock.h"
 #include "mailsetup/Md5.h"
+#include "mailsetup/RegistryFile.h"
 #include "mailsetup/SectionKeys.h"
 #include "mailsetup/SetupItems.h"
 #include "mailsetup/SetupRecord.h"
@@ -392,6 +393,41 @@ TEST(MailSetup, Md5AsClawsMailNamesItsSocket) {
     for (const auto& [text, digest] : cases) {
         EXPECT_EQ(mailsetup::Md5Hex(text), digest) << text.size() << " bytes";
     }
+}
+
+// The dated copy of an account's values keeps every type and byte, and the absence of a value; a file it did not
+// write is not taken for one (Wine's reg import reading the same copies is OutlookSetup_test's).
+TEST(MailSetup, RegistryCopyKeepsEveryTypeAndByte) {
+    using platform::RawRegistryValue;
+    const std::vector<mailsetup::KeptValue> values{
+        {"New Signature", RawRegistryValue{platform::kRegistryBinary, std::string("O\0l\0d\0\0\0", 8)}},
+        {"Reply-Forward Signature", std::nullopt},
+        {"Text", RawRegistryValue{platform::kRegistryText, std::string("\xFF\0\0\0", 4)}},
+        {"a \"quoted\" \\ name", RawRegistryValue{4, std::string("\x01\0\0\0", 4)}},
+        {"empty", RawRegistryValue{0x20000, ""}},
+    };
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Profiles\\\xC5\x81\\00000002";
+    const std::string file = mailsetup::RegistryFileText(key, values);
+    EXPECT_EQ(file.substr(0, 4), std::string("\xFF\xFEW\0", 4));
+    EXPECT_EQ(mailsetup::ReadRegistryFileText(file), values);
+    const auto utf16 = [](const std::string& text) {
+        std::string wide = "\xFF\xFE";
+        for (const char c : text) {
+            wide += c;
+            wide += '\0';
+        }
+        return wide;
+    };
+    const std::string start = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n";
+    for (const std::string& wrong :
+         {std::string("Windows Registry Editor Version 5.00\r\n"), start, start + "\"a\"=hex:4f,0\r\n",
+          start + "\"a\"=hex(x):00\r\n", start + "\"a\"=\"text\"\r\n", start + "\"a=-\r\n"}) {
+        EXPECT_EQ(mailsetup::ReadRegistryFileText(wrong), std::nullopt) << wrong;
+        if (wrong != start) {
+            EXPECT_EQ(mailsetup::ReadRegistryFileText(utf16(wrong)), std::nullopt) << wrong;
+        }
+    }
+    EXPECT_EQ(mailsetup::ReadRegistryFileText(utf16(start)), std::vector<mailsetup::KeptValue>{});
 }
 
 }  // namespace

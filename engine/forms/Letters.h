@@ -57,6 +57,9 @@ struct LettersOnce {
 // Appends letter to out in UTF-16, little-endian: two units for a letter beyond U+FFFF.
 void AppendUtf16Le(std::string& out, char32_t letter);
 
+// UTF-16 little-endian bytes as UTF-8, up to the first zero character (the end of a string Windows keeps).
+std::string Utf8OfUtf16Le(std::string_view bytes);
+
 // Calls take(line) for each of the lines of text (letters, or the bytes of ASCII text), split at CR LF, LF or a
 // lone CR; a line end at the very end starts no further line.
 template <typename C, typename Take>

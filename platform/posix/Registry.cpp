@@ -9,4 +9,12 @@ bool UserRegistryKeyExists(const std::string&) { return false; }
 
 std::optional<RegistryValue> UserRegistryValue(const std::string&, const std::string&) { return std::nullopt; }
 
+std::optional<RawRegistryValue> UserRegistryRawValue(const std::string&, const std::string&) { return std::nullopt; }
+
+ErrorNumber SetUserRegistryValue(const std::string&, const std::string&, const RawRegistryValue&) {
+    return kFileNotFound;
+}
+
+ErrorNumber RemoveUserRegistryValue(const std::string&, const std::string&) { return kFileNotFound; }
+
 }  // namespace platform

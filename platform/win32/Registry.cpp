@@ -1,4 +1,4 @@
-// The current user's registry through the wide API, opened for reading only.
+// The current user's registry through the wide API: keys opened for reading, or for setting a value of one.
 #include "platform/Registry.h"
 
 #include <windows.h>
@@ -7,13 +7,16 @@
 
 namespace platform {
 
+static_assert(kRegistryText == REG_SZ && kRegistryExpandText == REG_EXPAND_SZ && kRegistryBinary == REG_BINARY);
+
 namespace {
 
 // Owns one open registry key; closed on every way out.
 class OpenKey {
 public:
-    explicit OpenKey(const std::string& key) {
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) {
+    explicit OpenKey(const std::string& key, REGSAM access = KEY_READ) {
+        error_ = static_cast<ErrorNumber>(RegOpenKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, access, &key_));
+        if (error_ != ERROR_SUCCESS) {
             key_ = nullptr;
         }
     }
@@ -25,9 +28,11 @@ public:
         }
     }
     HKEY Get() const { return key_; }
+    ErrorNumber Error() const { return error_; }
 
 private:
     HKEY key_ = nullptr;
+    ErrorNumber error_ = kNoError;
 };
 
 // A text with its environment variables put in, as the programs that write such values mean it.
@@ -67,7 +72,7 @@ std::vector<std::string> UserRegistrySubkeys(const std::string& key) {
 
 bool UserRegistryKeyExists(const std::string& key) { return OpenKey(key).Get() != nullptr; }
 
-std::optional<RegistryValue> UserRegistryValue(const std::string& key, const std::string& name) {
+std::optional<RawRegistryValue> UserRegistryRawValue(const std::string& key, const std::string& name) {
     const OpenKey open(key);
     if (!open.Get()) {
         return std::nullopt;
@@ -85,19 +90,47 @@ std::optional<RegistryValue> UserRegistryValue(const std::string& key, const std
         return std::nullopt;
     }
     bytes.resize(size);
+    return RawRegistryValue{type, bytes};
+}
+
+std::optional<RegistryValue> UserRegistryValue(const std::string& key, const std::string& name) {
+    const std::optional<RawRegistryValue> raw = UserRegistryRawValue(key, name);
+    if (!raw) {
+        return std::nullopt;
+    }
+    const std::string& bytes = raw->bytes;
     RegistryValue value;
-    if (type == REG_DWORD && size == sizeof(DWORD)) {
+    if (raw->type == REG_DWORD && bytes.size() == sizeof(DWORD)) {
         value.kind = RegistryValue::Kind::kNumber;
         value.number = *reinterpret_cast<const DWORD*>(bytes.data());
-    } else if (type == REG_SZ || type == REG_EXPAND_SZ) {
-        std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), size / sizeof(wchar_t));
+    } else if (raw->type == REG_SZ || raw->type == REG_EXPAND_SZ) {
+        std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
         text.resize(wcsnlen(text.c_str(), text.size()));
-        value.text = Narrow(type == REG_EXPAND_SZ ? Expanded(text) : text);
+        value.text = Narrow(raw->type == REG_EXPAND_SZ ? Expanded(text) : text);
     } else {
         value.kind = RegistryValue::Kind::kBinary;
         value.text = bytes;
     }
     return value;
+}
+
+ErrorNumber SetUserRegistryValue(const std::string& key, const std::string& name, const RawRegistryValue& value) {
+    const OpenKey open(key, KEY_SET_VALUE);
+    if (!open.Get()) {
+        return open.Error();
+    }
+    return static_cast<ErrorNumber>(RegSetValueExW(open.Get(), Widen(name).c_str(), 0, value.type,
+                                                   reinterpret_cast<const BYTE*>(value.bytes.data()),
+                                                   static_cast<DWORD>(value.bytes.size())));
+}
+
+ErrorNumber RemoveUserRegistryValue(const std::string& key, const std::string& name) {
+    const OpenKey open(key, KEY_SET_VALUE);
+    if (!open.Get()) {
+        return open.Error();
+    }
+    const LSTATUS status = RegDeleteValueW(open.Get(), Widen(name).c_str());
+    return status == ERROR_FILE_NOT_FOUND ? kNoError : static_cast<ErrorNumber>(status);
 }
 
 }  // namespace platform

@@ -1,0 +1,297 @@
+// The Windows launcher's --setup --yes and --undo-setup end to end under Wine. Outlook, from keys laid out as Outlook
+// makes them: each account pointed at this folder's outlook: target, read back with Wine's own reg export, and every
+// value put back byte for byte; nothing changed while Outlook runs. Thunderbird, a profile under %APPDATA% as its
+// Windows build lays it out: its user.js made and taken away again; nothing changed while it holds the profile.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mailsetup/SetupTexts.h"
+#include "support/OtherPrograms.h"
+#include "support/ProgramRun.h"
+#include "support/TempDir.h"
+#include "support/win32/ProcessStart.h"
+#include "support/win32/UserRegistry.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::TempDir;
+
+constexpr const wchar_t* kOffice = L"Software\\Microsoft\\Office\\16.0";
+const std::string kAccounts =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Outlook\\Profiles\\Outlook\\"
+    "9375CFF0413111d3B88A00104B2A6676\\";
+
+// A settings folder of the test's own, which is also the launcher's %APPDATA%.
+class WindowsSetup : public testing::Test {
+protected:
+    WindowsSetup() {
+        dir.Write("Orvo.ini", "[Files]\r\nSigFile=" + dir.Path("signature.txt") +
+                                  "\r\n[Header]\r\n-- \r\nAnn\r\n;\r\n[Body]\r\n;\r\nFirst\r\n;\r\nSecond\r\n;\r\n");
+        // Started from a shortcut, the launcher has no terminal to say its lines on and shows them in one box;
+        // under Wine the test's own standard input is a character device, which the launcher takes for one.
+        dir.Write("input", "");
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        input_ = CreateFileW(std::filesystem::path(dir.Path("input")).wstring().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                             &inherited, OPEN_EXISTING, 0, nullptr);
+        ownInput_ = GetStdHandle(STD_INPUT_HANDLE);
+        SetStdHandle(STD_INPUT_HANDLE, input_);
+    }
+    ~WindowsSetup() override {
+        SetStdHandle(STD_INPUT_HANDLE, ownInput_);
+        CloseHandle(input_);
+    }
+
+    testing_support::ProgramResult Launcher(const std::vector<std::string>& arguments) const {
+        return RunProgram(ORVO_LAUNCHER, dir.Path(), {{"APPDATA", dir.Path()}}, arguments);
+    }
+
+    static std::string Said(const testing_support::ProgramResult& result) {
+        std::string said;
+        for (const testing_support::Box& box : result.boxes) {
+            said += box.text + "\r";
+        }
+        return said;
+    }
+
+    // No dated copy of the setup's is left in folder.
+    void NoCopyIn(const std::string& folder) const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename().string().find(".orvo95-"), std::string::npos) << entry.path();
+        }
+    }
+
+    TempDir dir;
+
+private:
+    HANDLE input_ = INVALID_HANDLE_VALUE;
+    HANDLE ownInput_ = nullptr;
+};
+
+class OutlookSetup : public WindowsSetup {
+protected:
+    OutlookSetup() {
+        // A folder of the test's own as the Signatures folder, named by its full path as a roaming profile's is,
+        // so that the programs and the check both write and look there.
+        std::filesystem::create_directories(dir.Path("Signatures"));
+        const std::wstring signatures = std::filesystem::path(dir.Path("Signatures")).wstring();
+        Set(std::wstring(kOffice) + L"\\Common\\General", L"Signatures", REG_SZ, signatures.c_str(),
+            (signatures.size() + 1) * sizeof(wchar_t));
+        const std::wstring accounts =
+            std::wstring(kOffice) + L"\\Outlook\\Profiles\\Outlook\\9375CFF0413111d3B88A00104B2A6676\\";
+        // Outlook's own layout: names as UTF-16 bytes with their closing zero in binary values; an account with no
+        // signature for replies has no such value. The second account's text value is one an older script left.
+        Binary(accounts + L"00000002", L"Account Name", L"ann@example.org");
+        Binary(accounts + L"00000002", L"New Signature", L"Old");
+        Binary(accounts + L"00000003", L"Account Name", L"bob@example.org");
+        Set(accounts + L"00000003", L"New Signature", REG_SZ, L"Plain", sizeof L"Plain");
+        Binary(accounts + L"00000003", L"Reply-Forward Signature", L"Old");
+        const DWORD off = 1;
+        Set(std::wstring(kOffice) + L"\\Outlook\\Setup", L"DisableRoamingSignaturesTemporaryToggle", REG_DWORD, &off,
+            sizeof off);
+    }
+    ~OutlookSetup() override { RegDeleteTreeW(HKEY_CURRENT_USER, kOffice); }
+
+    static void Binary(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
+        testing_support::SetOutlookBinary(key, name, text);
+    }
+    static void Set(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, std::size_t size) {
+        testing_support::SetUserValue(key, name, type, data, size);
+    }
+
+    // Runs Wine's reg.exe with arguments until it ends; its exit code.
+    static DWORD Reg(const std::string& arguments) {
+        wchar_t system[MAX_PATH];
+        GetSystemDirectoryW(system, MAX_PATH);
+        const std::string reg = std::filesystem::path(system).string() + "\\reg.exe";
+        const testing_support::ChildProcess process(reg, arguments);
+        return process.WaitForExit(std::chrono::seconds(30)).value_or(~0u);
+    }
+
+    // Office's whole key as Wine's reg export writes it (UTF-16, as regedit's files are).
+    std::string Exported() const {
+        const std::string file = dir.Path("export.reg");
+        EXPECT_EQ(Reg("export \"HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\" \"" + file + "\" /y"), 0u);
+        return dir.Read("export.reg");
+    }
+
+    // The UTF-16 bytes of an exported line "NAME"=DATA under the account's key; empty where there is none.
+    std::string ExportedValue(const std::string& exported, const std::string& account, const std::string& name) const {
+        const std::string wide = Wide("[" + kAccounts + account + "]\r\n");
+        const std::size_t section = exported.find(wide);
+        if (section == std::string::npos) {
+            return "";
+        }
+        const std::size_t end = exported.find(Wide("\r\n\r\n"), section);
+        const std::string body = exported.substr(section, end - section);
+        const std::size_t at = body.find(Wide("\r\n\"" + name + "\"="));
+        if (at == std::string::npos) {
+            return "";
+        }
+        const std::size_t start = at + Wide("\r\n\"" + name + "\"=").size();
+        const std::size_t stop = body.find(Wide("\r\n"), start);
+        return body.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+    }
+
+    // ASCII text as the UTF-16 little-endian bytes of an exported file.
+    static std::string Wide(const std::string& text) {
+        std::string wide;
+        for (const char c : text) {
+            wide += c;
+            wide += '\0';
+        }
+        return wide;
+    }
+};
+
+// The settings file with the new target, put in [Files] after its last key.
+std::string WithTarget(std::string settings) {
+    return settings.insert(settings.find("[Header]"), "Sig3File=outlook:Orvo\r\n");
+}
+
+// The binary value "Orvo" as Wine's export spells it: the name's UTF-16 bytes and their closing zero.
+const std::string kOrvoBinary = "hex:4f,00,72,00,76,00,6f,00,00,00";
+
+TEST_F(OutlookSetup, EveryAccountTakesTheNewTargetAndUndoPutsEveryValueBack) {
+    const std::string before = Exported();
+    const std::string settingsBefore = dir.Read("Orvo.ini");
+
+    const testing_support::ProgramResult setup = Launcher({"--setup"});
+    EXPECT_NE(Said(setup).find(std::string(mailsetup::kNoTerminal)), std::string::npos) << Said(setup);
+    EXPECT_EQ(Exported(), before);
+
+    const testing_support::ProgramResult made = Launcher({"--setup", "--yes"});
+    const std::string said = Said(made);
+    EXPECT_NE(said.find("changed: " + kAccounts + "00000002 (as it was: " + dir.Path("Outlook.reg.orvo95-")),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(dir.Read("Orvo.ini"), WithTarget(settingsBefore));
+    const std::string after = Exported();
+    EXPECT_EQ(ExportedValue(after, "00000002", "New Signature"), Wide(kOrvoBinary));
+    EXPECT_EQ(ExportedValue(after, "00000002", "Reply-Forward Signature"), Wide(kOrvoBinary));
+    EXPECT_EQ(ExportedValue(after, "00000003", "New Signature"), Wide("\"Orvo\""));
+    EXPECT_EQ(ExportedValue(after, "00000003", "Reply-Forward Signature"), Wide(kOrvoBinary));
+    EXPECT_EQ(ExportedValue(after, "00000003", "Account Name"), ExportedValue(before, "00000003", "Account Name"));
+
+    const testing_support::ProgramResult again = Launcher({"--setup", "--yes"});
+    EXPECT_NE(Said(again).find(std::string(mailsetup::kNothingToChange)), std::string::npos) << Said(again);
+    EXPECT_EQ(Exported(), after);
+    EXPECT_EQ(dir.Read("Orvo.ini"), WithTarget(settingsBefore));
+
+    const testing_support::ProgramResult undone = Launcher({"--undo-setup"});
+    EXPECT_EQ(undone.exitCode, 0) << Said(undone);
+    EXPECT_EQ(Exported(), before);
+    EXPECT_EQ(dir.Read("Orvo.ini"), settingsBefore);
+    NoCopyIn(dir.Path());
+    EXPECT_FALSE(dir.Exists(std::string(mailsetup::kRecordName)));
+}
+
+// The dated copy is a file regedit takes in: Wine's own reg import of it puts the values back as they were.
+TEST_F(OutlookSetup, TheDatedCopyImportsAsTheValuesWere) {
+    const std::string before = Exported();
+    Launcher({"--setup", "--yes"});
+    ASSERT_NE(Exported(), before);
+    std::string copy;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        if (entry.path().filename().string().starts_with("Outlook.reg.orvo95-")) {
+            EXPECT_EQ(Reg("import \"" + entry.path().string() + "\""), 0u) << entry.path();
+        }
+    }
+    EXPECT_EQ(Exported(), before);
+    // Put back by hand, the values are no longer the setup's: its undo leaves them and says so.
+    const testing_support::ProgramResult undone = Launcher({"--undo-setup"});
+    EXPECT_NE(Said(undone).find(std::string(mailsetup::kChangedSince) + kAccounts), std::string::npos) << Said(undone);
+    EXPECT_EQ(Exported(), before);
+}
+
+// While a program named OUTLOOK.EXE runs, the setup changes nothing of Outlook's and says to close it.
+TEST_F(OutlookSetup, NothingChangesWhileOutlookRuns) {
+    const std::string outlook = dir.Path("Office\\OUTLOOK.EXE");
+    std::filesystem::create_directories(dir.Path("Office"));
+    std::filesystem::copy_file(testing_support::ProgramPath(ORVO_IDLE_PROGRAM), outlook);
+    testing_support::ChildProcess running(outlook, "");
+    const std::string before = Exported();
+    const std::string settingsBefore = dir.Read("Orvo.ini");
+    const testing_support::ProgramResult refused = Launcher({"--setup", "--yes"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(Said(refused).find(std::string(mailsetup::kOutlookRuns) + kAccounts + "00000002"), std::string::npos)
+        << Said(refused);
+    EXPECT_EQ(Exported(), before);
+    EXPECT_EQ(dir.Read("Orvo.ini"), settingsBefore);
+    running.Kill(0);
+    const testing_support::ProgramResult made = Launcher({"--setup", "--yes"});
+    EXPECT_NE(Exported(), before) << Said(made);
+}
+
+// A Thunderbird profile as Thunderbird for Windows lays it out in %APPDATA%: profiles.ini naming the profile's folder
+// with a forward slash, its prefs.js holding an identity with a signature file of its own.
+class ThunderbirdSetup : public WindowsSetup {
+protected:
+    ThunderbirdSetup() {
+        std::filesystem::create_directories(dir.Path("Thunderbird\\Profiles\\ann.default"));
+        dir.Write("Thunderbird\\profiles.ini",
+                  "[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile0]\r\nName=default\r\nIsRelative=1\r\n"
+                  "Path=Profiles/ann.default\r\nDefault=1\r\n");
+        dir.Write(kPrefs,
+                  "// Mozilla User Preferences\r\n\r\nuser_pref(\"mail.identity.id1.useremail\", "
+                  "\"ann@example.org\");\r\nuser_pref(\"mail.identity.id1.attach_signature\", true);\r\n"
+                  "user_pref(\"mail.identity.id1.sig_file\", \"C:\\\\old.txt\");\r\n");
+    }
+    const std::string kPrefs = "Thunderbird\\Profiles\\ann.default\\prefs.js";
+    const std::string kUserJs = "Thunderbird\\Profiles\\ann.default\\user.js";
+};
+
+TEST_F(ThunderbirdSetup, TheProfilesUserJsMadeAndTakenAwayAgain) {
+    const std::string prefs = dir.Read(kPrefs);
+    const testing_support::ProgramResult made = Launcher({"--setup", "--yes"});
+    const std::string said = Said(made);
+    // The profile's folder as profiles.ini spells it, its forward slash kept.
+    EXPECT_NE(
+        said.find("changed: " + dir.Path("Thunderbird\\Profiles") + "/ann.default\\user.js" + " (not there before)"),
+        std::string::npos)
+        << said;
+    ASSERT_TRUE(dir.Exists(kUserJs)) << said;
+    // The file's path as a JavaScript string, its backslashes doubled.
+    std::string escaped;
+    for (const char c : dir.Path("signature.txt")) {
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    const std::string userJs = dir.Read(kUserJs);
+    EXPECT_NE(userJs.find("user_pref(\"mail.identity.id1.sig_file\", \"" + escaped + "\");\n"), std::string::npos)
+        << userJs;
+    EXPECT_NE(userJs.find("user_pref(\"mail.identity.id1.attach_signature\", true);\n"), std::string::npos) << userJs;
+    EXPECT_EQ(dir.Read(kPrefs), prefs);
+
+    EXPECT_NE(Said(Launcher({"--setup", "--yes"})).find(std::string(mailsetup::kNothingToChange)), std::string::npos);
+    EXPECT_EQ(dir.Read(kUserJs), userJs);
+
+    const testing_support::ProgramResult undone = Launcher({"--undo-setup"});
+    EXPECT_EQ(undone.exitCode, 0) << Said(undone);
+    EXPECT_FALSE(dir.Exists(kUserJs));
+    EXPECT_EQ(dir.Read(kPrefs), prefs);
+    NoCopyIn(dir.Path("Thunderbird\\Profiles\\ann.default"));
+    EXPECT_FALSE(dir.Exists(std::string(mailsetup::kRecordName)));
+}
+
+// Thunderbird for Windows holds its profile's parent.lock shut while it runs: nothing of the profile is changed.
+TEST_F(ThunderbirdSetup, NothingChangesWhileThunderbirdHoldsTheProfile) {
+    const std::string prefs = dir.Read(kPrefs);
+    {
+        const testing_support::HeldFile lock(dir.Path("Thunderbird\\Profiles\\ann.default\\parent.lock"));
+        ASSERT_TRUE(lock.IsHeld());
+        const testing_support::ProgramResult refused = Launcher({"--setup", "--yes"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(Said(refused).find(std::string(mailsetup::kThunderbirdRuns)), std::string::npos) << Said(refused);
+        EXPECT_FALSE(dir.Exists(kUserJs));
+        EXPECT_EQ(dir.Read(kPrefs), prefs);
+    }
+    Launcher({"--setup", "--yes"});
+    EXPECT_TRUE(dir.Exists(kUserJs));
+}
+
+}  // namespace
