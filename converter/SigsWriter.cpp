@@ -8,11 +8,18 @@
 #include "engine/model/ReadToEnd.h"
 #include "engine/model/SettingsFile.h"
 #include "platform/File.h"
+#include "platform/LineEnds.h"
 
 namespace converter {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+// The line end of the file's own lines where the profile reader takes a line feed alone as one (a Linux editor's
+// file), so that the added lines read as the others; CR LF, Windows' own, everywhere else.
+std::string_view LineEndFor(std::string_view contents) {
+    const std::size_t feed = contents.find('\n');
+    const bool feedAlone = feed != std::string_view::npos && (feed == 0 || contents[feed - 1] != '\r');
+    return feedAlone && platform::TextLineRules().lineFeedEndsLine ? "\n" : "\r\n";
+}
 
 }  // namespace
 
@@ -22,6 +29,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 std::string WithFilesKey(const std::string& contents, std::string_view key, std::string_view value) {
     const engine::FilesSection files = engine::ReadFilesSection(contents);
     const std::string_view all = contents;
+    const std::string_view lineEnd = LineEndFor(all);
     std::string updated;
     if (const engine::FilesKey* sigs = engine::FindFilesKey(files, key)) {
         updated.append(all.substr(0, sigs->valueStart)).append(sigs->hasValue ? "" : "=").append(value);
@@ -31,12 +39,12 @@ std::string WithFilesKey(const std::string& contents, std::string_view key, std:
     const std::size_t at = hasSection ? files.end : contents.size();
     updated.append(all.substr(0, at));
     if (hasSection ? !files.endsLine : !all.empty() && !all.ends_with('\n') && !all.ends_with('\r')) {
-        updated.append(kLineEnd);
+        updated.append(lineEnd);
     }
     if (!hasSection) {
-        updated.append(engine::kFilesSection).append(kLineEnd);
+        updated.append(engine::kFilesSection).append(lineEnd);
     }
-    updated.append(key).append("=").append(value).append(kLineEnd);
+    updated.append(key).append("=").append(value).append(lineEnd);
     return updated.append(all.substr(at));
 }
 

@@ -120,9 +120,10 @@ void Say(const std::string& text) {
             return answer == "y" || answer == "Y" || answer == "yes";
         };
     }
-    // Windows' launcher takes no folder on its command line: it is run in the folder.
-    const std::string command =
-        platform::ProgramFile() + " --setup" + (platform::PathSeparator() == '/' ? " -C '" + startDirectory + "'" : "");
+    // Windows' launcher takes no folder on its command line: it is run in the folder, a Command Prompt's line.
+    const std::string command = platform::PathSeparator() == '/'
+                                    ? platform::ProgramFile() + " --setup -C '" + startDirectory + "'"
+                                    : "cd /d \"" + startDirectory + "\" && \"" + platform::ProgramFile() + "\" --setup";
     const int status = options.undoSetup ? mailsetup::RunUndoSetup(settingsPath, sayLine)
                                          : mailsetup::RunSetup(settingsPath, options.yes, command, console);
     if (!told.empty()) {

@@ -47,7 +47,7 @@ std::string AercWritten(const std::string& value) {
 ClientFindings ReadAerc(const std::string& configHome, const std::string& home, const CheckedTargets& targets) {
     const std::string path = platform::PathInFolder(platform::PathInFolder(configHome, "aerc"), "accounts.conf");
     ClientFindings findings(std::string(kAerc), path);
-    const IniFile file = ReadClientIniFile(path, findings);
+    const IniFile file = ReadClientIniFile(path, findings, kEqualsOrColon);
     if (!findings.found) {
         return findings;
     }
@@ -98,7 +98,8 @@ ClientFindings ReadAerc(const std::string& configHome, const std::string& home, 
             } else {
                 account.change = std::string(kSettingsWhere) + path + std::string(kAercSection) + section.name +
                                  "]: signature-cmd = " + written;
-                account.edit = {ChangeKind::kIniKeys, path, section.name, {{"signature-cmd", written}}};
+                account.edit = {ChangeKind::kIniKeys,         path,  section.name,
+                                {{"signature-cmd", written}}, false, std::string(kEqualsOrColon)};
             }
         }
         findings.AddAccount(std::move(account));

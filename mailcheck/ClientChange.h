@@ -36,7 +36,8 @@ struct ClientChange {
     // The keys and their exact new values in the order they are written; for kRcLines each line whole, then the
     // start it shares with any earlier line it takes the place of.
     std::vector<std::pair<std::string, std::string>> values;
-    bool executable = false;  // kWholeFile: a script the client runs
+    bool executable = false;       // kWholeFile: a script the client runs
+    std::string delimiters = "=";  // kIniKeys: what ends a key's name, as the client's reader has it
 };
 
 }  // namespace mailcheck

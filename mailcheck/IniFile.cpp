@@ -28,26 +28,26 @@ bool IniSection::Has(const std::string& key) const {
     return false;
 }
 
-IniLine ReadIniLine(std::string_view line) {
+IniLine ReadIniLine(std::string_view line, std::string_view delimiters) {
     const std::string_view trimmed = platform::TrimBlanks(line);
     IniLine read;
     read.comment = trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';';
     if (!read.comment) {
         read.section = platform::SectionName(trimmed);
-        read.key = read.section ? std::nullopt : platform::SplitKeyLine(trimmed);
+        read.key = read.section ? std::nullopt : platform::SplitKeyLine(trimmed, delimiters);
     }
     return read;
 }
 
-IniFile ReadIniFile(const std::string& path, ReadBudget& budget) {
+IniFile ReadIniFile(const std::string& path, ReadBudget& budget, std::string_view delimiters) {
     IniFile file;
     if (!budget.OpenFile()) {
         return file;
     }
     file.read = ReadLines(
         path,
-        [&file, &budget](std::string_view line, std::size_t) {
-            const IniLine read = ReadIniLine(line);
+        [&file, &budget, delimiters](std::string_view line, std::size_t) {
+            const IniLine read = ReadIniLine(line, delimiters);
             // Each kept line costs its bytes and the bookkeeping around them.
             if (read.section && budget.Keep(read.section->size() + 64)) {
                 file.sections.push_back({std::string(*read.section), {}});
@@ -75,12 +75,12 @@ std::vector<IniSection> MergedSections(std::vector<IniSection> sections) {
     return merged;
 }
 
-IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings) {
+IniFile ReadClientIniFile(const std::string& path, ClientFindings& findings, std::string_view delimiters) {
     if (!platform::FileExists(path)) {
         return {};
     }
     findings.found = true;
-    IniFile file = ReadIniFile(path, findings.budget);
+    IniFile file = ReadIniFile(path, findings.budget, delimiters);
     if (file.read.error != platform::kNoError) {
         findings.problems.push_back(CannotRead(path, file.read.error));
     } else if (file.read.cut && !findings.budget.Spent()) {

@@ -21,11 +21,15 @@
 #include "platform/System.h"
 
 namespace mailsetup {
-namespace {
 
-std::string CannotWrite(const std::string& file, platform::ErrorNumber error) {
+std::string CannotChange(const std::string& file, platform::ErrorNumber error) {
+    if (platform::FolderExists(file)) {
+        return std::string(kFolderInTheWay) + file;
+    }
     return std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + file;
 }
+
+namespace {
 
 std::optional<std::string> EditedFile(const std::optional<std::string>& before,
                                       const std::vector<const mailcheck::ClientChange*>& changes) {
@@ -104,8 +108,8 @@ bool MakeLink(const std::string& client, const mailcheck::ClientChange& change, 
         std::filesystem::create_symlink(target, change.file, error);
     }
     if (saved != platform::kNoError || error) {
-        say(CannotWrite(saved != platform::kNoError ? recordPath : change.file,
-                        saved != platform::kNoError ? saved : platform::kAccessDenied));
+        say(CannotChange(saved != platform::kNoError ? recordPath : change.file,
+                         saved != platform::kNoError ? saved : platform::kAccessDenied));
         entries.pop_back();
         SaveRecord(recordPath, entries);
         return false;
@@ -121,7 +125,12 @@ bool ChangeFile(const std::string& client, const std::string& file,
     platform::ErrorNumber error = platform::kNoError;
     const std::optional<std::string> before = ReadWholeFile(file, error);
     if (error != platform::kNoError) {
-        say(CannotWrite(file, error));
+        say(CannotChange(file, error));
+        return false;
+    }
+    // A file replaced whole would lose its other names, and the user's other copy would no longer follow it.
+    if (before && platform::NameCountOf(file) > 1) {
+        say(std::string(kHardLinked) + file);
         return false;
     }
     const std::optional<std::string> after = EditedFile(before, changes);
@@ -140,7 +149,7 @@ bool ChangeFile(const std::string& client, const std::string& file,
     if (first) {
         RecordEntry entry{client, file, before ? BackupPath(file) : "", ""};
         if (before && (error = WriteCopyOf(file, entry.backup, *before)) != platform::kNoError) {
-            say(CannotWrite(entry.backup, error));
+            say(CannotChange(entry.backup, error));
             return false;
         }
         entries.push_back(entry);
@@ -157,7 +166,7 @@ bool ChangeFile(const std::string& client, const std::string& file,
         error = MakeExecutable(file);
     }
     if (error != platform::kNoError) {
-        say(CannotWrite(recordSaved ? file : recordPath, error));
+        say(CannotChange(recordSaved ? file : recordPath, error));
         if (first && !held->backup.empty()) {
             platform::RemoveFile(held->backup);
         }
@@ -181,7 +190,7 @@ bool ChangeFile(const std::string& client, const std::string& file,
             error = SaveRecord(recordPath, entries);
         }
         if (error != platform::kNoError) {
-            say(CannotWrite(prefs, error));
+            say(CannotChange(prefs, error));
         }
     }
     say(std::string(kChanged) + file +

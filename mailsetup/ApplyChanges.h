@@ -7,10 +7,14 @@
 
 #include "mailcheck/ClientChange.h"
 #include "mailsetup/SetupRecord.h"
+#include "platform/ErrorNumber.h"
 
 namespace mailsetup {
 
 using Say = std::function<void(const std::string& line)>;
+
+// Why file cannot be changed, as the setup and its undoing say it: the error, or the folder in its place.
+std::string CannotChange(const std::string& file, platform::ErrorNumber error);
 
 // Makes the changes of client (in their order, those of one file together) and says per file what became of it;
 // the record at recordPath (entries, its contents) holds each changed file before it is changed. True when every

@@ -1,4 +1,4 @@
-// The signs that a client runs with its settings: Thunderbird's profile lock, Claws Mail's socket.
+// The signs that a client runs with its settings: Thunderbird's profile locks, Claws Mail's socket.
 #include "mailsetup/ClientLock.h"
 
 #include <filesystem>
@@ -7,7 +7,6 @@
 #include "engine/model/Settings.h"
 #include "mailsetup/Md5.h"
 #include "platform/Environment.h"
-#include "platform/File.h"
 #include "platform/LocalSocket.h"
 #include "platform/PathParts.h"
 #include "platform/System.h"
@@ -15,14 +14,18 @@
 namespace mailsetup {
 
 bool ThunderbirdProfileInUse(const std::string& folder) {
-    std::error_code error;
-    // The link points at the running Thunderbird's host and process, nothing that is there as a file.
-    if (std::filesystem::is_symlink(platform::PathInFolder(folder, "lock"), error)) {
+    // A running Thunderbird holds a record lock on .parentlock (Linux, macOS) or holds parent.lock shut (Windows);
+    // either ends with its process, a crash as well.
+    if (platform::LockedByAnotherProgram(platform::PathInFolder(folder, ".parentlock")) ||
+        platform::LockedByAnotherProgram(platform::PathInFolder(folder, "parent.lock"))) {
         return true;
     }
-    const std::string parentLock = platform::PathInFolder(folder, "parent.lock");
-    platform::ErrorNumber openError = platform::kNoError;
-    return platform::FileExists(parentLock) && !platform::File::OpenForReading(parentLock, openError).IsOpen();
+    // The lock link, "ADDRESS:+PID", is made by a Thunderbird that holds .parentlock as well: without that lock
+    // the link is one a crash left, and Thunderbird replaces it when it starts. A link without the "+" comes from a
+    // Thunderbird that locks by the link alone.
+    std::error_code error;
+    const std::filesystem::path link = std::filesystem::read_symlink(platform::PathInFolder(folder, "lock"), error);
+    return !error && link.string().find(":+") == std::string::npos;
 }
 
 bool ClawsRunning(const std::string& rcFolder) {

@@ -5,8 +5,8 @@
 
 namespace mailsetup {
 
-// Thunderbird runs with the profile in folder: its "lock" link is there (Linux, macOS; gone when Thunderbird
-// ends), or its "parent.lock" is there and cannot be opened (Windows, where Thunderbird holds it shut).
+// Thunderbird runs with the profile in folder, by the locks Thunderbird itself holds while it runs (a lock a crash
+// left behind is none).
 bool ThunderbirdProfileInUse(const std::string& folder);
 
 // Claws Mail runs with the settings in rcFolder (~/.claws-mail): its socket, named by the MD5 of the folder's path

@@ -2,6 +2,7 @@
 #include "mailsetup/EditedText.h"
 
 #include "converter/SigsWriter.h"
+#include "engine/model/SettingsFile.h"
 #include "mailsetup/MarkedBlock.h"
 #include "mailsetup/SectionKeys.h"
 #include "mailsetup/ThunderbirdPrefs.h"
@@ -21,8 +22,13 @@ std::optional<std::string> Edited(const std::string& contents, const mailcheck::
         case mailcheck::ChangeKind::kRcLines:
             return WithBlockLines(contents, change.values, LineSyntax::kHashComments);
         case mailcheck::ChangeKind::kIniKeys:
-            return WithSectionKeys(contents, change.section, change.values);
+            return WithSectionKeys(contents, change.section, change.values, change.delimiters);
         case mailcheck::ChangeKind::kSettingsKey: {
+            // Where the file has no [Files] section the converter's update adds one at its end, where it would stand
+            // in the last entry of the [Body]: such a file is changed by hand.
+            if (engine::ReadFilesSection(contents).editorLine == 0) {
+                return std::nullopt;
+            }
             std::string updated = contents;
             for (const auto& [key, value] : change.values) {
                 updated = converter::WithFilesKey(updated, key, value);

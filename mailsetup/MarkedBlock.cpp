@@ -2,15 +2,24 @@
 #include "mailsetup/MarkedBlock.h"
 
 #include "mailcheck/ClientFile.h"
+#include "mailcheck/PrefsSyntax.h"
 #include "mailsetup/SetupTexts.h"
 
 namespace mailsetup {
 namespace {
 
-// A "/*" with no "*/" after it: what follows would be comment.
-bool CommentLeftOpen(std::string_view contents) {
-    const std::size_t open = contents.rfind("/*");
-    return open != std::string_view::npos && contents.find("*/", open + 2) == std::string_view::npos;
+// Whether Thunderbird reads lines added at the end of contents as statements of their own, by its own preference
+// grammar: a statement put there is read, not taken into a string or "/* */" comment left open, nor dropped with a
+// last statement that lacks its ";", nor lost after a NUL byte, where Thunderbird's reading ends.
+bool EndsBetweenStatements(std::string_view contents) {
+    constexpr std::string_view kProbe = "orvo95.launcher.setup.probe";
+    bool probeRead = false;
+    mailcheck::PrefsParser parser(
+        [&probeRead, kProbe](mailcheck::Preference&& preference) { probeRead = preference.name == kProbe; });
+    parser.Feed(contents);
+    parser.Feed("\nuser_pref(\"" + std::string(kProbe) + "\", 1);\n");
+    parser.Finish();
+    return probeRead;
 }
 
 }  // namespace
@@ -38,7 +47,7 @@ std::optional<std::string> WithBlockLines(std::string_view contents,
     if (hasBlock != (endAt != fileLines.size()) || (hasBlock && endAt < beginAt)) {
         return std::nullopt;
     }
-    if (syntax == LineSyntax::kSlashComments && CommentLeftOpen(contents)) {
+    if (syntax == LineSyntax::kSlashComments && !EndsBetweenStatements(contents)) {
         return std::nullopt;
     }
     if (!hasBlock) {

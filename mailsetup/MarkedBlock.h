@@ -18,7 +18,8 @@ enum class LineSyntax {
 // contents with each line (first) in the block: in place of a line of the block that begins as it does (second),
 // else at the block's end; the block at the end of the file where it is not there. The file's line end is kept
 // (CRLF where its first line has one). Nothing where the setup cannot be sure the lines are read as lines: the
-// markers more than once or out of order, a last line that goes on, a comment left open.
+// markers more than once or out of order, a last line that goes on; in Thunderbird's preferences a comment or string
+// left open, or a last statement without its ";".
 std::optional<std::string> WithBlockLines(std::string_view contents,
                                           const std::vector<std::pair<std::string, std::string>>& lines,
                                           LineSyntax syntax);

@@ -7,7 +7,8 @@
 namespace mailsetup {
 
 std::optional<std::string> WithSectionKeys(std::string_view contents, const std::string& section,
-                                           const std::vector<std::pair<std::string, std::string>>& values) {
+                                           const std::vector<std::pair<std::string, std::string>>& values,
+                                           std::string_view delimiters) {
     const std::vector<mailcheck::ClientLine> lines = mailcheck::SplitClientLines(contents);
     std::size_t first = lines.size();  // the section's line
     std::size_t last = lines.size();   // its last line of a key
@@ -34,8 +35,8 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     for (const auto& [key, value] : values) {
         const mailcheck::ClientLine* line = nullptr;
         for (std::size_t i = first + 1; i < sectionEnd; ++i) {
-            if (const std::optional<platform::KeyLine> read = mailcheck::ReadIniLine(lines[i].text).key) {
-                spaced = spaced || lines[i].text.substr(0, lines[i].text.find('=')).ends_with(' ');
+            if (const std::optional<platform::KeyLine> read = mailcheck::ReadIniLine(lines[i].text, delimiters).key) {
+                spaced = spaced || lines[i].text.substr(0, lines[i].text.find_first_of(delimiters)).ends_with(' ');
                 if (read->key == key) {
                     if (line) {
                         return std::nullopt;
@@ -60,7 +61,7 @@ std::optional<std::string> WithSectionKeys(std::string_view contents, const std:
     for (std::size_t i = first + 1; i < sectionEnd; ++i) {
         for (std::size_t k = 0; k < values.size(); ++k) {
             if (keyLines[k] == &lines[i]) {
-                const std::size_t equals = lines[i].start + lines[i].text.find('=');
+                const std::size_t equals = lines[i].start + lines[i].text.find_first_of(delimiters);
                 const bool blank = equals + 1 < lines[i].end && contents[equals + 1] == ' ';
                 updated.append(contents.substr(copied, equals + 1 - copied)).append(blank ? " " : "");
                 updated.append(values[k].second);

@@ -51,10 +51,8 @@ std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& 
 
 int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string& command, const SetupConsole& console) {
     const Say& say = console.say;
-    if (!yes && !console.ask) {
-        say(std::string(kNoTerminal) + command);
-        return kSetupIncomplete;
-    }
+    // Nobody to ask and no --yes: the changes are listed, none is made.
+    const bool listOnly = !yes && !console.ask;
     const mailcheck::CheckedSettings checked =
         mailcheck::SettingsToCheck(folderSettingsPath, mailcheck::CurrentClientPlaces());
     if (!checked.missing.empty()) {
@@ -90,6 +88,10 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
             say(std::string(kAllAlreadySo));
             continue;
         }
+        if (listOnly) {
+            complete = false;
+            continue;
+        }
         if (!yes && !console.ask(std::string(kAsk) + client.client + std::string(kAskEnd))) {
             say(std::string(kLeft));
             complete = false;
@@ -99,6 +101,11 @@ int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string&
     }
     if (!proposed) {
         say(std::string(kNothingToChange));
+    }
+    if (listOnly) {
+        say("");
+        say(std::string(kNoTerminal) + command + " --yes");
+        return complete ? kSetupDone : kSetupIncomplete;
     }
     say("");
     say(std::string(kAfterHeading));

@@ -21,7 +21,8 @@ struct SetupConsole {
 
 // The setup for the settings file at folderSettingsPath (the user's own where the folder has none): the check's
 // changes listed per client and identity with why, asked for once per client (all taken with yes), made, and the
-// check shown again. Without ask and yes nothing is changed, and it says to run command in a terminal.
+// check shown again. Without ask and yes the changes are listed and none is made, and it says to run command in a
+// terminal or with --yes.
 int RunSetup(const std::string& folderSettingsPath, bool yes, const std::string& command, const SetupConsole& console);
 
 // Puts back what the setup for the same settings file changed: 0 when every file was put back.

@@ -29,9 +29,16 @@ constexpr std::string_view kNotSure =
     "  left alone: the setup is not sure how the client reads this file, so change it by hand as the check says: ";
 constexpr std::string_view kCannotWrite = "  cannot be changed (";
 constexpr std::string_view kCannotWriteEnd = "): ";
+constexpr std::string_view kFolderInTheWay = "  cannot be changed: a folder of that name is in the way: ";
+constexpr std::string_view kHardLinked =
+    "  left alone: this file has other names (hard links), and the setup replaces a file whole, which would part it "
+    "from them; change it by hand as the check says: ";
 constexpr std::string_view kThunderbirdRuns =
     "  Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run the setup "
     "again; nothing changed in ";
+constexpr std::string_view kThunderbirdRunsUndo =
+    "Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run "
+    "--undo-setup again; nothing put back in ";
 constexpr std::string_view kClawsRuns =
     "  Claws Mail is running with these settings (its socket answers): close Claws Mail first, then run the setup "
     "again; nothing changed in ";
@@ -39,8 +46,8 @@ constexpr std::string_view kOutlookRuns =
     "  Outlook is running, and it reads its accounts' signatures when it starts and writes them back: close Outlook "
     "first, then run the setup again; nothing changed in ";
 constexpr std::string_view kNoTerminal =
-    "The setup asks before it changes a mail client's settings: run it in a terminal, or with --yes to make every "
-    "change the check proposes: ";
+    "Nothing was changed: the setup asks before it changes a mail client's settings. To make them, run it in a "
+    "terminal, or with --yes to make every change listed above: ";
 constexpr std::string_view kNoSettings = "no settings file to set the mail clients up for: ";
 constexpr std::string_view kByHand = "    the setup cannot make this change: make it by hand as the check says";
 constexpr std::string_view kAfterHeading = "The check after the setup:";
@@ -48,6 +55,11 @@ constexpr std::string_view kAfterHeading = "The check after the setup:";
 constexpr std::string_view kNothingToUndo = "no setup to undo: there is no ";
 constexpr std::string_view kRestored = "put back as it was: ";
 constexpr std::string_view kValuesBack = "the setup's preferences taken back out of ";
+constexpr std::string_view kNoValues = "none of the setup's preferences to take out of ";
+constexpr std::string_view kBlockGone =
+    "the setup's block is no longer in user.js, so its preferences cannot be told from the user's own: left as it "
+    "is: ";
+constexpr std::string_view kCopyStays = "its copy as it was cannot be removed (";
 constexpr std::string_view kRemoved = "removed, as it was not there before: ";
 constexpr std::string_view kChangedSince = "changed since the setup, so left as it is: ";
 constexpr std::string_view kChangedSinceEnd = " (as it was before the setup: ";

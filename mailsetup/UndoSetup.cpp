@@ -2,6 +2,9 @@
 #include "mailsetup/UndoSetup.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/model/Settings.h"
 #include "mailcheck/CheckedTargets.h"
@@ -19,36 +22,86 @@
 namespace mailsetup {
 namespace {
 
-// Takes the setup's values out of Thunderbird's prefs.js again, before user.js, which names them, is put back.
-bool PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& say) {
-    platform::ErrorNumber error = platform::kNoError;
-    const std::string before = entry.backup.empty() ? "" : ReadWholeFile(entry.backup, error).value_or("");
-    const std::string userJs =
-        ReadWholeFile(platform::PathInFolder(platform::FolderOf(entry.file), "user.js"), error).value_or("");
-    const std::string back = WithPreferencesBack(now, before, BlockPreferences(userJs));
-    if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
-        say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);
-        return false;
-    }
-    if (!entry.backup.empty()) {
-        platform::RemoveFile(entry.backup);
-    }
-    say(std::string(kValuesBack) + entry.file);
-    return true;
+// What became of one file of the record.
+enum class Undone {
+    kKept,      // it stays as it is, and in the record, for a later undo
+    kBack,      // put back, its copy gone
+    kCopyLeft,  // put back, but its copy could not be removed: said, and the undo is not complete
+};
+
+// Says why the entry's file stays as it is, with the copy that holds it as it was.
+Undone LeftAsItIs(std::string_view why, const RecordEntry& entry, const Say& say) {
+    say(std::string(why) + entry.file +
+        (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));
+    return Undone::kKept;
 }
 
-// Puts one file back; false, and said why, where it stays as it is.
-bool PutBack(const RecordEntry& entry, const Say& say) {
+// The entry's file as it was, read from its copy: nothing where it was not there (kept true), or, said, where the
+// copy cannot be read (kept false).
+std::optional<std::string> Before(const RecordEntry& entry, bool& readable, const Say& say) {
+    readable = true;
+    if (entry.backup.empty()) {
+        return std::nullopt;
+    }
+    platform::ErrorNumber error = platform::kNoError;
+    std::optional<std::string> before = ReadWholeFile(entry.backup, error);
+    if (!before) {
+        say(CannotChange(entry.backup, error ? error : platform::kFileNotFound));
+        readable = false;
+    }
+    return before;
+}
+
+// The copy is the file's own backup and no longer needed; one that cannot be removed is said.
+Undone RemoveCopy(const std::string& copy, const Say& say) {
+    if (copy.empty()) {
+        return Undone::kBack;
+    }
+    const platform::ErrorNumber error = platform::RemoveFile(copy);
+    if (error == platform::kNoError) {
+        return Undone::kBack;
+    }
+    say("  " + std::string(kCopyStays) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + copy);
+    return Undone::kCopyLeft;
+}
+
+// Takes the setup's values out of Thunderbird's prefs.js again, before user.js, which names them, is put back.
+// Without the setup's block in user.js they cannot be told from the user's own, so prefs.js, its copy and its
+// line of the record stay.
+Undone PutValuesBack(const RecordEntry& entry, const std::string& now, const Say& say) {
+    platform::ErrorNumber error = platform::kNoError;
+    const std::string userJsPath = platform::PathInFolder(platform::FolderOf(entry.file), "user.js");
+    const std::string userJs = ReadWholeFile(userJsPath, error).value_or("");
+    const std::vector<mailcheck::Preference> ours = BlockPreferences(userJs);
+    if (ours.empty()) {
+        return LeftAsItIs(kBlockGone, entry, say);
+    }
+    bool readable = true;
+    const std::optional<std::string> before = Before(entry, readable, say);
+    if (!readable) {
+        return Undone::kKept;
+    }
+    const std::string back = WithPreferencesBack(now, before.value_or(""), ours);
+    if (back != now && (error = ReplaceWholeFile(entry.file, back)) != platform::kNoError) {
+        say(CannotChange(entry.file, error));
+        return Undone::kKept;
+    }
+    say((back != now ? std::string(kValuesBack) : std::string(kNoValues)) + entry.file);
+    return RemoveCopy(entry.backup, say);
+}
+
+// Puts one file back, or says why it stays as it is.
+Undone PutBack(const RecordEntry& entry, const Say& say) {
     if (IsRegistryKey(entry.file)) {
-        return PutRegistryKeyBack(entry, say);
+        return PutRegistryKeyBack(entry, say) ? Undone::kBack : Undone::kKept;
     }
     if (entry.client == mailcheck::kThunderbird && ThunderbirdProfileInUse(platform::FolderOf(entry.file))) {
-        say(std::string(kThunderbirdRuns) + platform::FolderOf(entry.file));
-        return false;
+        say(std::string(kThunderbirdRunsUndo) + platform::FolderOf(entry.file));
+        return Undone::kKept;
     }
     if (entry.client == mailcheck::kClaws && ClawsRunning(platform::FolderOf(entry.file))) {
         say(std::string(kClawsRuns) + entry.file);
-        return false;
+        return Undone::kKept;
     }
     platform::ErrorNumber error = platform::kNoError;
     const std::optional<std::string> now = ReadWholeFile(entry.file, error);
@@ -56,26 +109,20 @@ bool PutBack(const RecordEntry& entry, const Say& say) {
         return PutValuesBack(entry, now.value_or(""), say);
     }
     if (!now || ContentsMark(*now) != entry.mark) {
-        say(std::string(kChangedSince) + entry.file +
-            (entry.backup.empty() ? "" : std::string(kChangedSinceEnd) + entry.backup + ")"));
-        return false;
+        return LeftAsItIs(kChangedSince, entry, say);
     }
-    std::optional<std::string> before;
-    if (!entry.backup.empty() && !(before = ReadWholeFile(entry.backup, error))) {
-        say(std::string(kCannotWrite) + platform::ErrorText(error ? error : platform::kFileNotFound) +
-            std::string(kCannotWriteEnd) + entry.backup);
-        return false;
+    bool readable = true;
+    const std::optional<std::string> before = Before(entry, readable, say);
+    if (!readable) {
+        return Undone::kKept;
     }
     error = before ? ReplaceWholeFile(entry.file, *before) : platform::RemoveFile(entry.file);
     if (error != platform::kNoError) {
-        say(std::string(kCannotWrite) + platform::ErrorText(error) + std::string(kCannotWriteEnd) + entry.file);
-        return false;
-    }
-    if (before) {
-        platform::RemoveFile(entry.backup);
+        say(CannotChange(entry.file, error));
+        return Undone::kKept;
     }
     say((before ? std::string(kRestored) : std::string(kRemoved)) + entry.file);
-    return true;
+    return RemoveCopy(entry.backup, say);
 }
 
 }  // namespace
@@ -93,11 +140,15 @@ bool UndoSetup(const std::string& recordPath, const Say& say, const std::string&
     std::vector<RecordEntry> kept;
     bool all = true;
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
-        const bool others = !client.empty() && entry->client != client;
-        if (others || !PutBack(*entry, say)) {
+        if (!client.empty() && entry->client != client) {
             kept.insert(kept.begin(), *entry);
-            all = all && others;
+            continue;
         }
+        const Undone undone = PutBack(*entry, say);
+        if (undone == Undone::kKept) {
+            kept.insert(kept.begin(), *entry);
+        }
+        all = all && undone == Undone::kBack;
     }
     return SaveRecord(recordPath, kept) == platform::kNoError && all;
 }

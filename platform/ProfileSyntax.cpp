@@ -31,8 +31,8 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return TrimBlanks(line.substr(1, close - 1));
 }
 
-std::optional<KeyLine> SplitKeyLine(std::string_view line) {
-    std::string_view::size_type equals = line.find('=');
+std::optional<KeyLine> SplitKeyLine(std::string_view line, std::string_view delimiters) {
+    std::string_view::size_type equals = line.find_first_of(delimiters);
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }

@@ -28,8 +28,8 @@ struct KeyLine {
     bool hasValue = true;    // false: a line without "="
 };
 
-// The key and value of a line that holds "="; a line without one is no key.
-std::optional<KeyLine> SplitKeyLine(std::string_view line);
+// The key and value of a line that holds "=" (or the first of other delimiters); a line without one is no key.
+std::optional<KeyLine> SplitKeyLine(std::string_view line, std::string_view delimiters = "=");
 
 // The key of a line inside a section as the profile reader takes it: a line without "=" is a key too, without a
 // value, and where it comes first the key reads as absent.

@@ -40,6 +40,9 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 // How many names (hard links) the file at path has; 0 where there is none.
 std::uint32_t NameCountOf(const std::string& path);
+// Another running program holds the file at path as its lock: POSIX, a record lock of another process on it (which
+// ends with that process, however it ends); Windows, the file opened by another program that shares it with none.
+bool LockedByAnotherProgram(const std::string& path);
 
 // The path of the file that path names once every link on the way is followed; path itself where it names no
 // existing file. found, where given, tells whether it named one.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "converter/SigsWriter.h"
+#include "platform/LineEnds.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
 
@@ -75,6 +76,35 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"LongValueBeyondTheLineRoom", "[Files]\r\nSigs=" + std::string(5000, ' ') + "9\r\n", 2,
                    "[Files]\r\nSigs=" + std::string(5000, ' ') + "2\r\n"}),
     [](const testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
+
+// A file whose lines end in a line feed alone (a Linux editor's) gets its added lines ended so too, where the profile
+// reader takes them as lines: a line of another end would be one the settings check reports as mixed.
+struct LineEndCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+TEST(SigsUpdateLineEnds, AddedLinesEndAsTheFilesOwn) {
+    if (!platform::TextLineRules().lineFeedEndsLine) {
+        GTEST_SKIP() << "a Windows reader reads such a file as one line; the CR LF cases hold there";
+    }
+    const std::vector<LineEndCase> cases{
+        {"key added", "[Files]\nTime=30\n\n[Body]\n;\n", "[Files]\nTime=30\nSig9File=x\n\n[Body]\n;\n"},
+        {"key added after a mark", "\xEF\xBB\xBF[Files]\nTime=30\n", "\xEF\xBB\xBF[Files]\nTime=30\nSig9File=x\n"},
+        {"section named in lower case", "[files]\nTime=30\n[Body]\n", "[files]\nTime=30\nSig9File=x\n[Body]\n"},
+        {"the first of two sections", "[Files]\nTime=30\n[Files]\nCmdLine=\n",
+         "[Files]\nTime=30\nSig9File=x\n[Files]\nCmdLine=\n"},
+        {"an unended last line", "[Files]\nTime=30", "[Files]\nTime=30\nSig9File=x\n"},
+        {"no section", "[Body]\n;\nA\n;\n", "[Body]\n;\nA\n;\n[Files]\nSig9File=x\n"},
+    };
+    for (const LineEndCase& c : cases) {
+        EXPECT_EQ(converter::WithFilesKey(c.before, "Sig9File", "x"), c.after) << c.name;
+        TempDir dir;
+        dir.Write("Orvo.ini", c.after);
+        EXPECT_EQ(platform::ProfileString("Files", "Sig9File", "absent", dir.Path("Orvo.ini")), "x") << c.name;
+    }
+}
 
 // A file that cannot be read back is reported and left as it is, not emptied.
 TEST(SigsUpdateFailure, FileThatCannotBeReadBackStaysAsItWas) {

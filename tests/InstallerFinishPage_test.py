@@ -115,9 +115,14 @@ with tempfile.TemporaryDirectory(dir=prefix / 'drive_c') as scratch:
         time.sleep(2)
         check(new_signature() == utf16_hex('Orvo'), 'checked, the account takes the new outlook: set')
         check((settings / 'OrvoSetup.txt').exists(), 'checked, the setup keeps its record')
-        wine(install_dir + r'\launcher.exe', '--undo-setup', cwd=settings)
-        for window in windows_of(BOX_TITLE):
-            keys(window, 'Return')
+        # The launcher without a console shows what its undo put back in its box, which waits for its OK.
+        undo = subprocess.Popen(['wine', install_dir + r'\launcher.exe', '--undo-setup'], env=env, cwd=settings,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        box = wait_for_window(BOX_TITLE)
+        check(box is not None, 'the undo shows what it put back')
+        if box:
+            keys(box, 'Return')
+        undo.wait(timeout=60)
         check(new_signature() == utf16_hex('Old'), 'the setup the finish page made is undone')
 
         wine(installer, '/S', '/D=' + install_dir)

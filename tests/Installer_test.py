@@ -11,6 +11,7 @@ the stand-in for a virus scanner. Wine and a display come from the test run.
 """
 import os
 import pathlib
+import re
 import shutil
 import struct
 import subprocess
@@ -146,6 +147,21 @@ for name, data in (('DisplayName', 'Orvo95 2.1'), ('DisplayVersion', '2.1'), ('P
                    ('DisplayIcon', install_dir_windows + r'\rotator.exe,0'), ('UninstallString', uninstaller),
                    ('QuietUninstallString', uninstaller + ' /S'), ('InstallLocation', install_dir_windows)):
     check(values.get(name) == data, f'uninstall entry {name} is {data!r}, not {values.get(name)!r}')
+
+# The Windows page's short way, pasted into a Command Prompt: Command Prompt's own expansion of its line names the
+# folder the installer made the settings in and the launcher it installed (echoed: its && escaped, nothing run).
+page = (pathlib.Path(script).parent.parent / 'docs' / 'getting-started-windows.md').read_text(encoding='utf-8')
+short_way = re.search(r'^\*\*The short way:\*\*.*?^```bat\n(.*?)\n^```', page, re.M | re.S).group(1)
+# In a batch file, so that its quotes reach Command Prompt as they are.
+echo_batch = pathlib.Path(tempfile.mkdtemp(dir=prefix / 'drive_c')) / 'short-way.bat'
+echo_batch.write_text('@echo ' + short_way.replace('&', '^&') + '\r\n')
+echoed = wine('cmd', '/c', str(echo_batch)).stdout.strip()
+shutil.rmtree(echo_batch.parent)
+pasted = re.fullmatch(r'cd /d "([^"]+)" && "([^"]+)" --setup --yes', echoed)
+check(pasted is not None, f'the short way reads as a folder and the launcher: {echoed}')
+if pasted:
+    check((unix_path(pasted.group(1)) / 'Orvo.ini').is_file(), f'the short way runs in the settings folder: {pasted[1]}')
+    check(unix_path(pasted.group(2)) == install_dir / 'launcher.exe', f'the short way runs the installed launcher: {pasted[2]}')
 
 # The first start, as the Start menu's shortcut makes it, on a machine with the example's mail client (a stand-in
 # that ends at once; without one the launcher would rightly warn that it cannot start it): the example's

@@ -21,6 +21,8 @@
 #endif
 
 #include "engine/writing/Warning.h"
+#include "mailsetup/SetupTexts.h"
+#include "platform/PathParts.h"
 #include "support/LauncherSettings.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -354,5 +356,46 @@ TEST(LauncherStarts, AWorkingFolderTooLongIsReported) {
     }
 }
 #endif
+
+// The Windows launcher, started without a console as a shortcut or a Command Prompt starts it, shows in one box what
+// its setup did (each file changed and its copy) and what its undo did; without --yes it changes nothing and says
+// so, and how to make the changes.
+TEST(Launcher, TheSetupsBoxesSayWhatWasDoneAndHowToApply) {
+    if (platform::PathSeparator() != '\\') {
+        GTEST_SKIP() << "natively the setup writes to the terminal";
+    }
+    TempDir dir;
+    dir.Write("Orvo.ini", "[Files]\r\nMailClient=\r\nSigFile=sig.txt\r\n" + kHeader + kBody);
+    std::filesystem::create_directories(dir.Path("AppData/Thunderbird/p"));
+    dir.Write("AppData/Thunderbird/profiles.ini", "[Profile0]\r\nName=p\r\nIsRelative=1\r\nPath=p\r\n");
+    const std::string prefs =
+        "user_pref(\"mail.identity.id1.useremail\", \"ann@example.org\");\r\n"
+        "user_pref(\"mail.identity.id1.attach_signature\", false);\r\n";
+    dir.Write("AppData/Thunderbird/p/prefs.js", prefs);
+    const testing_support::Environment environment{{"APPDATA", ProgramPath(dir.Path("AppData"))}};
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        return RunProgram(ORVO_LAUNCHER, dir.Path(), environment, arguments);
+    };
+    const auto has = [](const testing_support::ProgramResult& result, const std::string& text) {
+        return result.boxes.size() == 1 && result.boxes[0].text.find(text) != std::string::npos;
+    };
+
+    const testing_support::ProgramResult listed = run({"--setup"});
+    EXPECT_TRUE(has(listed, "Thunderbird")) << testing::PrintToString(listed.boxes);
+    EXPECT_TRUE(has(listed, std::string(mailsetup::kNoTerminal))) << testing::PrintToString(listed.boxes);
+    EXPECT_TRUE(has(listed, " --setup --yes")) << testing::PrintToString(listed.boxes);
+    EXPECT_FALSE(dir.Exists("AppData/Thunderbird/p/user.js"));
+
+    const testing_support::ProgramResult made = run({"--setup", "--yes"});
+    EXPECT_TRUE(has(made, std::string(mailsetup::kChanged))) << testing::PrintToString(made.boxes);
+    EXPECT_TRUE(has(made, std::string(mailsetup::kAfterHeading))) << testing::PrintToString(made.boxes);
+    EXPECT_TRUE(dir.Exists("AppData/Thunderbird/p/user.js"));
+
+    const testing_support::ProgramResult undone = run({"--undo-setup"});
+    EXPECT_EQ(undone.exitCode, 0);
+    EXPECT_TRUE(has(undone, std::string(mailsetup::kRemoved))) << testing::PrintToString(undone.boxes);
+    EXPECT_FALSE(dir.Exists("AppData/Thunderbird/p/user.js"));
+    EXPECT_EQ(dir.Read("AppData/Thunderbird/p/prefs.js"), prefs);
+}
 
 }  // namespace

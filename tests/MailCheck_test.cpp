@@ -650,6 +650,22 @@ TEST_F(MailCheck, MuttAndNeomuttSourceARelativePathEachFromItsOwnFolder) {
     }
 }
 
+// aerc's key file reader takes ":" as well as "=" after a key's name, the first of the two in the line.
+TEST_F(MailCheck, AercKeysSpeltWithAColon) {
+    if (platform::PathSeparator() == '\\') {
+        GTEST_SKIP() << "aerc is read where it runs";
+    }
+    std::filesystem::create_directories(dir.Path("xdg/aerc"));
+    dir.Write("launcher", "");
+    dir.Write("xdg/aerc/accounts.conf", "[Work]\nsignature-cmd: cat ~/work.sig\n[Home]\nsignature-file = a:b\n");
+    const mailcheck::CheckedTargets targets = MakeTargets();
+    std::size_t findings = 0;
+    const std::string report = mailcheck::BuildReport({mailcheck::ReadAerc(dir.Path("xdg"), dir.Path("home"), targets)},
+                                                      targets, {}, false, findings);
+    EXPECT_NE(report.find("Work: the command cat ~/work.sig"), std::string::npos) << report;
+    EXPECT_NE(report.find("Home: the file a:b"), std::string::npos) << report;
+}
+
 // A mutt or aerc file longer than the check reads is said to be cut, and no change is said from what was read of
 // it: its unread rest could set the signature again.
 TEST_F(MailCheck, AFileReadInPartIsSaidAndGetsNoChange) {

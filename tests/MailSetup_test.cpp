@@ -2,12 +2,17 @@
 // them, and a change made and undone through the record and the copy beside the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "mailcheck/IniFile.h"
+#include "mailcheck/MailCheckTexts.h"
 #include "mailsetup/ApplyChanges.h"
+#include "mailsetup/EditedText.h"
 #include "mailsetup/MarkedBlock.h"
 #include "mailsetup/Md5.h"
 #include "mailsetup/RegistryFile.h"
@@ -17,6 +22,7 @@
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/ThunderbirdPrefs.h"
 #include "mailsetup/UndoSetup.h"
+#include "platform/System.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -58,6 +64,20 @@ TEST(MailSetup, BlockOfLinesOnOddFiles) {
         {"the block begun, never ended", kBegin + "\nset a=b\n", mailsetup::LineSyntax::kHashComments, std::nullopt},
         {"a comment left open", "user_pref(\"a\", 1);\n/* off\n", mailsetup::LineSyntax::kSlashComments, std::nullopt},
         {"a comment closed", "/* on */\n", mailsetup::LineSyntax::kSlashComments, "/* on */\n" + slash(block)},
+        // Thunderbird reads the block's lines as part of a statement left open, and drops them with it.
+        {"a last statement without its ;", "user_pref(\"a\", false)", mailsetup::LineSyntax::kSlashComments,
+         std::nullopt},
+        {"a last statement without its ; before a comment", "user_pref(\"a\", 1) // x\n",
+         mailsetup::LineSyntax::kSlashComments, std::nullopt},
+        {"a string left open", "user_pref(\"a\", \"x);\n", mailsetup::LineSyntax::kSlashComments, std::nullopt},
+        {"a NUL byte, where Thunderbird stops reading", std::string("user_pref(\"a\", 1);\n\0\n", 20),
+         mailsetup::LineSyntax::kSlashComments, std::nullopt},
+        {"/* and */ in strings are no comment",
+         "user_pref(\"h\", \"http://example.org/*/x\");\nuser_pref(\"q\", 'a\\'/*');\n",
+         mailsetup::LineSyntax::kSlashComments,
+         "user_pref(\"h\", \"http://example.org/*/x\");\nuser_pref(\"q\", 'a\\'/*');\n" + slash(block)},
+        {"a statement ended, then comments of each kind", "user_pref(\"a\", 1); /* x; */ // y\n# z",
+         mailsetup::LineSyntax::kSlashComments, "user_pref(\"a\", 1); /* x; */ // y\n# z\n" + slash(block)},
     };
     for (const BlockCase& c : cases) {
         EXPECT_EQ(mailsetup::WithBlockLines(c.before, lines, c.syntax), c.after) << c.name;
@@ -93,6 +113,26 @@ TEST(MailSetup, KeysOfASectionOnOddFiles) {
     for (const KeysCase& c : cases) {
         EXPECT_EQ(mailsetup::WithSectionKeys(c.before, "work", values), c.after) << c.name;
     }
+    // aerc's reader ends a key's name at the first "=" or ":": the key's one line is changed, none added.
+    const std::vector<KeysCase> aerc{
+        {"the key spelt with a colon", "[work]\nfrom = a\nsignature-cmd: cat ~/x\n",
+         "[work]\nfrom = a\nsignature-cmd: orvo95-launcher --print\n"},
+        {"a colon in a value", "[work]\nsource = maildir://a\n",
+         "[work]\nsource = maildir://a\nsignature-cmd = orvo95-launcher --print\n"},
+        {"the key twice, spelt both ways", "[work]\nsignature-cmd: a\nsignature-cmd = b\n", std::nullopt},
+    };
+    for (const KeysCase& c : aerc) {
+        EXPECT_EQ(mailsetup::WithSectionKeys(c.before, "work", values, mailcheck::kEqualsOrColon), c.after) << c.name;
+    }
+}
+
+// A settings file without [Files] is left alone: the converter's update would add the section at its end, where it
+// stands in the [Body]'s last entry.
+TEST(MailSetup, ANewTargetKeyOnlyInAFilesSection) {
+    const mailcheck::ClientChange change{mailcheck::ChangeKind::kSettingsKey, "Orvo.ini", "", {{"Sig9File", "x"}}};
+    EXPECT_EQ(mailsetup::Edited("[Header]\r\n-- \r\n;\r\n[Body]\r\n;\r\nA\r\n;\r\n", change), std::nullopt);
+    EXPECT_EQ(mailsetup::Edited("[files]\r\nSigFile=a\r\n[Body]\r\n;\r\n", change),
+              "[files]\r\nSigFile=a\r\nSig9File=x\r\n[Body]\r\n;\r\n");
 }
 
 TEST(MailSetup, ThunderbirdsPreferencesOfTheSetupGoBackToTheirLinesBefore) {
@@ -165,6 +205,82 @@ TEST(MailSetup, UndoLeavesAFileChangedSinceAndOneItCannotBeSureOf) {
     EXPECT_EQ(dir.Read(".muttrc"), changedSince);
     EXPECT_EQ(mailsetup::LoadRecord(record)->size(), 1u);
     EXPECT_EQ(said.back().rfind(mailsetup::kChangedSince, 0), 0u) << said.back();
+}
+
+// Undo says only what it did: Thunderbird's prefs.js, whose values of the setup can no longer be told once the
+// user took the block out of user.js, stays with its copy and its line of the record.
+TEST(MailSetup, UndoKeepsPrefsJsWhoseValuesItCannotTell) {
+    TempDir dir;
+    const std::string userJs = "user_pref(\"x\", 1);\n";
+    const std::string prefsBefore = "user_pref(\"mail.identity.id1.sig_file\", \"/old\");\n";
+    dir.Write("user.js", userJs);
+    dir.Write("prefs.js", prefsBefore);
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    const mailcheck::ClientChange change{
+        mailcheck::ChangeKind::kPreferences, dir.Path("user.js"), "", {{"mail.identity.id1.sig_file", "\"/new\""}}};
+    ASSERT_TRUE(mailsetup::ApplyChanges(std::string(mailcheck::kThunderbird), {change}, record, entries, say));
+    // Thunderbird ran and took the value into prefs.js; then the user took the block out by hand.
+    const std::string prefsNow = "user_pref(\"mail.identity.id1.sig_file\", \"/new\");\n";
+    dir.Write("prefs.js", prefsNow);
+    dir.Write("user.js", userJs);
+    said.clear();
+    EXPECT_FALSE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read("prefs.js"), prefsNow);
+    const std::optional<std::vector<mailsetup::RecordEntry>> kept = mailsetup::LoadRecord(record);
+    ASSERT_TRUE(kept);
+    const auto prefs = std::find_if(kept->begin(), kept->end(),
+                                    [&dir](const mailsetup::RecordEntry& e) { return e.file == dir.Path("prefs.js"); });
+    ASSERT_NE(prefs, kept->end());
+    EXPECT_EQ(dir.Read(prefs->backup.substr(dir.Path().size() + 1)), prefsBefore);
+    for (const std::string& line : said) {
+        EXPECT_EQ(line.find(mailsetup::kValuesBack), std::string::npos) << line;
+    }
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
+        return line.rfind(mailsetup::kBlockGone, 0) == 0;
+    })) << testing::PrintToString(said);
+}
+
+// The setup's true reasons: a file with other names, a folder where the record goes, a copy that cannot be removed.
+TEST(MailSetup, RefusalsSayTheirReason) {
+    TempDir dir;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    const Lines lines{{"set signature=x", "set signature="}};
+    const auto change = [&dir, &lines](const char* name) {
+        return mailcheck::ClientChange{mailcheck::ChangeKind::kRcLines, dir.Path(name), "", lines};
+    };
+    std::vector<mailsetup::RecordEntry> entries;
+
+    dir.Write(".muttrc", "set a=b\n");
+    std::filesystem::create_hard_link(dir.Path(".muttrc"), dir.Path("dotfiles-muttrc"));
+    EXPECT_FALSE(mailsetup::ApplyChanges("mutt", {change(".muttrc")}, mailsetup::RecordPath(dir.Path()), entries, say));
+    EXPECT_EQ(said.back(), std::string(mailsetup::kHardLinked) + dir.Path(".muttrc"));
+    EXPECT_EQ(platform::NameCountOf(dir.Path(".muttrc")), 2u);
+
+    std::filesystem::create_directories(dir.Path("in the way/" + std::string(mailsetup::kRecordName)));
+    dir.Write("neomuttrc", "set a=b\n");
+    EXPECT_FALSE(mailsetup::ApplyChanges("neomutt", {change("neomuttrc")},
+                                         mailsetup::RecordPath(dir.Path("in the way")), entries, say));
+    EXPECT_EQ(said.back(), std::string(mailsetup::kFolderInTheWay) + mailsetup::RecordPath(dir.Path("in the way")));
+    EXPECT_EQ(dir.Read("neomuttrc"), "set a=b\n");
+
+    // An immutable copy (chattr +i): put back, said, and the undo is not complete.
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    entries.clear();
+    ASSERT_TRUE(mailsetup::ApplyChanges("neomutt", {change("neomuttrc")}, record, entries, say));
+    const std::string copy = entries.at(0).backup;
+    if (std::system(("chattr +i '" + copy + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no chattr +i here to make a copy that cannot be removed";
+    }
+    const bool undone = mailsetup::UndoSetup(record, say);
+    std::system(("chattr -i '" + copy + "'").c_str());
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(dir.Read("neomuttrc"), "set a=b\n");
+    EXPECT_EQ(said.back().find(mailsetup::kCopyStays), 2u) << said.back();
+    EXPECT_NE(said.back().find(copy), std::string::npos) << said.back();
 }
 
 // A rotator's Undo of one client: its files back, the other clients' changes and their lines in the record kept.

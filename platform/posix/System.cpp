@@ -226,6 +226,14 @@ std::uint32_t NameCountOf(const std::string& path) {
     return stat(path.c_str(), &info) == 0 ? static_cast<std::uint32_t>(info.st_nlink) : 0;
 }
 
+bool LockedByAnotherProgram(const std::string& path) {
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return file.Get() >= 0 && fcntl(file.Get(), F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 namespace {
 
 std::string RealPath(const std::string& path) {

@@ -39,7 +39,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv,
     return {};
 }
 
-bool StandardInputIsTerminal() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR; }
+// A console the user types in: NUL is a character device too, and a shortcut's launcher reading from it would
+// take its end for every answer.
+bool StandardInputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
 
 std::string ReadStandardInputLine() {
     std::string line;

@@ -81,6 +81,11 @@ std::uint32_t NameCountOf(const std::string& path) {
     return info ? info->nNumberOfLinks : 0;
 }
 
+bool LockedByAnotherProgram(const std::string& path) {
+    ErrorNumber error = kNoError;
+    return FileExists(path) && !File::OpenForReading(path, error).IsOpen() && error == ERROR_SHARING_VIOLATION;
+}
+
 // The file's own name as Windows reports it for an open handle: every symbolic link and junction on the way is
 // followed, so that a move replaces the file the link points to and not the link itself.
 bool SameFileName(const std::string& a, const std::string& b) {

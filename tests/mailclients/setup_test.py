@@ -6,6 +6,7 @@ byte as they were."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import unittest
@@ -161,6 +162,25 @@ class Setup(mc.MailClientTest):
         self.assertIn("run it in a terminal, or with --yes", out)
         self.assertEqual(snapshot(self.home.path), before)
 
+
+    def test_the_linux_pages_short_way_pasted_right_after_the_install(self):
+        with open(os.path.join(mc.SOURCE_DIR, "docs", "getting-started-linux.md"), encoding="utf-8") as f:
+            page = f.read()
+        short_way = re.search(r"^\*\*The short way:\*\*.*?^```sh\n(.*?)^```", page, re.M | re.S).group(1)
+        # The example where the package installs it, here the source tree's; no rotator has made the folder yet.
+        short_way = short_way.replace("/usr/share/orvo95/Orvo.example.ini",
+                                      os.path.join(mc.SOURCE_DIR, "examples", "Orvo.ini"))
+        shutil.rmtree(self.home.orvo)
+        script = self.home.write("short-way.sh", short_way)
+        terminal = mc.Terminal(self, self.home, f"sh {script}")
+        mc.drive(terminal, [(r"\[y/N\] *$", ["y", "Enter"])], lambda: "[program ended]" in terminal.screen(),
+                 what="the short way")
+        screen = terminal.screen()
+        terminal.close()
+        self.assertIn("changed: ", screen)
+        self.assertNotIn("cannot use the folder", screen)
+        rc, report = mc.run_check(self.home)
+        self.assertNotIn("change:", mc.client_part(report, "aerc" if CLIENT == "aerc" else "mutt"), report)
 
     def test_a_file_longer_than_the_check_reads_is_left_alone(self):
         # Its unread rest could set the signature again: the check says no change, and the setup makes none.

@@ -4,6 +4,7 @@ signature, not all the same; while Thunderbird runs the setup is refused and cha
 "--undo-setup" the profile's user.js is byte for byte as it was."""
 
 import os
+import signal
 import unittest
 
 import mailclients as mc
@@ -96,6 +97,47 @@ class ThunderbirdSetup(tb.Thunderbird):
         second, _ = mc.text_of(mc.parse(self.compose_draft(IDENTITIES[1])))
         self.assertNotIn(mc.HEADER[1], second)
         self.assertNotIn("An old signature", second)
+
+    def test_a_lock_left_by_a_crashed_thunderbird_does_not_stop_the_setup(self):
+        self.run_launcher_recipe()
+        self.wait_for_main_window()
+        pid = self.thunderbird_pid()
+        os.kill(pid, signal.SIGKILL)
+        self.wait_until("the killed Thunderbird ended", lambda: not os.path.exists(f"/proc/{pid}"))
+        self.assertTrue(os.path.islink(os.path.join(self.profile, "lock")), "the crash left no lock to test with")
+        self.stop_programs()
+        rc, out = self.launcher("--setup", "--yes")
+        self.assertEqual(rc, 0, out)
+        self.assertNotIn("close Thunderbird first", out)
+
+    def test_user_js_read_by_thunderbirds_grammar(self):
+        # What the user's user.js ends with; whether the setup can add its block so that Thunderbird reads it.
+        cases = [
+            ("a string holding /* and */", 'user_pref("browser.startup.homepage", "http://example.org/*/x");\n', True),
+            ("a last statement without its ;", 'user_pref("mail.compose.attachment_reminder", false)', False),
+        ]
+        base = self.user_js_bytes()
+        for name, tail, sure in cases:
+            with self.subTest(name):
+                with open(self.user_js, "wb") as f:
+                    f.write(base + tail.encode())
+                before = self.user_js_bytes()
+                rc, out = self.launcher("--setup", "--yes")
+                if not sure:
+                    self.assertEqual(rc, 1, out)
+                    self.assertIn("left alone", out)
+                    self.assertEqual(self.user_js_bytes(), before)
+                    continue
+                self.assertEqual(rc, 0, out)
+                # Thunderbird read the setup's block: each identity's draft carries this folder's signature.
+                self.run_launcher_recipe()
+                self.wait_for_main_window()
+                for sender in IDENTITIES:
+                    draft = self.compose_draft(sender)
+                    self.assertIsNotNone(mc.signature_of(draft), f"{sender}: {draft}")
+                self.stop_programs()
+                rc, out = self.launcher("--undo-setup")
+                self.assertEqual(rc, 0, out)
 
 
 if __name__ == "__main__":
