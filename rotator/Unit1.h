@@ -17,6 +17,7 @@
 #include "engine/writing/SignatureWriter.h"
 #include "rotator/ThdTim.h"
 #include "rotator/TrayIcon.h"
+#include "rotator/Unit3.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
@@ -41,6 +42,7 @@ public:
     toolkit::TMenuItem* ChangeSig1;
     toolkit::TMenuItem* RunMailClient1;
     toolkit::TMenuItem* RunEditor1;
+    toolkit::TMenuItem* MailClients1;
     toolkit::TMenuItem* Randomize1;
     TThreadedTimer* ThreadedTimer1;
     TTrayIcon* TrayIcon1;
@@ -54,6 +56,7 @@ public:
     void ChangeSig1Click(toolkit::TComponent* Sender);
     void RunMail1Click(toolkit::TComponent* Sender);
     void RunEditor1Click(toolkit::TComponent* Sender);
+    void MailClients1Click(toolkit::TComponent* Sender);
     void Randomize1Click(toolkit::TComponent* Sender);
     void Timer1Timer(toolkit::TComponent* Sender);
     void Button1Click(toolkit::TComponent* Sender);
@@ -66,7 +69,10 @@ private:
 
     // Made by FormCreate, once the settings are known.
     std::unique_ptr<engine::SignatureWriter> writer_;
+    std::string settingsPath_;
     commands::MailClientCommand mailClient_;
+    // Made at its first showing and owned by the application from then on.
+    TForm3* mailClients_ = nullptr;
 };
 
 }  // namespace rotator

@@ -15,11 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "mailsetup/SetupTexts.h"
 #include "orvo/Version.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/win32/BoxReader.h"
 #include "support/win32/ProgramDriver.h"
+#include "support/win32/ThunderbirdProfile.h"
 #include "toolkit/win32/Handles.h"
 
 namespace {
@@ -40,7 +42,17 @@ const std::string kMailClient = "MailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIEN
 
 // The items of the tray icon's menu by the presses of the down key that reach them; the separator after Exit takes
 // none.
-enum MenuItem : int { kHelp = 1, kAbout, kExit, kViewSigs, kChangeSig, kRunMailClient, kRunEditor, kAuto };
+enum MenuItem : int {
+    kHelp = 1,
+    kAbout,
+    kExit,
+    kViewSigs,
+    kChangeSig,
+    kRunMailClient,
+    kRunEditor,
+    kMailClients,
+    kAuto
+};
 
 constexpr int kEntries = 40;
 
@@ -567,6 +579,98 @@ TEST_F(Rotator, RotatorAndLaunchersAtOnceLeaveOneWholeSignature) {
         }
         rotator_->EndProcess();
     }
+}
+
+// The mail clients' window as its boxes show it: the rows of findings and undos, the last step's outcome and the
+// whole check, in the order they are laid out under the intro.
+struct MailClientsShown {
+    std::vector<std::string> rows;
+    std::string outcome;
+    std::string report;
+    std::vector<std::string> buttons;
+    bool operator==(const MailClientsShown&) const = default;
+};
+
+MailClientsShown ReadMailClients(HWND window) {
+    std::vector<std::string> boxes = ChildTexts(window, "Edit");
+    MailClientsShown shown;
+    if (boxes.size() < 3) {
+        return shown;
+    }
+    shown.report = boxes.back();
+    shown.outcome = boxes[boxes.size() - 2];
+    shown.rows.assign(boxes.begin() + 1, boxes.end() - 2);
+    shown.buttons = ChildTexts(window, "Button");
+    return shown;
+}
+
+// The text after prefix on the line of text that begins with it; empty where no line does.
+std::string LineAfter(const std::string& text, const std::string& prefix) {
+    const std::size_t at = text.find(prefix);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = at + prefix.size();
+    return text.substr(start, text.find("\r\n", start) - start);
+}
+
+// Thunderbird's identity, found by the check from the tray's menu: its Apply makes the change that the launcher's
+// --setup --yes makes, byte for byte, the check shown afterwards has no finding for it, and Undo puts the profile
+// back as it was.
+TEST_F(Rotator, MailClientsApplyMakesTheSetupsChangeAndUndoPutsItBack) {
+    testing_support::WriteThunderbirdProfile(dir_);
+    const std::string prefs = dir_.Read(testing_support::kThunderbirdPrefs);
+    const std::string checking(mailsetup::kChecking);
+    const std::string apply(mailsetup::kApplyButton);
+    ASSERT_TRUE(Start("SigFile=" + dir_.Path("signature.txt") + "\r\nAuto=0\r\n", {{"APPDATA", dir_.Path()}}));
+    ASSERT_TRUE(Choose(*rotator_, kMailClients));
+    HWND window = rotator_->WaitForWindow("TForm3");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(StateOf(window).caption, std::string(mailsetup::kWindowCaption));
+    MailClientsShown shown;
+    // The window lays its rows out afresh after each check, and a read from here may meet it half laid: what
+    // it shows is read once it holds still, with its last control, Close, made.
+    const auto checked = [&] {
+        const MailClientsShown before = ReadMailClients(window);
+        std::this_thread::sleep_for(200ms);
+        shown = ReadMailClients(window);
+        return shown == before && !shown.report.empty() && shown.report != checking && !shown.buttons.empty() &&
+               shown.buttons.back() == mailsetup::kCloseButton;
+    };
+    ASSERT_TRUE(WaitUntil(checked));
+    ASSERT_EQ(shown.rows.size(), 1u) << shown.report;
+    EXPECT_NE(shown.rows[0].find("Thunderbird"), std::string::npos) << shown.rows[0];
+    EXPECT_NE(shown.rows[0].find("ann@example.org"), std::string::npos) << shown.rows[0];
+    EXPECT_EQ(shown.buttons, (std::vector<std::string>{apply, std::string(mailsetup::kCloseButton)}));
+    // The row's change is the one the whole check proposes.
+    const std::string change = LineAfter(shown.rows[0], std::string(mailsetup::kItemChange));
+    ASSERT_FALSE(change.empty()) << shown.rows[0];
+    EXPECT_NE(shown.report.find(change), std::string::npos) << shown.report;
+
+    rotator_->PressButton(window, apply);
+    ASSERT_TRUE(WaitUntil([&] { return checked() && !shown.outcome.empty(); }));
+    ASSERT_TRUE(dir_.Exists(testing_support::kThunderbirdUserJs)) << shown.outcome;
+    const std::string applied = dir_.Read(testing_support::kThunderbirdUserJs);
+    EXPECT_NE(shown.outcome.find("user.js (not there before)"), std::string::npos) << shown.outcome;
+    EXPECT_EQ(shown.report.find(change), std::string::npos) << shown.report;
+    for (const std::string& row : shown.rows) {
+        EXPECT_EQ(row.find("ann@example.org"), std::string::npos) << row;
+    }
+    EXPECT_EQ(shown.buttons,
+              (std::vector<std::string>{std::string(mailsetup::kUndoButton), std::string(mailsetup::kCloseButton)}));
+    EXPECT_EQ(dir_.Read(testing_support::kThunderbirdPrefs), prefs);
+
+    rotator_->PressButton(window, std::string(mailsetup::kUndoButton));
+    ASSERT_TRUE(WaitUntil([&] { return checked() && shown.buttons.front() == apply; })) << shown.outcome;
+    EXPECT_FALSE(dir_.Exists(testing_support::kThunderbirdUserJs)) << shown.outcome;
+    EXPECT_EQ(dir_.Read(testing_support::kThunderbirdPrefs), prefs);
+    EXPECT_FALSE(dir_.Exists(std::string(mailsetup::kRecordName))) << shown.outcome;
+    EXPECT_NE(shown.report.find(change), std::string::npos) << shown.report;
+
+    rotator_->PressButton(window, std::string(mailsetup::kCloseButton));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, 5s));
+    testing_support::RunProgram(ORVO_LAUNCHER, dir_.Path(), {{"APPDATA", dir_.Path()}}, {"--setup", "--yes"});
+    EXPECT_EQ(dir_.Read(testing_support::kThunderbirdUserJs), applied);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/win32/ProcessStart.h"
+#include "support/win32/ThunderbirdProfile.h"
 #include "support/win32/UserRegistry.h"
 
 namespace {
@@ -228,22 +229,11 @@ TEST_F(OutlookSetup, NothingChangesWhileOutlookRuns) {
     EXPECT_NE(Exported(), before) << Said(made);
 }
 
-// A Thunderbird profile as Thunderbird for Windows lays it out in %APPDATA%: profiles.ini naming the profile's folder
-// with a forward slash, its prefs.js holding an identity with a signature file of its own.
 class ThunderbirdSetup : public WindowsSetup {
 protected:
-    ThunderbirdSetup() {
-        std::filesystem::create_directories(dir.Path("Thunderbird\\Profiles\\ann.default"));
-        dir.Write("Thunderbird\\profiles.ini",
-                  "[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile0]\r\nName=default\r\nIsRelative=1\r\n"
-                  "Path=Profiles/ann.default\r\nDefault=1\r\n");
-        dir.Write(kPrefs,
-                  "// Mozilla User Preferences\r\n\r\nuser_pref(\"mail.identity.id1.useremail\", "
-                  "\"ann@example.org\");\r\nuser_pref(\"mail.identity.id1.attach_signature\", true);\r\n"
-                  "user_pref(\"mail.identity.id1.sig_file\", \"C:\\\\old.txt\");\r\n");
-    }
-    const std::string kPrefs = "Thunderbird\\Profiles\\ann.default\\prefs.js";
-    const std::string kUserJs = "Thunderbird\\Profiles\\ann.default\\user.js";
+    ThunderbirdSetup() { testing_support::WriteThunderbirdProfile(dir); }
+    const std::string kPrefs = testing_support::kThunderbirdPrefs;
+    const std::string kUserJs = testing_support::kThunderbirdUserJs;
 };
 
 TEST_F(ThunderbirdSetup, TheProfilesUserJsMadeAndTakenAwayAgain) {
