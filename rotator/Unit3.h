@@ -48,9 +48,9 @@ private:
     bool reviewed_ = false;  // review_ holds a check made, not the empty one of a window not yet checked
     bool busy_ = false;
     std::unique_ptr<TReviewThread> reviewThread_;  // the last one, until the next begins
-    std::vector<toolkit::TControl*> laid_;  // owned by the form as its components; deleted before each laying
-    std::vector<toolkit::TButton*> apply_;  // the Apply button of review_.items[i], or none where it has none
-    std::vector<toolkit::TButton*> undo_;   // the Undo button of review_.undoable[i]
+    std::vector<toolkit::TControl*> laid_;         // owned by the form as its components; deleted before each laying
+    std::vector<toolkit::TButton*> apply_;         // the Apply button of review_.items[i], or none where it has none
+    std::vector<toolkit::TButton*> undo_;          // the Undo button of review_.undoable[i]
     toolkit::TMemo* report_ = nullptr;
 };
 
