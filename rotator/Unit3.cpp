@@ -141,8 +141,8 @@ void TForm3::Lay(const std::string& outcome) {
     if (reviewed_) {
         for (const mailsetup::SetupItem& item : review_.items) {
             const bool applies = item.byHand.empty() && review_.problem.empty();
-            apply_.push_back(AddRow(ItemText(item), mailsetup::kApplyButton, applies ? &TForm3::ApplyClick : nullptr,
-                                    top));
+            apply_.push_back(
+                AddRow(ItemText(item), mailsetup::kApplyButton, applies ? &TForm3::ApplyClick : nullptr, top));
         }
         if (review_.items.empty() && review_.problem.empty()) {
             AddRow(std::string(mailsetup::kNothingToApply), {}, nullptr, top);
