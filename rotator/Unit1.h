@@ -2,13 +2,13 @@
 //
 // Why the rotator's names read as they do: the program is laid out the way a form designer lays one out, and it
 // keeps the names such a designer gives, which the documentation and the tests use too. A form's unit is numbered
-// (`Unit1` the main window, `Unit2` the viewer) and so is its class (`TForm1`, `TForm2`); a component is named
-// after its kind and a number (`PopupMenu1`, `ThreadedTimer1`, `TrayIcon1`) and a handler after its component and
-// event (`Timer1Timer`, `ViewSigs1Click`). A designer keeps a component's name when its caption changes, so the menu
-// item captioned "Auto" is `Randomize1`, after what it switches: the rotation of a random signature on the timer.
-// `ThdTim` is the unit of the threaded timer component `TThreadedTimer` and its worker `TTimerThread`: a unit is
-// named by its file, as short as the file's name, not by the classes it holds.
-// Everything around these names follows the toolkit's and the engine's own conventions.
+// (`Unit1` the main window, `Unit2` the viewer, `Unit3` the mail clients' window) and so is its class (`TForm1`,
+// `TForm2`); a component is named after its kind and a number (`PopupMenu1`, `ThreadedTimer1`, `TrayIcon1`) and a
+// handler after its component and event (`Timer1Timer`, `ViewSigs1Click`). A designer keeps a component's name when its
+// caption changes, so the menu item captioned "Auto" is `Randomize1`, after what it switches: the rotation of a random
+// signature on the timer. `ThdTim` is the unit of the threaded timer component `TThreadedTimer` and its worker
+// `TTimerThread`: a unit is named by its file, as short as the file's name, not by the classes it holds. Everything
+// around these names follows the toolkit's and the engine's own conventions.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include "rotator/Unit3.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "commands/RotatorCommands.h"
 #include "mailsetup/SetupTexts.h"
@@ -178,22 +179,29 @@ void TForm3::Lay(const std::string& outcome) {
     }
 }
 
-void TForm3::ApplyClick(TComponent* Sender) {
-    const auto at = std::find(apply_.begin(), apply_.end(), Sender);
-    if (busy_ || at == apply_.end()) {
-        return;
+// The place among buttons of the one pressed; none while a check runs, when the buttons wait.
+std::optional<std::size_t> TForm3::Pressed(const std::vector<TButton*>& buttons, TComponent* Sender) const {
+    const auto at = std::find(buttons.begin(), buttons.end(), Sender);
+    if (busy_ || at == buttons.end()) {
+        return std::nullopt;
     }
-    Run([before = review_, item = review_.items[static_cast<std::size_t>(at - apply_.begin())]](
-            const mailsetup::Say& say) { mailsetup::ApplyItem(before, item, say); });
+    return static_cast<std::size_t>(at - buttons.begin());
+}
+
+void TForm3::ApplyClick(TComponent* Sender) {
+    if (const std::optional<std::size_t> at = Pressed(apply_, Sender)) {
+        Run([before = review_, item = review_.items[*at]](const mailsetup::Say& say) {
+            mailsetup::ApplyItem(before, item, say);
+        });
+    }
 }
 
 void TForm3::UndoClick(TComponent* Sender) {
-    const auto at = std::find(undo_.begin(), undo_.end(), Sender);
-    if (busy_ || at == undo_.end()) {
-        return;
+    if (const std::optional<std::size_t> at = Pressed(undo_, Sender)) {
+        Run([before = review_, undo = review_.undoable[*at]](const mailsetup::Say& say) {
+            mailsetup::UndoItem(before, undo, say);
+        });
     }
-    Run([before = review_, undo = review_.undoable[static_cast<std::size_t>(at - undo_.begin())]](
-            const mailsetup::Say& say) { mailsetup::UndoItem(before, undo, say); });
 }
 
 }  // namespace rotator

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ private:
     void ShowReview(const ReviewOutcome& outcome);
     // The rows of the review, the last step's outcome, the whole check and Close, made afresh below the intro.
     void Lay(const std::string& outcome);
-    // A finding or an undo at top, with its button where it has one; the top of the next row.
+    // A finding or an undo at top, with its button where it has one; top moves on to the next row.
     toolkit::TButton* AddRow(const std::string& text, std::string_view caption,
                              void (TForm3::*handler)(toolkit::TComponent*), std::int32_t& top);
     template <typename Control>
@@ -39,6 +40,8 @@ private:
         laid_.push_back(control);
         return control;
     }
+    std::optional<std::size_t> Pressed(const std::vector<toolkit::TButton*>& buttons,
+                                       toolkit::TComponent* Sender) const;
     void ApplyClick(toolkit::TComponent* Sender);
     void UndoClick(toolkit::TComponent* Sender);
 
