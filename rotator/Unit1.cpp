@@ -3,6 +3,7 @@
 
 #include "engine/model/Messages.h"
 #include "engine/writing/Warning.h"
+#include "mailsetup/SetupTexts.h"
 #include "platform/PathParts.h"
 #include "platform/System.h"
 #include "rotator/ProgramValues.h"
@@ -62,6 +63,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, MainDescription()) {
     ChangeSig1 = AddItem(kChangeSigItem, &TForm1::ChangeSig1Click);
     RunMailClient1 = AddItem(kRunMailClientItem, &TForm1::RunMail1Click);
     RunEditor1 = AddItem(kRunEditorItem, &TForm1::RunEditor1Click);
+    MailClients1 = AddItem(mailsetup::kMailClientsItem, &TForm1::MailClients1Click);
     Randomize1 = AddItem(kAutoItem, &TForm1::Randomize1Click);
     PopupMenu = PopupMenu1;
 
@@ -122,6 +124,7 @@ void TForm1::FormCreate(TComponent* /*Sender*/) {
     }
     StartDirectory = start.startDirectory;
     Settings = start.settings;
+    settingsPath_ = start.settingsPath;
     ThreadedTimer1->SetEnabled(start.autoRotation);
     Randomize1->SetChecked(ThreadedTimer1->Enabled());
     // After a reported failure the message loop ends; the command in progress finishes first.
@@ -174,6 +177,18 @@ void TForm1::RunMail1Click(TComponent* /*Sender*/) {
 void TForm1::RunEditor1Click(TComponent* /*Sender*/) {
     platform::StartProgram(std::string(kEditor), "");
     Close();
+}
+
+void TForm1::MailClients1Click(TComponent* /*Sender*/) {
+    if (mailClients_ == nullptr) {
+        mailClients_ = new TForm3(Application, settingsPath_, mailsetup::LauncherBeside(Application->ExeName()));
+    }
+    // Chosen again while it is open, the window comes to the front: its modal loop is already under way below.
+    if (mailClients_->Visible()) {
+        mailClients_->Show();
+        return;
+    }
+    mailClients_->ShowModal();
 }
 
 void TForm1::Randomize1Click(TComponent* /*Sender*/) {

@@ -2,13 +2,13 @@
 //
 // Why the rotator's names read as they do: the program is laid out the way a form designer lays one out, and it
 // keeps the names such a designer gives, which the documentation and the tests use too. A form's unit is numbered
-// (`Unit1` the main window, `Unit2` the viewer) and so is its class (`TForm1`, `TForm2`); a component is named
-// after its kind and a number (`PopupMenu1`, `ThreadedTimer1`, `TrayIcon1`) and a handler after its component and
-// event (`Timer1Timer`, `ViewSigs1Click`). A designer keeps a component's name when its caption changes, so the menu
-// item captioned "Auto" is `Randomize1`, after what it switches: the rotation of a random signature on the timer.
-// `ThdTim` is the unit of the threaded timer component `TThreadedTimer` and its worker `TTimerThread`: a unit is
-// named by its file, as short as the file's name, not by the classes it holds.
-// Everything around these names follows the toolkit's and the engine's own conventions.
+// (`Unit1` the main window, `Unit2` the viewer, `Unit3` the mail clients' window) and so is its class (`TForm1`,
+// `TForm2`); a component is named after its kind and a number (`PopupMenu1`, `ThreadedTimer1`, `TrayIcon1`) and a
+// handler after its component and event (`Timer1Timer`, `ViewSigs1Click`). A designer keeps a component's name when its
+// caption changes, so the menu item captioned "Auto" is `Randomize1`, after what it switches: the rotation of a random
+// signature on the timer. `ThdTim` is the unit of the threaded timer component `TThreadedTimer` and its worker
+// `TTimerThread`: a unit is named by its file, as short as the file's name, not by the classes it holds. Everything
+// around these names follows the toolkit's and the engine's own conventions.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "engine/writing/SignatureWriter.h"
 #include "rotator/ThdTim.h"
 #include "rotator/TrayIcon.h"
+#include "rotator/Unit3.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
@@ -41,6 +42,7 @@ public:
     toolkit::TMenuItem* ChangeSig1;
     toolkit::TMenuItem* RunMailClient1;
     toolkit::TMenuItem* RunEditor1;
+    toolkit::TMenuItem* MailClients1;
     toolkit::TMenuItem* Randomize1;
     TThreadedTimer* ThreadedTimer1;
     TTrayIcon* TrayIcon1;
@@ -54,6 +56,7 @@ public:
     void ChangeSig1Click(toolkit::TComponent* Sender);
     void RunMail1Click(toolkit::TComponent* Sender);
     void RunEditor1Click(toolkit::TComponent* Sender);
+    void MailClients1Click(toolkit::TComponent* Sender);
     void Randomize1Click(toolkit::TComponent* Sender);
     void Timer1Timer(toolkit::TComponent* Sender);
     void Button1Click(toolkit::TComponent* Sender);
@@ -66,7 +69,10 @@ private:
 
     // Made by FormCreate, once the settings are known.
     std::unique_ptr<engine::SignatureWriter> writer_;
+    std::string settingsPath_;
     commands::MailClientCommand mailClient_;
+    // Made at its first showing and owned by the application from then on.
+    TForm3* mailClients_ = nullptr;
 };
 
 }  // namespace rotator

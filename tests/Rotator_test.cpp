@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -15,11 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "mailsetup/SetupTexts.h"
 #include "orvo/Version.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/win32/BoxReader.h"
+#include "support/win32/OutlookProfile.h"
 #include "support/win32/ProgramDriver.h"
+#include "support/win32/ThunderbirdProfile.h"
 #include "toolkit/win32/Handles.h"
 
 namespace {
@@ -40,7 +44,17 @@ const std::string kMailClient = "MailClient=" + ProgramPath(ORVO_FAKE_MAIL_CLIEN
 
 // The items of the tray icon's menu by the presses of the down key that reach them; the separator after Exit takes
 // none.
-enum MenuItem : int { kHelp = 1, kAbout, kExit, kViewSigs, kChangeSig, kRunMailClient, kRunEditor, kAuto };
+enum MenuItem : int {
+    kHelp = 1,
+    kAbout,
+    kExit,
+    kViewSigs,
+    kChangeSig,
+    kRunMailClient,
+    kRunEditor,
+    kMailClients,
+    kAuto
+};
 
 constexpr int kEntries = 40;
 
@@ -569,4 +583,187 @@ TEST_F(Rotator, RotatorAndLaunchersAtOnceLeaveOneWholeSignature) {
     }
 }
 
+// The mail clients' window as its boxes show it: the rows of findings and undos, the last step's outcome and the
+// whole check, in the order they are laid out under the intro.
+struct MailClientsShown {
+    std::vector<std::string> rows;
+    std::string outcome;
+    std::string report;
+    std::vector<std::string> buttons;
+    bool operator==(const MailClientsShown&) const = default;
+};
+
+MailClientsShown ReadMailClients(HWND window) {
+    std::vector<std::string> boxes = ChildTexts(window, "Edit");
+    MailClientsShown shown;
+    if (boxes.size() < 3) {
+        return shown;
+    }
+    shown.report = boxes.back();
+    shown.outcome = boxes[boxes.size() - 2];
+    shown.rows.assign(boxes.begin() + 1, boxes.end() - 2);
+    shown.buttons = ChildTexts(window, "Button");
+    return shown;
+}
+
+// The text after prefix on the line of text that begins with it; empty where no line does.
+std::string LineAfter(const std::string& text, const std::string& prefix) {
+    const std::size_t at = text.find(prefix);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = at + prefix.size();
+    return text.substr(start, text.find("\r\n", start) - start);
+}
+
+// The rotator in a folder that is also its %APPDATA%, with its mail clients' window opened from the tray's menu.
+class MailClientsWindow : public Rotator {
+protected:
+    void Open() {
+        ASSERT_TRUE(Start("SigFile=" + dir_.Path("signature.txt") + "\r\nAuto=0\r\n", {{"APPDATA", dir_.Path()}}));
+        ASSERT_TRUE(Choose(*rotator_, kMailClients));
+        window_ = rotator_->WaitForWindow("TForm3");
+        ASSERT_NE(window_, nullptr);
+        EXPECT_EQ(StateOf(window_).caption, std::string(mailsetup::kWindowCaption));
+    }
+
+    // What the window shows once a check is done and shown and done holds of it. The window lays its rows out
+    // afresh after each check, and a read from here may meet it half laid: it is read once it holds still, with
+    // its last control, Close, made.
+    MailClientsShown Checked(const std::function<bool(const MailClientsShown& shown)>& done) const {
+        MailClientsShown shown;
+        EXPECT_TRUE(WaitUntil([&] {
+            const MailClientsShown before = ReadMailClients(window_);
+            std::this_thread::sleep_for(200ms);
+            shown = ReadMailClients(window_);
+            return shown == before && !shown.report.empty() && shown.report != mailsetup::kChecking &&
+                   !shown.buttons.empty() && shown.buttons.back() == mailsetup::kCloseButton && done(shown);
+        })) << shown.report;
+        return shown;
+    }
+
+    // The Apply of the finding whose row tells of account: the button on the same line as the row's box.
+    void PressApplyOf(const std::string& account) const {
+        std::vector<HWND> boxes = testing_support::Controls(window_, "Edit");
+        for (HWND box : boxes) {
+            if (testing_support::WindowText(box).find(account) == std::string::npos || box == boxes.back()) {
+                continue;
+            }
+            const LONG top = StateOf(box).place.top;
+            for (HWND button : testing_support::Controls(window_, "Button")) {
+                if (StateOf(button).place.top == top && testing_support::WindowText(button) == kApply) {
+                    PostMessageW(button, BM_CLICK, 0, 0);
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no Apply for " << account;
+    }
+
+    void Close() const {
+        rotator_->PressButton(window_, std::string(mailsetup::kCloseButton));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window_); }, 5s));
+    }
+
+    testing_support::ProgramResult Launcher(const std::vector<std::string>& arguments) const {
+        return testing_support::RunProgram(ORVO_LAUNCHER, dir_.Path(), {{"APPDATA", dir_.Path()}}, arguments);
+    }
+
+    static bool AnyRowTellsOf(const MailClientsShown& shown, const std::string& text) {
+        return std::any_of(shown.rows.begin(), shown.rows.end(),
+                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    }
+
+    const std::string kApply{mailsetup::kApplyButton};
+    const std::string kUndo{mailsetup::kUndoButton};
+    HWND window_ = nullptr;
+};
+
+// Thunderbird's identity: its Apply makes the change that the launcher's --setup --yes makes, byte for byte, the
+// check shown afterwards has no finding for it, and Undo puts the profile back as it was.
+TEST_F(MailClientsWindow, ThunderbirdApplyMakesTheSetupsChangeAndUndoPutsItBack) {
+    testing_support::WriteThunderbirdProfile(dir_);
+    const std::string prefs = dir_.Read(testing_support::kThunderbirdPrefs);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    MailClientsShown shown = Checked([](const MailClientsShown&) { return true; });
+    ASSERT_EQ(shown.rows.size(), 1u) << shown.report;
+    EXPECT_NE(shown.rows[0].find("Thunderbird"), std::string::npos) << shown.rows[0];
+    EXPECT_NE(shown.rows[0].find("ann@example.org"), std::string::npos) << shown.rows[0];
+    EXPECT_EQ(shown.buttons, (std::vector<std::string>{kApply, std::string(mailsetup::kCloseButton)}));
+    // The row's change is the one the whole check proposes.
+    const std::string change = LineAfter(shown.rows[0], std::string(mailsetup::kItemChange));
+    ASSERT_FALSE(change.empty()) << shown.rows[0];
+    EXPECT_NE(shown.report.find(change), std::string::npos) << shown.report;
+
+    PressApplyOf("ann@example.org");
+    shown = Checked([](const MailClientsShown& now) { return !now.outcome.empty(); });
+    ASSERT_TRUE(dir_.Exists(testing_support::kThunderbirdUserJs)) << shown.outcome;
+    const std::string applied = dir_.Read(testing_support::kThunderbirdUserJs);
+    EXPECT_NE(shown.outcome.find("user.js (not there before)"), std::string::npos) << shown.outcome;
+    EXPECT_EQ(shown.report.find(change), std::string::npos) << shown.report;
+    EXPECT_FALSE(AnyRowTellsOf(shown, "ann@example.org")) << shown.report;
+    EXPECT_EQ(shown.buttons, (std::vector<std::string>{kUndo, std::string(mailsetup::kCloseButton)}));
+    EXPECT_EQ(dir_.Read(testing_support::kThunderbirdPrefs), prefs);
+
+    rotator_->PressButton(window_, kUndo);
+    shown = Checked([&](const MailClientsShown& now) { return now.buttons.front() == kApply; });
+    EXPECT_FALSE(dir_.Exists(testing_support::kThunderbirdUserJs)) << shown.outcome;
+    EXPECT_EQ(dir_.Read(testing_support::kThunderbirdPrefs), prefs);
+    EXPECT_FALSE(dir_.Exists(std::string(mailsetup::kRecordName))) << shown.outcome;
+    EXPECT_NE(shown.report.find(change), std::string::npos) << shown.report;
+
+    Close();
+    Launcher({"--setup", "--yes"});
+    EXPECT_EQ(dir_.Read(testing_support::kThunderbirdUserJs), applied);
+}
+
+// Outlook's account, for new mail: its Apply adds the outlook: target to Orvo.ini and points that account's new
+// mail at it, as the launcher's --setup --yes does (read back with Wine's reg export), the account's replies and the
+// other account left for their own Apply; the check shown afterwards has no finding for it, and Undo puts every
+// value and Orvo.ini back byte for byte.
+TEST_F(MailClientsWindow, OutlookApplyMakesTheSetupsChangeAndUndoPutsItBack) {
+    const testing_support::OutlookAccounts accounts(dir_);
+    const std::string before = testing_support::ExportedOffice(dir_);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::string settingsBefore = dir_.Read("Orvo.ini");
+    const std::string annNewMail = "ann@example.org (new mail)";
+    const std::string annReplies = "ann@example.org (replies and forwards)";
+    MailClientsShown shown = Checked([](const MailClientsShown&) { return true; });
+    EXPECT_TRUE(AnyRowTellsOf(shown, annNewMail)) << shown.report;
+    EXPECT_TRUE(AnyRowTellsOf(shown, annReplies)) << shown.report;
+    EXPECT_TRUE(AnyRowTellsOf(shown, "bob@example.org")) << shown.report;
+
+    PressApplyOf(annNewMail);
+    shown = Checked([](const MailClientsShown& now) { return !now.outcome.empty(); });
+    const std::string applied = testing_support::ExportedOffice(dir_);
+    EXPECT_EQ(testing_support::ExportedValue(applied, "00000002", "New Signature"),
+              testing_support::Utf16Bytes(testing_support::kOrvoBinary))
+        << shown.outcome;
+    for (const auto& [account, name] : {std::pair{"00000002", "Reply-Forward Signature"},
+                                        {"00000003", "New Signature"},
+                                        {"00000003", "Reply-Forward Signature"}}) {
+        EXPECT_EQ(testing_support::ExportedValue(applied, account, name),
+                  testing_support::ExportedValue(before, account, name))
+            << account << " " << name;
+    }
+    EXPECT_NE(dir_.Read("Orvo.ini").find("Sig3File=outlook:Orvo\r\n"), std::string::npos);
+    EXPECT_FALSE(AnyRowTellsOf(shown, annNewMail)) << shown.report;
+    EXPECT_TRUE(AnyRowTellsOf(shown, annReplies)) << shown.report;
+    EXPECT_TRUE(AnyRowTellsOf(shown, "bob@example.org")) << shown.report;
+    EXPECT_NE(std::find(shown.buttons.begin(), shown.buttons.end(), kUndo), shown.buttons.end());
+
+    rotator_->PressButton(window_, kUndo);
+    shown = Checked([&](const MailClientsShown& now) {
+        return std::find(now.buttons.begin(), now.buttons.end(), kUndo) == now.buttons.end();
+    });
+    EXPECT_EQ(testing_support::ExportedOffice(dir_), before) << shown.outcome;
+    EXPECT_EQ(dir_.Read("Orvo.ini"), settingsBefore) << shown.outcome;
+    EXPECT_TRUE(AnyRowTellsOf(shown, annNewMail)) << shown.report;
+
+    // The launcher's --setup --yes makes the same value for that account.
+    Close();
+    Launcher({"--setup", "--yes"});
+    EXPECT_EQ(testing_support::ExportedValue(testing_support::ExportedOffice(dir_), "00000002", "New Signature"),
+              testing_support::ExportedValue(applied, "00000002", "New Signature"));
+}
 }  // namespace

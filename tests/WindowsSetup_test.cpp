@@ -14,7 +14,9 @@
 #include "support/OtherPrograms.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
+#include "support/win32/OutlookProfile.h"
 #include "support/win32/ProcessStart.h"
+#include "support/win32/ThunderbirdProfile.h"
 #include "support/win32/UserRegistry.h"
 
 namespace {
@@ -22,10 +24,8 @@ namespace {
 using testing_support::RunProgram;
 using testing_support::TempDir;
 
-constexpr const wchar_t* kOffice = L"Software\\Microsoft\\Office\\16.0";
-const std::string kAccounts =
-    "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Outlook\\Profiles\\Outlook\\"
-    "9375CFF0413111d3B88A00104B2A6676\\";
+using testing_support::kOrvoBinary;
+const std::string& kAccounts = testing_support::kOutlookAccounts;
 
 // A settings folder of the test's own, which is also the launcher's %APPDATA%.
 class WindowsSetup : public testing::Test {
@@ -75,87 +75,20 @@ private:
 
 class OutlookSetup : public WindowsSetup {
 protected:
-    OutlookSetup() {
-        // A folder of the test's own as the Signatures folder, named by its full path as a roaming profile's is,
-        // so that the programs and the check both write and look there.
-        std::filesystem::create_directories(dir.Path("Signatures"));
-        const std::wstring signatures = std::filesystem::path(dir.Path("Signatures")).wstring();
-        Set(std::wstring(kOffice) + L"\\Common\\General", L"Signatures", REG_SZ, signatures.c_str(),
-            (signatures.size() + 1) * sizeof(wchar_t));
-        const std::wstring accounts =
-            std::wstring(kOffice) + L"\\Outlook\\Profiles\\Outlook\\9375CFF0413111d3B88A00104B2A6676\\";
-        // Outlook's own layout: names as UTF-16 bytes with their closing zero in binary values; an account with no
-        // signature for replies has no such value. The second account's text value is one an older script left.
-        Binary(accounts + L"00000002", L"Account Name", L"ann@example.org");
-        Binary(accounts + L"00000002", L"New Signature", L"Old");
-        Binary(accounts + L"00000003", L"Account Name", L"bob@example.org");
-        Set(accounts + L"00000003", L"New Signature", REG_SZ, L"Plain", sizeof L"Plain");
-        Binary(accounts + L"00000003", L"Reply-Forward Signature", L"Old");
-        const DWORD off = 1;
-        Set(std::wstring(kOffice) + L"\\Outlook\\Setup", L"DisableRoamingSignaturesTemporaryToggle", REG_DWORD, &off,
-            sizeof off);
-    }
-    ~OutlookSetup() override { RegDeleteTreeW(HKEY_CURRENT_USER, kOffice); }
+    testing_support::OutlookAccounts accounts_{dir};
 
-    static void Binary(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
-        testing_support::SetOutlookBinary(key, name, text);
+    static DWORD Reg(const std::string& arguments) { return testing_support::RunReg(arguments); }
+    std::string Exported() const { return testing_support::ExportedOffice(dir); }
+    static std::string ExportedValue(const std::string& exported, const std::string& account, const std::string& name) {
+        return testing_support::ExportedValue(exported, account, name);
     }
-    static void Set(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, std::size_t size) {
-        testing_support::SetUserValue(key, name, type, data, size);
-    }
-
-    // Runs Wine's reg.exe with arguments until it ends; its exit code.
-    static DWORD Reg(const std::string& arguments) {
-        wchar_t system[MAX_PATH];
-        GetSystemDirectoryW(system, MAX_PATH);
-        const std::string reg = std::filesystem::path(system).string() + "\\reg.exe";
-        const testing_support::ChildProcess process(reg, arguments);
-        return process.WaitForExit(std::chrono::seconds(30)).value_or(~0u);
-    }
-
-    // Office's whole key as Wine's reg export writes it (UTF-16, as regedit's files are).
-    std::string Exported() const {
-        const std::string file = dir.Path("export.reg");
-        EXPECT_EQ(Reg("export \"HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\" \"" + file + "\" /y"), 0u);
-        return dir.Read("export.reg");
-    }
-
-    // The UTF-16 bytes of an exported line "NAME"=DATA under the account's key; empty where there is none.
-    std::string ExportedValue(const std::string& exported, const std::string& account, const std::string& name) const {
-        const std::string wide = Wide("[" + kAccounts + account + "]\r\n");
-        const std::size_t section = exported.find(wide);
-        if (section == std::string::npos) {
-            return "";
-        }
-        const std::size_t end = exported.find(Wide("\r\n\r\n"), section);
-        const std::string body = exported.substr(section, end - section);
-        const std::size_t at = body.find(Wide("\r\n\"" + name + "\"="));
-        if (at == std::string::npos) {
-            return "";
-        }
-        const std::size_t start = at + Wide("\r\n\"" + name + "\"=").size();
-        const std::size_t stop = body.find(Wide("\r\n"), start);
-        return body.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-    }
-
-    // ASCII text as the UTF-16 little-endian bytes of an exported file.
-    static std::string Wide(const std::string& text) {
-        std::string wide;
-        for (const char c : text) {
-            wide += c;
-            wide += '\0';
-        }
-        return wide;
-    }
+    static std::string Wide(const std::string& text) { return testing_support::Utf16Bytes(text); }
 };
 
 // The settings file with the new target, put in [Files] after its last key.
 std::string WithTarget(std::string settings) {
     return settings.insert(settings.find("[Header]"), "Sig3File=outlook:Orvo\r\n");
 }
-
-// The binary value "Orvo" as Wine's export spells it: the name's UTF-16 bytes and their closing zero.
-const std::string kOrvoBinary = "hex:4f,00,72,00,76,00,6f,00,00,00";
 
 TEST_F(OutlookSetup, EveryAccountTakesTheNewTargetAndUndoPutsEveryValueBack) {
     const std::string before = Exported();
@@ -228,22 +161,11 @@ TEST_F(OutlookSetup, NothingChangesWhileOutlookRuns) {
     EXPECT_NE(Exported(), before) << Said(made);
 }
 
-// A Thunderbird profile as Thunderbird for Windows lays it out in %APPDATA%: profiles.ini naming the profile's folder
-// with a forward slash, its prefs.js holding an identity with a signature file of its own.
 class ThunderbirdSetup : public WindowsSetup {
 protected:
-    ThunderbirdSetup() {
-        std::filesystem::create_directories(dir.Path("Thunderbird\\Profiles\\ann.default"));
-        dir.Write("Thunderbird\\profiles.ini",
-                  "[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile0]\r\nName=default\r\nIsRelative=1\r\n"
-                  "Path=Profiles/ann.default\r\nDefault=1\r\n");
-        dir.Write(kPrefs,
-                  "// Mozilla User Preferences\r\n\r\nuser_pref(\"mail.identity.id1.useremail\", "
-                  "\"ann@example.org\");\r\nuser_pref(\"mail.identity.id1.attach_signature\", true);\r\n"
-                  "user_pref(\"mail.identity.id1.sig_file\", \"C:\\\\old.txt\");\r\n");
-    }
-    const std::string kPrefs = "Thunderbird\\Profiles\\ann.default\\prefs.js";
-    const std::string kUserJs = "Thunderbird\\Profiles\\ann.default\\user.js";
+    ThunderbirdSetup() { testing_support::WriteThunderbirdProfile(dir); }
+    const std::string kPrefs = testing_support::kThunderbirdPrefs;
+    const std::string kUserJs = testing_support::kThunderbirdUserJs;
 };
 
 TEST_F(ThunderbirdSetup, TheProfilesUserJsMadeAndTakenAwayAgain) {

@@ -55,6 +55,11 @@ public:
     // of another dpi); a graphic control takes the new dpi when it is next drawn.
     virtual void Rescale();
 
+    // Whether the child window takes the mouse and the keyboard; a graphic control has none to change.
+    void SetEnabled(bool enabled);
+    // Gives the child window the keyboard focus.
+    void SetFocus();
+
 protected:
     // Makes the child window of a windowed control, in tab order after those made before it.
     void CreateChild(const char* className, const std::string& text, std::uint32_t style, std::uint32_t exStyle,
@@ -67,11 +72,16 @@ private:
     std::unique_ptr<Child> child_;
 };
 
+enum TLabelAccessKey : std::uint8_t {
+    akNone,     // an ampersand in the caption shows as it is
+    akNextBox,  // an ampersand marks the access key, which takes the keyboard to the control made after the label
+};
+
 class TLabel : public TControl {
 public:
     // A label in the form's font, or in font where one is given.
     TLabel(TForm* form, const std::string& name, TBounds bounds, const std::string& caption,
-           const TFont* font = nullptr);
+           const TFont* font = nullptr, TLabelAccessKey accessKey = akNone);
     THandle Colours(THandle deviceContext) override;
     void Rescale() override;
 
@@ -81,6 +91,7 @@ private:
 
     std::string caption_;
     TColor colour_;
+    TLabelAccessKey accessKey_;
 };
 
 enum TBevelShape : std::uint8_t { bsFrame, bsBottomLine };

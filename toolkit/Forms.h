@@ -76,6 +76,8 @@ public:
     void MoveTo(std::int32_t left, std::int32_t top);
     // Left = (screen width - width) / 2 and top likewise, each at least 0.
     void CenterOnScreen();
+    // Gives the window a new inner height, in pixels at 96 dpi as the description's; kept at a change of dpi.
+    void SetClientHeight(std::int32_t pixelsAt96Dpi);
 
     bool Visible() const;
     void Show();

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The Linux rotator end to end, driven as a desktop drives it: through its StatusNotifierItem and dbusmenu on a
 private session bus, or through an XEmbed tray on the X display, with its windows read and answered there."""
+import fcntl
 import os
 import queue
 import shutil
@@ -512,8 +513,11 @@ class MailClientsTest(RotatorTest):
                  b'user_pref("mail.identity.id1.sig_file", "/home/ann/old.sig");\n')
         self.put_in_home(desktop, '.thunderbird/p/prefs.js', prefs)
         profile = os.path.join(desktop.home, '.thunderbird', 'p')
-        # As Thunderbird on Linux marks a profile it runs with.
+        # As Thunderbird on Linux marks a profile it runs with: the lock link, and a record lock held on .parentlock.
         os.symlink('127.0.0.1:+4242', os.path.join(profile, 'lock'))
+        parentlock = open(os.path.join(profile, '.parentlock'), 'wb')
+        self.addCleanup(parentlock.close)
+        fcntl.lockf(parentlock, fcntl.LOCK_EX)
         item = self.started_item(desktop)
         item.click(self.ITEM)
         window = desktop.visible_window(self.TITLE)
@@ -523,11 +527,12 @@ class MailClientsTest(RotatorTest):
         self.assertEqual(self.box(desktop, window, 'alt+l'),
                          'Thunderbird is running with this profile (its lock is there): close Thunderbird first, then '
                          f'run the setup again; nothing changed in {profile}')
-        self.assertEqual(sorted(os.listdir(profile)), ['lock', 'prefs.js'])
+        self.assertEqual(sorted(os.listdir(profile)), ['.parentlock', 'lock', 'prefs.js'])
         self.assertEqual(self.home_file(desktop, '.thunderbird/p/prefs.js'), prefs)
         self.assertFalse(os.path.exists(desktop.path('OrvoSetup.txt')))
 
         # Thunderbird closed: the same button makes the change.
+        parentlock.close()
         os.remove(os.path.join(profile, 'lock'))
         self.press_first_button(desktop, window)
         after = self.box(desktop, window, 'alt+c', other_than=before)

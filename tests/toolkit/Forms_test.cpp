@@ -64,6 +64,30 @@ TEST_F(ToolkitTest, AFormMovedToAScreenOfAnotherDpiLaysItselfOutAgainAtThatDpi) 
     delete form;
 }
 
+// A form given a new height after it was made (a window that lays out rows it learns of later) keeps it when it is
+// laid out again at another dpi, and its width stays the description's.
+TEST_F(ToolkitTest, ANewClientHeightHoldsAtEveryDpi) {
+    toolkit::TFormDescription description;
+    description.ClassName = "TGrowingForm";
+    description.ClientWidth = 200;
+    description.ClientHeight = 100;
+    auto* form = new toolkit::TForm(&application, description);
+    HWND window = reinterpret_cast<HWND>(form->Handle());
+    const int startDpi = form->Scale(96);
+    form->SetClientHeight(260);
+    for (int dpi : {startDpi, 192, 144, startDpi}) {
+        if (dpi != form->Scale(96)) {
+            RECT suggested{30, 40, 500, 400};
+            SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        }
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, MulDiv(200, dpi, 96)) << dpi;
+        EXPECT_EQ(client.bottom, MulDiv(260, dpi, 96)) << dpi;
+    }
+    delete form;
+}
+
 // Captions and texts in UTF-8 reach their windows whole, letters outside the ANSI code page included: the forms, their
 // controls and the text boxes are Unicode windows.
 TEST_F(ToolkitTest, CaptionsAndTextsKeepEveryLetter) {

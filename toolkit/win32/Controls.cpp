@@ -89,9 +89,26 @@ void TControl::Rescale() {
                  form_->Scale(bounds_.Width), form_->Scale(bounds_.Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-TLabel::TLabel(TForm* form, const std::string& name, TBounds bounds, const std::string& caption, const TFont* font)
-    : TControl(form, name, bounds), caption_(caption), colour_(font ? font->Color : form->Font().Color) {
-    CreateChild("STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, font);
+void TControl::SetEnabled(bool enabled) {
+    if (child_) {
+        EnableWindow(child_->window, enabled ? TRUE : FALSE);
+    }
+}
+
+void TControl::SetFocus() {
+    if (child_) {
+        ::SetFocus(child_->window);
+    }
+}
+
+TLabel::TLabel(TForm* form, const std::string& name, TBounds bounds, const std::string& caption, const TFont* font,
+               TLabelAccessKey accessKey)
+    : TControl(form, name, bounds),
+      caption_(caption),
+      colour_(font ? font->Color : form->Font().Color),
+      accessKey_(accessKey) {
+    // A static control's access key moves the focus to the next control in tab order, as a dialog's does.
+    CreateChild("STATIC", caption, SS_LEFT | (accessKey == akNextBox ? 0 : SS_NOPREFIX), 0, font);
     FitCaption();
 }
 
@@ -107,7 +124,8 @@ void TLabel::FitCaption() {
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
     RECT text{};
-    DrawTextW(dc, platform::Widen(caption_).c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, platform::Widen(caption_).c_str(), -1, &text,
+              DT_CALCRECT | DT_SINGLELINE | (accessKey_ == akNextBox ? 0 : DT_NOPREFIX));
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     RECT designed;

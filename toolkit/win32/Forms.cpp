@@ -89,10 +89,7 @@ public:
         const int windowDpi = WindowDpi(handle_);
         if (windowDpi != dpi_) {
             dpi_ = windowDpi;
-            RECT scaled{0, 0, Scale(description.ClientWidth), Scale(description.ClientHeight)};
-            AdjustWindowRectEx(&scaled, StyleOf(description), FALSE, ExtendedStyleOf(description));
-            SetWindowPos(handle_, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Resize(description);
         }
     }
     Window(const Window&) = delete;
@@ -100,6 +97,15 @@ public:
     ~Window() { DestroyLinkedWindow(handle_); }
 
     HWND Handle() const { return handle_; }
+
+    // The outer size for the description's inner one at the window's dpi.
+    void Resize(const TFormDescription& description) {
+        RECT frame{0, 0, Scale(description.ClientWidth), Scale(description.ClientHeight)};
+        AdjustWindowRectEx(&frame, StyleOf(description), FALSE, ExtendedStyleOf(description));
+        SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     std::int32_t Scale(std::int32_t pixels) const { return MulDiv(pixels, dpi_, 96); }
 
     std::intptr_t OnMessage(THandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -263,6 +269,11 @@ std::int32_t TForm::Width() const {
 std::int32_t TForm::Height() const {
     RECT place = WindowPlace(window_->Handle());
     return place.bottom - place.top;
+}
+
+void TForm::SetClientHeight(std::int32_t pixelsAt96Dpi) {
+    description_.ClientHeight = pixelsAt96Dpi;
+    window_->Resize(description_);
 }
 
 void TForm::MoveTo(std::int32_t left, std::int32_t top) {
