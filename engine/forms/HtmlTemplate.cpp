@@ -181,7 +181,7 @@ void AppendUrlEscaped(std::string& url, char c) {
 
 }  // namespace
 
-TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf) {
+TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf, bool declareUtf8) {
     if (IsNotText(templateHtml)) {
         return {{}, TemplateProblem::kNotText};
     }
@@ -237,6 +237,13 @@ TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& 
                 std::fill(removed.begin() + static_cast<std::ptrdiff_t>(source.begin),
                           removed.begin() + static_cast<std::ptrdiff_t>(source.end), true);
             }
+        }
+    }
+    if (declareUtf8) {
+        for (const AttributeValue& charset : scan.charsets) {
+            inserted[charset.begin].push_back({"utf-8"});
+            std::fill(removed.begin() + static_cast<std::ptrdiff_t>(charset.begin),
+                      removed.begin() + static_cast<std::ptrdiff_t>(charset.end), true);
         }
     }
     TemplatePlan plan;

@@ -52,8 +52,9 @@ struct TemplatePlan {
 // The address a relative image address of a template is written as; null: as the template has it.
 using ImageAddressing = std::function<std::string(std::string_view address)>;
 
-// The plan of FillTemplate for templateHtml, each relative src attribute's value written as addressOf gives it.
-TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf);
+// The plan of FillTemplate for templateHtml, each relative src attribute's value written as addressOf gives it;
+// declareUtf8: each charset its <meta> elements declare named utf-8, as InUtf8 names them.
+TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf, bool declareUtf8 = false);
 
 // The template of plan filled with header and entry, both read in decoding, as FillTemplate fills it, written
 // through out; false where reading a text failed.
