@@ -377,7 +377,7 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     // body's start to the last of them.
     const bool counted = !selection_.Active() && settings_.Sigs < 0;
     std::map<std::uint64_t, std::optional<std::string>> texts;  // none: too long to hold
-    std::uint64_t passed = 0;  // comment lines of the body passed
+    std::uint64_t passed = 0;                                   // comment lines of the body passed
     for (const std::uint64_t number : Distinct(entries, UINT64_MAX)) {
         if (counted && passed > 0) {
             passed = 0;
