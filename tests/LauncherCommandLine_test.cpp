@@ -313,6 +313,36 @@ TEST(NewerTargets, ReadBackByTheirReadersGiveTheTextsLetterForLetter) {
               std::vector<std::string>{Lines(kHeaderShown, kEntryShown)});
 }
 
+// An entry longer than the writer holds, read again from the settings file for each form, gives the same letters.
+TEST(NewerTargets, ReadBackByTheirReadersGiveALongEntryLetterForLetter) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.Path("sigs").c_str(), 0755), 0);
+    std::string lines, shown;
+    for (int line = 0; line < 3000; ++line) {
+        lines += kEntryShown + " " + std::to_string(line) + "\r\n";
+        shown += (shown.empty() ? "" : "\n") + kEntryShown + " " + std::to_string(line);
+    }
+    std::string settings = NewerSettings("SigFile=\r\nSig3File=sig.htm\r\nSig4File=outlook:" + dir.Path("sigs") +
+                                         "/Mine\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n");
+    settings.replace(settings.find(kEntryShown), kEntryShown.size() + 2, lines);
+    dir.Write("Orvo.ini", settings);
+    ASSERT_EQ(RunLauncher({}, dir.Path()).exitCode, 0);
+    using testing_support::ReadSignature;
+    for (const char* html : {"sig.htm", "sigs/Mine.htm"}) {
+        EXPECT_EQ(ReadSignature("html", dir.Path(html)).at(2), shown) << html;
+    }
+    EXPECT_EQ(ReadSignature("rtf", dir.Path("sigs/Mine.rtf")),
+              std::vector<std::string>{kHeaderShown + "\n" + shown + "\n"});
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "utf-16"),
+              std::vector<std::string>{testing_support::Written(kHeaderShown + "\r\n" + lines)});
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sig5.txt"), "utf-16"),
+              std::vector<std::string>{testing_support::Written(kHeaderShown + "\r\n" + lines)});
+    const Streams printed = RunLauncher({"--print", "--target", "3"}, dir.Path());
+    EXPECT_EQ(printed.exitCode, 0);
+    dir.Write("printed.htm", printed.out);
+    EXPECT_EQ(ReadSignature("html", dir.Path("printed.htm")), (std::vector<std::string>{"utf-8", kHeaderShown, shown}));
+}
+
 struct CharsetCase {
     const char* name;
     const char* keys;
