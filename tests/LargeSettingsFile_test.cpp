@@ -173,7 +173,9 @@ TEST_P(LongDrawnText, FinishesOnEveryPathWithTheWholeSignature) {
     {
         std::ofstream out(dir.Path("Orvo.ini"), std::ios::binary);
         out << "[Files]\r\nMailClient=/bin/true\r\nSigFile=sig1.txt\r\nSig3File=sig3.htm\r\n"
-               "Sig4File=outlook:" << dir.Path() << "/Mine\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n"
+               "Sig4File=outlook:"
+            << dir.Path()
+            << "/Mine\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n"
                "[Header]\r\n-- \r\n";
         std::string block;
         for (std::uint64_t i = 0; i < 1024; ++i) block += line;
