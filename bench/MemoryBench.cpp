@@ -85,7 +85,13 @@ std::string ExampleWith(const std::vector<std::string>& keys) {
 std::uint64_t Write(const std::string& path, const Size& size, const std::vector<std::string>& keys) {
     std::vector<std::string> all{"MailClient=" + std::string(kMailClient),
                                  "SigFile=" + std::string(kSignatureFileName)};
-    all.insert(all.end(), keys.begin(), keys.end());
+    // An Outlook target names its folder in full.
+    for (std::string key : keys) {
+        if (const std::string::size_type at = key.find("{folder}"); at != std::string::npos) {
+            key.replace(at, 8, std::filesystem::path(path).parent_path().string());
+        }
+        all.push_back(key);
+    }
     if (size.content == Content::kEntries) return GenerateApart(path, all, size.entries);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (size.content == Content::kExample) {
@@ -180,10 +186,13 @@ int Main(bool smallest, bool emptyLines, const std::vector<std::string>& launche
         {"text path --print (no Draw)", {}, {"--print"}},
         {"Sig3File text write", {"Sig3File=s3.txt"}, {}, Sizes::kDrawnText},
         {"Sig3File HTML write", {"Sig3File=s3.html"}, {}, Sizes::kDrawnText},
-        {"Sig3File Outlook write", {"Sig3File=outlook:./Orvo"}, {}, Sizes::kDrawnText},
+        {"Sig3File Outlook write", {"Sig3File=outlook:{folder}/Orvo"}, {}, Sizes::kDrawnText},
         {"Sig3Charset=utf-16 write", {"Sig3File=s3.txt", "Sig3Charset=utf-16"}, {}, Sizes::kDrawnText},
         {"--print --html", {}, {"--print", "--html"}, Sizes::kDrawnText},
-        {"--print --target 3 (Outlook)", {"Sig3File=outlook:./Orvo"}, {"--print", "--target", "3"}, Sizes::kDrawnText},
+        {"--print --target 3 (Outlook)",
+         {"Sig3File=outlook:{folder}/Orvo"},
+         {"--print", "--target", "3"},
+         Sizes::kDrawnText},
         {"--check, SigCharset=ansi", {"SigCharset=ansi"}, {"--check"}, Sizes::kLetters},
     };
     constexpr std::uint64_t kSmallText = 1'000'000;
