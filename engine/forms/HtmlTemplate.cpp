@@ -305,23 +305,6 @@ std::vector<std::string> RelativeImages(std::string_view templateHtml) {
     return images;
 }
 
-std::string InUtf8(std::string_view html) {
-    std::string declared;
-    std::size_t copied = 0;
-    for (const AttributeValue& charset : ScanTemplate(html).charsets) {
-        declared.append(html.substr(copied, charset.begin - copied));
-        declared += "utf-8";
-        copied = charset.end;
-    }
-    declared.append(html.substr(copied));
-    std::string utf8;
-    utf8.reserve(declared.size());
-    for (const char32_t letter : LettersOf(declared)) {
-        AppendUtf8(utf8, letter);
-    }
-    return utf8;
-}
-
 std::string UrlEscaped(std::string_view text) {
     std::string url;
     for (const char c : text) {
