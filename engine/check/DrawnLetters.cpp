@@ -69,11 +69,11 @@ void LetterSet::Merge(const LetterSet& other) {
     both.insert(both.end(), other.first_.begin(), other.first_.end());
     std::sort(both.begin(), both.end());
     first_.clear();
-    for (const auto& [place, letter] : both) {
+    for (const std::pair<Place, char32_t>& one : both) {
         const bool named =
-            std::any_of(first_.begin(), first_.end(), [letter](const auto& kept) { return kept.second == letter; });
+            std::any_of(first_.begin(), first_.end(), [&one](const auto& kept) { return kept.second == one.second; });
         if (!named && first_.size() < kLettersNamed) {
-            first_.emplace_back(place, letter);
+            first_.push_back(one);
         }
     }
 }
