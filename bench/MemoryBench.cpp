@@ -1,5 +1,7 @@
 // Peak memory and time of the native launcher's paths that read the whole settings file (the check, the weighted
-// draw) and of the text path beside them, over the example and generated files up to 100 MB. Several launchers
+// draw) and of the text path beside them, over the example and generated files up to 100 MB; and of the newer
+// targets' forms and the printed HTML over a drawn header or entry of up to 100 MB, and of the charset check over
+// every letter of Unicode. Several launchers
 // given are run in interleaved turns, each row's runs alike for all.
 #include <cstdio>
 #include <filesystem>
@@ -25,18 +27,33 @@ constexpr int kRunsSmallest = 2;
 
 // kLongEntries: entries of 5 lines, each a finding of the check; kBadWeights: Draw=Weighted and entries whose
 // weight is not understood, each a finding too.
-enum class Content { kExample, kEntries, kEmptyLines, kLongEntries, kBadWeights };
+// kLongHeader, kLongEntry: that many bytes of short lines in the header or in the one entry; kEveryLetter: every
+// letter of Unicode once, 20 to an entry.
+enum class Content {
+    kExample,
+    kEntries,
+    kEmptyLines,
+    kLongEntries,
+    kBadWeights,
+    kLongHeader,
+    kLongEntry,
+    kEveryLetter
+};
 
 struct Size {
     Content content;
-    std::uint32_t entries = 0;  // of kEntries
-    std::uint64_t emptyLineBytes = 0;
+    std::uint32_t entries = 0;         // of kEntries
+    std::uint64_t emptyLineBytes = 0;  // of kEmptyLines, kLongHeader, kLongEntry
 };
+
+// Which files a path is measured on: those of many entries, those of one long drawn text, those of many letters.
+enum class Sizes { kFile, kDrawnText, kLetters };
 
 struct Path {
     const char* name;
     std::vector<std::string> keys;  // [Files] lines beside MailClient and SigFile
     std::vector<std::string> args;  // after the launcher
+    Sizes sizes = Sizes::kFile;
 };
 
 std::string Describe(const Size& size) {
@@ -46,6 +63,9 @@ std::string Describe(const Size& size) {
     if (size.content == Content::kBadWeights) {
         return std::to_string(size.entries) + " entries \"; weight=lots\", Draw=Weighted";
     }
+    if (size.content == Content::kLongHeader) return std::to_string(size.emptyLineBytes / 1000000) + " MB header";
+    if (size.content == Content::kLongEntry) return std::to_string(size.emptyLineBytes / 1000000) + " MB entry";
+    if (size.content == Content::kEveryLetter) return "every letter once";
     return std::to_string(size.emptyLineBytes / 1000000) + " MB of empty lines";
 }
 
@@ -65,7 +85,13 @@ std::string ExampleWith(const std::vector<std::string>& keys) {
 std::uint64_t Write(const std::string& path, const Size& size, const std::vector<std::string>& keys) {
     std::vector<std::string> all{"MailClient=" + std::string(kMailClient),
                                  "SigFile=" + std::string(kSignatureFileName)};
-    all.insert(all.end(), keys.begin(), keys.end());
+    // An Outlook target names its folder in full.
+    for (std::string key : keys) {
+        if (const std::string::size_type at = key.find("{folder}"); at != std::string::npos) {
+            key.replace(at, 8, std::filesystem::path(path).parent_path().string());
+        }
+        all.push_back(key);
+    }
     if (size.content == Content::kEntries) return GenerateApart(path, all, size.entries);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (size.content == Content::kExample) {
@@ -80,6 +106,41 @@ std::uint64_t Write(const std::string& path, const Size& size, const std::vector
         const std::string entry = weights ? "; weight=lots\r\nOne line\r\n" : ";\r\n1\r\n2\r\n3\r\n4\r\n5\r\n";
         for (std::uint32_t n = 0; n < size.entries; ++n) out << entry;
         out << ";\r\n";
+    } else if (size.content == Content::kLongHeader || size.content == Content::kLongEntry) {
+        const bool entry = size.content == Content::kLongEntry;
+        std::string head = "[Files]\r\n";
+        for (const std::string& key : all) head += key + "\r\n";
+        out << head << "[Header]\r\n-- \r\n" << (entry ? ";\r\n[Body]\r\n;\r\n" : "");
+        const std::string line = "Ann Example <ann@example.org> http://example.org/ text & <b>\r\n";
+        std::string block;
+        while (block.size() < (1u << 20)) block += line;
+        for (std::uint64_t written = 0; written < size.emptyLineBytes; written += block.size()) out << block;
+        out << (entry ? ";\r\n" : ";\r\n[Body]\r\n;\r\nEntry one\r\n;\r\nEntry two\r\n;\r\n");
+    } else if (size.content == Content::kEveryLetter) {
+        std::string head = "[Files]\r\n";
+        for (const std::string& key : all) head += key + "\r\n";
+        out << head << "[Header]\r\n-- \r\n;\r\n[Body]\r\n";
+        std::string entry;
+        int inEntry = 0;
+        for (char32_t letter = 0xA0; letter < 0x110000; ++letter) {
+            if (letter >= 0xD800 && letter < 0xE000) continue;
+            const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
+            if (letter < 0x800) {
+                entry += {byte(0xC0 | (letter >> 6)), byte(0x80 | (letter & 0x3F))};
+            } else if (letter < 0x10000) {
+                entry +=
+                    {byte(0xE0 | (letter >> 12)), byte(0x80 | ((letter >> 6) & 0x3F)), byte(0x80 | (letter & 0x3F))};
+            } else {
+                entry += {byte(0xF0 | (letter >> 18)), byte(0x80 | ((letter >> 12) & 0x3F)),
+                          byte(0x80 | ((letter >> 6) & 0x3F)), byte(0x80 | (letter & 0x3F))};
+            }
+            if (++inEntry == 20) {
+                out << ";\r\n" << entry << "\r\n";
+                entry.clear();
+                inEntry = 0;
+            }
+        }
+        out << ";\r\n" << entry << "\r\n;\r\n";
     } else {
         const std::string block(1 << 20, '\n');
         std::string crlf;
@@ -123,7 +184,24 @@ int Main(bool smallest, bool emptyLines, const std::vector<std::string>& launche
         {"--check", {}, {"--check"}},
         {"Draw=Weighted --print", {"Draw=Weighted"}, {"--print"}},
         {"text path --print (no Draw)", {}, {"--print"}},
+        {"Sig3File text write", {"Sig3File=s3.txt"}, {}, Sizes::kDrawnText},
+        {"Sig3File HTML write", {"Sig3File=s3.html"}, {}, Sizes::kDrawnText},
+        {"Sig3File Outlook write", {"Sig3File=outlook:{folder}/Orvo"}, {}, Sizes::kDrawnText},
+        {"Sig3Charset=utf-16 write", {"Sig3File=s3.txt", "Sig3Charset=utf-16"}, {}, Sizes::kDrawnText},
+        {"--print --html", {}, {"--print", "--html"}, Sizes::kDrawnText},
+        {"--print --target 3 (Outlook)",
+         {"Sig3File=outlook:{folder}/Orvo"},
+         {"--print", "--target", "3"},
+         Sizes::kDrawnText},
+        {"--check, SigCharset=ansi", {"SigCharset=ansi"}, {"--check"}, Sizes::kLetters},
     };
+    constexpr std::uint64_t kSmallText = 1'000'000;
+    constexpr std::uint64_t kLargeText = 100'000'000;
+    const std::vector<Size> drawnTexts{{Content::kExample},
+                                       {Content::kLongHeader, 0, smallest ? kSmallText : kLargeText},
+                                       {Content::kLongEntry, 0, kSmallText},
+                                       {Content::kLongEntry, 0, smallest ? kSmallText : kLargeText}};
+    const std::vector<Size> letters{{Content::kExample}, {Content::kEveryLetter}};
     const std::vector<Size> sizes = smallest ? std::vector<Size>{{Content::kExample},
                                                                  {Content::kEntries, 1000},
                                                                  {Content::kEmptyLines, 0, 1000000},
@@ -150,7 +228,10 @@ int Main(bool smallest, bool emptyLines, const std::vector<std::string>& launche
     std::printf("\n");
     for (const Path& path : paths) {
         std::vector<long> examplePeak(launchers.size(), 0), largest(launchers.size(), 0);
-        for (const Size& size : measured) {
+        const std::vector<Size>& sizesOfPath = path.sizes == Sizes::kDrawnText ? drawnTexts
+                                               : path.sizes == Sizes::kLetters ? letters
+                                                                               : measured;
+        for (const Size& size : sizesOfPath) {
             testing_support::TempDir folder;
             const std::uint64_t bytes = Write(folder.Path("Orvo.ini"), size, path.keys);
             const bool large = bytes > 20'000'000;

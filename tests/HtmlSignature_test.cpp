@@ -238,22 +238,6 @@ TEST(HtmlText, LeavesOutTheControlLettersBeyondAscii) {
                                                                                    "e"});
 }
 
-// A filled template in UTF-8, whichever way its <meta> declared its charset.
-TEST(HtmlTemplate, InUtf8DeclaresUtf8WhereverTheTemplateDeclaredItsCharset) {
-    for (const std::string meta : {"<meta charset=windows-1252>", "<meta charset = ' Windows-1252 '>",
-                                   "<meta http-equiv=Content-Type content='text/html;charset=\"windows-1252\"'>",
-                                   "<META CONTENT=\"text/html; CHARSET=windows-1252\" http-equiv=content-type>"}) {
-        TempDir dir;
-        dir.Write("sig.htm", engine::InUtf8("<html><head>" + meta +
-                                            "</head><body><p>Gr\xFC\xDF"
-                                            "e</p></body></html>"));
-        EXPECT_EQ(ReadSignature("html", dir.Path("sig.htm")), (std::vector<std::string>{"utf-8",
-                                                                                        "Gr\xC3\xBC\xC3\x9F"
-                                                                                        "e"}))
-            << meta;
-    }
-}
-
 struct ProblemCase {
     const char* name;
     std::string html;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -153,5 +154,62 @@ TEST(LargeSettingsFile, TheCheckFinishesOnEveryLetterForACharsetThatLosesThem) {
     ASSERT_NE(loses, std::string::npos) << check.output.substr(0, 400);
     EXPECT_NE(check.output.find(" more\n", loses), std::string::npos) << check.output.substr(loses, 2000);
 }
+
+// 100 MB of drawn text, all in the header or all in the one entry, through every form of the newer targets and
+// the printed HTML: each finishes within the address-space bound, with the whole signature.
+struct DrawnTextCase {
+    const char* name;
+    bool inEntry;
+    std::vector<std::string> arguments;
+    const char* ending;  // of the printed signature; none: the targets are written
+};
+
+class LongDrawnText : public testing::TestWithParam<DrawnTextCase> {};
+
+TEST_P(LongDrawnText, FinishesOnEveryPathWithTheWholeSignature) {
+    TempDir dir;
+    const std::string line = "Ann Example <ann@example.org> http://example.org/ text & <b> \xC3\xA4\r\n";
+    const std::uint64_t lines = kFileBytes / line.size();
+    {
+        std::ofstream out(dir.Path("Orvo.ini"), std::ios::binary);
+        out << "[Files]\r\nMailClient=/bin/true\r\nSigFile=sig1.txt\r\nSig3File=sig3.htm\r\n"
+               "Sig4File=outlook:"
+            << dir.Path()
+            << "/Mine\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n"
+               "[Header]\r\n-- \r\n";
+        std::string block;
+        for (std::uint64_t i = 0; i < 1024; ++i) block += line;
+        if (GetParam().inEntry) out << ";\r\n[Body]\r\n;\r\n";
+        for (std::uint64_t i = 0; i < lines / 1024; ++i) out << block;
+        out << (GetParam().inEntry ? ";\r\n" : ";\r\n[Body]\r\n;\r\nEntry\r\n;\r\n");
+    }
+    const Finished run = RunBounded(dir, GetParam().arguments);
+    ASSERT_TRUE(run.inTime);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::uint64_t whole = 4 + (line.size() - 1) * (lines / 1024 * 1024) + (GetParam().inEntry ? 0 : 6);
+    if (GetParam().ending) {
+        EXPECT_GT(run.output.size(), whole);
+        EXPECT_TRUE(run.output.ends_with(GetParam().ending)) << run.output.substr(run.output.size() - 200);
+        return;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir.Path("sig1.txt")), whole);
+    // Each line's a-umlaut is two bytes in UTF-8, one letter in UTF-16 and in the ANSI code page.
+    const std::uint64_t letters = whole - lines / 1024 * 1024;
+    EXPECT_EQ(std::filesystem::file_size(dir.Path("sig5.txt")), 2 * letters + 2);
+    EXPECT_EQ(std::filesystem::file_size(dir.Path("Mine.txt")), letters);
+    for (const char* file : {"sig3.htm", "Mine.htm", "Mine.rtf"}) {
+        std::ifstream in(dir.Path(file), std::ios::binary | std::ios::ate);
+        EXPECT_GT(static_cast<std::uint64_t>(in.tellg()), whole) << file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LongDrawnText,
+    testing::Values(DrawnTextCase{"HeaderWritten", false, {}, nullptr},
+                    DrawnTextCase{"EntryWritten", true, {}, nullptr},
+                    DrawnTextCase{"HeaderPrintedAsHtml", false, {"--print", "--html"}, "</html>\r\n"},
+                    DrawnTextCase{"EntryPrintedAsHtml", true, {"--print", "--html"}, "</html>\r\n"},
+                    DrawnTextCase{"EntryPrintedForOutlook", true, {"--print", "--target", "4"}, "</html>\r\n"}),
+    [](const testing::TestParamInfo<DrawnTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -313,6 +313,36 @@ TEST(NewerTargets, ReadBackByTheirReadersGiveTheTextsLetterForLetter) {
               std::vector<std::string>{Lines(kHeaderShown, kEntryShown)});
 }
 
+// An entry longer than the writer holds, read again from the settings file for each form, gives the same letters.
+TEST(NewerTargets, ReadBackByTheirReadersGiveALongEntryLetterForLetter) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.Path("sigs").c_str(), 0755), 0);
+    std::string lines, shown;
+    for (int line = 0; line < 3000; ++line) {
+        lines += kEntryShown + " " + std::to_string(line) + "\r\n";
+        shown += (shown.empty() ? "" : "\n") + kEntryShown + " " + std::to_string(line);
+    }
+    std::string settings = NewerSettings("SigFile=\r\nSig3File=sig.htm\r\nSig4File=outlook:" + dir.Path("sigs") +
+                                         "/Mine\r\nSig5File=sig5.txt\r\nSig5Charset=utf-16\r\n");
+    settings.replace(settings.find(kEntryShown), kEntryShown.size() + 2, lines);
+    dir.Write("Orvo.ini", settings);
+    ASSERT_EQ(RunLauncher({}, dir.Path()).exitCode, 0);
+    using testing_support::ReadSignature;
+    for (const char* html : {"sig.htm", "sigs/Mine.htm"}) {
+        EXPECT_EQ(ReadSignature("html", dir.Path(html)).at(2), shown) << html;
+    }
+    EXPECT_EQ(ReadSignature("rtf", dir.Path("sigs/Mine.rtf")),
+              std::vector<std::string>{kHeaderShown + "\n" + shown + "\n"});
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sigs/Mine.txt"), "utf-16"),
+              std::vector<std::string>{testing_support::Written(kHeaderShown + "\r\n" + lines)});
+    EXPECT_EQ(ReadSignature("decode", dir.Path("sig5.txt"), "utf-16"),
+              std::vector<std::string>{testing_support::Written(kHeaderShown + "\r\n" + lines)});
+    const Streams printed = RunLauncher({"--print", "--target", "3"}, dir.Path());
+    EXPECT_EQ(printed.exitCode, 0);
+    dir.Write("printed.htm", printed.out);
+    EXPECT_EQ(ReadSignature("html", dir.Path("printed.htm")), (std::vector<std::string>{"utf-8", kHeaderShown, shown}));
+}
+
 struct CharsetCase {
     const char* name;
     const char* keys;
@@ -387,27 +417,47 @@ TEST(LauncherPrint, TargetThatIsNotSetIsReported) {
     EXPECT_EQ(run.err, "launcher: Orvo.ini names no target 7 (Sig7File)\n");
 }
 
-// A template as Word saves it, in Windows-1252, is printed in UTF-8 and declares it.
+// A template as Word saves it, in Windows-1252, is printed in UTF-8 and declares it, whichever way its <meta>
+// declared its charset; one saved in UTF-8 keeps its bytes.
 TEST(LauncherPrint, HtmlFramesTheSignatureInTheTargetsTemplateInUtf8) {
-    TempDir dir;
-    dir.Write("frame.htm",
-              "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"></head><body>"
-              "<p class=MsoNormal><b><span style='color:navy'>{{head</span></b><b><span>er}}</span></b></p>"
-              "<p class=MsoNormal><span lang=DE>{{</span><span lang=DE>entry}}</span></p>"
+    const std::string body =
+        "</head><body>"
+        "<p class=MsoNormal><b><span style='color:navy'>{{head</span></b><b><span>er}}</span></b></p>"
+        "<p class=MsoNormal><span lang=DE>{{</span><span lang=DE>entry}}</span></p>";
+    const std::string shownEnd =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x82\xAC";
+    for (const std::string& frame :
+         {"<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">" + body +
               "<p>Gr\xFC\xDF"
-              "e \x80</p></body></html>");
-    dir.Write("Orvo.ini", NewerSettings("SigFile=\r\nSig3File=sig3.htm\r\nHtmlTemplate=frame.htm\r\n"));
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--print", "--target", "3"}, {"--print", "--target", "3", "--html"}}) {
-        const Streams run = RunLauncher(arguments, dir.Path());
-        EXPECT_EQ(run.exitCode, 0);
-        dir.Write("printed.htm", run.out);
-        EXPECT_EQ(testing_support::ReadSignature("html", dir.Path("printed.htm")),
-                  (std::vector<std::string>{"utf-8", kHeaderShown, kEntryShown,
-                                            "Gr\xC3\xBC\xC3\x9F"
-                                            "e \xE2\x82\xAC"}));
-        EXPECT_NO_THROW(testing_support::ReadSignature("decode", dir.Path("printed.htm"), "utf-8"));
-        EXPECT_NE(run.out.find("<span style='color:navy'>"), std::string::npos) << run.out;
+              "e \x80</p>",
+          "<meta charset=windows-1252>" + body +
+              "<p>Gr\xFC\xDF"
+              "e \x80</p>",
+          "<meta charset = ' Windows-1252 '>" + body +
+              "<p>Gr\xFC\xDF"
+              "e \x80</p>",
+          "<meta http-equiv=Content-Type content='text/html;charset=\"windows-1252\"'>" + body +
+              "<p>Gr\xFC\xDF"
+              "e \x80</p>",
+          "<META CONTENT=\"text/html; CHARSET=windows-1252\" http-equiv=content-type>" + body +
+              "<p>Gr\xFC\xDF"
+              "e \x80</p>",
+          "<meta charset=utf-8>" + body + "<p>" + shownEnd + "</p>"}) {
+        TempDir dir;
+        dir.Write("frame.htm", "<html><head>" + frame + "</body></html>");
+        dir.Write("Orvo.ini", NewerSettings("SigFile=\r\nSig3File=sig3.htm\r\nHtmlTemplate=frame.htm\r\n"));
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--print", "--target", "3"}, {"--print", "--target", "3", "--html"}}) {
+            const Streams run = RunLauncher(arguments, dir.Path());
+            EXPECT_EQ(run.exitCode, 0);
+            dir.Write("printed.htm", run.out);
+            EXPECT_EQ(testing_support::ReadSignature("html", dir.Path("printed.htm")),
+                      (std::vector<std::string>{"utf-8", kHeaderShown, kEntryShown, shownEnd}))
+                << frame;
+            EXPECT_NO_THROW(testing_support::ReadSignature("decode", dir.Path("printed.htm"), "utf-8"));
+            EXPECT_NE(run.out.find("<span style='color:navy'>"), std::string::npos) << run.out;
+        }
     }
 }
 

@@ -260,7 +260,8 @@ TEST(TemplateRules, ATemplateOfTheLargestSizeIsFilledInGoodTime) {
         std::packaged_task<bool()> fill([html] {
             const engine::FilledTemplate filled = engine::FillTemplate(*html, "-- ", "E1", "file:///x/");
             engine::RelativeImages(*html);
-            return filled.problem == engine::TemplateProblem::kNone && !engine::InUtf8(filled.html).empty();
+            return filled.problem == engine::TemplateProblem::kNone &&
+                   engine::PlanTemplate(*html, {}, true).problem == engine::TemplateProblem::kNone;
         });
         std::future<bool> filled = fill.get_future();
         std::thread(std::move(fill)).detach();

@@ -21,9 +21,6 @@
 namespace engine {
 namespace {
 
-// A finding names no more lost letters than this; the rest it counts.
-constexpr std::size_t kLettersNamed = 100;
-
 // A template that names more missing images than this has lost its folder of images: the rest are counted.
 constexpr std::size_t kMostMissingImagesNamed = 20;
 
@@ -149,45 +146,59 @@ private:
         }
     }
 
-    // The letters that target's plain text loses in any signature it may receive, each once.
-    std::u32string LettersLostBy(const Target& target) const {
-        if (!input_.letters) {
+    // The letters that target's plain text loses in any signature it may receive, each once: those the ANSI code
+    // page lacks, where it is written in that code page.
+    LetterSet LettersLostBy(const Target& target) const {
+        if (!input_.letters || PlainTextCharset(target) != TextCharset::kAnsi) {
             return {};
         }
-        return LettersLost(input_.letters->LettersFor(target.number, input_.drawActive), PlainTextCharset(target));
+        return input_.letters->LettersFor(target.number, input_.drawActive);
     }
+
+    // What a charset key loses over the targets it serves: their letters together, and those it names, each
+    // target's first in turn after the letters of the targets before it.
+    struct Loss {
+        const Target* target;
+        LetterSet letters;
+        std::vector<char32_t> named;
+    };
 
     // Each key whose charset loses letters, named once with the letters of every target it serves. Only a key can
     // choose such a charset: without one a text target keeps the settings file's bytes and an Outlook set's .txt
     // takes UTF-16 where the ANSI code page falls short.
     void CheckLostLetters() {
-        std::vector<std::pair<const Target*, LettersOnce>> losses;
+        std::vector<Loss> losses;
         for (const Target& target : targets_.targets) {
-            const std::u32string lost = LettersLostBy(target);
-            if (lost.empty()) {
+            const LetterSet lost = LettersLostBy(target);
+            if (lost.Count() == 0) {
                 continue;
             }
-            auto known = std::find_if(losses.begin(), losses.end(), [&target](const auto& loss) {
-                return loss.first->charsetKey == target.charsetKey;
+            auto known = std::find_if(losses.begin(), losses.end(), [&target](const Loss& loss) {
+                return loss.target->charsetKey == target.charsetKey;
             });
             if (known == losses.end()) {
-                known = losses.insert(losses.end(), {&target, {}});
+                known = losses.insert(losses.end(), Loss{&target, {}, {}});
             }
-            known->second.Add(lost);
+            for (const auto& [place, letter] : lost.First()) {
+                if (known->named.size() < kLettersNamed && !known->letters.Has(letter)) {
+                    known->named.push_back(letter);
+                }
+            }
+            known->letters.Merge(lost);
         }
-        for (const auto& [target, lost] : losses) {
+        for (const Loss& loss : losses) {
             std::string letters;
-            for (std::size_t at = 0; at < lost.letters.size() && at < kLettersNamed; ++at) {
+            for (const char32_t letter : loss.named) {
                 (letters += letters.empty() ? "" : " ");
-                AppendUtf8(letters, lost.letters[at]);
+                AppendUtf8(letters, letter);
             }
-            if (lost.letters.size() > kLettersNamed) {
+            if (loss.letters.Count() > kLettersNamed) {
                 letters.append(kCheckCharsetLosesMore)
-                    .append(std::to_string(lost.letters.size() - kLettersNamed))
+                    .append(std::to_string(loss.letters.Count() - kLettersNamed))
                     .append(kCheckCharsetLosesMoreEnd);
             }
-            AddAtKey(target->charsetKey,
-                     target->charsetKey + "=" + target->charsetValue + std::string(kCheckCharsetLoses) + letters);
+            AddAtKey(loss.target->charsetKey, loss.target->charsetKey + "=" + loss.target->charsetValue +
+                                                  std::string(kCheckCharsetLoses) + letters);
         }
     }
 

@@ -181,7 +181,7 @@ void AppendUrlEscaped(std::string& url, char c) {
 
 }  // namespace
 
-TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf) {
+TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf, bool declareUtf8) {
     if (IsNotText(templateHtml)) {
         return {{}, TemplateProblem::kNotText};
     }
@@ -237,6 +237,13 @@ TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& 
                 std::fill(removed.begin() + static_cast<std::ptrdiff_t>(source.begin),
                           removed.begin() + static_cast<std::ptrdiff_t>(source.end), true);
             }
+        }
+    }
+    if (declareUtf8) {
+        for (const AttributeValue& charset : scan.charsets) {
+            inserted[charset.begin].push_back({"utf-8"});
+            std::fill(removed.begin() + static_cast<std::ptrdiff_t>(charset.begin),
+                      removed.begin() + static_cast<std::ptrdiff_t>(charset.end), true);
         }
     }
     TemplatePlan plan;
@@ -296,23 +303,6 @@ std::vector<std::string> RelativeImages(std::string_view templateHtml) {
         }
     }
     return images;
-}
-
-std::string InUtf8(std::string_view html) {
-    std::string declared;
-    std::size_t copied = 0;
-    for (const AttributeValue& charset : ScanTemplate(html).charsets) {
-        declared.append(html.substr(copied, charset.begin - copied));
-        declared += "utf-8";
-        copied = charset.end;
-    }
-    declared.append(html.substr(copied));
-    std::string utf8;
-    utf8.reserve(declared.size());
-    for (const char32_t letter : LettersOf(declared)) {
-        AppendUtf8(utf8, letter);
-    }
-    return utf8;
 }
 
 std::string UrlEscaped(std::string_view text) {

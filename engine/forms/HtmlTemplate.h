@@ -52,8 +52,10 @@ struct TemplatePlan {
 // The address a relative image address of a template is written as; null: as the template has it.
 using ImageAddressing = std::function<std::string(std::string_view address)>;
 
-// The plan of FillTemplate for templateHtml, each relative src attribute's value written as addressOf gives it.
-TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf);
+// The plan of FillTemplate for templateHtml, each relative src attribute's value written as addressOf gives it;
+// declareUtf8: each charset its <meta> elements declare named utf-8, for a reader that takes no charset from the
+// document.
+TemplatePlan PlanTemplate(std::string_view templateHtml, const ImageAddressing& addressOf, bool declareUtf8 = false);
 
 // The template of plan filled with header and entry, both read in decoding, as FillTemplate fills it, written
 // through out; false where reading a text failed.
@@ -72,10 +74,6 @@ FilledTemplate FillTemplate(std::string_view templateHtml, std::string_view head
 // The relative addresses of templateHtml's src attributes, as HTML reads them (character references resolved, a
 // URL's %20 and all kept): those that FillTemplate points at imageBase.
 std::vector<std::string> RelativeImages(std::string_view templateHtml);
-
-// html (a filled template) in UTF-8, as a reader that takes no charset from the document wants it: bytes that are
-// not UTF-8 read as Windows-1252, what Word writes, and each charset its <meta> elements declare named utf-8.
-std::string InUtf8(std::string_view html);
 
 // text with every byte but letters, digits and - . _ ~ as its %XX, as a name within a URL's path.
 std::string UrlEscaped(std::string_view text);

@@ -20,6 +20,7 @@
 #include "platform/PathParts.h"
 #include "platform/SignaturesFolder.h"
 #include "platform/System.h"
+#include "platform/Utf8.h"
 
 namespace engine {
 
@@ -100,8 +101,9 @@ private:
 
 // The writing of target's HTML around drawn: its template filled where it has one, else a document of its own in
 // charset. The copies of the template's images that the HTML names are added to images.
+// declareUtf8: the template's charsets named utf-8 (printed HTML, which is UTF-8 whatever the template's).
 FormWrite HtmlOf(const Target& target, const DrawnTexts& drawn, HtmlCharset charset, const ImagePlace& place,
-                 std::string& warning, std::vector<StreamedFile>* images = nullptr) {
+                 std::string& warning, std::vector<StreamedFile>* images = nullptr, bool declareUtf8 = false) {
     if (target.templatePath.empty()) {
         return [drawn, charset](FormOutput& out) {
             return WriteHtmlDocument(out, FirstOf(drawn), SecondOf(drawn), DecodingOf(drawn), charset);
@@ -120,7 +122,7 @@ FormWrite HtmlOf(const Target& target, const DrawnTexts& drawn, HtmlCharset char
         } else if (read.folder != place.writtenFolder) {
             addressOf = [&copies](std::string_view address) { return copies.AddressOf(address); };
         }
-        *plan = PlanTemplate(read.html, addressOf);
+        *plan = PlanTemplate(read.html, addressOf, declareUtf8);
         if (images) {
             std::move(copies.Copies().begin(), copies.Copies().end(), std::back_inserter(*images));
         }
@@ -131,6 +133,48 @@ FormWrite HtmlOf(const Target& target, const DrawnTexts& drawn, HtmlCharset char
     }
     return [drawn, plan](FormOutput& out) {
         return WriteFilledTemplate(out, *plan, drawn.header, drawn.entry, DecodingOf(drawn));
+    };
+}
+
+// Whether bytes given in pieces cut anywhere are well-formed UTF-8 together.
+class Utf8Check {
+public:
+    void Add(std::string_view piece) {
+        carry_ += piece;
+        const std::size_t whole = platform::WholeCharactersLength(carry_);
+        utf8_ = utf8_ && platform::IsUtf8(std::string_view(carry_).substr(0, whole));
+        carry_.erase(0, whole);
+    }
+    bool Utf8() const { return utf8_ && carry_.empty(); }
+
+private:
+    bool utf8_ = true;
+    std::string carry_;  // an unfinished letter at the end of the last piece
+};
+
+// html's bytes in UTF-8 as Utf8Of reads them whole: as they are where all of them are UTF-8, else each byte as
+// Windows-1252's letter; from two passes, the first deciding which.
+FormWrite Utf8Form(FormWrite html) {
+    return [html = std::move(html)](FormOutput& out) {
+        Utf8Check check;
+        FormOutput probe([&check](std::string_view bytes) { check.Add(bytes); });
+        if (!html(probe)) {
+            return false;
+        }
+        probe.Spill(true);
+        if (check.Utf8()) {
+            return html(out);
+        }
+        std::string& bytes = out.Bytes();
+        FormOutput recoded([&out, &bytes](std::string_view piece) {
+            for (const char32_t letter : LettersOf(piece, TextDecoding::kWindows1252)) {
+                AppendUtf8(bytes, letter);
+            }
+            out.Spill();
+        });
+        const bool read = html(recoded);
+        recoded.Spill(true);
+        return read;
     };
 }
 
@@ -271,14 +315,10 @@ StreamedForms PrintedForm(const Target& target, const DrawnTexts& drawn, bool as
     // Printed, the HTML has no folder of its own: the template's images are named by their file: addresses, which
     // Evolution makes parts of the message.
     // Printed HTML is UTF-8 whatever the template's charset: a signature command's reader takes it as such.
-    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, {}, forms.warning);
+    // Without a template that HTML is UTF-8 already.
+    FormWrite html = HtmlOf(target, drawn, HtmlCharset::kUtf8, {}, forms.warning, nullptr, true);
     if (forms.warning.empty()) {
-        forms.files.push_back({"", [html](FormOutput& out) {
-                                   FormOutput whole;
-                                   const bool read = html(whole);
-                                   out.Bytes() += InUtf8(whole.Bytes());
-                                   return read;
-                               }});
+        forms.files.push_back({"", target.templatePath.empty() ? std::move(html) : Utf8Form(std::move(html))});
     }
     return forms;
 }

@@ -60,7 +60,7 @@ TargetForms FormsOf(const Target& target, const DrawnSignature& drawn);
 
 // What "launcher --print" writes for target: a text target's text in its charset, an HTML or Outlook target's
 // HTML in UTF-8 (with its template); asHtml: HTML whatever the kind. warning as FormsOf gives it.
-// The text is written in pieces; the HTML, whose charset is decided from the whole of it, whole.
+// Both are written in pieces, the HTML from a template twice: its charset is decided from the whole of it.
 StreamedForms PrintedForm(const Target& target, const DrawnTexts& drawn, bool asHtml);
 
 // The charset of target's plain text: a text target's own; an Outlook set's .txt in its charset key's, else in

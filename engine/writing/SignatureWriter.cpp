@@ -51,6 +51,27 @@ std::vector<std::uint64_t> Distinct(std::vector<std::uint64_t> numbers, std::uin
     return numbers;
 }
 
+// A drawn entry longer than this is not held but read again from the settings file for each form.
+constexpr std::size_t kLongestHeldEntry = 64 * 1024;
+
+// The lines that walk gives to its sink, each followed by the line end, handed to sink many at a time: a form's
+// cost for each piece is then spread over many letters.
+void InPieces(const PieceSink& sink, const std::function<void(const LineSink& lines)>& walk) {
+    constexpr std::size_t kPieceBytes = 64 * 1024;
+    const std::string_view lineEnd = platform::TextLineRules().lineEnd;
+    std::string piece;
+    walk([&](const std::string& line) {
+        (piece += line) += lineEnd;
+        if (piece.size() >= kPieceBytes) {
+            sink(piece);
+            piece.clear();
+        }
+    });
+    if (!piece.empty()) {
+        sink(piece);
+    }
+}
+
 // An output whose bytes go to file; error: the first write's that failed.
 FormOutput IntoFile(platform::File& file, platform::ErrorNumber& error) {
     return FormOutput([&file, &error](std::string_view bytes) {
@@ -347,7 +368,7 @@ std::vector<std::uint64_t> SignatureWriter::DrawEntries(LineReader& input, const
 
 std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const std::vector<const Target*>& targets,
                                                                         LineReader& input,
-                                                                        std::vector<std::string>& entryTexts) {
+                                                                        std::vector<DrawnText>& drawn) {
     const std::vector<std::uint64_t> entries = DrawEntries(input, targets);
     const std::string_view lineEnd = platform::TextLineRules().lineEnd;
     const bool hasBody = ScanSections(input, LineSink());
@@ -355,8 +376,8 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
     // body's start, where the skip goes straight to the count's last mark before it; else one walk from the
     // body's start to the last of them.
     const bool counted = !selection_.Active() && settings_.Sigs < 0;
-    std::map<std::uint64_t, std::string> texts;
-    std::uint64_t passed = 0;  // comment lines of the body passed
+    std::map<std::uint64_t, std::optional<std::string>> texts;  // none: too long to hold
+    std::uint64_t passed = 0;                                   // comment lines of the body passed
     for (const std::uint64_t number : Distinct(entries, UINT64_MAX)) {
         if (counted && passed > 0) {
             passed = 0;
@@ -367,38 +388,48 @@ std::optional<SignatureWriter::Failure> SignatureWriter::DrawSignatures(const st
         if (!hasBody || !input.SkipCommentLines(number - passed)) {
             break;
         }
-        std::string& text = texts[number];
-        CopyEntryLines(input, [&text, lineEnd](const std::string& line) { (text += line) += lineEnd; });
+        std::optional<std::string>& text = texts[number];
+        text.emplace();
+        CopyEntryLines(input, [&text, lineEnd](const std::string& line) {
+            if (text && (*text += line).append(lineEnd).size() > kLongestHeldEntry) {
+                text.reset();
+            }
+        });
         passed = number + 1;
     }
     if (std::optional<Failure> failure = ReadFailure(input)) {
         return failure;
     }
     for (const std::uint64_t number : entries) {
-        entryTexts.push_back(texts[number]);
+        const auto text = texts.find(number);
+        if (text == texts.end()) {
+            drawn.emplace_back(std::string());
+        } else if (text->second) {
+            drawn.emplace_back(*text->second);
+        } else {
+            drawn.push_back(EntryOf(input, number));
+        }
     }
     return std::nullopt;
 }
 
 DrawnText SignatureWriter::HeaderOf(LineReader& input) {
     return DrawnText([&input](const PieceSink& sink) {
-        // Lines handed on many at a time: a form's cost for each piece is then spread over many letters.
-        constexpr std::size_t kPieceBytes = 64 * 1024;
-        const std::string_view lineEnd = platform::TextLineRules().lineEnd;
-        std::string piece;
         if (!input.Rewind()) {
             return false;
         }
-        ScanSections(input, LineSink([&](const std::string& line) {
-                         (piece += line) += lineEnd;
-                         if (piece.size() >= kPieceBytes) {
-                             sink(piece);
-                             piece.clear();
-                         }
-                     }));
-        if (!piece.empty()) {
-            sink(piece);
+        InPieces(sink, [&input](const LineSink& lines) { ScanSections(input, lines); });
+        return input.ReadError() == platform::kNoError;
+    });
+}
+
+DrawnText SignatureWriter::EntryOf(LineReader& input, std::uint64_t number) {
+    return DrawnText([&input, number](const PieceSink& sink) {
+        // The draw found the entry: a walk that does not reach it again read a file that changed meanwhile.
+        if (!input.Rewind() || !ScanSections(input, LineSink()) || !input.SkipCommentLines(number)) {
+            return false;
         }
+        InPieces(sink, [&input](const LineSink& lines) { CopyEntryLines(input, lines); });
         return input.ReadError() == platform::kNoError;
     });
 }
@@ -490,8 +521,8 @@ bool SignatureWriter::WriteAllTargets() {
         return false;
     }
     LineReader input(std::move(opened));
-    std::vector<std::string> entryTexts;
-    if (std::optional<Failure> failure = DrawSignatures(targets, input, entryTexts)) {
+    std::vector<DrawnText> entries;
+    if (std::optional<Failure> failure = DrawSignatures(targets, input, entries)) {
         Report(*failure);
         return false;
     }
@@ -499,8 +530,7 @@ bool SignatureWriter::WriteAllTargets() {
     // file.
     const DrawnText header = HeaderOf(input);
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const DrawnText entry(std::move(entryTexts[i]));
-        const StreamedForms forms = StreamedFormsOf(*targets[i], {header, entry, settings_.Rev});
+        const StreamedForms forms = StreamedFormsOf(*targets[i], {header, entries[i], settings_.Rev});
         if (!forms.warning.empty()) {
             // This target keeps its previous signature; the others are written.
             services_.showWarning(forms.warning);
@@ -530,17 +560,16 @@ bool SignatureWriter::PrintTarget(const Target& target, bool asHtml, platform::F
     platform::File opened;
     std::optional<Failure> failure = OpenSettings(false, opened);
     LineReader input(std::move(opened));
-    std::vector<std::string> entryTexts;
+    std::vector<DrawnText> entries;
     if (!failure) {
-        failure = DrawSignatures({&target}, input, entryTexts);
+        failure = DrawSignatures({&target}, input, entries);
     }
     if (failure) {
         Report(*failure);
         return false;
     }
     const DrawnText header = HeaderOf(input);
-    const DrawnText entry(std::move(entryTexts.front()));
-    const StreamedForms forms = PrintedForm(target, {header, entry, settings_.Rev}, asHtml);
+    const StreamedForms forms = PrintedForm(target, {header, entries.front(), settings_.Rev}, asHtml);
     if (!forms.warning.empty()) {
         Report(forms.warning);
         return false;

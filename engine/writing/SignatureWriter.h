@@ -101,14 +101,17 @@ private:
     // Every target of targets_ from one walk over the settings file; false when it reported a failure.
     bool WriteAllTargets();
     // For each of targets, from one walk over input (the settings file from its first line), the entry of a draw
-    // of its own, avoiding the entries of the targets before it where others are left.
+    // of its own, avoiding the entries of the targets before it where others are left: held where it is short,
+    // else read again from input for each form that writes it.
     std::optional<Failure> DrawSignatures(const std::vector<const Target*>& targets, LineReader& input,
-                                          std::vector<std::string>& entryTexts);
+                                          std::vector<DrawnText>& entries);
     // The entry numbers for targets, the input back at its first line after them.
     std::vector<std::uint64_t> DrawEntries(LineReader& input, const std::vector<const Target*>& targets);
     // The header text that every target shares, read again from input for each form that writes it, in lines: it
     // may be as long as the settings file.
     static DrawnText HeaderOf(LineReader& input);
+    // Entry number of input's body, read again in lines in the same way.
+    static DrawnText EntryOf(LineReader& input, std::uint64_t number);
     // Replaces files whole, as one set: all of them written, through a bounded buffer, and ready beside their
     // targets before the first takes its place. input: the settings file the forms read the header from.
     // nameFiles: a failure names the file it met (a newer target's; SigFile's and Sig2File's keep their texts).
