@@ -60,7 +60,8 @@ std::vector<KeptValue> Wanted(const std::string& key, const std::vector<const ma
         for (const auto& [name, signature] : change->values) {
             const std::optional<platform::RawRegistryValue> before =
                 platform::UserRegistryRawValue(PathUnderRoot(key), name);
-            auto held = std::find_if(wanted.begin(), wanted.end(), [&](const KeptValue& k) { return k.name == name; });
+            auto held = std::find_if(wanted.begin(), wanted.end(),
+                                     [&wantedName = name](const KeptValue& k) { return k.name == wantedName; });
             if (held == wanted.end()) {
                 wanted.push_back({name, {}});
                 held = wanted.end() - 1;
