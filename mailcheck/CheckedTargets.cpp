@@ -133,8 +133,8 @@ std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& command
         }
         const bool quietAfterFailure = command.joiner == "||" && command.words.size() == 1 &&
                                        (command.words[0] == "true" || command.words[0] == ":");
-        const bool converts =
-            command.joiner == "|" && !command.unsure && !command.outputAway && IsIconv(command.words[0]);
+        const bool converts = command.joiner == "|" && !command.unsure && !command.outputAway &&
+                              IsIconv(command.words[0]) && ReadIconvOptions(command.words).understood;
         if (!quietAfterFailure && !converts) {
             return command.words.empty() ? command.joiner : command.words[0];
         }
@@ -175,25 +175,6 @@ std::size_t AfterLeadingCd(const std::vector<ShellCommand>& commands, std::strin
         folder.clear();
     }
     return next;
-}
-
-// The charset iconv is told to read, as its options give it (-f X, -fX, --from-code=X, --from-code X), in capitals.
-std::string IconvFrom(const std::vector<std::string>& words) {
-    std::string from;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if ((word == "-f" || word == "--from-code") && i + 1 < words.size()) {
-            from = words[++i];
-        } else if (word.rfind("--from-code=", 0) == 0) {
-            from = word.substr(12);
-        } else if (word.rfind("-f", 0) == 0 && word.size() > 2 && word[1] == 'f') {
-            from = word.substr(2);
-        }
-    }
-    for (char& c : from) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return from;
 }
 
 }  // namespace
@@ -269,7 +250,7 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
             continue;
         }
         run.converted = true;
-        run.convertedFrom = IconvFrom(later.words);
+        run.iconv = ReadIconvOptions(later.words);
     }
     const std::optional<std::string> otherPrinter = OtherPrinter(commands);
     run.outcome = commands.front().outputAway ? PrintRun::Outcome::kOutputAway

@@ -9,6 +9,7 @@
 #include "engine/model/Settings.h"
 #include "engine/writing/SignatureTarget.h"
 #include "engine/writing/TargetSettings.h"
+#include "mailcheck/IconvOptions.h"
 
 namespace mailcheck {
 
@@ -57,9 +58,9 @@ struct PrintRun {
     int number = 0;  // --target's, 0 without
     bool html = false;
     const CheckedTarget* printed = nullptr;
-    bool printsHtml = false;    // what it prints is HTML: --html, or an HTML or Outlook target
-    bool converted = false;     // it prints through iconv, which turns it into the charset its options say
-    std::string convertedFrom;  // the charset that iconv reads (its -f), in capitals; empty where none is given
+    bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
+    bool converted = false;   // it prints through iconv, which turns it into the charset its options say
+    IconvOptions iconv;       // that iconv's options
 };
 
 class CheckedTargets {

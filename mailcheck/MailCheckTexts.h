@@ -90,6 +90,19 @@ constexpr std::string_view kRawWindows1252End = ", or save Orvo.ini as UTF-8";
 constexpr std::string_view kConvertedAgain = "the command has iconv read what it prints as ";
 constexpr std::string_view kConvertedAgainEnd =
     ", but it prints UTF-8: each letter beyond ASCII arrives as two or three others; leave the iconv out";
+constexpr std::string_view kConvertedNotUtf8Cut =
+    ", but Orvo.ini's texts are Windows-1252: iconv stops at the first letter beyond ASCII, and the rest of the "
+    "signature is lost; have it read WINDOWS-1252";
+constexpr std::string_view kConvertedNotUtf8Dropped =
+    ", but Orvo.ini's texts are Windows-1252: iconv leaves out each letter beyond ASCII; have it read WINDOWS-1252";
+constexpr std::string_view kConvertedNotWindows1252 =
+    ", but it prints Windows-1252 (Orvo.ini's texts): its letters beyond ASCII arrive as others or not at all; have "
+    "it read WINDOWS-1252";
+constexpr std::string_view kConvertedTo = "the command has iconv write ";
+constexpr std::string_view kConvertedToEnd =
+    ", and this client sends what it gets as UTF-8 (mutt unless its send_charset and charset both name that "
+    "charset, which the check does not read): its letters beyond ASCII arrive broken; have iconv write UTF-8 "
+    "(-t UTF-8)";
 constexpr std::string_view kByteOrderMark = "this signature is written behind a UTF-8 byte-order mark (";
 constexpr std::string_view kByteOrderMarkMiddle =
     "), which this client puts into the message as an invisible character before its first line";

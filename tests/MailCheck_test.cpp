@@ -1209,6 +1209,14 @@ TEST_F(MailCheck, PrintedLettersAreHeldAgainstTheSettingsFilesCharset) {
     const std::string raw = "Orvo.ini's texts are not UTF-8";
     const std::string again = "the command has iconv read what it prints as WINDOWS-1252";
     const std::string bom = "this signature is written behind a UTF-8 byte-order mark (Sig3Charset=utf-8-bom)";
+    const std::string cut =
+        "the command has iconv read what it prints as UTF-8, but Orvo.ini's texts are "
+        "Windows-1252: iconv stops at the first letter beyond ASCII";
+    const std::string dropped =
+        "the command has iconv read what it prints as UTF-8, but Orvo.ini's texts are "
+        "Windows-1252: iconv leaves out each letter";
+    const std::string utf8 = "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac";
+    const std::string cp1252 = "Gr\xfc\xdf \x80";
     const LettersCase cases[] = {
         {"Gr\xfc\xdf"
          "e",
@@ -1229,6 +1237,28 @@ TEST_F(MailCheck, PrintedLettersAreHeldAgainstTheSettingsFilesCharset) {
          "e",
          "", " 2>&1 | iconv --from-code=windows-1252 -t UTF-8", again, " 2>&1 |"},
         {"Gruesse", "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", "", ""},
+        // iconv's options as glibc's argp reads them: abbreviated long options, clusters, charset aliases.
+        {utf8, "", " 2>&1 | iconv --from=WINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv -cf WINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv -cfWINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv --fr=windows-1252 --to-code=utf8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv -f UTF-8//IGNORE -t UTF-8", "", ""},
+        {utf8, "", " 2>&1 | iconv --from-code utf_8 --t UTF-8//TRANSLIT", "", ""},
+        {utf8, "", " 2>&1 | iconv -f utf8 -t LATIN1", "the command has iconv write LATIN1", " 2>&1 |"},
+        {cp1252, "", " 2>&1 | iconv -fcp1252 --to=utf-8", "", ""},
+        {cp1252, "", " 2>&1 | iconv --from-code windows_1252 -tUTF8", "", ""},
+        // Windows-1252 bytes that iconv is told are UTF-8: it ends at the first, or leaves each out.
+        {cp1252, "", " 2>&1 | iconv -f UTF-8 -t UTF-8", cut, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -c -f utf-8 -t UTF-8", dropped, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -f UTF-8//IGNORE -t UTF-8",
+         "the command has iconv read what it prints as UTF-8//IGNORE, but Orvo.ini's texts are Windows-1252: iconv "
+         "leaves out each letter",
+         " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -f ISO-8859-1 -t UTF-8", "the command has iconv read what it prints as ISO-8859-1",
+         " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -f WINDOWS-1252 -t ISO-8859-1", "the command has iconv write ISO-8859-1",
+         " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {"Gruesse", "", " 2>&1 | iconv -f UTF-8 -t LATIN1", "", ""},
         {"Gr\xc3\xbc\xc3\x9f"
          "e",
          "utf-8-bom", "T 2>&1", bom, ""},
