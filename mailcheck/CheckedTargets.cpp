@@ -193,10 +193,16 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
         return run;
     }
     // The program is found on the search path with a shell or without; a copy of this launcher is this launcher,
-    // as the installed one is beside a build's.
+    // as the installed one is beside a build's, and another build of it takes the same command line.
     const std::string program = platform::ProgramFileOf(words[0]);
-    if (program.empty() || !SameProgram(program, launcherFile_)) {
+    if (program.empty()) {
         return run;
+    }
+    if (!SameProgram(program, launcherFile_)) {
+        if (!IsOrvoLauncher(program)) {
+            return run;
+        }
+        run.otherBuild = program;
     }
     if (commands.front().unsure) {
         run.outcome = PrintRun::Outcome::kUnjudged;
@@ -263,7 +269,8 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
 std::string CheckedTargets::PrintCommand(int number, bool html) const {
     // The name the pages write, where the search path finds this launcher under it.
     const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
-    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameProgram(installed, launcherFile_);
+    const bool byName = platform::PathSeparator() == '/' && !installed.empty() &&
+                        (SameProgram(installed, launcherFile_) || IsOrvoLauncher(installed));
     return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" +
            (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
 }

@@ -59,6 +59,7 @@ struct PrintRun {
     bool html = false;
     const CheckedTarget* printed = nullptr;
     bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
+    std::string otherBuild;   // the program, where it is an Orvo95 launcher of another build than this one
     bool converted = false;   // it prints through iconv, which turns it into the charset its options say
     IconvOptions iconv;       // that iconv's options
 };
@@ -78,7 +79,8 @@ public:
     // text file; none when the settings name none.
     const CheckedTarget* Preferred(CheckedTargetKind kind = CheckedTargetKind::kPlainText) const;
     // This launcher's --print command for this folder (of target number where it is not 0, as HTML where html
-    // is set), quoted for a POSIX shell (or Windows' command line).
+    // is set), quoted for a POSIX shell (or Windows' command line); by the installed name where the search path
+    // finds a launcher under it, this build or another.
     std::string PrintCommand(int number = 0, bool html = false) const;
     // The target numbered so; none where the settings name none.
     const CheckedTarget* Numbered(int number) const;

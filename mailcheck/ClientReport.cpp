@@ -68,7 +68,8 @@ Verdict JudgeCommand(const CheckedTargets& targets, const std::string& value, bo
             verdict.right = true;
             verdict.target = run.printed;
             verdict.text = std::string(kIsPrint) +
-                           (run.number && run.printed ? std::string(kPrintOf) + run.printed->key : std::string());
+                           (run.number && run.printed ? std::string(kPrintOf) + run.printed->key : std::string()) +
+                           (run.otherBuild.empty() ? "" : std::string(kOtherBuild) + run.otherBuild + ")");
             break;
         case PrintRun::Outcome::kNoTarget:
             verdict.text = std::string(kPrintFails) + std::string(kPrintNoTarget) + run.detail;

@@ -40,6 +40,7 @@ constexpr std::string_view kCannotPlace = ": the check cannot tell which file th
 constexpr std::string_view kPrintElsewhere =
     ": this launcher's --print, but run in the mail client's working folder, not this one";
 constexpr std::string_view kPrintOf = " of ";
+constexpr std::string_view kOtherBuild = " (another build of the launcher than this check's: ";
 constexpr std::string_view kPrintFails = ": this launcher's --print, but it fails: ";
 constexpr std::string_view kPrintNoTarget = "Orvo.ini names no ";
 constexpr std::string_view kPrintNoSettings = "no Orvo.ini in ";

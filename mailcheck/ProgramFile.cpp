@@ -43,6 +43,9 @@ bool ReadProgram(const std::string& path, const std::function<bool(std::string_v
     return file.ReadError() == platform::kNoError;
 }
 
+// The launcher's help line of -C, as every build since --print has it.
+constexpr std::string_view kLauncherMark = "use the Orvo.ini of DIR";
+
 bool IsVersionCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' ||
            c == '-' || c == '~';
@@ -86,29 +89,48 @@ bool SameProgram(const std::string& a, const std::string& b) {
     return whole && compared == size && other.Read(buffer.data(), 1) == 0;
 }
 
-std::string MuttVersionOf(const std::string& path) {
-    // The name stands in the program as one string, ended by a zero byte; a piece may end inside it.
-    constexpr std::string_view kName = "muttrc-";
+namespace {
+
+// Hands onFound each place of text in the file at path (in a window that holds what follows it as far as a piece
+// goes), until it returns true; a piece may end inside text.
+void SearchProgram(const std::string& path, std::string_view text,
+                   const std::function<bool(const std::string& window, std::size_t at)>& onFound) {
     std::string window;
-    std::string version;
     ReadProgram(path, [&](std::string_view piece) {
         window += piece;
-        for (std::size_t at = window.find(kName); at != std::string::npos; at = window.find(kName, at + 1)) {
-            std::size_t end = at + kName.size();
-            while (end < window.size() && IsVersionCharacter(window[end])) {
-                ++end;
-            }
-            if (end == window.size()) {
-                break;
-            }
-            if (window[end] == '\0' && end > at + kName.size() && window[at + kName.size()] >= '0' &&
-                window[at + kName.size()] <= '9') {
-                version = window.substr(at + kName.size(), end - at - kName.size());
+        for (std::size_t at = window.find(text); at != std::string::npos; at = window.find(text, at + 1)) {
+            if (onFound(window, at)) {
                 return false;
             }
         }
         window.erase(0, window.size() > 64 ? window.size() - 64 : 0);
         return true;
+    });
+}
+
+}  // namespace
+
+bool IsOrvoLauncher(const std::string& path) {
+    bool found = false;
+    SearchProgram(path, kLauncherMark, [&](const std::string&, std::size_t) { return found = true; });
+    return found;
+}
+
+std::string MuttVersionOf(const std::string& path) {
+    // The name stands in the program as one string, ended by a zero byte.
+    constexpr std::string_view kName = "muttrc-";
+    std::string version;
+    SearchProgram(path, kName, [&](const std::string& window, std::size_t at) {
+        std::size_t end = at + kName.size();
+        while (end < window.size() && IsVersionCharacter(window[end])) {
+            ++end;
+        }
+        if (end < window.size() && window[end] == '\0' && end > at + kName.size() && window[at + kName.size()] >= '0' &&
+            window[at + kName.size()] <= '9') {
+            version = window.substr(at + kName.size(), end - at - kName.size());
+            return true;
+        }
+        return false;
     });
     return version;
 }

@@ -464,7 +464,12 @@ TEST_F(MailCheck, ACopyOfTheLauncherIsTheLauncher) {
     dir.Write("bin/orvo95-launcher", "the launcher's bytes");
     dir.Write("bin/longer", "the launcher's bytes and more");
     dir.Write("bin/other", "the launcher's byteS");
-    for (const char* name : {"orvo95-launcher", "longer", "other"}) {
+    // Another build carries the launcher's help, here across the end of the first piece the check reads.
+    const std::string help = "  -C, --directory=DIR  use the Orvo.ini of DIR, as if started there\n";
+    dir.Write("bin/build", std::string(65536 - 30, 'x') + help);
+    std::filesystem::create_directories(dir.Path("other"));
+    dir.Write("other/orvo95-launcher", "another build\n" + help);
+    for (const char* name : {"orvo95-launcher", "longer", "other", "build"}) {
         std::filesystem::permissions(dir.Path(std::string("bin/") + name), std::filesystem::perms::owner_all);
     }
     const std::string path = platform::EnvironmentValue("PATH");
@@ -476,10 +481,18 @@ TEST_F(MailCheck, ACopyOfTheLauncherIsTheLauncher) {
         {"'" + dir.Path("bin/orvo95-launcher") + "' --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
         {"longer --print -C '" + dir.Path() + "'", Outcome::kOther},
         {"other --print -C '" + dir.Path() + "'", Outcome::kOther},
+        {"build --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
+        {"build --print --target 7 -C '" + dir.Path() + "'", Outcome::kNoTarget},
     };
     for (const auto& [command, outcome] : cases) {
-        EXPECT_EQ(targets.ReadCommand(command).outcome, outcome) << command;
+        const mailcheck::PrintRun run = targets.ReadCommand(command);
+        EXPECT_EQ(run.outcome, outcome) << command;
+        EXPECT_EQ(run.otherBuild, command.rfind("build", 0) == 0 ? dir.Path("bin/build") : "") << command;
     }
+    EXPECT_EQ(targets.PrintCommand().rfind("orvo95-launcher --print", 0), 0u) << targets.PrintCommand();
+    // Where the search path finds only another build under the installed name, the change still names it so.
+    std::filesystem::permissions(dir.Path("other/orvo95-launcher"), std::filesystem::perms::owner_all);
+    SetEnvironment("PATH", dir.Path("other"));
     EXPECT_EQ(targets.PrintCommand().rfind("orvo95-launcher --print", 0), 0u) << targets.PrintCommand();
     SetEnvironment("PATH", path);
 }

@@ -239,6 +239,43 @@ class Mutt(mc.MailClientTest):
                 self.assertIn("this folder's launcher --print", part)
                 mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
 
+    def test_another_build_of_the_launcher_is_judged_as_the_launcher(self):
+        # The launcher on the PATH is another build (other bytes, the same program), the check is the build's.
+        with open(self.home.launcher, "ab") as f:
+            f.write(b"\0another build")
+        self.set_up_recipe("A new signature for every message")
+        run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+        part = mc.client_part(run.stdout, CLIENT)
+        self.assertNotIn("change:", part)
+        self.assertIn("this folder's launcher --print (another build of the launcher than this check's: ", part)
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
+
+    def test_iconv_spellings_are_read_as_iconv_reads_them(self):
+        # Each iconv against the settings file's letters: mutt breaks them as the check says, and its change mends it.
+        cases = [("utf-8", "\n", "iconv --from=WINDOWS-1252 -t UTF-8", True),
+                 ("utf-8", "\n", "iconv -cf WINDOWS-1252 -t UTF-8", True),
+                 ("utf-8", "\n", "iconv -f UTF-8//IGNORE -t UTF-8", False),
+                 ("cp1252", "\r\n", "iconv -f UTF-8 -t UTF-8", True),
+                 ("cp1252", "\r\n", "iconv -f WINDOWS-1252 -t ISO-8859-1", True),
+                 ("cp1252", "\r\n", "iconv --fr=cp1252 --to-code=utf8", False)]
+        for encoding, line_end, iconv, broken in cases:
+            with self.subTest(encoding=encoding, iconv=iconv):
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding, line_end=line_end)
+                self.set_up_client('set signature="%s 2>&1 | %s |"\nset sig_dashes=no\n'
+                                   'set send_charset="us-ascii:utf-8"\n' % (LAUNCHER_COMMAND, iconv))
+                if not broken:
+                    rc, report, part = self.check()
+                    self.assertNotIn("change:", part)
+                    self.assertEqual(rc, 0, report)
+                    mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+                    continue
+                with self.assertRaises(AssertionError):
+                    mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+                mc.apply_every_change(self, self.check, self.apply)
+                mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+
     def test_a_line_joined_to_the_next_is_refused_as_the_client_refuses_it(self):
         # The trailing backslash joins the two lines: "set sig_dashes=no set signature=...", and "set" is no variable.
         self.set_up_client('set sig_dashes=no \\\nset signature="%s 2>&1 |"\n' % LAUNCHER_COMMAND)
