@@ -48,7 +48,8 @@ constexpr std::string_view kPrintNoFolder = "cannot use the folder ";
 constexpr std::string_view kPrintQuotedHome = " (a ~ in quotes is not the home folder to the shell)";
 constexpr std::string_view kPrintOutputAway =
     ": this folder's launcher --print, but its output is sent elsewhere: the mail client does not get it";
-constexpr std::string_view kShellUnfollowed = "a `command`, $(command), here-document or unclosed quote";
+constexpr std::string_view kShellUnfollowed =
+    "a `command`, $(command), here-document, unclosed quote or option of env or command";
 constexpr std::string_view kPrintUnjudged =
     ": this launcher's --print, but the check cannot judge what else the command runs, which may print too: ";
 constexpr std::string_view kPrintRefused = ": this launcher, but it refuses the command line (";

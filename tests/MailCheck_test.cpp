@@ -393,6 +393,19 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"cd D/missing; L --print", Outcome::kWorkingFolder, ""},
         {"cd relative && L --print", Outcome::kWorkingFolder, ""},
         {"cd D | L --print", Outcome::kOther, ""},
+        // Several cds, each from where the one before went, and what runs the launcher as exec does.
+        {"cd /tmp && cd D && L --print", Outcome::kThisFolder, ""},
+        {"cd / && cd D/other; cd .. && L --print", Outcome::kThisFolder, ""},
+        {"cd D/missing; cd D && L --print", Outcome::kThisFolder, ""},
+        {"cd D && cd missing; L --print", Outcome::kThisFolder, ""},
+        {"cd D && cd - && L --print", Outcome::kWorkingFolder, ""},
+        {"env L --print -C D", Outcome::kThisFolder, ""},
+        {"env LANG=C X=1 L --print -C D", Outcome::kThisFolder, ""},
+        {"command L --print -C D", Outcome::kThisFolder, ""},
+        {"exec env L --print -C D", Outcome::kThisFolder, ""},
+        {"env -i L --print -C D", Outcome::kUnjudged,
+         "a `command`, $(command), here-document, unclosed quote or option of env or command"},
+        {"env L --print -C D/other", Outcome::kOtherFolder, "D/other"},
         {"cd D && L --print; cat old.sig", Outcome::kUnjudged, "cat"},
         // Only a ~ that starts a word outside quotes is the home folder; the shell puts in $NAME outside single
         // quotes; variables given to the command and exec come before its name.
@@ -418,8 +431,10 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L --print -C D | sed s/a/b/", Outcome::kUnjudged, "sed"},
         {"L --print -C D | iconv -t UTF-8 >x", Outcome::kUnjudged, "iconv"},
         {"L --print -C D &", Outcome::kUnjudged, "&"},
-        {"L --print -C D $(cat x)", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
-        {"L --print -C 'D", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
+        {"L --print -C D $(cat x)", Outcome::kUnjudged,
+         "a `command`, $(command), here-document, unclosed quote or option of env or command"},
+        {"L --print -C 'D", Outcome::kUnjudged,
+         "a `command`, $(command), here-document, unclosed quote or option of env or command"},
         {"L --print -C D || :", Outcome::kThisFolder, ""},
         {"L --print -C D # a comment; cat old.sig", Outcome::kThisFolder, ""},
         // Without a shell a redirection is one more argument, which the launcher refuses.

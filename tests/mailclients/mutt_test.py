@@ -55,7 +55,10 @@ SPELLINGS = ["set signature='orvo95-launcher -C \"$HOME/.config/orvo95\" --print
              'set signature="LC_ALL=C.UTF-8 exec orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\n'
              "set sig_dashes=No\n",
              'set signature="cd ~/.config/orvo95 && orvo95-launcher --print 2>&1 |"\nset sig_dashes=no\n',
-             'set signature="cd ~/.config/orvo95; orvo95-launcher -p 2>&1 |"\nset sig_dashes=no\n']
+             'set signature="cd ~/.config/orvo95; orvo95-launcher -p 2>&1 |"\nset sig_dashes=no\n',
+             'set signature="env LANG=C orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\nset sig_dashes=no\n',
+             'set signature="cd /tmp && cd ~/.config/orvo95 && command orvo95-launcher --print 2>&1 |"\n'
+             "set sig_dashes=no\n"]
 LAUNCHER_COMMAND = "orvo95-launcher -C ~/.config/orvo95 --print"
 # Setups that users break, each a muttrc text (after the home's own settings) and the [Files] keys it expects.
 BROKEN = [
