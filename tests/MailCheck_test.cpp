@@ -893,7 +893,8 @@ struct HostileCase {
     const char* name;
     std::function<void(const TempDir& dir)> write;  // the client's files under dir/home
     std::string expected;                           // a line the report must hold
-    bool once;  // and only once; else once for each client that reads the files (mutt and neomutt)
+    bool once;                // and only once; else once for each client that reads the files (mutt and neomutt)
+    std::string absent = "";  // what the report must not hold
 };
 
 std::string Repeated(const std::string& line, std::size_t times) {
@@ -974,6 +975,19 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
                      Repeated("[a]\nsignature-file = " + std::string(200, 'x') + "\n", 1000000));
          },
          "the check stopped reading this client's files after 32 MB of settings kept", true},
+        // Where the budget ends inside a statement, the file was read in part: its last statement is no fault.
+        {"valid preferences of one form beyond what the check keeps",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.thunderbird/p"));
+             d.Write("home/.thunderbird/profiles.ini", "[Profile0]\nPath=p\n");
+             std::string prefs;
+             for (int n = 0; n < 200000; ++n) {
+                 prefs += "user_pref(\"mail.identity.id" + std::to_string(n) + ".sig_file\", \"" +
+                          std::string(100, 'x') + "\");\n";
+             }
+             d.Write("home/.thunderbird/p/prefs.js", prefs);
+         },
+         "the check stopped reading this client's files after 32 MB of settings kept", true, "syntax error"},
     };
     dir.Write("launcher", "");
     for (const HostileCase& c : cases) {
@@ -987,6 +1001,8 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
         const mailcheck::ClientsReport report =
             mailcheck::MailClientsReport(places, dir.Path("Orvo.ini"), dir.Path("launcher"));
         EXPECT_NE(report.text.find(c.expected), std::string::npos) << c.name << "\n" << report.text.substr(0, 2000);
+        EXPECT_TRUE(c.absent.empty() || report.text.find(c.absent) == std::string::npos) << c.name << "\n"
+                                                                                         << report.text.substr(0, 2000);
         // Every finding once: a loop met a million times is one line for each file that closes it.
         std::size_t said = 0;
         for (std::size_t at = 0; (at = report.text.find(c.expected, at)) != std::string::npos;
