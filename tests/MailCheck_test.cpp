@@ -833,6 +833,30 @@ TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
         EXPECT_EQ(mutt.place, dir.Path("home/" + c.read)) << c.files[0];
         EXPECT_EQ(mutt.problems, std::vector<std::string>{}) << c.files[0];
     }
+    // A wrapper script of mutt's name is followed to the mutt it runs, where it does no more than run it; else the
+    // version is not known.
+    std::filesystem::create_directories(dir.Path("wrap"));
+    std::filesystem::create_directories(dir.Path("wrap2"));
+    std::filesystem::create_directories(dir.Path("loop"));
+    std::filesystem::create_directories(dir.Path("more"));
+    dir.Write("wrap/mutt", "#!/bin/sh\n# mutt, in English\nLC_ALL=C.UTF-8\nexport LC_ALL\nexec " +
+                               dir.Path("bin/mutt") + " \"$@\"\n");
+    dir.Write("wrap2/mutt", "#!/bin/sh\nexec env TERM=xterm " + dir.Path("wrap/mutt") + " -n \"$@\"\n");
+    dir.Write("loop/mutt", "#!/bin/sh\nexec " + dir.Path("loop/mutt") + " \"$@\"\n");
+    dir.Write("more/mutt", "#!/bin/sh\n[ -t 0 ] || exit 1\nexec " + dir.Path("bin/mutt") + " \"$@\"\n");
+    for (const char* folder : {"wrap", "wrap2", "loop", "more"}) {
+        std::filesystem::permissions(dir.Path(std::string(folder) + "/mutt"), std::filesystem::perms::owner_all);
+    }
+    const std::pair<const char*, std::string> wrappers[] = {
+        {"wrap", ".config/mutt/muttrc-9.9.9"},
+        {"wrap2", ".config/mutt/muttrc-9.9.9"},
+        {"loop", ".config/mutt/muttrc"},
+        {"more", ".config/mutt/muttrc"},
+    };
+    for (const auto& [folder, read] : wrappers) {
+        SetEnvironment("PATH", dir.Path(folder));
+        EXPECT_EQ(mailcheck::ReadMutt(places, false, MakeTargets()).place, dir.Path("home/" + read)) << folder;
+    }
     // Without a mutt to tell the version, the unversioned name is read, and a versioned one there is named.
     SetEnvironment("PATH", dir.Path("home"));
     const mailcheck::ClientFindings unknown = mailcheck::ReadMutt(places, false, MakeTargets());

@@ -227,6 +227,19 @@ class Mutt(mc.MailClientTest):
                         self.assertNotIn("change:", self.check()[2])
                     mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
 
+    @unittest.skipIf(CLIENT != "mutt", "neomutt has no versioned settings files")
+    def test_a_wrapper_script_is_followed_to_the_mutt_it_runs(self):
+        # The mutt on the PATH is a script that runs the real one: its version decides the file, as mutt's own.
+        version = subprocess.run(["mutt", "-v"], capture_output=True, text=True, check=True).stdout.split()[1]
+        self.home.script("mutt", 'exec %s "$@"' % shlex.quote(os.path.realpath(shutil.which("mutt"))))
+        self.home.write("old.sig", "An old signature\n")
+        self.set_up_client("set signature=~/old.sig\n")
+        os.rename(os.path.join(self.home.path, ".muttrc"), os.path.join(self.home.path, ".muttrc-" + version))
+        self.set_up_recipe("A new signature for every message")
+        part = mc.apply_every_change(self, self.check, self.apply)
+        self.assertIn(".muttrc-" + version, part)
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
+
     def test_a_copy_of_the_launcher_is_this_launcher(self):
         # The check run as the build's program, while mutt runs the copy on the PATH or one in ~/bin.
         os.makedirs(os.path.join(self.home.path, "bin"), exist_ok=True)
