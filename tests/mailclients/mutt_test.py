@@ -110,6 +110,12 @@ class Mutt(mc.MailClientTest):
         rc, report = mc.run_check(self.home)
         return rc, report, mc.client_part(report, CLIENT)
 
+    def part_checked_by_the_build(self):
+        """mutt's part of the check run as the build's program, while mutt runs the launcher on the home's PATH."""
+        run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+        return mc.client_part(run.stdout, CLIENT)
+
     def settings_with(self, keys):
         self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini") + "\n" + keys)
 
@@ -248,9 +254,7 @@ class Mutt(mc.MailClientTest):
                        'set signature="~/bin/orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\nset sig_dashes=no\n']:
             with self.subTest(muttrc=muttrc):
                 self.set_up_client(muttrc)
-                run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
-                                     capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
-                part = mc.client_part(run.stdout, CLIENT)
+                part = self.part_checked_by_the_build()
                 self.assertNotIn("change:", part)
                 self.assertIn("this folder's launcher --print", part)
                 mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
@@ -260,9 +264,7 @@ class Mutt(mc.MailClientTest):
         with open(self.home.launcher, "ab") as f:
             f.write(b"\0another build")
         self.set_up_recipe("A new signature for every message")
-        run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
-                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
-        part = mc.client_part(run.stdout, CLIENT)
+        part = self.part_checked_by_the_build()
         self.assertNotIn("change:", part)
         self.assertIn("this folder's launcher --print (another build of the launcher than this check's: ", part)
         mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
