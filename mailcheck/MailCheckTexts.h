@@ -162,6 +162,8 @@ constexpr std::string_view kMuttRcFolder =
 constexpr std::string_view kMuttVersionUnknown =
     "no mutt on the search path tells its version, so the check reads the unversioned names: a mutt whose version "
     "(mutt -v) this name ends in reads it in their place";
+constexpr std::string_view kMuttMayReadOther = "this holds only where mutt reads this file: a mutt whose version ";
+constexpr std::string_view kMuttMayReadOtherEnd = " ends in reads that one instead";
 constexpr std::string_view kMuttRefusesLine = "mutt refuses the rest of this line (";
 constexpr std::string_view kMuttRefusesLineEnd =
     ": unknown variable), so nothing after it takes effect; a line that ends in a backslash goes on in the next";

@@ -561,6 +561,10 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedT
             const std::string other = neomutt || !version.empty() ? "" : VersionedName({h, h + "/.mutt", x + "/mutt"});
             if (!other.empty()) {
                 findings.problems.insert(findings.problems.begin(), other + ": " + std::string(kMuttVersionUnknown));
+                // Each verdict holds only for the file read: one of the other version is read in its place.
+                for (Account& account : findings.accounts) {
+                    account.notes.push_back(std::string(kMuttMayReadOther) + other + std::string(kMuttMayReadOtherEnd));
+                }
             }
             return findings;
         }

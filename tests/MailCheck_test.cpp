@@ -870,6 +870,13 @@ TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
                                        "unversioned names: a mutt whose version (mutt -v) this name ends in reads "
                                        "it in their place");
     EXPECT_EQ(none.problems, std::vector<std::string>{});
+    // The account's verdict is as hedged as the note: it names the file read in its place.
+    const std::string hedge = "this holds only where mutt reads this file: a mutt whose version " +
+                              dir.Path("home/.config/mutt/muttrc-9.9.9") + " ends in reads that one instead";
+    ASSERT_EQ(unknown.accounts.size(), 1u);
+    ASSERT_EQ(none.accounts.size(), 1u);
+    EXPECT_EQ(std::count(unknown.accounts[0].notes.begin(), unknown.accounts[0].notes.end(), hedge), 1);
+    EXPECT_EQ(none.accounts[0].notes.size() + 1, unknown.accounts[0].notes.size());
 }
 
 // A trailing backslash joins the next line to it, as mutt reads it; a name after set that is no variable (the
