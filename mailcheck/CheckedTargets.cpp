@@ -206,10 +206,11 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
     if (program.empty()) {
         return run;
     }
-    if (!SameProgram(program, launcherFile_)) {
-        if (!IsOrvoLauncher(program)) {
-            return run;
-        }
+    const Build build = LauncherBuild(program);
+    if (build == Build::kNone) {
+        return run;
+    }
+    if (build == Build::kOther) {
         run.otherBuild = program;
     }
     if (commands.front().unsure) {
@@ -274,11 +275,21 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
     return run;
 }
 
+CheckedTargets::Build CheckedTargets::LauncherBuild(const std::string& program) const {
+    const auto [known, added] = builds_.try_emplace(program, Build::kNone);
+    if (added) {
+        known->second = SameProgram(program, launcherFile_) ? Build::kThis
+                        : IsOrvoLauncher(program)           ? Build::kOther
+                                                            : Build::kNone;
+    }
+    return known->second;
+}
+
 std::string CheckedTargets::PrintCommand(int number, bool html) const {
     // The name the pages write, where the search path finds this launcher under it.
     const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
-    const bool byName = platform::PathSeparator() == '/' && !installed.empty() &&
-                        (SameProgram(installed, launcherFile_) || IsOrvoLauncher(installed));
+    const bool byName =
+        platform::PathSeparator() == '/' && !installed.empty() && LauncherBuild(installed) != Build::kNone;
     return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" +
            (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
 }

@@ -2,6 +2,7 @@
 // name (text, HTML, Outlook's sets), compared as files by identity, and this launcher's --print command.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,11 +94,16 @@ public:
     const std::vector<CheckedTarget>& Files() const { return files_; }
 
 private:
+    enum class Build { kNone, kThis, kOther };
+    // Which launcher program is, if any: each program is read once per check, however many accounts name it.
+    Build LauncherBuild(const std::string& program) const;
+
     std::vector<CheckedTarget> files_;
     std::string launcherFile_;
     std::string settingsPath_;
     std::string folder_;
     bool settingsThere_ = false;
+    mutable std::map<std::string, Build> builds_;
 };
 
 // A target key's value as the settings give it.
