@@ -133,8 +133,8 @@ std::optional<std::string> OtherPrinter(const std::vector<ShellCommand>& command
         }
         const bool quietAfterFailure = command.joiner == "||" && command.words.size() == 1 &&
                                        (command.words[0] == "true" || command.words[0] == ":");
-        const bool converts =
-            command.joiner == "|" && !command.unsure && !command.outputAway && IsIconv(command.words[0]);
+        const bool converts = command.joiner == "|" && !command.unsure && !command.outputAway &&
+                              IsIconv(command.words[0]) && ReadIconvOptions(command.words).understood;
         if (!quietAfterFailure && !converts) {
             return command.words.empty() ? command.joiner : command.words[0];
         }
@@ -150,50 +150,36 @@ bool IsExit(const ShellCommand& command) {
     return !command.words.empty() && (command.words[0] == "exit" || command.words[0] == "return");
 }
 
-// Where a leading "cd DIR" leaves the commands after it (the launcher without -C reads DIR's Orvo.ini): the index
-// of the first of them, and DIR; 0 where the line starts with no cd the check can follow. The launcher runs in DIR
-// after "&&", after "|| exit" and then ";", and after ";" where DIR is a folder (a cd into a folder there does not
-// fail); anything else, and a cd that may fail, leaves the line to be judged from its first command.
-std::size_t AfterLeadingCd(const std::vector<ShellCommand>& commands, std::string& folder) {
-    const ShellCommand& cd = commands.front();
-    if (commands.size() < 2 || cd.unsure || cd.outputAway || cd.words.size() != 2 || cd.words[0] != "cd") {
-        return 0;
+// Where a "cd DIR" at commands[at] leaves the commands after it (the launcher without -C reads DIR's Orvo.ini): the
+// index of the first of them, and DIR (a relative one taken from folder, where the cds before it went); at where
+// the command there is no cd the check can follow. The launcher runs in DIR after "&&", after "|| exit" and then
+// ";", and after ";" where DIR is a folder (a cd into a folder there does not fail); anything else, and a cd that
+// may fail, leaves the line to be judged from that command.
+std::size_t AfterCd(const std::vector<ShellCommand>& commands, std::size_t at, std::string& folder) {
+    const ShellCommand& cd = commands[at];
+    if (commands.size() < at + 2 || cd.unsure || cd.outputAway || cd.words.size() != 2 || cd.words[0] != "cd") {
+        return at;
     }
-    std::size_t next = 1;
+    std::size_t next = at + 1;
     bool stopsOnFailure = commands[next].joiner == "&&";
-    if (commands[next].joiner == "||" && IsExit(commands[next]) && commands.size() > 2 &&
-        (commands[2].joiner == ";" || commands[2].joiner == "&&")) {
-        next = 2;
+    if (commands[next].joiner == "||" && IsExit(commands[next]) && commands.size() > next + 1 &&
+        (commands[next + 1].joiner == ";" || commands[next + 1].joiner == "&&")) {
+        ++next;
         stopsOnFailure = true;
     }
     if (!stopsOnFailure && commands[next].joiner != ";") {
-        return 0;
+        return at;
     }
-    folder = cd.words[1];
-    // A cd that fails stops the line (nothing is printed), or leaves the launcher in the client's own folder.
-    if (!platform::FolderExists(folder) && !stopsOnFailure) {
-        folder.clear();
+    // "cd -" goes back to where the line started: the client's own folder, or the folder before.
+    const std::string& to = cd.words[1];
+    const std::string into = to == "-"                          ? std::string()
+                             : IsAbsolute(to) || folder.empty() ? to
+                                                                : platform::PathInFolder(folder, to);
+    // A cd that fails stops the line (nothing is printed), or leaves the launcher where it was.
+    if (stopsOnFailure || platform::FolderExists(into)) {
+        folder = into;
     }
     return next;
-}
-
-// The charset iconv is told to read, as its options give it (-f X, -fX, --from-code=X, --from-code X), in capitals.
-std::string IconvFrom(const std::vector<std::string>& words) {
-    std::string from;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if ((word == "-f" || word == "--from-code") && i + 1 < words.size()) {
-            from = words[++i];
-        } else if (word.rfind("--from-code=", 0) == 0) {
-            from = word.substr(12);
-        } else if (word.rfind("-f", 0) == 0 && word.size() > 2 && word[1] == 'f') {
-            from = word.substr(2);
-        }
-    }
-    for (char& c : from) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return from;
 }
 
 }  // namespace
@@ -203,7 +189,10 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
     std::vector<ShellCommand> commands = ShellCommands(command, shell);
     // The folder a leading cd goes to, where the launcher then runs.
     std::string workingFolder;
-    const std::size_t first = shell ? AfterLeadingCd(commands, workingFolder) : 0;
+    std::size_t first = 0;
+    for (std::size_t next = 0; shell && (next = AfterCd(commands, first, workingFolder)) != first;) {
+        first = next;
+    }
     if (first > 0) {
         commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(first));
     }
@@ -212,10 +201,17 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
         return run;
     }
     // The program is found on the search path with a shell or without; a copy of this launcher is this launcher,
-    // as the installed one is beside a build's.
+    // as the installed one is beside a build's, and another build of it takes the same command line.
     const std::string program = platform::ProgramFileOf(words[0]);
-    if (program.empty() || !SameProgram(program, launcherFile_)) {
+    if (program.empty()) {
         return run;
+    }
+    const Build build = LauncherBuild(program);
+    if (build == Build::kNone) {
+        return run;
+    }
+    if (build == Build::kOther) {
+        run.otherBuild = program;
     }
     if (commands.front().unsure) {
         run.outcome = PrintRun::Outcome::kUnjudged;
@@ -269,7 +265,7 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
             continue;
         }
         run.converted = true;
-        run.convertedFrom = IconvFrom(later.words);
+        run.iconv = ReadIconvOptions(later.words);
     }
     const std::optional<std::string> otherPrinter = OtherPrinter(commands);
     run.outcome = commands.front().outputAway ? PrintRun::Outcome::kOutputAway
@@ -279,10 +275,21 @@ PrintRun CheckedTargets::ReadCommand(const std::string& command, bool shell) con
     return run;
 }
 
+CheckedTargets::Build CheckedTargets::LauncherBuild(const std::string& program) const {
+    const auto [known, added] = builds_.try_emplace(program, Build::kNone);
+    if (added) {
+        known->second = SameProgram(program, launcherFile_) ? Build::kThis
+                        : IsOrvoLauncher(program)           ? Build::kOther
+                                                            : Build::kNone;
+    }
+    return known->second;
+}
+
 std::string CheckedTargets::PrintCommand(int number, bool html) const {
     // The name the pages write, where the search path finds this launcher under it.
     const std::string installed = platform::ProgramFileOf(std::string(kInstalledLauncher));
-    const bool byName = platform::PathSeparator() == '/' && !installed.empty() && SameProgram(installed, launcherFile_);
+    const bool byName =
+        platform::PathSeparator() == '/' && !installed.empty() && LauncherBuild(installed) != Build::kNone;
     return (byName ? std::string(kInstalledLauncher) : Quoted(launcherFile_)) + " --print" +
            (number ? " --target " + std::to_string(number) : "") + (html ? " --html" : "") + " -C " + Quoted(folder_);
 }
@@ -522,6 +529,13 @@ private:
                 redirectFd_ = -1;
             } else if (shell_ && current.words.empty() && (assignment_ || (word_ == "exec" && !quoted_))) {
                 // A variable given to the command, and exec, come before its name.
+            } else if (shell_ && current.words.empty() && !quoted_ && runner_.empty() &&
+                       (word_ == "env" || word_ == "command")) {
+                // Each runs the command named after it (env after the variables it gives), as exec does.
+                runner_ = word_;
+            } else if (shell_ && current.words.empty() && !runner_.empty() && word_.size() > 1 && word_[0] == '-') {
+                // Their options change what runs, or how: env -i, -u NAME, command -v, -p.
+                current.unsure = true;
             } else {
                 current.words.push_back(word_);
             }
@@ -537,6 +551,7 @@ private:
         EndWord();
         commands_.emplace_back();
         commands_.back().joiner = joiner;
+        runner_.clear();
     }
 
     const std::string& line_;
@@ -551,6 +566,7 @@ private:
     bool quoted_ = false;      // part of the word so far was quoted or escaped
     bool digitsOnly_ = true;   // the word so far could be the number of a redirection: the 2 of 2>&1
     bool assignment_ = false;  // the word is NAME=VALUE before the command's name
+    std::string runner_;       // env or command before the command's name, which it runs
     int redirectFd_ = -1;      // the next word is the file (or &N) of a redirection of this output
     bool redirectDup_ = false;
 };

@@ -2,6 +2,7 @@
 // name (text, HTML, Outlook's sets), compared as files by identity, and this launcher's --print command.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/model/Settings.h"
 #include "engine/writing/SignatureTarget.h"
 #include "engine/writing/TargetSettings.h"
+#include "mailcheck/IconvOptions.h"
 
 namespace mailcheck {
 
@@ -57,9 +59,10 @@ struct PrintRun {
     int number = 0;  // --target's, 0 without
     bool html = false;
     const CheckedTarget* printed = nullptr;
-    bool printsHtml = false;    // what it prints is HTML: --html, or an HTML or Outlook target
-    bool converted = false;     // it prints through iconv, which turns it into the charset its options say
-    std::string convertedFrom;  // the charset that iconv reads (its -f), in capitals; empty where none is given
+    bool printsHtml = false;  // what it prints is HTML: --html, or an HTML or Outlook target
+    std::string otherBuild;   // the program, where it is an Orvo95 launcher of another build than this one
+    bool converted = false;   // it prints through iconv, which turns it into the charset its options say
+    IconvOptions iconv;       // that iconv's options
 };
 
 class CheckedTargets {
@@ -77,7 +80,8 @@ public:
     // text file; none when the settings name none.
     const CheckedTarget* Preferred(CheckedTargetKind kind = CheckedTargetKind::kPlainText) const;
     // This launcher's --print command for this folder (of target number where it is not 0, as HTML where html
-    // is set), quoted for a POSIX shell (or Windows' command line).
+    // is set), quoted for a POSIX shell (or Windows' command line); by the installed name where the search path
+    // finds a launcher under it, this build or another.
     std::string PrintCommand(int number = 0, bool html = false) const;
     // The target numbered so; none where the settings name none.
     const CheckedTarget* Numbered(int number) const;
@@ -90,11 +94,16 @@ public:
     const std::vector<CheckedTarget>& Files() const { return files_; }
 
 private:
+    enum class Build { kNone, kThis, kOther };
+    // Which launcher program is, if any: each program is read once per check, however many accounts name it.
+    Build LauncherBuild(const std::string& program) const;
+
     std::vector<CheckedTarget> files_;
     std::string launcherFile_;
     std::string settingsPath_;
     std::string folder_;
     bool settingsThere_ = false;
+    mutable std::map<std::string, Build> builds_;
 };
 
 // A target key's value as the settings give it.

@@ -68,7 +68,8 @@ Verdict JudgeCommand(const CheckedTargets& targets, const std::string& value, bo
             verdict.right = true;
             verdict.target = run.printed;
             verdict.text = std::string(kIsPrint) +
-                           (run.number && run.printed ? std::string(kPrintOf) + run.printed->key : std::string());
+                           (run.number && run.printed ? std::string(kPrintOf) + run.printed->key : std::string()) +
+                           (run.otherBuild.empty() ? "" : std::string(kOtherBuild) + run.otherBuild + ")");
             break;
         case PrintRun::Outcome::kNoTarget:
             verdict.text = std::string(kPrintFails) + std::string(kPrintNoTarget) + run.detail;
@@ -154,6 +155,32 @@ Verdict Judge(const CheckedTargets& targets, Source source, const std::string& v
     return verdict;
 }
 
+namespace {
+
+// What an iconv does to what the launcher prints (printed: its charset as NormalCharset gives it, empty where it
+// prints only ASCII or a charset the check does not follow): the note where the client then gets other letters than
+// the signature's; empty where none is needed. iconv without -f or -t takes the locale's charset, unknown here.
+std::string ConvertedNote(const IconvOptions& iconv, const std::string& printed) {
+    if (printed.empty()) {
+        return "";
+    }
+    if (!iconv.from.empty() && iconv.from != printed) {
+        if (printed == "UTF8") {
+            return std::string(kConvertedAgain) + iconv.fromAsGiven + std::string(kConvertedAgainEnd);
+        }
+        // glibc's iconv ends at the first byte it cannot read (with -c or //IGNORE it leaves each out).
+        return std::string(kConvertedAgain) + iconv.fromAsGiven +
+               (iconv.from == "UTF8" ? std::string(iconv.dropsInvalid ? kConvertedNotUtf8Dropped : kConvertedNotUtf8Cut)
+                                     : std::string(kConvertedNotWindows1252));
+    }
+    if (!iconv.to.empty() && iconv.to != "UTF8") {
+        return std::string(kConvertedTo) + iconv.toAsGiven + std::string(kConvertedToEnd);
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string Utf8Note(const Verdict& verdict) {
     if (!verdict.right || !verdict.target || verdict.target->kind != CheckedTargetKind::kPlainText ||
         verdict.run.html) {
@@ -172,12 +199,7 @@ std::string Utf8Note(const Verdict& verdict) {
                       ((charset == engine::TextCharset::kUnchanged || charset == engine::TextCharset::kUtf8) &&
                        target.letters == SettingsLetters::kUtf8);
     if (verdict.run.converted) {
-        // iconv told to read another charset than what it gets turns each letter beyond ASCII into two or three.
-        const std::string& from = verdict.run.convertedFrom;
-        const bool readsUtf8 = from == "UTF-8" || from == "UTF8";
-        return utf8 && !from.empty() && !readsUtf8
-                   ? std::string(kConvertedAgain) + from + std::string(kConvertedAgainEnd)
-                   : "";
+        return ConvertedNote(verdict.run.iconv, utf8 ? "UTF8" : windows1252 ? "CP1252" : "");
     }
     if (charset == engine::TextCharset::kUtf8Bom) {
         return std::string(kByteOrderMark) + target.otherCharset + std::string(kByteOrderMarkMiddle) +

@@ -40,6 +40,7 @@ constexpr std::string_view kCannotPlace = ": the check cannot tell which file th
 constexpr std::string_view kPrintElsewhere =
     ": this launcher's --print, but run in the mail client's working folder, not this one";
 constexpr std::string_view kPrintOf = " of ";
+constexpr std::string_view kOtherBuild = " (another build of the launcher than this check's: ";
 constexpr std::string_view kPrintFails = ": this launcher's --print, but it fails: ";
 constexpr std::string_view kPrintNoTarget = "Orvo.ini names no ";
 constexpr std::string_view kPrintNoSettings = "no Orvo.ini in ";
@@ -47,7 +48,8 @@ constexpr std::string_view kPrintNoFolder = "cannot use the folder ";
 constexpr std::string_view kPrintQuotedHome = " (a ~ in quotes is not the home folder to the shell)";
 constexpr std::string_view kPrintOutputAway =
     ": this folder's launcher --print, but its output is sent elsewhere: the mail client does not get it";
-constexpr std::string_view kShellUnfollowed = "a `command`, $(command), here-document or unclosed quote";
+constexpr std::string_view kShellUnfollowed =
+    "a `command`, $(command), here-document, unclosed quote or option of env or command";
 constexpr std::string_view kPrintUnjudged =
     ": this launcher's --print, but the check cannot judge what else the command runs, which may print too: ";
 constexpr std::string_view kPrintRefused = ": this launcher, but it refuses the command line (";
@@ -90,6 +92,19 @@ constexpr std::string_view kRawWindows1252End = ", or save Orvo.ini as UTF-8";
 constexpr std::string_view kConvertedAgain = "the command has iconv read what it prints as ";
 constexpr std::string_view kConvertedAgainEnd =
     ", but it prints UTF-8: each letter beyond ASCII arrives as two or three others; leave the iconv out";
+constexpr std::string_view kConvertedNotUtf8Cut =
+    ", but Orvo.ini's texts are Windows-1252: iconv stops at the first letter beyond ASCII, and the rest of the "
+    "signature is lost; have it read WINDOWS-1252";
+constexpr std::string_view kConvertedNotUtf8Dropped =
+    ", but Orvo.ini's texts are Windows-1252: iconv leaves out each letter beyond ASCII; have it read WINDOWS-1252";
+constexpr std::string_view kConvertedNotWindows1252 =
+    ", but it prints Windows-1252 (Orvo.ini's texts): its letters beyond ASCII arrive as others or not at all; have "
+    "it read WINDOWS-1252";
+constexpr std::string_view kConvertedTo = "the command has iconv write ";
+constexpr std::string_view kConvertedToEnd =
+    ", and this client sends what it gets as UTF-8 (mutt unless its send_charset and charset both name that "
+    "charset, which the check does not read): its letters beyond ASCII arrive broken; have iconv write UTF-8 "
+    "(-t UTF-8)";
 constexpr std::string_view kByteOrderMark = "this signature is written behind a UTF-8 byte-order mark (";
 constexpr std::string_view kByteOrderMarkMiddle =
     "), which this client puts into the message as an invisible character before its first line";
@@ -147,6 +162,8 @@ constexpr std::string_view kMuttRcFolder =
 constexpr std::string_view kMuttVersionUnknown =
     "no mutt on the search path tells its version, so the check reads the unversioned names: a mutt whose version "
     "(mutt -v) this name ends in reads it in their place";
+constexpr std::string_view kMuttMayReadOther = "this holds only where mutt reads this file: a mutt whose version ";
+constexpr std::string_view kMuttMayReadOtherEnd = " ends in reads that one instead";
 constexpr std::string_view kMuttRefusesLine = "mutt refuses the rest of this line (";
 constexpr std::string_view kMuttRefusesLineEnd =
     ": unknown variable), so nothing after it takes effect; a line that ends in a backslash goes on in the next";

@@ -526,9 +526,11 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedT
     const std::string& h = places.home;
     const std::string& x = places.configHome;
     // mutt takes muttrc-VERSION before muttrc in each of its folders (its manual, "Location of Initialization
-    // Files"); the version is the one built into the mutt the search path finds, read from its bytes, not run.
+    // Files"); the version is the one built into the mutt the search path finds (or the one a wrapper script of
+    // that name runs), read from its bytes, not run.
     // neomutt has no versioned names (neomutt(1), FILES). The first name that is there is read.
-    const std::string version = neomutt ? "" : MuttVersionOf(platform::ProgramFileOf(std::string(kMutt)));
+    const std::string version =
+        neomutt ? "" : MuttVersionOf(WrappedProgram(platform::ProgramFileOf(std::string(kMutt))));
     const std::string versioned = version.empty() ? "" : "-" + version;
     std::vector<std::string> candidates =
         neomutt ? std::vector<std::string>{x + "/neomutt/neomuttrc",  x + "/neomutt/muttrc",
@@ -559,6 +561,10 @@ ClientFindings ReadMutt(const ClientPlaces& places, bool neomutt, const CheckedT
             const std::string other = neomutt || !version.empty() ? "" : VersionedName({h, h + "/.mutt", x + "/mutt"});
             if (!other.empty()) {
                 findings.problems.insert(findings.problems.begin(), other + ": " + std::string(kMuttVersionUnknown));
+                // Each verdict holds only for the file read: one of the other version is read in its place.
+                for (Account& account : findings.accounts) {
+                    account.notes.push_back(std::string(kMuttMayReadOther) + other + std::string(kMuttMayReadOtherEnd));
+                }
             }
             return findings;
         }

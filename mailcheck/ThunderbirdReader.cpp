@@ -80,7 +80,10 @@ void ReadPreferences(const std::string& path, ProfilePrefs& prefs, std::vector<s
             return true;
         },
         kMostBytes, &budget);
-    parser.Finish();
+    // A file read in part ends where the reading stopped, inside a statement as likely as not: no fault of the file.
+    if (!read.cut) {
+        parser.Finish();
+    }
     if (read.error != platform::kNoError) {
         problems.push_back(CannotRead(path, read.error));
     } else if (read.cut && !budget.Spent()) {

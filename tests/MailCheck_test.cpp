@@ -393,6 +393,19 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"cd D/missing; L --print", Outcome::kWorkingFolder, ""},
         {"cd relative && L --print", Outcome::kWorkingFolder, ""},
         {"cd D | L --print", Outcome::kOther, ""},
+        // Several cds, each from where the one before went, and what runs the launcher as exec does.
+        {"cd /tmp && cd D && L --print", Outcome::kThisFolder, ""},
+        {"cd / && cd D/other; cd .. && L --print", Outcome::kThisFolder, ""},
+        {"cd D/missing; cd D && L --print", Outcome::kThisFolder, ""},
+        {"cd D && cd missing; L --print", Outcome::kThisFolder, ""},
+        {"cd D && cd - && L --print", Outcome::kWorkingFolder, ""},
+        {"env L --print -C D", Outcome::kThisFolder, ""},
+        {"env LANG=C X=1 L --print -C D", Outcome::kThisFolder, ""},
+        {"command L --print -C D", Outcome::kThisFolder, ""},
+        {"exec env L --print -C D", Outcome::kThisFolder, ""},
+        {"env -i L --print -C D", Outcome::kUnjudged,
+         "a `command`, $(command), here-document, unclosed quote or option of env or command"},
+        {"env L --print -C D/other", Outcome::kOtherFolder, "D/other"},
         {"cd D && L --print; cat old.sig", Outcome::kUnjudged, "cat"},
         // Only a ~ that starts a word outside quotes is the home folder; the shell puts in $NAME outside single
         // quotes; variables given to the command and exec come before its name.
@@ -418,8 +431,10 @@ TEST_F(MailCheck, CommandsAreReadByTheLaunchersOwnOptions) {
         {"L --print -C D | sed s/a/b/", Outcome::kUnjudged, "sed"},
         {"L --print -C D | iconv -t UTF-8 >x", Outcome::kUnjudged, "iconv"},
         {"L --print -C D &", Outcome::kUnjudged, "&"},
-        {"L --print -C D $(cat x)", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
-        {"L --print -C 'D", Outcome::kUnjudged, "a `command`, $(command), here-document or unclosed quote"},
+        {"L --print -C D $(cat x)", Outcome::kUnjudged,
+         "a `command`, $(command), here-document, unclosed quote or option of env or command"},
+        {"L --print -C 'D", Outcome::kUnjudged,
+         "a `command`, $(command), here-document, unclosed quote or option of env or command"},
         {"L --print -C D || :", Outcome::kThisFolder, ""},
         {"L --print -C D # a comment; cat old.sig", Outcome::kThisFolder, ""},
         // Without a shell a redirection is one more argument, which the launcher refuses.
@@ -464,7 +479,12 @@ TEST_F(MailCheck, ACopyOfTheLauncherIsTheLauncher) {
     dir.Write("bin/orvo95-launcher", "the launcher's bytes");
     dir.Write("bin/longer", "the launcher's bytes and more");
     dir.Write("bin/other", "the launcher's byteS");
-    for (const char* name : {"orvo95-launcher", "longer", "other"}) {
+    // Another build carries the launcher's help, here across the end of the first piece the check reads.
+    const std::string help = "  -C, --directory=DIR  use the Orvo.ini of DIR, as if started there\n";
+    dir.Write("bin/build", std::string(65536 - 30, 'x') + help);
+    std::filesystem::create_directories(dir.Path("other"));
+    dir.Write("other/orvo95-launcher", "another build\n" + help);
+    for (const char* name : {"orvo95-launcher", "longer", "other", "build"}) {
         std::filesystem::permissions(dir.Path(std::string("bin/") + name), std::filesystem::perms::owner_all);
     }
     const std::string path = platform::EnvironmentValue("PATH");
@@ -476,10 +496,18 @@ TEST_F(MailCheck, ACopyOfTheLauncherIsTheLauncher) {
         {"'" + dir.Path("bin/orvo95-launcher") + "' --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
         {"longer --print -C '" + dir.Path() + "'", Outcome::kOther},
         {"other --print -C '" + dir.Path() + "'", Outcome::kOther},
+        {"build --print -C '" + dir.Path() + "'", Outcome::kThisFolder},
+        {"build --print --target 7 -C '" + dir.Path() + "'", Outcome::kNoTarget},
     };
     for (const auto& [command, outcome] : cases) {
-        EXPECT_EQ(targets.ReadCommand(command).outcome, outcome) << command;
+        const mailcheck::PrintRun run = targets.ReadCommand(command);
+        EXPECT_EQ(run.outcome, outcome) << command;
+        EXPECT_EQ(run.otherBuild, command.rfind("build", 0) == 0 ? dir.Path("bin/build") : "") << command;
     }
+    EXPECT_EQ(targets.PrintCommand().rfind("orvo95-launcher --print", 0), 0u) << targets.PrintCommand();
+    // Where the search path finds only another build under the installed name, the change still names it so.
+    std::filesystem::permissions(dir.Path("other/orvo95-launcher"), std::filesystem::perms::owner_all);
+    SetEnvironment("PATH", dir.Path("other"));
     EXPECT_EQ(targets.PrintCommand().rfind("orvo95-launcher --print", 0), 0u) << targets.PrintCommand();
     SetEnvironment("PATH", path);
 }
@@ -805,6 +833,30 @@ TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
         EXPECT_EQ(mutt.place, dir.Path("home/" + c.read)) << c.files[0];
         EXPECT_EQ(mutt.problems, std::vector<std::string>{}) << c.files[0];
     }
+    // A wrapper script of mutt's name is followed to the mutt it runs, where it does no more than run it; else the
+    // version is not known.
+    std::filesystem::create_directories(dir.Path("wrap"));
+    std::filesystem::create_directories(dir.Path("wrap2"));
+    std::filesystem::create_directories(dir.Path("loop"));
+    std::filesystem::create_directories(dir.Path("more"));
+    dir.Write("wrap/mutt", "#!/bin/sh\n# mutt, in English\nLC_ALL=C.UTF-8\nexport LC_ALL\nexec " +
+                               dir.Path("bin/mutt") + " \"$@\"\n");
+    dir.Write("wrap2/mutt", "#!/bin/sh\nexec env TERM=xterm " + dir.Path("wrap/mutt") + " -n \"$@\"\n");
+    dir.Write("loop/mutt", "#!/bin/sh\nexec " + dir.Path("loop/mutt") + " \"$@\"\n");
+    dir.Write("more/mutt", "#!/bin/sh\n[ -t 0 ] || exit 1\nexec " + dir.Path("bin/mutt") + " \"$@\"\n");
+    for (const char* folder : {"wrap", "wrap2", "loop", "more"}) {
+        std::filesystem::permissions(dir.Path(std::string(folder) + "/mutt"), std::filesystem::perms::owner_all);
+    }
+    const std::pair<const char*, std::string> wrappers[] = {
+        {"wrap", ".config/mutt/muttrc-9.9.9"},
+        {"wrap2", ".config/mutt/muttrc-9.9.9"},
+        {"loop", ".config/mutt/muttrc"},
+        {"more", ".config/mutt/muttrc"},
+    };
+    for (const auto& [folder, read] : wrappers) {
+        SetEnvironment("PATH", dir.Path(folder));
+        EXPECT_EQ(mailcheck::ReadMutt(places, false, MakeTargets()).place, dir.Path("home/" + read)) << folder;
+    }
     // Without a mutt to tell the version, the unversioned name is read, and a versioned one there is named.
     SetEnvironment("PATH", dir.Path("home"));
     const mailcheck::ClientFindings unknown = mailcheck::ReadMutt(places, false, MakeTargets());
@@ -818,6 +870,13 @@ TEST_F(MailCheck, MuttReadsItsVersionsFileFirst) {
                                        "unversioned names: a mutt whose version (mutt -v) this name ends in reads "
                                        "it in their place");
     EXPECT_EQ(none.problems, std::vector<std::string>{});
+    // The account's verdict is as hedged as the note: it names the file read in its place.
+    const std::string hedge = "this holds only where mutt reads this file: a mutt whose version " +
+                              dir.Path("home/.config/mutt/muttrc-9.9.9") + " ends in reads that one instead";
+    ASSERT_EQ(unknown.accounts.size(), 1u);
+    ASSERT_EQ(none.accounts.size(), 1u);
+    EXPECT_EQ(std::count(unknown.accounts[0].notes.begin(), unknown.accounts[0].notes.end(), hedge), 1);
+    EXPECT_EQ(none.accounts[0].notes.size() + 1, unknown.accounts[0].notes.size());
 }
 
 // A trailing backslash joins the next line to it, as mutt reads it; a name after set that is no variable (the
@@ -865,7 +924,8 @@ struct HostileCase {
     const char* name;
     std::function<void(const TempDir& dir)> write;  // the client's files under dir/home
     std::string expected;                           // a line the report must hold
-    bool once;  // and only once; else once for each client that reads the files (mutt and neomutt)
+    bool once;                // and only once; else once for each client that reads the files (mutt and neomutt)
+    std::string absent = "";  // what the report must not hold
 };
 
 std::string Repeated(const std::string& line, std::size_t times) {
@@ -946,6 +1006,19 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
                      Repeated("[a]\nsignature-file = " + std::string(200, 'x') + "\n", 1000000));
          },
          "the check stopped reading this client's files after 32 MB of settings kept", true},
+        // Where the budget ends inside a statement, the file was read in part: its last statement is no fault.
+        {"valid preferences of one form beyond what the check keeps",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.Path("home/.thunderbird/p"));
+             d.Write("home/.thunderbird/profiles.ini", "[Profile0]\nPath=p\n");
+             std::string prefs;
+             for (int n = 0; n < 200000; ++n) {
+                 prefs += "user_pref(\"mail.identity.id" + std::to_string(n) + ".sig_file\", \"" +
+                          std::string(100, 'x') + "\");\n";
+             }
+             d.Write("home/.thunderbird/p/prefs.js", prefs);
+         },
+         "the check stopped reading this client's files after 32 MB of settings kept", true, "syntax error"},
     };
     dir.Write("launcher", "");
     for (const HostileCase& c : cases) {
@@ -959,6 +1032,8 @@ TEST_F(MailCheck, HostileClientFilesStayWithinTheBounds) {
         const mailcheck::ClientsReport report =
             mailcheck::MailClientsReport(places, dir.Path("Orvo.ini"), dir.Path("launcher"));
         EXPECT_NE(report.text.find(c.expected), std::string::npos) << c.name << "\n" << report.text.substr(0, 2000);
+        EXPECT_TRUE(c.absent.empty() || report.text.find(c.absent) == std::string::npos) << c.name << "\n"
+                                                                                         << report.text.substr(0, 2000);
         // Every finding once: a loop met a million times is one line for each file that closes it.
         std::size_t said = 0;
         for (std::size_t at = 0; (at = report.text.find(c.expected, at)) != std::string::npos;
@@ -1209,6 +1284,14 @@ TEST_F(MailCheck, PrintedLettersAreHeldAgainstTheSettingsFilesCharset) {
     const std::string raw = "Orvo.ini's texts are not UTF-8";
     const std::string again = "the command has iconv read what it prints as WINDOWS-1252";
     const std::string bom = "this signature is written behind a UTF-8 byte-order mark (Sig3Charset=utf-8-bom)";
+    const std::string cut =
+        "the command has iconv read what it prints as UTF-8, but Orvo.ini's texts are "
+        "Windows-1252: iconv stops at the first letter beyond ASCII";
+    const std::string dropped =
+        "the command has iconv read what it prints as UTF-8, but Orvo.ini's texts are "
+        "Windows-1252: iconv leaves out each letter";
+    const std::string utf8 = "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac";
+    const std::string cp1252 = "Gr\xfc\xdf \x80";
     const LettersCase cases[] = {
         {"Gr\xfc\xdf"
          "e",
@@ -1229,6 +1312,28 @@ TEST_F(MailCheck, PrintedLettersAreHeldAgainstTheSettingsFilesCharset) {
          "e",
          "", " 2>&1 | iconv --from-code=windows-1252 -t UTF-8", again, " 2>&1 |"},
         {"Gruesse", "", " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8", "", ""},
+        // iconv's options as glibc's argp reads them: abbreviated long options, clusters, charset aliases.
+        {utf8, "", " 2>&1 | iconv --from=WINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv -cf WINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv -cfWINDOWS-1252 -t UTF-8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv --fr=windows-1252 --to-code=utf8", again, " 2>&1 |"},
+        {utf8, "", " 2>&1 | iconv -f UTF-8//IGNORE -t UTF-8", "", ""},
+        {utf8, "", " 2>&1 | iconv --from-code utf_8 --t UTF-8//TRANSLIT", "", ""},
+        {utf8, "", " 2>&1 | iconv -f utf8 -t LATIN1", "the command has iconv write LATIN1", " 2>&1 |"},
+        {cp1252, "", " 2>&1 | iconv -fcp1252 --to=utf-8", "", ""},
+        {cp1252, "", " 2>&1 | iconv --from-code windows_1252 -tUTF8", "", ""},
+        // Windows-1252 bytes that iconv is told are UTF-8: it ends at the first, or leaves each out.
+        {cp1252, "", " 2>&1 | iconv -f UTF-8 -t UTF-8", cut, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -c -f utf-8 -t UTF-8", dropped, " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -f UTF-8//IGNORE -t UTF-8",
+         "the command has iconv read what it prints as UTF-8//IGNORE, but Orvo.ini's texts are Windows-1252: iconv "
+         "leaves out each letter",
+         " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -f ISO-8859-1 -t UTF-8", "the command has iconv read what it prints as ISO-8859-1",
+         " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {cp1252, "", " 2>&1 | iconv -f WINDOWS-1252 -t ISO-8859-1", "the command has iconv write ISO-8859-1",
+         " 2>&1 | iconv -f WINDOWS-1252 -t UTF-8 |"},
+        {"Gruesse", "", " 2>&1 | iconv -f UTF-8 -t LATIN1", "", ""},
         {"Gr\xc3\xbc\xc3\x9f"
          "e",
          "utf-8-bom", "T 2>&1", bom, ""},

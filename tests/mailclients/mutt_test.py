@@ -55,7 +55,10 @@ SPELLINGS = ["set signature='orvo95-launcher -C \"$HOME/.config/orvo95\" --print
              'set signature="LC_ALL=C.UTF-8 exec orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\n'
              "set sig_dashes=No\n",
              'set signature="cd ~/.config/orvo95 && orvo95-launcher --print 2>&1 |"\nset sig_dashes=no\n',
-             'set signature="cd ~/.config/orvo95; orvo95-launcher -p 2>&1 |"\nset sig_dashes=no\n']
+             'set signature="cd ~/.config/orvo95; orvo95-launcher -p 2>&1 |"\nset sig_dashes=no\n',
+             'set signature="env LANG=C orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\nset sig_dashes=no\n',
+             'set signature="cd /tmp && cd ~/.config/orvo95 && command orvo95-launcher --print 2>&1 |"\n'
+             "set sig_dashes=no\n"]
 LAUNCHER_COMMAND = "orvo95-launcher -C ~/.config/orvo95 --print"
 # Setups that users break, each a muttrc text (after the home's own settings) and the [Files] keys it expects.
 BROKEN = [
@@ -106,6 +109,12 @@ class Mutt(mc.MailClientTest):
     def check(self):
         rc, report = mc.run_check(self.home)
         return rc, report, mc.client_part(report, CLIENT)
+
+    def part_checked_by_the_build(self):
+        """mutt's part of the check run as the build's program, while mutt runs the launcher on the home's PATH."""
+        run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+        return mc.client_part(run.stdout, CLIENT)
 
     def settings_with(self, keys):
         self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini") + "\n" + keys)
@@ -224,6 +233,19 @@ class Mutt(mc.MailClientTest):
                         self.assertNotIn("change:", self.check()[2])
                     mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
 
+    @unittest.skipIf(CLIENT != "mutt", "neomutt has no versioned settings files")
+    def test_a_wrapper_script_is_followed_to_the_mutt_it_runs(self):
+        # The mutt on the PATH is a script that runs the real one: its version decides the file, as mutt's own.
+        version = subprocess.run(["mutt", "-v"], capture_output=True, text=True, check=True).stdout.split()[1]
+        self.home.script("mutt", 'exec %s "$@"' % shlex.quote(os.path.realpath(shutil.which("mutt"))))
+        self.home.write("old.sig", "An old signature\n")
+        self.set_up_client("set signature=~/old.sig\n")
+        os.rename(os.path.join(self.home.path, ".muttrc"), os.path.join(self.home.path, ".muttrc-" + version))
+        self.set_up_recipe("A new signature for every message")
+        part = mc.apply_every_change(self, self.check, self.apply)
+        self.assertIn(".muttrc-" + version, part)
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
+
     def test_a_copy_of_the_launcher_is_this_launcher(self):
         # The check run as the build's program, while mutt runs the copy on the PATH or one in ~/bin.
         os.makedirs(os.path.join(self.home.path, "bin"), exist_ok=True)
@@ -232,12 +254,45 @@ class Mutt(mc.MailClientTest):
                        'set signature="~/bin/orvo95-launcher -C ~/.config/orvo95 --print 2>&1 |"\nset sig_dashes=no\n']:
             with self.subTest(muttrc=muttrc):
                 self.set_up_client(muttrc)
-                run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
-                                     capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
-                part = mc.client_part(run.stdout, CLIENT)
+                part = self.part_checked_by_the_build()
                 self.assertNotIn("change:", part)
                 self.assertIn("this folder's launcher --print", part)
                 mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
+
+    def test_another_build_of_the_launcher_is_judged_as_the_launcher(self):
+        # The launcher on the PATH is another build (other bytes, the same program), the check is the build's.
+        with open(self.home.launcher, "ab") as f:
+            f.write(b"\0another build")
+        self.set_up_recipe("A new signature for every message")
+        part = self.part_checked_by_the_build()
+        self.assertNotIn("change:", part)
+        self.assertIn("this folder's launcher --print (another build of the launcher than this check's: ", part)
+        mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
+
+    def test_iconv_spellings_are_read_as_iconv_reads_them(self):
+        # Each iconv against the settings file's letters: mutt breaks them as the check says, and its change mends it.
+        cases = [("utf-8", "\n", "iconv --from=WINDOWS-1252 -t UTF-8", True),
+                 ("utf-8", "\n", "iconv -cf WINDOWS-1252 -t UTF-8", True),
+                 ("utf-8", "\n", "iconv -f UTF-8//IGNORE -t UTF-8", False),
+                 ("cp1252", "\r\n", "iconv -f UTF-8 -t UTF-8", True),
+                 ("cp1252", "\r\n", "iconv -f WINDOWS-1252 -t ISO-8859-1", True),
+                 ("cp1252", "\r\n", "iconv --fr=cp1252 --to-code=utf8", False)]
+        for encoding, line_end, iconv, broken in cases:
+            with self.subTest(encoding=encoding, iconv=iconv):
+                self.home.write_settings(mc.recipe(PAGE, "Orvo.ini", "ini"), entries=mc.EIGHT_BIT_ENTRIES,
+                                         encoding=encoding, line_end=line_end)
+                self.set_up_client('set signature="%s 2>&1 | %s |"\nset sig_dashes=no\n'
+                                   'set send_charset="us-ascii:utf-8"\n' % (LAUNCHER_COMMAND, iconv))
+                if not broken:
+                    rc, report, part = self.check()
+                    self.assertNotIn("change:", part)
+                    self.assertEqual(rc, 0, report)
+                    mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+                    continue
+                with self.assertRaises(AssertionError):
+                    mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
+                mc.apply_every_change(self, self.check, self.apply)
+                mc.assert_eight_bit_signature_in_utf8(self, self.send_one())
 
     def test_a_line_joined_to_the_next_is_refused_as_the_client_refuses_it(self):
         # The trailing backslash joins the two lines: "set sig_dashes=no set signature=...", and "set" is no variable.
