@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures the rotators' idle cost: the Linux rotator natively, with each kind of tray a session may have and with
-# none, and the Windows rotator under Wine beside a program that only waits for messages, and then its memory
+# Measures the rotators' idle cost: the Linux rotator natively, with each kind of tray a session may have, with
+# none, and beside other programs at work in the signature's folder, and the Windows rotator under Wine beside a program that only waits for messages, and then its memory
 # across rotations driven through the tray icon. Builds the linux and win32 presets (or the builds in
 # ORVO_BENCH_LINUX_BUILD and ORVO_BENCH_BUILD), then prints the figures and whether each goal is met; a missed
 # goal is reported, not failed.
@@ -142,7 +142,9 @@ linux_side() {
     echo "Auto on, Time 30, --tray-wait $tray_wait_seconds, first signature written; watched for $window s"
     printf '  %-40s %8s %10s   %s\n' "" "CPU ms" "wake-ups" "per thread (tid:name:wake-ups)"
     local missed=0 kind folder rotator_pid cpu0 wake0 cpu wakes threads
-    for kind in "XEmbed tray (trayer)" "StatusNotifier tray (stand-in watcher)" "no tray" "no session bus"; do
+    local -a kinds=("XEmbed tray (trayer)" "StatusNotifier tray (stand-in watcher)" "no tray" "no session bus"
+        "busy folder")
+    for kind in "${kinds[@]}"; do
         folder="$(mktemp -d "$work/linux.XXXXXX")"
         # The read trigger on as well, so that its watch on the signature's folder is measured too.
         write_settings "$folder" "$folder/Signature.txt" $'RotateAfterRead=1\r\n'
@@ -195,6 +197,14 @@ linux_side() {
             echo "idle: the Linux rotator's icon is not where it should be ($kind)" >&2
             return 1
         }
+        if [ "$kind" = "busy folder" ]; then
+            # Other programs at work beside the signature: a log appended to, the settings file read.
+            (while sleep 0.2; do
+                echo "a line of another program" >>"$folder/other.log"
+                cat "$folder/Orvo.ini" >/dev/null
+            done) &
+            case_pids+=($!)
+        fi
         cpu0="$(cpu_ms "$rotator_pid")"
         wake0="$(thread_wakeups "$rotator_pid")"
         sleep "$window"
@@ -209,7 +219,7 @@ linux_side() {
         end_case
     done
     local verdict=met
-    [ "$missed" -eq 0 ] || verdict="MISSED in $missed of 4"
+    [ "$missed" -eq 0 ] || verdict="MISSED in $missed of ${#kinds[@]}"
     verdict="$(verdict_or_none "$verdict")"
     echo "  goal: no wake-up between rotations, in every case: $verdict"
 }
