@@ -148,6 +148,8 @@ linux_side() {
         folder="$(mktemp -d "$work/linux.XXXXXX")"
         # The read trigger on as well, so that its watch on the signature's folder is measured too.
         write_settings "$folder" "$folder/Signature.txt" $'RotateAfterRead=1\r\n'
+        # A file made in the folder may be one that replaced the signature's: the busy folder's log is there before.
+        [ "$kind" != "busy folder" ] || : >"$folder/other.log"
         local -a env=(env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$folder"
             XDG_CONFIG_HOME="$folder/config")
         if [ "$kind" = "no session bus" ]; then
