@@ -282,7 +282,9 @@ wine_side() {
     base_wake0="$(thread_wakeups "$base_pid")"
     sleep "$window"
     if [ ! -d "/proc/$rot_pid" ] || [ ! -d "/proc/$base_pid" ]; then
-        echo "idle: a program ended during the window" >&2
+        echo "idle: a program ended during the window (rotator $([ -d "/proc/$rot_pid" ] && echo running || echo ended)," \
+            "baseline $([ -d "/proc/$base_pid" ] && echo running || echo ended))" >&2
+        tail -5 "$work/rotator.log" "$work/baseline.log" >&2
         return 1
     fi
     local rot_cpu rot_wake rot_threads base_cpu base_wake base_threads
