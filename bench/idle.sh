@@ -69,6 +69,9 @@ built_programs() {
 
 source scripts/wine-env.sh
 work="$(mktemp -d "${TMPDIR:-/tmp}/orvo-idle.XXXXXX")"
+# The Linux side alone leaves the build's Wine prefix be: its end stops the prefix's server, which would end a Wine
+# side measuring there meanwhile.
+[[ " ${sides[*]} " == *" wine "* ]] || export WINEPREFIX="$work/no-wine"
 # Processes of a Linux case, ended by their ids when the case is over.
 case_pids=()
 end_case() {
