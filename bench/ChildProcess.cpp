@@ -122,7 +122,9 @@ int Guarded(const char* name, const std::function<int()>& main) {
     }
 }
 
-std::string MeasuredOn() {
+namespace {
+
+std::string TreeCommit() {
     std::string commit = "(no git)";
     if (FILE* git = popen("git rev-parse --short HEAD 2>/dev/null", "r")) {
         char text[64] = {};
@@ -131,10 +133,22 @@ std::string MeasuredOn() {
         }
         pclose(git);
     }
+    return commit;
+}
+
+std::string Today() {
     char date[32] = {};
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-    return "commit " + commit + ", " + date;
+    return date;
+}
+
+}  // namespace
+
+std::string MeasuredOn() { return "commit " + TreeCommit() + ", " + Today(); }
+
+std::string MeasuredOn(const std::string& program) {
+    return "launcher: " + program + ", " + Today() + "; the tree here at commit " + TreeCommit();
 }
 
 }  // namespace bench

@@ -48,5 +48,8 @@ int Guarded(const char* name, const std::function<int()>& main);
 
 // The commit and the date of the tree measured, for the line above each table.
 std::string MeasuredOn();
+// The same for a program named on the command line, which may come from any tree: its path, the date, and the
+// commit of the tree here only as that.
+std::string MeasuredOn(const std::string& program);
 
 }  // namespace bench

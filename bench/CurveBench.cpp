@@ -144,7 +144,7 @@ Plan PlanFor(bool smallest) {
 
 int Native(const Plan& plan, const std::string& launcher) {
     std::printf("Native launcher against fortune over the same entries and a plain read (cat) of the file (%s).\n",
-                MeasuredOn().c_str());
+                MeasuredOn(launcher).c_str());
     std::printf("Times in ms: median (first-third quartile) of paired runs; ratio = launcher / other, run by run.\n");
     std::printf(
         "| entries | Sigs | file MB | launcher ms | fortune ms | launcher/fortune | read ms | launcher/read "
@@ -186,7 +186,7 @@ int Native(const Plan& plan, const std::string& launcher) {
 int Wine(const Plan& plan, const std::string& wine, const std::string& launcher, const std::string& baseline,
          const std::string& mailClient, const std::string& example) {
     std::printf("launcher.exe under Wine against a program that only calls ShellExecuteW (%s).\n",
-                MeasuredOn().c_str());
+                MeasuredOn(launcher).c_str());
     std::printf(
         "Times in ms: median (first-third quartile) of paired runs; ratio = launcher / baseline, run by run.\n");
     std::printf(

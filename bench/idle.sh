@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures the rotators' idle cost: the Linux rotator natively, with each kind of tray a session may have and with
-# none, and the Windows rotator under Wine beside a program that only waits for messages, and then its memory
+# Measures the rotators' idle cost: the Linux rotator natively, with each kind of tray a session may have, with
+# none, and beside other programs at work in the signature's folder, and the Windows rotator under Wine beside a program that only waits for messages, and then its memory
 # across rotations driven through the tray icon. Builds the linux and win32 presets (or the builds in
 # ORVO_BENCH_LINUX_BUILD and ORVO_BENCH_BUILD), then prints the figures and whether each goal is met; a missed
 # goal is reported, not failed.
@@ -69,6 +69,9 @@ built_programs() {
 
 source scripts/wine-env.sh
 work="$(mktemp -d "${TMPDIR:-/tmp}/orvo-idle.XXXXXX")"
+# The Linux side alone leaves the build's Wine prefix be: its end stops the prefix's server, which would end a Wine
+# side measuring there meanwhile.
+[[ " ${sides[*]} " == *" wine "* ]] || export WINEPREFIX="$work/no-wine"
 # Processes of a Linux case, ended by their ids when the case is over.
 case_pids=()
 end_case() {
@@ -142,10 +145,14 @@ linux_side() {
     echo "Auto on, Time 30, --tray-wait $tray_wait_seconds, first signature written; watched for $window s"
     printf '  %-40s %8s %10s   %s\n' "" "CPU ms" "wake-ups" "per thread (tid:name:wake-ups)"
     local missed=0 kind folder rotator_pid cpu0 wake0 cpu wakes threads
-    for kind in "XEmbed tray (trayer)" "StatusNotifier tray (stand-in watcher)" "no tray" "no session bus"; do
+    local -a kinds=("XEmbed tray (trayer)" "StatusNotifier tray (stand-in watcher)" "no tray" "no session bus"
+        "busy folder")
+    for kind in "${kinds[@]}"; do
         folder="$(mktemp -d "$work/linux.XXXXXX")"
         # The read trigger on as well, so that its watch on the signature's folder is measured too.
         write_settings "$folder" "$folder/Signature.txt" $'RotateAfterRead=1\r\n'
+        # A file made in the folder may be one that replaced the signature's: the busy folder's log is there before.
+        [ "$kind" != "busy folder" ] || : >"$folder/other.log"
         local -a env=(env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$folder"
             XDG_CONFIG_HOME="$folder/config")
         if [ "$kind" = "no session bus" ]; then
@@ -195,6 +202,14 @@ linux_side() {
             echo "idle: the Linux rotator's icon is not where it should be ($kind)" >&2
             return 1
         }
+        if [ "$kind" = "busy folder" ]; then
+            # Other programs at work beside the signature: a log appended to, the settings file read.
+            (while sleep 0.2; do
+                echo "a line of another program" >>"$folder/other.log"
+                cat "$folder/Orvo.ini" >/dev/null
+            done) &
+            case_pids+=($!)
+        fi
         cpu0="$(cpu_ms "$rotator_pid")"
         wake0="$(thread_wakeups "$rotator_pid")"
         sleep "$window"
@@ -209,7 +224,7 @@ linux_side() {
         end_case
     done
     local verdict=met
-    [ "$missed" -eq 0 ] || verdict="MISSED in $missed of 4"
+    [ "$missed" -eq 0 ] || verdict="MISSED in $missed of ${#kinds[@]}"
     verdict="$(verdict_or_none "$verdict")"
     echo "  goal: no wake-up between rotations, in every case: $verdict"
 }
@@ -270,7 +285,9 @@ wine_side() {
     base_wake0="$(thread_wakeups "$base_pid")"
     sleep "$window"
     if [ ! -d "/proc/$rot_pid" ] || [ ! -d "/proc/$base_pid" ]; then
-        echo "idle: a program ended during the window" >&2
+        echo "idle: a program ended during the window (rotator $([ -d "/proc/$rot_pid" ] && echo running || echo ended)," \
+            "baseline $([ -d "/proc/$base_pid" ] && echo running || echo ended))" >&2
+        tail -5 "$work/rotator.log" "$work/baseline.log" >&2
         return 1
     fi
     local rot_cpu rot_wake rot_threads base_cpu base_wake base_threads

@@ -1,3 +1,4 @@
+// Reading a command line by the GNU conventions, and the text a wrong one is answered with.
 #include "commands/GnuOptions.h"
 
 #include "platform/Console.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/model/Settings.h"
+#include "engine/writing/SignatureTarget.h"
 #include "mailcheck/IniFile.h"
 #include "mailcheck/MailCheckTexts.h"
 #include "mailcheck/PrefsSyntax.h"
@@ -117,17 +118,6 @@ std::string JsString(const std::string& text) {
     return quoted + "\"";
 }
 
-bool EndsWithHtml(const std::string& path) {
-    std::string lower;
-    for (char c : path) {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-    auto ends = [&lower](std::string_view end) {
-        return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
-    };
-    return ends(".htm") || ends(".html");
-}
-
 // The folders Thunderbird's directory service gives one profile, as far as the check can know them.
 struct ProfileFolders {
     std::string profile;  // [ProfD]
@@ -213,7 +203,7 @@ Account IdentityAccount(const std::string& id, const ProfilePrefs& prefs, const 
     const CheckedTargetKind wantedKind = composesHtml ? CheckedTargetKind::kHtml : CheckedTargetKind::kPlainText;
     const Verdict verdict = Judge(targets, account.source, account.value);
     if (verdict.right) {
-        if (verdict.target->kind == CheckedTargetKind::kPlainText && EndsWithHtml(account.value)) {
+        if (verdict.target->kind == CheckedTargetKind::kPlainText && engine::IsHtmlFileName(account.value)) {
             account.notes.push_back(std::string(kHtmlByName));
         }
         if (verdict.target->kind == CheckedTargetKind::kHtml && !composesHtml) {

@@ -123,7 +123,7 @@ bool WorthOffering(const SetupReview& review) {
 
 std::string LauncherBeside(const std::string& rotatorFile) {
     constexpr std::string_view kRotator = "rotator";
-    const std::size_t name = rotatorFile.find_last_of("/\\") + 1;
+    const std::size_t name = rotatorFile.size() - platform::FileNameOf(rotatorFile).size();
     const std::size_t at = rotatorFile.rfind(kRotator);
     if (at == std::string::npos || at < name) {
         return "";

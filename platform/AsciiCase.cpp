@@ -1,9 +1,10 @@
+// Comparing names, keywords and file name endings as the programs do, blind to the case of ASCII letters only.
 #include "platform/AsciiCase.h"
 
 namespace platform {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) { return static_cast<char>(LowerAscii(static_cast<unsigned char>(c))); }
 
 }  // namespace
 

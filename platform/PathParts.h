@@ -18,6 +18,11 @@ std::string FolderOf(const std::string& path);
 // The name after path's last separator; path whole where it has none.
 std::string FileNameOf(const std::string& path);
 
+// FolderOf and FileNameOf of a path written as Windows writes it, split at "\\" and "/" on every system: a value
+// that names a folder of Outlook's is a Windows path wherever the settings file is read.
+std::string WindowsFolderOf(const std::string& path);
+std::string WindowsFileNameOf(const std::string& path);
+
 // name in the folder path names its file in, written as path writes that folder: name alone where path has none.
 std::string PathBeside(const std::string& path, const std::string& name);
 

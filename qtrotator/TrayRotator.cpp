@@ -184,6 +184,10 @@ void TrayRotator::showYourself() {
 void TrayRotator::writeNewSignatures() {
     commands::ReadEntryKeysAgain(start_);
     writer_->WriteNewSignatures();
+    if (readWatcher_) {
+        // At once, before a client can read the files that replaced the watched ones.
+        readWatcher_->watchFiles();
+    }
 }
 
 void TrayRotator::help() {

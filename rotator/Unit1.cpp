@@ -138,7 +138,7 @@ void TForm1::FormClose(TComponent* /*Sender*/, TCloseAction& Action) { Action = 
 // documentation beside the program, in the user's browser (no current Windows shows a help file of that kind).
 void TForm1::Help1Click(TComponent* /*Sender*/) {
     const std::string exeName = Application->ExeName();
-    const std::string programFolder = exeName.substr(0, exeName.find_last_of(platform::PathSeparator()));
+    const std::string programFolder = platform::FolderOf(exeName);
     const std::string& helpFile = Application->HelpFile();
     if (platform::FileExists(platform::PathInFolder(StartDirectory, helpFile)) ||
         platform::FileExists(platform::PathInFolder(programFolder, helpFile))) {
@@ -147,7 +147,7 @@ void TForm1::Help1Click(TComponent* /*Sender*/) {
     }
     const std::string pages = platform::PathInFolder(programFolder, std::string(kHtmlHelp));
     if (platform::StartProgram(pages, "") != platform::kNoError) {
-        const std::string docs = pages.substr(0, pages.find_last_of(platform::PathSeparator()));
+        const std::string docs = platform::FolderOf(pages);
         platform::ShowReport(std::string(kDocumentationIn) + docs + std::string(kDocumentationOpenWith),
                              std::string(kApplicationTitle));
     }

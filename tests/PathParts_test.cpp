@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
             "EndingInASeparator", "/tmp/sigs/", {"/tmp/sigs", "", "/tmp/sigs/x"}, {"/tmp/sigs", "", "/tmp/sigs/x"}}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
+// A Windows path, such as an outlook: value names, splits as Windows splits it on every system.
+TEST_P(PathsSplit, AsWindowsSplitsItOnEverySystem) {
+    EXPECT_EQ(platform::WindowsFolderOf(GetParam().path), GetParam().windows.folder);
+    EXPECT_EQ(platform::WindowsFileNameOf(GetParam().path), GetParam().windows.name);
+}
+
 TEST(PathInFolder, PutsOneSeparatorBetweenTheFolderAndTheName) {
     const std::string separator(1, platform::PathSeparator());
     EXPECT_EQ(platform::PathInFolder("sigs", "Orvo.ini"), "sigs" + separator + "Orvo.ini");

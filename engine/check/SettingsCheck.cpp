@@ -189,7 +189,7 @@ public:
         headerRanOverBody_ = headerRanOverBody_ || header_.ranOverBody;
     }
 
-    void Entry(std::uint64_t k, const BodyEntry& entry) override {
+    void EntryRead(std::uint64_t k, const BodyEntry& entry) override {
         entries_ = k;
         lastEntryComment_ = entry.commentLine;
         CheckAttributes(comment_, true);

@@ -106,7 +106,7 @@ std::vector<std::uint64_t> Selection::Choose(LineReader& input, std::int32_t sig
         Offers(WeightedDraw& draw, std::int32_t sigs) : draw(draw), limit(DrawnEntryLimit(sigs)) {}
         void Line(std::uint64_t, const TextLine&, LineRole, const std::string&) override {}
         void Header(const HeaderText&) override {}
-        void Entry(std::uint64_t k, const BodyEntry& entry) override {
+        void EntryRead(std::uint64_t k, const BodyEntry& entry) override {
             if (k <= limit) {
                 draw.Offer(k, entry.attributes);
             }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/draw/DrawState.h"
-#include "engine/draw/EntryList.h"
 #include "engine/draw/Random.h"
+#include "engine/model/EntryList.h"
 #include "engine/model/LineFile.h"
 
 namespace engine {

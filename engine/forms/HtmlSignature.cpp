@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/forms/Letters.h"
+#include "platform/AsciiCase.h"
 
 namespace engine {
 namespace {
@@ -27,23 +28,6 @@ bool IsUrlLetter(char32_t c) {
 // Punctuation that ends a sentence after an address rather than belonging to it.
 bool IsTrailingPunctuation(char32_t c) {
     return c == U'.' || c == U',' || c == U';' || c == U':' || c == U'!' || c == U'?' || c == U')';
-}
-
-template <typename C>
-bool StartsWith(std::basic_string_view<C> text, std::size_t at, std::u32string_view start) {
-    if (text.size() - at < start.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        char32_t c = static_cast<char32_t>(text[at + i]);
-        if (c >= U'A' && c <= U'Z') {
-            c += U'a' - U'A';
-        }
-        if (c != start[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void AppendEscaped(std::string& out, char32_t letter, HtmlCharset charset) {
@@ -134,8 +118,8 @@ std::size_t WebAddressAt(std::basic_string_view<C> line, std::size_t at) {
         return 0;
     }
     std::size_t start = 0;
-    for (const std::u32string_view scheme : {U"http://", U"https://", U"www."}) {
-        if (StartsWith(line, at, scheme)) {
+    for (const std::string_view scheme : {"http://", "https://", "www."}) {
+        if (platform::StartsWithNoCase(line.substr(at), scheme)) {
             start = scheme.size();
         }
     }
@@ -198,7 +182,7 @@ void AppendLine(std::string& out, std::basic_string_view<C> line, HtmlCharset ch
         if (const std::size_t length = lower == U'h' || lower == U'w' ? WebAddressAt(line, at) : 0) {
             AppendEscaped(out, line.substr(plainFrom, at - plainFrom), charset);
             const std::basic_string_view<C> address = line.substr(at, length);
-            AppendLink(out, address, StartsWith(address, 0, U"www.") ? U"http://" : U"", charset);
+            AppendLink(out, address, platform::StartsWithNoCase(address, "www.") ? U"http://" : U"", charset);
             at += length;
             plainFrom = at;
             continue;

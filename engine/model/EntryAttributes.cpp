@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-#include "engine/writing/SignatureTarget.h"
+#include "engine/model/Settings.h"
 #include "platform/AsciiCase.h"
 
 namespace engine {

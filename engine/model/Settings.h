@@ -21,6 +21,9 @@ struct TSettings {
     bool operator==(const TSettings&) const = default;
 };
 
+// The targets a settings file can name: SigFile, Sig2File and Sig3File to Sig9File.
+constexpr int kTargetCount = 9;
+
 constexpr std::size_t kMaxTextLength = 255;
 
 // A path longer than the settings keep, counted as the system counts characters; it is refused, never cut into the

@@ -104,7 +104,7 @@ private:
     }
 
     void EndEntry() {
-        visitor_.Entry(++entries_, entry_);
+        visitor_.EntryRead(++entries_, entry_);
         pending_ = false;
     }
 
@@ -132,7 +132,7 @@ public:
         }
     }
     void Header(const HeaderText& header) override { headers_.push_back(header); }
-    void Entry(std::uint64_t, const BodyEntry& entry) override { entries_.push_back(entry); }
+    void EntryRead(std::uint64_t, const BodyEntry& entry) override { entries_.push_back(entry); }
 
     SettingsFile Into(SettingsFile file) {
         file.headers = std::move(headers_);

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/draw/EntryList.h"
 #include "engine/model/EntryAttributes.h"
+#include "engine/model/EntryList.h"
 #include "engine/model/LineFile.h"
 
 namespace engine {
@@ -101,7 +101,7 @@ public:
     // A header text, once the comment line that closes it, or the end of the file, has been read.
     virtual void Header(const HeaderText& header) = 0;
     // Entry k, once the comment line after it, or the end of the file, shows that it is one.
-    virtual void Entry(std::uint64_t k, const BodyEntry& entry) = 0;
+    virtual void EntryRead(std::uint64_t k, const BodyEntry& entry) = 0;
 
 protected:
     ~SettingsFileVisitor() = default;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/AsciiCase.h"
+#include "platform/PathParts.h"
 #include "platform/ProfileSyntax.h"
 
 namespace engine {
@@ -43,24 +44,24 @@ std::optional<TargetDescription> TargetOf(int number, std::string_view value) {
     }
     if (platform::StartsWithNoCase(value, kOutlookPrefix)) {
         target.kind = TargetKind::kOutlook;
-        const std::string_view named = value.substr(kOutlookPrefix.size());
-        const std::size_t cut = named.find_last_of("\\/");
-        if (cut == std::string_view::npos) {
-            target.outlookName = named;
+        const std::string named(value.substr(kOutlookPrefix.size()));
+        std::string name = platform::WindowsFileNameOf(named);
+        if (name.size() == named.size()) {
+            target.outlookName = std::move(name);
         } else if (IsFullPath(named)) {
             // A name that a relative path leads to would put the files wherever the program happens to run.
-            // A folder at the root keeps its separator: "C:" alone would be the drive's current folder.
-            const bool atRoot = cut == 0 || (cut == 2 && named[1] == ':');
-            target.path = named.substr(0, atRoot ? cut + 1 : cut);
-            target.outlookName = named.substr(cut + 1);
+            target.path = platform::WindowsFolderOf(named);
+            target.outlookName = std::move(name);
         }
         return target;
     }
-    target.kind = platform::EndsWithNoCase(value, ".htm") || platform::EndsWithNoCase(value, ".html")
-                      ? TargetKind::kHtml
-                      : TargetKind::kText;
+    target.kind = IsHtmlFileName(value) ? TargetKind::kHtml : TargetKind::kText;
     target.path = value;
     return target;
+}
+
+bool IsHtmlFileName(std::string_view path) {
+    return platform::EndsWithNoCase(path, ".htm") || platform::EndsWithNoCase(path, ".html");
 }
 
 OutlookFiles OutlookFilesOf(const std::string& folder, const std::string& name, char separator) {

@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "engine/forms/TextCharset.h"
+#include "engine/model/Settings.h"
 
 namespace engine {
 
-// The targets a settings file can name: SigFile, Sig2File and Sig3File to Sig9File.
-constexpr int kTargetCount = 9;
 // Sig3File and the ones after it, which only the newer targets brought.
 constexpr int kFirstNewerTarget = 3;
 
@@ -42,6 +41,9 @@ constexpr std::string_view kAllHtmlTemplateKey = "HtmlTemplate";
 // are text files whatever their value ends in, as they have always been: only the newer keys choose a kind by
 // their value.
 std::optional<TargetDescription> TargetOf(int number, std::string_view value);
+
+// A file name that makes a target an HTML signature file: one ending in ".htm" or ".html", in either case.
+bool IsHtmlFileName(std::string_view path);
 
 // The files of Outlook's signature name in folder: the HTML, rich-text and plain-text signature, and the folder
 // Outlook keeps the HTML signature's images in.

@@ -1,3 +1,4 @@
+// The separator of POSIX paths.
 #include "platform/PathParts.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The separator of Windows paths.
 #include "platform/PathParts.h"
 
 namespace platform {

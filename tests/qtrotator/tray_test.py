@@ -402,6 +402,33 @@ class StatusNotifierItemTest(RotatorTest):
                  what='the signature after a read through the link pointed elsewhere')
         self.assertIn(desktop.read('other/sig.txt'), SIGNATURES)
 
+    def test_only_reads_of_the_signature_file_count_whoever_replaced_it(self):
+        desktop = self.desktop('Auto=0\r\nRotateAfterRead=1\r\n')
+        item = self.started_item(desktop)
+        item.click('Change Sig')
+        written = wait_for(lambda: self.mtime(desktop), what='the first signature')
+        # Other programs at work in the same folder: a log appended to and read, the settings file read.
+        for _ in range(10):
+            with open(desktop.path('other.log'), 'a') as log:
+                log.write('a line of another program\n')
+            for name in ('other.log', 'Orvo.ini'):
+                subprocess.run(['cat', desktop.path(name)], capture_output=True, check=True)
+            time.sleep(0.2)
+        time.sleep(1.5)
+        self.assertEqual(self.mtime(desktop), written, 'reads of other files are no reads of the signature')
+        # The file the rotator put in its place after a read is watched as well, and so is one another program
+        # moved over it.
+        for replace in (False, False, True):
+            if replace:
+                with open(desktop.path('replacement'), 'wb') as f:
+                    f.write(min(SIGNATURES))
+                os.rename(desktop.path('replacement'), desktop.path('sig.txt'))
+            before = self.mtime(desktop)
+            subprocess.run(['cat', desktop.path('sig.txt')], capture_output=True, check=True)
+            wait_for(lambda: self.mtime(desktop) != before and self.mtime(desktop), timeout=5,
+                     what='the signature after a read of the file that replaced it')
+        self.assertIn(desktop.read('sig.txt'), SIGNATURES)
+
     def test_without_the_key_a_read_changes_nothing(self):
         desktop = self.desktop()
         item = self.started_item(desktop)

@@ -9,6 +9,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/PathParts.h"
 #include "platform/System.h"
 #include "platform/win32/WideText.h"
 #include "toolkit/Application.h"
@@ -41,8 +42,7 @@ std::string ModuleFileName() {
     wchar_t path[MAX_PATH] = {};
     DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::string full = platform::Narrow(std::wstring(path, length < MAX_PATH ? length : 0));
-    std::size_t slash = full.find_last_of("\\/");
-    return slash == std::string::npos ? full : full.substr(slash + 1);
+    return platform::FileNameOf(full);
 }
 
 }  // namespace
