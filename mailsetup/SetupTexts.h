@@ -63,6 +63,7 @@ constexpr std::string_view kCopyStays = "its copy as it was cannot be removed ("
 constexpr std::string_view kRemoved = "removed, as it was not there before: ";
 constexpr std::string_view kChangedSince = "changed since the setup, so left as it is: ";
 constexpr std::string_view kChangedSinceEnd = " (as it was before the setup: ";
+constexpr std::string_view kKeptTogether = "left as it is, with the file changed since the setup that names it: ";
 constexpr std::string_view kBrokenRecord = "the setup's record cannot be read, so nothing is undone: ";
 
 // The rotators' window of the mail clients, and the first start's offer of it. UTF-8 (the menu item's ellipsis).

@@ -375,6 +375,44 @@ TEST(MailSetup, EvolutionsScriptSignatureWholeOrNotNamed) {
     EXPECT_FALSE(std::filesystem::is_symlink(dir.Path("evolution/signatures/" + uid)));
     EXPECT_FALSE(dir.Exists("signature.sh"));
 }
+
+// The user edits the identity in Evolution after the setup, and Evolution's registry writes its source again, still
+// naming the setup's signature: the undo leaves the signature, its link and the script with it, and says so.
+TEST(MailSetup, EvolutionUndoKeepsWhatAnIdentityLeftAsItIsNames) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path("evolution/sources"));
+    std::filesystem::create_directories(dir.Path("evolution/signatures"));
+    dir.Write("evolution/sources/ann.source", "[Data Source]\nDisplayName=ann\n\n[Mail Identity]\nSignatureUid=none\n");
+    const std::string script = dir.Path("signature.sh");
+    const std::string uid = "orvo95-" + mailsetup::Md5Hex(script);
+    const mailcheck::ClientChange change{mailcheck::ChangeKind::kEvolutionScript,
+                                         script,
+                                         dir.Path("evolution/sources/ann.source"),
+                                         {{"", "#!/bin/sh\nexec x --print\n"}}};
+    const std::string record = mailsetup::RecordPath(dir.Path());
+    std::vector<mailsetup::RecordEntry> entries;
+    std::vector<std::string> said;
+    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    ASSERT_TRUE(mailsetup::ApplyChanges("Evolution", {change}, record, entries, say));
+    const std::string asSetUp = dir.Read("evolution/sources/ann.source");
+    const std::string renamed = "[Data Source]\nDisplayName=Ann renamed\n\n[Mail Identity]\nSignatureUid=" + uid + "\n";
+    dir.Write("evolution/sources/ann.source", renamed);
+    const std::size_t recorded = mailsetup::LoadRecord(record)->size();
+
+    EXPECT_FALSE(mailsetup::UndoSetup(record, say));
+    EXPECT_EQ(dir.Read("evolution/sources/ann.source"), renamed);
+    EXPECT_TRUE(dir.Exists("evolution/sources/" + uid + ".source"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path("evolution/signatures/" + uid)).string(), script);
+    EXPECT_TRUE(dir.Exists("signature.sh"));
+    EXPECT_EQ(mailsetup::LoadRecord(record)->size(), recorded);
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const std::string& line) { return line.rfind(mailsetup::kKeptTogether, 0) == 0; }));
+
+    dir.Write("evolution/sources/ann.source", asSetUp);
+    ASSERT_TRUE(mailsetup::UndoSetup(record, say));
+    EXPECT_FALSE(dir.Exists("evolution/sources/" + uid + ".source"));
+    EXPECT_FALSE(dir.Exists("signature.sh"));
+}
 #endif
 
 // RFC 1321's own cases, and lengths about the padding's edges (55, 56, 64 bytes), as md5sum gives them.
