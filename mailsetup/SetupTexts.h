@@ -40,7 +40,7 @@ constexpr std::string_view kThunderbirdRunsUndo =
     "Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run "
     "--undo-setup again; nothing put back in ";
 constexpr std::string_view kClawsRuns =
-    "  Claws Mail is running with these settings (its socket answers): close Claws Mail first, then run the setup "
+    "  Claws Mail is running with these settings: close Claws Mail first, then run the setup "
     "again; nothing changed in ";
 constexpr std::string_view kOutlookRuns =
     "  Outlook is running, and it reads its accounts' signatures when it starts and writes them back: close Outlook "
