@@ -3,6 +3,7 @@
 // Evolution runs for every message).
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/model/Settings.h"
@@ -103,6 +104,27 @@ std::string ScriptCommand(std::vector<std::string> commands, const CheckedTarget
     return joined();
 }
 
+// The new script's path in the settings folder: signature.sh, or signature-2.sh and on where a file of that name is
+// there already that is not this very script (the user's own, which the setup would otherwise write over; one
+// with these lines is a setup's, and taken again, so that a second setup finds its files).
+std::string NewScriptPath(const std::string& folder, const std::string& script) {
+    auto taken = [&script](const std::string& path) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string head(script.size() + 1, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        return head.substr(0, static_cast<std::size_t>(in.gcount())) != script;
+    };
+    std::string path = platform::PathInFolder(folder, "signature.sh");
+    for (int number = 2; taken(path); ++number) {
+        path = platform::PathInFolder(folder, "signature-" + std::to_string(number) + ".sh");
+    }
+    return path;
+}
+
 // This folder's --print, with other commands that may print too: the signature rotates, and the user's lines
 // around it are theirs, so the setup leaves it as it is.
 bool Rotates(const PrintRun& run) {
@@ -188,12 +210,11 @@ ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets
                                         ? ShellCommands(account.value).size() == 1
                                         : verdict.run.outcome != PrintRun::Outcome::kUnjudged;
                 const bool overwrite = scriptRead && judged;
+                const std::string script = "#!/bin/sh\nexec " + wanted + "\n";
                 const std::string scriptPath =
-                    overwrite ? account.script
-                              : platform::PathInFolder(platform::FolderOf(targets.SettingsPath()), "signature.sh");
+                    overwrite ? account.script : NewScriptPath(platform::FolderOf(targets.SettingsPath()), script);
                 account.change = std::string(kEvolutionScript) + scriptPath + std::string(kEvolutionScriptMiddle) +
                                  "#!/bin/sh; exec " + wanted + (overwrite ? "" : std::string(kEvolutionChoose));
-                const std::string script = "#!/bin/sh\nexec " + wanted + "\n";
                 account.edit = overwrite
                                    ? ClientChange{ChangeKind::kWholeFile, scriptPath, "", {{"", script}}, true}
                                    : ClientChange{ChangeKind::kEvolutionScript, scriptPath, sourcePath, {{"", script}}};

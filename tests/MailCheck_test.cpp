@@ -755,6 +755,16 @@ TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
             EXPECT_EQ(account.change, "") << text;
         }
     }
+    // A signature.sh of the user's own in the settings folder is not written over: the new script takes a free name.
+    dir.Write("script.sh", "#!/usr/bin/python3\nprint('x')\n");
+    dir.Write("signature.sh", "#!/bin/sh\necho mine\n");
+    const mailcheck::ClientFindings found = mailcheck::ReadEvolution(dir.Path("xdg"), MakeTargets());
+    ASSERT_EQ(found.accounts.size(), 1u);
+    EXPECT_EQ(found.accounts[0].edit.file, dir.Path("signature-2.sh")) << found.accounts[0].change;
+    // One with the very lines the setup writes is the setup's own, and taken again.
+    dir.Write("signature.sh", found.accounts[0].edit.values.at(0).second);
+    EXPECT_EQ(mailcheck::ReadEvolution(dir.Path("xdg"), MakeTargets()).accounts.at(0).edit.file,
+              dir.Path("signature.sh"));
 }
 
 // mutt takes a folder named as its first file and fails; neomutt passes it by.
