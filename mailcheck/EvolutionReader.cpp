@@ -3,6 +3,7 @@
 // Evolution runs for every message).
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/model/Settings.h"
@@ -34,14 +35,14 @@ bool RunByShell(std::string_view firstLine) {
 }
 
 // The commands a shell script runs, up to the one that it execs (the shell ends there: no line after it runs),
-// continued lines joined, parted by "; "; empty for a script of another interpreter.
-std::string ScriptCommand(const std::string& path, ReadBudget& budget) {
+// continued lines joined; none for a script of another interpreter.
+std::vector<std::string> ScriptCommands(const std::string& path, ReadBudget& budget) {
     std::vector<std::string> commands;
     bool shell = true;
     bool execed = false;
     std::string logical;
     if (!budget.OpenFile()) {
-        return "";
+        return {};
     }
     ReadLines(
         path,
@@ -66,18 +67,68 @@ std::string ScriptCommand(const std::string& path, ReadBudget& budget) {
             }
         },
         kMostBytes, &budget);
-    if (!shell || commands.empty()) {
-        return "";
+    if (!shell) {
+        return {};
     }
-    if (commands.size() == 1) {
-        const std::string& command = commands.front();
+    return commands;
+}
+
+// A script's command as the check judges it: its one command without the exec, or its commands parted by "; ".
+// The check finds the launcher in a command's first; where it runs this folder's --print only after another
+// command, that command is put first, so that the verdict is this launcher's with other commands that may print too
+// (never "none of this folder's signatures", which would have the setup replace a signature that rotates).
+std::string ScriptCommand(std::vector<std::string> commands, const CheckedTargets& targets) {
+    auto withoutExec = [](const std::string& command) {
         return command.rfind("exec ", 0) == 0 ? std::string(platform::TrimBlanks(command.substr(5))) : command;
+    };
+    auto joined = [&commands]() {
+        std::string line;
+        for (const std::string& command : commands) {
+            line += (line.empty() ? "" : "; ") + command;
+        }
+        return line;
+    };
+    if (commands.size() <= 1) {
+        return commands.empty() ? "" : withoutExec(commands.front());
     }
-    std::string joined;
-    for (const std::string& command : commands) {
-        joined += (joined.empty() ? "" : "; ") + command;
+    if (targets.ReadCommand(joined(), true).outcome != PrintRun::Outcome::kOther) {
+        return joined();
     }
-    return joined;
+    const auto launcher = std::find_if(commands.begin() + 1, commands.end(), [&](const std::string& command) {
+        return targets.ReadCommand(withoutExec(command), true).outcome == PrintRun::Outcome::kThisFolder;
+    });
+    if (launcher != commands.end()) {
+        std::rotate(commands.begin(), launcher, launcher + 1);
+        commands.front() = withoutExec(commands.front());
+    }
+    return joined();
+}
+
+// The new script's path in the settings folder: signature.sh, or signature-2.sh and on where a file of that name is
+// there already that is not this very script (the user's own, which the setup would otherwise write over; one
+// with these lines is a setup's, and taken again, so that a second setup finds its files).
+std::string NewScriptPath(const std::string& folder, const std::string& script) {
+    auto taken = [&script](const std::string& path) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string head(script.size() + 1, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        return head.substr(0, static_cast<std::size_t>(in.gcount())) != script;
+    };
+    std::string path = platform::PathInFolder(folder, "signature.sh");
+    for (int number = 2; taken(path); ++number) {
+        path = platform::PathInFolder(folder, "signature-" + std::to_string(number) + ".sh");
+    }
+    return path;
+}
+
+// This folder's --print, with other commands that may print too: the signature rotates, and the user's lines
+// around it are theirs, so the setup leaves it as it is.
+bool Rotates(const PrintRun& run) {
+    return run.outcome == PrintRun::Outcome::kUnjudged && run.detail != kShellUnfollowed;
 }
 
 }  // namespace
@@ -133,7 +184,7 @@ ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets
             if (script) {
                 // "Add Script" leaves a link to the user's script, which Evolution runs for every message.
                 account.script = platform::ResolvedPath(signature);
-                const std::string command = ScriptCommand(account.script, findings.budget);
+                const std::string command = ScriptCommand(ScriptCommands(account.script, findings.budget), targets);
                 account.value = command.empty() ? account.script : command;
                 scriptRead = !command.empty();
             }
@@ -151,7 +202,7 @@ ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets
             if (!verdict.settingsChange.empty()) {
                 account.change = verdict.settingsChange;
                 account.edit = verdict.settingsEdit;
-            } else if ((!verdict.right || text) && !wanted.empty()) {
+            } else if ((!verdict.right || text) && !wanted.empty() && !Rotates(verdict.run)) {
                 // A script the check cannot judge may well print this folder's signature: it is not written over,
                 // a new one is proposed beside this folder's settings. Only a script of one other program, or one
                 // that runs this launcher as the check reads it, is judged.
@@ -159,12 +210,11 @@ ClientFindings ReadEvolution(const std::string& configHome, const CheckedTargets
                                         ? ShellCommands(account.value).size() == 1
                                         : verdict.run.outcome != PrintRun::Outcome::kUnjudged;
                 const bool overwrite = scriptRead && judged;
+                const std::string script = "#!/bin/sh\nexec " + wanted + "\n";
                 const std::string scriptPath =
-                    overwrite ? account.script
-                              : platform::PathInFolder(platform::FolderOf(targets.SettingsPath()), "signature.sh");
+                    overwrite ? account.script : NewScriptPath(platform::FolderOf(targets.SettingsPath()), script);
                 account.change = std::string(kEvolutionScript) + scriptPath + std::string(kEvolutionScriptMiddle) +
                                  "#!/bin/sh; exec " + wanted + (overwrite ? "" : std::string(kEvolutionChoose));
-                const std::string script = "#!/bin/sh\nexec " + wanted + "\n";
                 account.edit = overwrite
                                    ? ClientChange{ChangeKind::kWholeFile, scriptPath, "", {{"", script}}, true}
                                    : ClientChange{ChangeKind::kEvolutionScript, scriptPath, sourcePath, {{"", script}}};

@@ -11,7 +11,7 @@ bool ThunderbirdProfileInUse(const std::string& folder);
 
 // Claws Mail runs with the settings in rcFolder (~/.claws-mail): its socket, named by the MD5 of the folder's path
 // in claws-mail/ of the user's runtime folder, takes a connection. The socket of a Claws Mail that was killed
-// stays, and refuses one.
+// stays, and refuses one. Or a claws-mail process this user may read runs with rcFolder as its folder.
 bool ClawsRunning(const std::string& rcFolder);
 
 }  // namespace mailsetup

@@ -40,7 +40,7 @@ constexpr std::string_view kThunderbirdRunsUndo =
     "Thunderbird is running with this profile (its lock is there): close Thunderbird first, then run "
     "--undo-setup again; nothing put back in ";
 constexpr std::string_view kClawsRuns =
-    "  Claws Mail is running with these settings (its socket answers): close Claws Mail first, then run the setup "
+    "  Claws Mail is running with these settings: close Claws Mail first, then run the setup "
     "again; nothing changed in ";
 constexpr std::string_view kOutlookRuns =
     "  Outlook is running, and it reads its accounts' signatures when it starts and writes them back: close Outlook "
@@ -63,6 +63,7 @@ constexpr std::string_view kCopyStays = "its copy as it was cannot be removed ("
 constexpr std::string_view kRemoved = "removed, as it was not there before: ";
 constexpr std::string_view kChangedSince = "changed since the setup, so left as it is: ";
 constexpr std::string_view kChangedSinceEnd = " (as it was before the setup: ";
+constexpr std::string_view kKeptTogether = "left as it is, with the file changed since the setup that names it: ";
 constexpr std::string_view kBrokenRecord = "the setup's record cannot be read, so nothing is undone: ";
 
 // The rotators' window of the mail clients, and the first start's offer of it. UTF-8 (the menu item's ellipsis).

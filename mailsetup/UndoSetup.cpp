@@ -1,6 +1,7 @@
 // Undoing the setup from its record and the copies beside the files.
 #include "mailsetup/UndoSetup.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -90,6 +91,25 @@ Undone PutValuesBack(const RecordEntry& entry, const std::string& now, const Say
     return RemoveCopy(entry.backup, say);
 }
 
+// A file of the setup's own whose contents are no longer what the setup wrote.
+bool ChangedSince(const RecordEntry& entry) {
+    if (IsRegistryKey(entry.file) || entry.mark.empty()) {
+        return false;
+    }
+    platform::ErrorNumber error = platform::kNoError;
+    const std::optional<std::string> now = ReadWholeFile(entry.file, error);
+    return !now || ContentsMark(*now) != entry.mark;
+}
+
+// Evolution's files name each other (the identity its signature, the signature its link to the script): one that
+// stays as it is keeps every other with it, or the identity it stays in names a signature that is gone.
+bool HeldTogether(const std::vector<RecordEntry>& entries, const std::string& client) {
+    return std::any_of(entries.begin(), entries.end(), [&client](const RecordEntry& entry) {
+        return entry.client == mailcheck::kEvolution && (client.empty() || client == entry.client) &&
+               ChangedSince(entry);
+    });
+}
+
 // Puts one file back, or says why it stays as it is.
 Undone PutBack(const RecordEntry& entry, const Say& say) {
     if (IsRegistryKey(entry.file)) {
@@ -139,12 +159,14 @@ bool UndoSetup(const std::string& recordPath, const Say& say, const std::string&
     }
     std::vector<RecordEntry> kept;
     bool all = true;
+    const bool evolutionHeld = HeldTogether(*entries, client);
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
         if (!client.empty() && entry->client != client) {
             kept.insert(kept.begin(), *entry);
             continue;
         }
-        const Undone undone = PutBack(*entry, say);
+        const bool held = evolutionHeld && entry->client == mailcheck::kEvolution && !ChangedSince(*entry);
+        const Undone undone = held ? LeftAsItIs(kKeptTogether, *entry, say) : PutBack(*entry, say);
         if (undone == Undone::kKept) {
             kept.insert(kept.begin(), *entry);
         }

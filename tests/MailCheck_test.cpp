@@ -729,11 +729,13 @@ TEST_F(MailCheck, AFileReadInPartIsSaidAndGetsNoChange) {
 struct ScriptCase {
     std::string script;  // "L" the launcher, "D" this folder
     bool right;
-    bool overwritten;  // the change, where there is one, writes over the script
+    bool overwritten;       // the change, where there is one, writes over the script
+    bool unjudged = false;  // this folder's --print with other commands that may print too: no change at all
 };
 
 // An Evolution script is judged by the commands its shell runs: env's shell too, continued lines joined, none
-// after its exec; a script the check cannot judge is never written over.
+// after its exec; a script the check cannot judge is never written over, and one that runs this folder's --print
+// among other commands that print too is not judged and not replaced.
 TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
     if (platform::PathSeparator() == '\\') {
         GTEST_SKIP() << "Evolution is read where it runs";
@@ -749,7 +751,9 @@ TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
         {"#!/usr/bin/env sh\nexec L --print --target 3 -C D\n", true, false},
         {"#!/usr/bin/env -S bash\nL --print \\\n  --target 3 -C D\n", true, false},
         {"#!/bin/sh\nexec L --print --target 3 -C D\necho never run\n", true, false},
-        {"#!/bin/sh\nL --print --target 3 -C D\necho more\n", false, false},
+        {"#!/bin/sh\nL --print --target 3 -C D\necho more\n", false, false, true},
+        {"#!/bin/sh\necho \"Ann -- sent from my desk\"\nexec L --print --target 3 -C D\n", false, false, true},
+        {"#!/bin/sh\necho mine\nexec L --print --target 3 -C D/away\n", false, false},
         {"#!/usr/bin/python3\nprint('x')\n", false, false},
         {"#!/bin/sh\nexec fortune\n", false, true},
         {"#!/bin/sh\ncd D || exit 1\nexec L --print --target 3\n", true, false},
@@ -773,7 +777,22 @@ TEST_F(MailCheck, EvolutionScriptsAreJudgedByWhatTheirShellRuns) {
         const mailcheck::Account& account = found.accounts[0];
         EXPECT_EQ(mailcheck::Judge(MakeTargets(), account.source, account.value).right, c.right) << text;
         EXPECT_EQ(account.change.find(dir.Path("script.sh")) != std::string::npos, c.overwritten) << account.change;
+        const mailcheck::Verdict verdict = mailcheck::Judge(MakeTargets(), account.source, account.value);
+        EXPECT_EQ(verdict.run.outcome == mailcheck::PrintRun::Outcome::kUnjudged, c.unjudged) << verdict.text;
+        if (c.unjudged) {
+            EXPECT_EQ(account.change, "") << text;
+        }
     }
+    // A signature.sh of the user's own in the settings folder is not written over: the new script takes a free name.
+    dir.Write("script.sh", "#!/usr/bin/python3\nprint('x')\n");
+    dir.Write("signature.sh", "#!/bin/sh\necho mine\n");
+    const mailcheck::ClientFindings found = mailcheck::ReadEvolution(dir.Path("xdg"), MakeTargets());
+    ASSERT_EQ(found.accounts.size(), 1u);
+    EXPECT_EQ(found.accounts[0].edit.file, dir.Path("signature-2.sh")) << found.accounts[0].change;
+    // One with the very lines the setup writes is the setup's own, and taken again.
+    dir.Write("signature.sh", found.accounts[0].edit.values.at(0).second);
+    EXPECT_EQ(mailcheck::ReadEvolution(dir.Path("xdg"), MakeTargets()).accounts.at(0).edit.file,
+              dir.Path("signature.sh"));
 }
 
 // mutt takes a folder named as its first file and fails; neomutt passes it by.

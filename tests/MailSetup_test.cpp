@@ -334,14 +334,12 @@ TEST(MailSetup, TheLauncherBesideARotator) {
 #ifndef _WIN32
 // Evolution's files as the setup makes them, and one in the way: a file of its own where the signature's link goes
 // leaves the identity naming the signature it had, and the undoing takes away what was made before it.
-TEST(MailSetup, EvolutionsScriptSignatureWholeOrNotNamed) {
+// An identity as Evolution keeps it, and the setup's change of it to a script of the settings folder.
+struct EvolutionIdentity {
     TempDir dir;
     const std::string identity =
         "[Data Source]\nDisplayName=ann\n\n[Mail Identity]\nAddress=ann@example.org\n"
         "SignatureUid=none\n";
-    std::filesystem::create_directories(dir.Path("evolution/sources"));
-    std::filesystem::create_directories(dir.Path("evolution/signatures"));
-    dir.Write("evolution/sources/ann.source", identity);
     const std::string script = dir.Path("signature.sh");
     const std::string uid = "orvo95-" + mailsetup::Md5Hex(script);
     const mailcheck::ClientChange change{mailcheck::ChangeKind::kEvolutionScript,
@@ -351,7 +349,26 @@ TEST(MailSetup, EvolutionsScriptSignatureWholeOrNotNamed) {
     const std::string record = mailsetup::RecordPath(dir.Path());
     std::vector<mailsetup::RecordEntry> entries;
     std::vector<std::string> said;
-    const mailsetup::Say say = [&said](const std::string& line) { said.push_back(line); };
+    const mailsetup::Say say = [this](const std::string& line) { said.push_back(line); };
+
+    EvolutionIdentity() {
+        std::filesystem::create_directories(dir.Path("evolution/sources"));
+        std::filesystem::create_directories(dir.Path("evolution/signatures"));
+        dir.Write("evolution/sources/ann.source", identity);
+    }
+};
+
+TEST(MailSetup, EvolutionsScriptSignatureWholeOrNotNamed) {
+    EvolutionIdentity evolution;
+    TempDir& dir = evolution.dir;
+    const std::string& identity = evolution.identity;
+    const std::string& script = evolution.script;
+    const std::string& uid = evolution.uid;
+    const mailcheck::ClientChange& change = evolution.change;
+    const std::string& record = evolution.record;
+    std::vector<mailsetup::RecordEntry>& entries = evolution.entries;
+    std::vector<std::string>& said = evolution.said;
+    const mailsetup::Say& say = evolution.say;
 
     dir.Write("evolution/signatures/" + uid, "not ours\n");
     EXPECT_FALSE(mailsetup::ApplyChanges("Evolution", {change}, record, entries, say));
@@ -373,6 +390,35 @@ TEST(MailSetup, EvolutionsScriptSignatureWholeOrNotNamed) {
     ASSERT_TRUE(mailsetup::UndoSetup(record, say));
     EXPECT_EQ(dir.Read("evolution/sources/ann.source"), identity);
     EXPECT_FALSE(std::filesystem::is_symlink(dir.Path("evolution/signatures/" + uid)));
+    EXPECT_FALSE(dir.Exists("signature.sh"));
+}
+
+// The user edits the identity in Evolution after the setup, and Evolution's registry writes its source again, still
+// naming the setup's signature: the undo leaves the signature, its link and the script with it, and says so.
+TEST(MailSetup, EvolutionUndoKeepsWhatAnIdentityLeftAsItIsNames) {
+    EvolutionIdentity evolution;
+    TempDir& dir = evolution.dir;
+    const std::string& record = evolution.record;
+    ASSERT_TRUE(mailsetup::ApplyChanges("Evolution", {evolution.change}, record, evolution.entries, evolution.say));
+    const std::string asSetUp = dir.Read("evolution/sources/ann.source");
+    const std::string renamed =
+        "[Data Source]\nDisplayName=Ann renamed\n\n[Mail Identity]\nSignatureUid=" + evolution.uid + "\n";
+    dir.Write("evolution/sources/ann.source", renamed);
+    const std::size_t recorded = mailsetup::LoadRecord(record)->size();
+
+    EXPECT_FALSE(mailsetup::UndoSetup(record, evolution.say));
+    EXPECT_EQ(dir.Read("evolution/sources/ann.source"), renamed);
+    EXPECT_TRUE(dir.Exists("evolution/sources/" + evolution.uid + ".source"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path("evolution/signatures/" + evolution.uid)).string(),
+              evolution.script);
+    EXPECT_TRUE(dir.Exists("signature.sh"));
+    EXPECT_EQ(mailsetup::LoadRecord(record)->size(), recorded);
+    EXPECT_TRUE(std::any_of(evolution.said.begin(), evolution.said.end(),
+                            [](const std::string& line) { return line.rfind(mailsetup::kKeptTogether, 0) == 0; }));
+
+    dir.Write("evolution/sources/ann.source", asSetUp);
+    ASSERT_TRUE(mailsetup::UndoSetup(record, evolution.say));
+    EXPECT_FALSE(dir.Exists("evolution/sources/" + evolution.uid + ".source"));
     EXPECT_FALSE(dir.Exists("signature.sh"));
 }
 #endif

@@ -48,4 +48,6 @@ bool ProgramRunsNamed(const std::string& fileName) {
     return false;
 }
 
+std::vector<StartedProcess> ProcessesNamed(const std::string&) { return {}; }
+
 }  // namespace platform

@@ -1,7 +1,8 @@
 """launcher --setup and --undo-setup with the real Claws Mail under Xvfb: two accounts that take other files,
 their accountrc as Claws Mail writes it; while Claws Mail runs the setup is refused and changes nothing, and the
 socket a killed Claws Mail leaves behind does not count as running; after "--setup --yes" each account's drafts
-carry this folder's signature, two of them different; after "--undo-setup" accountrc is byte for byte as it was."""
+carry this folder's signature, two of them different; after "--undo-setup" accountrc is byte for byte as it was.
+A Claws Mail that spells its folder otherwise (its HOME, --alternate-config-dir) is found running too."""
 
 import os
 import signal
@@ -32,9 +33,9 @@ class ClawsSetup(claws_test.Claws):
         self.start_claws()
         self.exit_claws()
 
-    def start_claws(self):
-        program = subprocess.Popen(["claws-mail"], env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def start_claws(self, *arguments, env=None, cwd=None):
+        program = subprocess.Popen(["claws-mail", *arguments], env=env or self.env, cwd=cwd, start_new_session=True,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(program)
         mc.wait_until("no Claws Mail window", lambda: mc.windows(self.env, "Claws Mail"), claws_test.START_TIMEOUT)
         return program
@@ -109,6 +110,26 @@ class ClawsSetup(claws_test.Claws):
         for address, _, text in ACCOUNTS:
             signature, _ = mc.text_of(mc.parse(self.compose_draft(address)))
             self.assertIn("-- \n" + text, signature)
+
+    def test_setup_is_refused_whichever_way_claws_spells_its_folder(self):
+        # Claws Mail names its socket by the MD5 of its folder as it spells it: HOME as its environment gives it,
+        # or --alternate-config-dir made canonical, links not followed.
+        os.symlink(self.home.path, os.path.join(self.home.path, "link"))
+        cases = [
+            ("HOME with a slash at its end", [], {"HOME": self.home.path + "/"}, None),
+            ("HOME with a doubled slash at its start", [], {"HOME": "/" + self.home.path}, None),
+            ("a relative folder through a link", ["--alternate-config-dir", "link/.claws-mail/"], {}, self.home.path),
+        ]
+        before = self.accountrc_bytes()
+        for name, arguments, spelt, cwd in cases:
+            with self.subTest(name):
+                self.start_claws(*arguments, env={**self.env, **spelt}, cwd=cwd)
+                rc, out = mc.run_launcher(self.home, "--setup", "--yes", env=self.env)
+                self.stop()
+                self.assertEqual(rc, 1, out)
+                self.assertIn("close Claws Mail first", out)
+                self.assertEqual(self.accountrc_bytes(), before)
+                self.assertEqual(self.backups(), [])
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@ as Evolution's pages do, and loads a signature as the composer does for every ne
 
   evolution_registry.py make ADDRESS[=SIGNATURE TEXT] ...  one identity per address, with a signature of that text
   evolution_registry.py script ADDRESS PATH               "Add Script" of PATH, chosen for the identity
+  evolution_registry.py rename ADDRESS NAME                the identity's name changed, as Evolution's account editor does
   evolution_registry.py load ADDRESS                       the identity's signature as Evolution loads it (JSON)
   evolution_registry.py pid                                the process id of the registry of sources"""
 
@@ -69,6 +70,12 @@ def add_script(registry, address, path):
         time.sleep(0.05)
 
 
+def rename(registry, address, name):
+    source = identity(registry, address)
+    source.set_display_name(name)
+    registry.commit_source_sync(source, None)
+
+
 def load(registry, address):
     """The identity's signature uid and, where it names one the registry has, what loading it gives."""
     source = identity(registry, address)
@@ -99,6 +106,8 @@ def main():
         make(registry, arguments)
     elif command == "script":
         add_script(registry, *arguments)
+    elif command == "rename":
+        rename(registry, *arguments)
     else:
         print(json.dumps(load(registry, arguments[0])))
 

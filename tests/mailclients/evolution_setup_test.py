@@ -3,7 +3,8 @@ bus, and a signature loaded as Evolution's composer loads one for every new mess
 the registry as Evolution makes them, one with a signature of its own, one with none; "--setup --yes" while the
 registry runs, which reads the changed files again; then each identity's signature loads as this folder's, two
 loads different; a second setup changes nothing; after "--undo-setup" Evolution's files are byte for byte as they
-were and the registry gives each identity its signature of before again."""
+were and the registry gives each identity its signature of before again. An identity edited in Evolution after the
+setup keeps its signature through "--undo-setup"."""
 
 import json
 import os
@@ -117,6 +118,25 @@ class EvolutionSetup(mc.MailClientTest):
                           lambda: not self.load(address)["uid"].startswith("orvo95-"), PICKED_UP_TIMEOUT)
         self.assertEqual(self.load(IDENTITIES[0][0])["loaded"], IDENTITIES[0][1])
         self.assertEqual(self.load(IDENTITIES[1][0])["uid"], "none")
+
+    def test_undo_keeps_the_signature_that_an_identity_edited_since_names(self):
+        address = IDENTITIES[0][0]
+        rc, out = mc.run_launcher(self.home, "--setup", "--yes", env=self.env)
+        self.assertEqual(rc, 0, out)
+        mc.wait_until("the registry did not take the setup's signature", lambda: self.load(address)["uid"].startswith(
+            "orvo95-"), PICKED_UP_TIMEOUT)
+        # Edited in Evolution, the identity's source is written again by the registry, naming the setup's signature.
+        self.registry("rename", address, "Ann renamed")
+        sources = os.path.join(self.evolution, "sources")
+        mc.wait_until("the registry did not write the renamed identity", lambda: any(
+            b"DisplayName=Ann renamed\n" in found[1] for found in snapshot(sources).values()), PICKED_UP_TIMEOUT)
+        rc, out = mc.run_launcher(self.home, "--undo-setup", env=self.env)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("changed since the setup, so left as it is", out)
+        self.assertIn("left as it is, with the file changed since the setup that names it", out)
+        loaded = self.load(address)
+        self.assertTrue(loaded["uid"].startswith("orvo95-"), loaded)
+        self.assertIsNotNone(entry_of_html(loaded["loaded"]))
 
 
 if __name__ == "__main__":
