@@ -450,7 +450,9 @@ class MailClientsTest(RotatorTest):
         return wait_for(text, timeout=40, step=0.3, what='the check in the window')
 
     def press_first_button(self, desktop, window):
-        """From the report box the keyboard goes on to Close, then round to the first row's button."""
+        """From the report box the keyboard goes on to Close, then round to the first row's button, once the rows
+        just laid take input (after the double-click interval, 400 ms in Qt unless the desktop sets another)."""
+        time.sleep(0.6)
         desktop.press(window, 'alt+c', 'Tab', 'Tab', 'space')
 
     def mutt_section(self, report):
@@ -504,6 +506,30 @@ class MailClientsTest(RotatorTest):
         self.assertIn('change: in ', self.mutt_section(undone))
         self.assertEqual(self.box(desktop, window, 'alt+l'), f'put back as it was: {desktop.home}/.muttrc')
         self.assertIsNone(desktop.rotator.poll())
+
+    def test_a_double_click_on_apply_acts_on_its_own_row_only(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, '.muttrc', self.MUTTRC)
+        claws = (b'[Account: 1]\naccount_name=ann@example.org\nis_default=1\nname=Ann\naddress=ann@example.org\n'
+                 b'sig_type=0\nsig_path=\nauto_sig=1\n')
+        self.put_in_home(desktop, '.claws-mail/accountrc', claws)
+        desktop.start_notification_daemon()  # so that no popup covers the window
+        item = self.started_item(desktop)
+        item.click(self.ITEM)
+        window = desktop.visible_window(self.TITLE)
+        desktop.xdotool('windowmove', '--sync', window, '0', '0')
+        before = self.box(desktop, window, 'alt+c')
+        self.assertIn('change: in ', self.mutt_section(before))
+        self.assertIn('change: in ', before.split('\nClaws Mail', 1)[1].split('\n\n', 1)[0])
+        time.sleep(0.6)
+        # The first row's Apply, at the window's right edge; the rows move up under the pointer after the step.
+        desktop.xdotool('mousemove', '684', '65', 'click', '--repeat', '2', '--delay', '150', '1')
+        self.box(desktop, window, 'alt+c', other_than=before)
+        time.sleep(2)
+        changed = [self.home_file(desktop, '.muttrc') != self.MUTTRC,
+                   b'signature_type=1' in self.home_file(desktop, '.claws-mail/accountrc')]
+        self.assertEqual(sorted(changed), [False, True])
+        self.assertEqual(len(self.box(desktop, window, 'alt+l').splitlines()), 1)
 
     def test_a_running_thunderbird_is_told_to_close_first_and_nothing_is_written(self):
         desktop = self.desktop()
