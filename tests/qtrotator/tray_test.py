@@ -531,6 +531,23 @@ class MailClientsTest(RotatorTest):
         self.assertEqual(sorted(changed), [False, True])
         self.assertEqual(len(self.box(desktop, window, 'alt+l').splitlines()), 1)
 
+    def test_a_change_the_setup_would_refuse_is_one_to_make_by_hand_and_not_offered(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, 'dotfiles/muttrc', self.MUTTRC)
+        os.link(os.path.join(desktop.home, 'dotfiles/muttrc'), os.path.join(desktop.home, '.muttrc'))
+        desktop.start_notification_daemon()
+        item = self.started_item(desktop)
+        item.click(self.ITEM)
+        window = desktop.visible_window(self.TITLE)
+        self.assertIn('change: in ', self.mutt_section(self.box(desktop, window, 'alt+c')))
+        # The first start's check is done by now too: the rotator has made up its mind about the notification.
+        with self.assertRaises(queue.Empty):
+            desktop.next_notification(timeout=3)
+        setup = subprocess.run([LAUNCHER, '--setup', '-C', desktop.folder], env=desktop.env, capture_output=True,
+                               timeout=60, stdin=subprocess.DEVNULL, text=True)
+        self.assertIn('  left alone: this file has other names (hard links)', setup.stdout)
+        self.assertIn(f'from them; change it by hand as the check says: {desktop.home}/.muttrc\n', setup.stdout)
+
     def test_a_running_thunderbird_is_told_to_close_first_and_nothing_is_written(self):
         desktop = self.desktop()
         self.put_in_home(desktop, '.thunderbird/profiles.ini', b'[Profile0]\nName=p\nIsRelative=1\nPath=p\n')
