@@ -51,7 +51,8 @@ std::vector<SetupItem> ItemsOf(const mailcheck::ClientFindings& client, const ma
                        account.change,
                        "",
                        account.firstEdit,
-                       account.edit};
+                       account.edit,
+                       ""};
         // The check did not read all of this client's files: what it proposes may not be all that counts.
         if (!client.ChangesSaid()) {
             item.byHand = Unindented(kNotSure) + client.place;

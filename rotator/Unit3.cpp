@@ -8,6 +8,7 @@
 #include "commands/RotatorCommands.h"
 #include "mailsetup/SetupTexts.h"
 #include "platform/Utf8.h"
+#include "toolkit/Input.h"
 
 namespace rotator {
 namespace {
@@ -171,6 +172,7 @@ void TForm3::Lay(const std::string& outcome) {
                                       std::string(mailsetup::kCloseButton), mrOk));
     SetClientHeight(top + kButtonHeight + kMargin);
 
+    laidAt_ = std::chrono::steady_clock::now();
     const auto first = std::find_if(apply_.begin(), apply_.end(), [](TButton* button) { return button; });
     TButton* focused = first != apply_.end() ? *first : !undo_.empty() ? undo_.front() : close;
     SetActiveControl(focused);
@@ -179,10 +181,12 @@ void TForm3::Lay(const std::string& outcome) {
     }
 }
 
-// The place among buttons of the one pressed; none while a check runs, when the buttons wait.
+// The place among buttons of the one pressed; none while a check runs, when the buttons wait, nor while the rows
+// are new: a step ends within milliseconds and the rows move, so the second click of a double click, or a key
+// pressed again, would land on whatever row came under it.
 std::optional<std::size_t> TForm3::Pressed(const std::vector<TButton*>& buttons, TComponent* Sender) const {
     const auto at = std::find(buttons.begin(), buttons.end(), Sender);
-    if (busy_ || at == buttons.end()) {
+    if (busy_ || at == buttons.end() || std::chrono::steady_clock::now() - laidAt_ < GetDoubleClickTime()) {
         return std::nullopt;
     }
     return static_cast<std::size_t>(at - buttons.begin());
