@@ -591,7 +591,8 @@ class MailClientsTest(RotatorTest):
                          ('orvo95-rotator', 'Orvo95+ can set up your mail clients',
                           'Some identities of your mail clients do not take this folder\'s signatures yet. Choose '
                           '"Mail clients\u2026" in the tray icon\'s menu to see them and set them up.'))
-        # Its button, where the daemon shows one.
+        # One action: the notice's own click, which a daemon that draws buttons draws as its one button.
+        self.assertEqual(desktop.notification_actions, ['default', 'Set up the mail clients'])
         desktop.notification_daemon.send_signal(signal.SIGUSR1)
         window = desktop.visible_window(self.TITLE)
         self.assertIn('change: in ', self.mutt_section(self.box(desktop, window, 'alt+c')))
