@@ -23,6 +23,8 @@ constexpr std::int32_t kMargin = 8;
 constexpr std::int32_t kButtonWidth = 76;
 constexpr std::int32_t kButtonHeight = 25;
 constexpr std::int32_t kRowHeight = 58;
+// Three lines of the intro in the system's font; a larger font scrolls it.
+constexpr std::int32_t kIntroHeight = 62;
 constexpr std::int32_t kLabelHeight = 13;
 constexpr std::int32_t kOutcomeHeight = 56;
 constexpr std::int32_t kReportHeight = 200;
@@ -77,7 +79,7 @@ TForm3::TForm3(TComponent* AOwner, std::string settingsPath, std::string launche
     : TForm(AOwner, MailClientsDescription()),
       settingsPath_(std::move(settingsPath)),
       launcherFile_(std::move(launcherFile)) {
-    Memo1 = new TMemo(this, "Memo1", {kMargin, kMargin, kWideBox, 44});
+    Memo1 = new TMemo(this, "Memo1", {kMargin, kMargin, kWideBox, kIntroHeight}, ssVertical);
     Memo1->SetText(std::string(mailsetup::kWindowIntro));
     Lay("");
     OnShow = TNotifyEvent(this, &TForm3::FormShow);
@@ -139,7 +141,7 @@ void TForm3::Lay(const std::string& outcome) {
     apply_.clear();
     undo_.clear();
 
-    std::int32_t top = 2 * kMargin + 44;
+    std::int32_t top = 2 * kMargin + kIntroHeight;
     if (reviewed_) {
         for (const mailsetup::SetupItem& item : review_.items) {
             const bool applies = item.byHand.empty() && review_.problem.empty();

@@ -724,6 +724,25 @@ TEST_F(MailClientsWindow, ThunderbirdApplyMakesTheSetupsChangeAndUndoPutsItBack)
     EXPECT_EQ(dir_.Read(testing_support::kThunderbirdUserJs), applied);
 }
 
+// The intro is read whole: its last character lies within its box.
+TEST_F(MailClientsWindow, TheIntroIsShownWhole) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Checked([](const MailClientsShown&) { return true; });
+    HWND intro = testing_support::Controls(window_, "Edit").front();
+    ASSERT_EQ(testing_support::WindowText(intro), std::string(mailsetup::kWindowIntro));
+    const LRESULT last = SendMessageW(intro, EM_POSFROMCHAR, mailsetup::kWindowIntro.size() - 1, 0);
+    ASSERT_NE(last, -1);
+    HDC dc = GetDC(intro);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(intro, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(intro, dc);
+    RECT inside{};
+    GetClientRect(intro, &inside);
+    EXPECT_LE(static_cast<short>(HIWORD(last)) + metrics.tmHeight, inside.bottom);
+}
+
 // The second click of a double click on a row's Apply, landing on the row that the step's check moved under the
 // pointer, is not taken: only the first row's change is made.
 TEST_F(MailClientsWindow, ADoubleClickOnApplyActsOnItsOwnRowOnly) {
