@@ -37,6 +37,9 @@ std::vector<mailcheck::ClientChange> Proposals(const mailcheck::ClientFindings& 
         if (item.edit.kind == mailcheck::ChangeKind::kNone) {
             say(std::string(kByHand));
             byHand = true;
+        } else if (!item.leftAlone.empty()) {
+            say(item.leftAlone);
+            byHand = true;
         } else {
             if (item.firstEdit.kind != mailcheck::ChangeKind::kNone) {
                 changes.push_back(item.firstEdit);

@@ -6,6 +6,7 @@
 
 #include "mailcheck/MailCheck.h"
 #include "mailcheck/MailCheckTexts.h"
+#include "mailsetup/LeftAlone.h"
 #include "mailsetup/SetupRecord.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/UndoSetup.h"
@@ -50,12 +51,20 @@ std::vector<SetupItem> ItemsOf(const mailcheck::ClientFindings& client, const ma
                        account.change,
                        "",
                        account.firstEdit,
-                       account.edit};
+                       account.edit,
+                       ""};
         // The check did not read all of this client's files: what it proposes may not be all that counts.
         if (!client.ChangesSaid()) {
             item.byHand = Unindented(kNotSure) + client.place;
         } else if (account.edit.kind == mailcheck::ChangeKind::kNone) {
             item.byHand = Unindented(kByHand);
+        } else {
+            std::vector<mailcheck::ClientChange> changes{account.edit};
+            if (account.firstEdit.kind != mailcheck::ChangeKind::kNone) {
+                changes.insert(changes.begin(), account.firstEdit);
+            }
+            item.leftAlone = LeftAlone(changes);
+            item.byHand = Unindented(item.leftAlone);
         }
         items.push_back(std::move(item));
     }

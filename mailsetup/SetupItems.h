@@ -23,9 +23,11 @@ struct SetupItem {
     std::string byHand;                 // why the setup does not make this change; empty where it can
     mailcheck::ClientChange firstEdit;  // made before edit where edit needs it (the new target it points at)
     mailcheck::ClientChange edit;
+    std::string leftAlone;  // the setup's own words for a file of the change it would refuse, as LeftAlone says them
 };
 
-// The accounts of client with a change the check proposes, held against targets; the one reading of the check's
+// The accounts of client with a change the check proposes, held against targets, each with what the setup would
+// refuse of its change (looked at now, nothing written); the one reading of the check's
 // findings that both the launcher's setup and the rotators' window take.
 std::vector<SetupItem> ItemsOf(const mailcheck::ClientFindings& client, const mailcheck::CheckedTargets& targets);
 

@@ -16,7 +16,9 @@ namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-// The key a daemon sends for a click on the notice itself.
+// The key a daemon sends for a click on the notice itself. It is the notice's one action: daemons that draw
+// actions as buttons (xfce4-notifyd) draw it as one with its label, the others take a click on the notice; a second
+// action with the same label would be a second, identical button.
 const QString kDefaultAction = QStringLiteral("default");
 
 QDBusMessage NotifyCall(const QString& summary, const QString& body, const QStringList& actions) {
@@ -40,9 +42,8 @@ void SendDesktopNotice(const QString& summary, const QString& body, const QStrin
     auto* choice = new NoticeAction(std::move(onAction), owner);
     // Before the call, so that no choice is missed between the answer and the connection.
     bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), choice, SLOT(invoked(uint, QString)));
-    const QString key = QStringLiteral("mail-clients");
-    auto* answer = new QDBusPendingCallWatcher(
-        bus.asyncCall(NotifyCall(summary, body, {kDefaultAction, action, key, action})), choice);
+    auto* answer =
+        new QDBusPendingCallWatcher(bus.asyncCall(NotifyCall(summary, body, {kDefaultAction, action})), choice);
     QObject::connect(answer, &QDBusPendingCallWatcher::finished, choice, [choice](QDBusPendingCallWatcher* call) {
         const QDBusPendingReply<uint> reply = *call;
         if (reply.isValid()) {

@@ -11,7 +11,7 @@ namespace qtrotator {
 // bus or a daemon nothing happens.
 void SendDesktopNotice(const QString& summary, const QString& body);
 
-// The same with an action labelled action (and the notice's own click) that runs onAction while owner lives. A
+// The same with the notice's own click as its one action, labelled action, that runs onAction while owner lives. A
 // daemon without actions shows the body alone, so the body says the way there without it.
 void SendDesktopNotice(const QString& summary, const QString& body, const QString& action, QObject* owner,
                        std::function<void()> onAction);

@@ -2,11 +2,13 @@
 // check, the check run on a thread of its own.
 #include "qtrotator/MailClientsDialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "mailsetup/SetupTexts.h"
@@ -101,19 +103,34 @@ void MailClientsDialog::showAndCheck() {
 }
 
 void MailClientsDialog::run(SetupStep step) {
-    setBusy(true);
+    setBusy();
     ReviewAway(this, std::move(step), review_, settingsPath_, launcherFile_, [this](const ReviewOutcome& outcome) {
-        setBusy(false);
         showReview(outcome.review, QString::fromLocal8Bit(outcome.said).trimmed());
+        settle();
     });
 }
 
-void MailClientsDialog::setBusy(bool busy) {
-    busy_ = busy;
-    items_->setEnabled(!busy);
-    if (busy) {
-        report_->setPlainText(Shown(mailsetup::kChecking));
-    }
+// A step ends within milliseconds and the rows move; the second click of a double click, or a key pressed again,
+// would land on whatever row came under it. The new rows take input once the user has seen them for as long as
+// two presses count as one.
+void MailClientsDialog::settle() {
+    busy_ = false;
+    const int started = ++laying_;
+    QTimer::singleShot(QApplication::doubleClickInterval(), this, [this, started] {
+        if (busy_ || started != laying_) {
+            return;
+        }
+        items_->setEnabled(true);
+        if (firstButton_) {
+            firstButton_->setFocus();
+        }
+    });
+}
+
+void MailClientsDialog::setBusy() {
+    busy_ = true;
+    items_->setEnabled(false);
+    report_->setPlainText(Shown(mailsetup::kChecking));
 }
 
 void MailClientsDialog::showReview(const mailsetup::SetupReview& review, const QString& outcome) {
@@ -184,7 +201,10 @@ void MailClientsDialog::showReview(const mailsetup::SetupReview& review, const Q
         }
         previous = next;
     }
-    (buttons.isEmpty() ? static_cast<QWidget*>(close_) : buttons.first())->setFocus();
+    firstButton_ = buttons.isEmpty() ? nullptr : buttons.first();
+    if (!firstButton_) {
+        close_->setFocus();
+    }
 }
 
 }  // namespace qtrotator

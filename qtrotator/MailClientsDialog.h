@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <string>
 
@@ -32,7 +33,9 @@ private:
     // shows the outcome when both are done. The check reads files only but may take its whole budget.
     void run(SetupStep step);
     void showReview(const mailsetup::SetupReview& review, const QString& outcome);
-    void setBusy(bool busy);
+    void setBusy();
+    // The check done: the rows it laid take input after a while, the first button then with the keyboard.
+    void settle();
 
     const std::string settingsPath_;
     const std::string launcherFile_;
@@ -40,6 +43,8 @@ private:
     bool busy_ = false;
     QWidget* items_ = nullptr;  // the rows of findings and undos, made afresh with each check
     QVBoxLayout* rows_ = nullptr;
+    QPointer<QPushButton> firstButton_;  // of the rows laid last, given the keyboard once they take input
+    int laying_ = 0;                     // the rows laid so far, so that only the last laying's wait ends it
     QPlainTextEdit* outcome_ = nullptr;
     QPlainTextEdit* report_ = nullptr;
     QPushButton* close_ = nullptr;

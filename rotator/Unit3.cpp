@@ -8,6 +8,7 @@
 #include "commands/RotatorCommands.h"
 #include "mailsetup/SetupTexts.h"
 #include "platform/Utf8.h"
+#include "toolkit/Input.h"
 
 namespace rotator {
 namespace {
@@ -22,6 +23,8 @@ constexpr std::int32_t kMargin = 8;
 constexpr std::int32_t kButtonWidth = 76;
 constexpr std::int32_t kButtonHeight = 25;
 constexpr std::int32_t kRowHeight = 58;
+// Three lines of the intro in the system's font; a larger font scrolls it.
+constexpr std::int32_t kIntroHeight = 62;
 constexpr std::int32_t kLabelHeight = 13;
 constexpr std::int32_t kOutcomeHeight = 56;
 constexpr std::int32_t kReportHeight = 200;
@@ -76,7 +79,7 @@ TForm3::TForm3(TComponent* AOwner, std::string settingsPath, std::string launche
     : TForm(AOwner, MailClientsDescription()),
       settingsPath_(std::move(settingsPath)),
       launcherFile_(std::move(launcherFile)) {
-    Memo1 = new TMemo(this, "Memo1", {kMargin, kMargin, kWideBox, 44});
+    Memo1 = new TMemo(this, "Memo1", {kMargin, kMargin, kWideBox, kIntroHeight}, ssVertical);
     Memo1->SetText(std::string(mailsetup::kWindowIntro));
     Lay("");
     OnShow = TNotifyEvent(this, &TForm3::FormShow);
@@ -138,7 +141,7 @@ void TForm3::Lay(const std::string& outcome) {
     apply_.clear();
     undo_.clear();
 
-    std::int32_t top = 2 * kMargin + 44;
+    std::int32_t top = 2 * kMargin + kIntroHeight;
     if (reviewed_) {
         for (const mailsetup::SetupItem& item : review_.items) {
             const bool applies = item.byHand.empty() && review_.problem.empty();
@@ -171,6 +174,7 @@ void TForm3::Lay(const std::string& outcome) {
                                       std::string(mailsetup::kCloseButton), mrOk));
     SetClientHeight(top + kButtonHeight + kMargin);
 
+    laidAt_ = std::chrono::steady_clock::now();
     const auto first = std::find_if(apply_.begin(), apply_.end(), [](TButton* button) { return button; });
     TButton* focused = first != apply_.end() ? *first : !undo_.empty() ? undo_.front() : close;
     SetActiveControl(focused);
@@ -179,10 +183,12 @@ void TForm3::Lay(const std::string& outcome) {
     }
 }
 
-// The place among buttons of the one pressed; none while a check runs, when the buttons wait.
+// The place among buttons of the one pressed; none while a check runs, when the buttons wait, nor while the rows
+// are new: a step ends within milliseconds and the rows move, so the second click of a double click, or a key
+// pressed again, would land on whatever row came under it.
 std::optional<std::size_t> TForm3::Pressed(const std::vector<TButton*>& buttons, TComponent* Sender) const {
     const auto at = std::find(buttons.begin(), buttons.end(), Sender);
-    if (busy_ || at == buttons.end()) {
+    if (busy_ || at == buttons.end() || std::chrono::steady_clock::now() - laidAt_ < GetDoubleClickTime()) {
         return std::nullopt;
     }
     return static_cast<std::size_t>(at - buttons.begin());

@@ -2,6 +2,7 @@
 // change and one per client that puts back what the setup changed, and the check made afresh after each.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ private:
     std::vector<toolkit::TButton*> apply_;         // the Apply button of review_.items[i], or none where it has none
     std::vector<toolkit::TButton*> undo_;          // the Undo button of review_.undoable[i]
     toolkit::TMemo* report_ = nullptr;
+    std::chrono::steady_clock::time_point laidAt_;  // when the rows were laid last; their buttons wait a while
 };
 
 }  // namespace rotator

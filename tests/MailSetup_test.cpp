@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "mailcheck/MailCheckTexts.h"
 #include "mailsetup/ApplyChanges.h"
 #include "mailsetup/EditedText.h"
+#include "mailsetup/LeftAlone.h"
 #include "mailsetup/MarkedBlock.h"
 #include "mailsetup/Md5.h"
 #include "mailsetup/RegistryFile.h"
@@ -281,6 +283,47 @@ TEST(MailSetup, RefusalsSayTheirReason) {
     EXPECT_EQ(dir.Read("neomuttrc"), "set a=b\n");
     EXPECT_EQ(said.back().find(mailsetup::kCopyStays), 2u) << said.back();
     EXPECT_NE(said.back().find(copy), std::string::npos) << said.back();
+}
+
+struct LeftAloneCase {
+    const char* name;
+    std::function<void(TempDir&)> make;  // the home as the check found it
+    bool refused;
+};
+
+// What the setup would refuse is known before the step, in the words the step says it with, and nothing is written
+// to learn it; what it would not refuse, the step makes.
+TEST(MailSetup, WhatTheSetupLeavesAloneIsKnownBeforeTheStep) {
+    const std::vector<LeftAloneCase> cases{
+        {"a plain file", [](TempDir& dir) { dir.Write(".muttrc", "set a=b\n"); }, false},
+        {"no file yet", [](TempDir&) {}, false},
+        {"a file with other names",
+         [](TempDir& dir) {
+             dir.Write(".muttrc", "set a=b\n");
+             std::filesystem::create_hard_link(dir.Path(".muttrc"), dir.Path("dotfiles-muttrc"));
+         },
+         true},
+        {"a last line that goes on in the next", [](TempDir& dir) { dir.Write(".muttrc", "set a=\\\n"); }, true},
+        {"a folder in its place", [](TempDir& dir) { std::filesystem::create_directories(dir.Path(".muttrc")); }, true},
+    };
+    for (const LeftAloneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir);
+        const mailcheck::ClientChange change{
+            mailcheck::ChangeKind::kRcLines, dir.Path(".muttrc"), "", {{"set signature=x", "set signature="}}};
+        const std::string leftAlone = mailsetup::LeftAlone({change});
+        EXPECT_EQ(std::filesystem::exists(mailsetup::RecordPath(dir.Path())), false);
+        std::vector<mailsetup::RecordEntry> entries;
+        std::vector<std::string> said;
+        const bool made = mailsetup::ApplyChanges("mutt", {change}, mailsetup::RecordPath(dir.Path()), entries,
+                                                  [&said](const std::string& line) { said.push_back(line); });
+        EXPECT_EQ(made, !c.refused);
+        EXPECT_EQ(leftAlone.empty(), !c.refused) << leftAlone;
+        if (c.refused) {
+            EXPECT_EQ(leftAlone, said.back());
+        }
+    }
 }
 
 // A rotator's Undo of one client: its files back, the other clients' changes and their lines in the record kept.

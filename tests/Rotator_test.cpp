@@ -629,7 +629,8 @@ protected:
 
     // What the window shows once a check is done and shown and done holds of it. The window lays its rows out
     // afresh after each check, and a read from here may meet it half laid: it is read once it holds still, with
-    // its last control, Close, made.
+    // its last control, Close, made. Its rows' buttons take a press once they have been there for a double
+    // click's time.
     MailClientsShown Checked(const std::function<bool(const MailClientsShown& shown)>& done) const {
         MailClientsShown shown;
         EXPECT_TRUE(WaitUntil([&] {
@@ -639,11 +640,12 @@ protected:
             return shown == before && !shown.report.empty() && shown.report != mailsetup::kChecking &&
                    !shown.buttons.empty() && shown.buttons.back() == mailsetup::kCloseButton && done(shown);
         })) << shown.report;
+        std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime()));
         return shown;
     }
 
-    // The Apply of the finding whose row tells of account: the button on the same line as the row's box.
-    void PressApplyOf(const std::string& account) const {
+    // The Apply on the line of the row box whose text holds account; none where there is none.
+    HWND ApplyOf(const std::string& account) const {
         std::vector<HWND> boxes = testing_support::Controls(window_, "Edit");
         for (HWND box : boxes) {
             if (testing_support::WindowText(box).find(account) == std::string::npos || box == boxes.back()) {
@@ -652,12 +654,17 @@ protected:
             const LONG top = StateOf(box).place.top;
             for (HWND button : testing_support::Controls(window_, "Button")) {
                 if (StateOf(button).place.top == top && testing_support::WindowText(button) == kApply) {
-                    PostMessageW(button, BM_CLICK, 0, 0);
-                    return;
+                    return button;
                 }
             }
         }
-        ADD_FAILURE() << "no Apply for " << account;
+        return nullptr;
+    }
+
+    void PressApplyOf(const std::string& account) const {
+        HWND button = ApplyOf(account);
+        ASSERT_NE(button, nullptr) << "no Apply for " << account;
+        PostMessageW(button, BM_CLICK, 0, 0);
     }
 
     void Close() const {
@@ -715,6 +722,57 @@ TEST_F(MailClientsWindow, ThunderbirdApplyMakesTheSetupsChangeAndUndoPutsItBack)
     Close();
     Launcher({"--setup", "--yes"});
     EXPECT_EQ(dir_.Read(testing_support::kThunderbirdUserJs), applied);
+}
+
+// The intro is read whole: its last character lies within its box.
+TEST_F(MailClientsWindow, TheIntroIsShownWhole) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Checked([](const MailClientsShown&) { return true; });
+    HWND intro = testing_support::Controls(window_, "Edit").front();
+    ASSERT_EQ(testing_support::WindowText(intro), std::string(mailsetup::kWindowIntro));
+    const LRESULT last = SendMessageW(intro, EM_POSFROMCHAR, mailsetup::kWindowIntro.size() - 1, 0);
+    ASSERT_NE(last, -1);
+    HDC dc = GetDC(intro);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(intro, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(intro, dc);
+    RECT inside{};
+    GetClientRect(intro, &inside);
+    EXPECT_LE(static_cast<short>(HIWORD(last)) + metrics.tmHeight, inside.bottom);
+}
+
+// The second click of a double click on a row's Apply, landing on the row that the step's check moved under the
+// pointer, is not taken: only the first row's change is made.
+TEST_F(MailClientsWindow, ADoubleClickOnApplyActsOnItsOwnRowOnly) {
+    const testing_support::OutlookAccounts accounts(dir_);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::string annNewMail = "ann@example.org (new mail)";
+    const std::string annReplies = "ann@example.org (replies and forwards)";
+    Checked([](const MailClientsShown&) { return true; });
+    HWND first = ApplyOf(annNewMail);
+    ASSERT_NE(first, nullptr);
+    const LONG top = StateOf(first).place.top;
+    PostMessageW(first, BM_CLICK, 0, 0);
+    // The moment the new rows are there, the button now at the same place is clicked.
+    HWND under = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (HWND button : testing_support::Controls(window_, "Button")) {
+                if (button != first && IsWindow(first) == FALSE && StateOf(button).place.top == top &&
+                    testing_support::WindowText(button) == kApply) {
+                    under = button;
+                }
+            }
+            return under != nullptr;
+        },
+        20s));
+    PostMessageW(under, BM_CLICK, 0, 0);
+    const MailClientsShown shown = Checked([](const MailClientsShown& now) { return !now.outcome.empty(); });
+    EXPECT_FALSE(AnyRowTellsOf(shown, annNewMail)) << shown.report;
+    EXPECT_TRUE(AnyRowTellsOf(shown, annReplies)) << shown.outcome;
+    EXPECT_TRUE(AnyRowTellsOf(shown, "bob@example.org")) << shown.outcome;
 }
 
 // Outlook's account, for new mail: its Apply adds the outlook: target to Orvo.ini and points that account's new

@@ -1,6 +1,7 @@
 // The state of the keyboard and the mouse cursor, as the user-interface thread sees them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "toolkit/Types.h"
@@ -15,5 +16,8 @@ std::int16_t GetKeyState(TVirtualKey key);
 
 // GetCursorPos: the cursor's position on the screen now; 0, 0 where it cannot be read.
 TPoint GetCursorPos();
+
+// GetDoubleClickTime: the longest time between two clicks that the user's settings count as a double click.
+std::chrono::milliseconds GetDoubleClickTime();
 
 }  // namespace toolkit

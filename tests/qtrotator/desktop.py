@@ -230,9 +230,11 @@ class Desktop:
         self.notification_daemon, self.notifications = self._start_stand_in('stand_in_notifications.py')
 
     def next_notification(self, timeout=10):
-        """(application, summary, body) of the next notification the daemon is sent."""
-        line = self.notifications.get(timeout=timeout)
-        return tuple(line[len('notify '):].split('\t'))
+        """(application, summary, body) of the next notification the daemon is sent; its actions, keys and labels
+        in turn, in notification_actions."""
+        fields = self.notifications.get(timeout=timeout)[len('notify '):].split('\t')
+        self.notification_actions = fields[3:]
+        return tuple(fields[:3])
 
     def start_xembed_tray(self):
         self.tray = self._own(subprocess.Popen(['trayer', '--edge', 'top', '--align', 'left', '--widthtype',

@@ -41,7 +41,8 @@ class Daemon:
     def call(self, connection, sender, path, interface, method, parameters, invocation):
         if method == 'Notify':
             app, _, _, summary, body, actions = parameters.unpack()[:6]
-            print(f'notify {app}\t{summary}\t{body}'.replace('\n', '\\n'), flush=True)
+            print(f'notify {app}\t{summary}\t{body}'.replace('\n', '\\n') + ''.join('\t' + a for a in actions),
+                  flush=True)
             self.last_id += 1
             self.last_actions = actions
             invocation.return_value(GLib.Variant('(u)', (self.last_id,)))

@@ -477,7 +477,9 @@ class MailClientsTest(RotatorTest):
         return wait_for(text, timeout=40, step=0.3, what='the check in the window')
 
     def press_first_button(self, desktop, window):
-        """From the report box the keyboard goes on to Close, then round to the first row's button."""
+        """From the report box the keyboard goes on to Close, then round to the first row's button, once the rows
+        just laid take input (after the double-click interval, 400 ms in Qt unless the desktop sets another)."""
+        time.sleep(0.6)
         desktop.press(window, 'alt+c', 'Tab', 'Tab', 'space')
 
     def mutt_section(self, report):
@@ -532,6 +534,47 @@ class MailClientsTest(RotatorTest):
         self.assertEqual(self.box(desktop, window, 'alt+l'), f'put back as it was: {desktop.home}/.muttrc')
         self.assertIsNone(desktop.rotator.poll())
 
+    def test_a_double_click_on_apply_acts_on_its_own_row_only(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, '.muttrc', self.MUTTRC)
+        claws = (b'[Account: 1]\naccount_name=ann@example.org\nis_default=1\nname=Ann\naddress=ann@example.org\n'
+                 b'sig_type=0\nsig_path=\nauto_sig=1\n')
+        self.put_in_home(desktop, '.claws-mail/accountrc', claws)
+        desktop.start_notification_daemon()  # so that no popup covers the window
+        item = self.started_item(desktop)
+        item.click(self.ITEM)
+        window = desktop.visible_window(self.TITLE)
+        desktop.xdotool('windowmove', '--sync', window, '0', '0')
+        before = self.box(desktop, window, 'alt+c')
+        self.assertIn('change: in ', self.mutt_section(before))
+        self.assertIn('change: in ', before.split('\nClaws Mail', 1)[1].split('\n\n', 1)[0])
+        time.sleep(0.6)
+        # The first row's Apply, at the window's right edge; the rows move up under the pointer after the step.
+        desktop.xdotool('mousemove', '684', '65', 'click', '--repeat', '2', '--delay', '150', '1')
+        self.box(desktop, window, 'alt+c', other_than=before)
+        time.sleep(2)
+        changed = [self.home_file(desktop, '.muttrc') != self.MUTTRC,
+                   b'signature_type=1' in self.home_file(desktop, '.claws-mail/accountrc')]
+        self.assertEqual(sorted(changed), [False, True])
+        self.assertEqual(len(self.box(desktop, window, 'alt+l').splitlines()), 1)
+
+    def test_a_change_the_setup_would_refuse_is_one_to_make_by_hand_and_not_offered(self):
+        desktop = self.desktop()
+        self.put_in_home(desktop, 'dotfiles/muttrc', self.MUTTRC)
+        os.link(os.path.join(desktop.home, 'dotfiles/muttrc'), os.path.join(desktop.home, '.muttrc'))
+        desktop.start_notification_daemon()
+        item = self.started_item(desktop)
+        item.click(self.ITEM)
+        window = desktop.visible_window(self.TITLE)
+        self.assertIn('change: in ', self.mutt_section(self.box(desktop, window, 'alt+c')))
+        # The first start's check is done by now too: the rotator has made up its mind about the notification.
+        with self.assertRaises(queue.Empty):
+            desktop.next_notification(timeout=3)
+        setup = subprocess.run([LAUNCHER, '--setup', '-C', desktop.folder], env=desktop.env, capture_output=True,
+                               timeout=60, stdin=subprocess.DEVNULL, text=True)
+        self.assertIn('  left alone: this file has other names (hard links)', setup.stdout)
+        self.assertIn(f'from them; change it by hand as the check says: {desktop.home}/.muttrc\n', setup.stdout)
+
     def test_a_running_thunderbird_is_told_to_close_first_and_nothing_is_written(self):
         desktop = self.desktop()
         self.put_in_home(desktop, '.thunderbird/profiles.ini', b'[Profile0]\nName=p\nIsRelative=1\nPath=p\n')
@@ -575,7 +618,8 @@ class MailClientsTest(RotatorTest):
                          ('orvo95-rotator', 'Orvo95+ can set up your mail clients',
                           'Some identities of your mail clients do not take this folder\'s signatures yet. Choose '
                           '"Mail clients\u2026" in the tray icon\'s menu to see them and set them up.'))
-        # Its button, where the daemon shows one.
+        # One action: the notice's own click, which a daemon that draws buttons draws as its one button.
+        self.assertEqual(desktop.notification_actions, ['default', 'Set up the mail clients'])
         desktop.notification_daemon.send_signal(signal.SIGUSR1)
         window = desktop.visible_window(self.TITLE)
         self.assertIn('change: in ', self.mutt_section(self.box(desktop, window, 'alt+c')))

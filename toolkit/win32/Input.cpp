@@ -19,4 +19,6 @@ TPoint GetCursorPos() {
     return {position.x, position.y};
 }
 
+std::chrono::milliseconds GetDoubleClickTime() { return std::chrono::milliseconds(::GetDoubleClickTime()); }
+
 }  // namespace toolkit
