@@ -13,6 +13,7 @@
 #include "mailsetup/ClientLock.h"
 #include "mailsetup/EditedText.h"
 #include "mailsetup/EvolutionSignature.h"
+#include "mailsetup/LeftAlone.h"
 #include "mailsetup/OutlookAccounts.h"
 #include "mailsetup/SetupTexts.h"
 #include "mailsetup/WholeFile.h"
@@ -124,18 +125,9 @@ bool ChangeFile(const std::string& client, const std::string& file,
                 std::vector<RecordEntry>& entries, const Say& say) {
     platform::ErrorNumber error = platform::kNoError;
     const std::optional<std::string> before = ReadWholeFile(file, error);
-    if (error != platform::kNoError) {
-        say(CannotChange(file, error));
-        return false;
-    }
-    // A file replaced whole would lose its other names, and the user's other copy would no longer follow it.
-    if (before && platform::NameCountOf(file) > 1) {
-        say(std::string(kHardLinked) + file);
-        return false;
-    }
-    const std::optional<std::string> after = EditedFile(before, changes);
-    if (!after || !RecordHolds(file)) {
-        say(std::string(kNotSure) + file);
+    const std::optional<std::string> after = error == platform::kNoError ? EditedFile(before, changes) : std::nullopt;
+    if (const std::string refused = FileRefusal(file, before, error, after); !refused.empty()) {
+        say(refused);
         return false;
     }
     const bool executable = Executable(changes);

@@ -19,23 +19,28 @@ namespace {
 std::string FileLeftAlone(const std::string& file, const std::vector<mailcheck::ClientChange>& changes) {
     platform::ErrorNumber error = platform::kNoError;
     const std::optional<std::string> before = ReadWholeFile(file, error);
-    if (error != platform::kNoError || platform::FolderExists(file)) {
-        return CannotChange(file, error);
-    }
-    // A file replaced whole would lose its other names, and the user's other copy would no longer follow it.
-    if (before && platform::NameCountOf(file) > 1) {
-        return std::string(kHardLinked) + file;
-    }
     std::optional<std::string> after = before.value_or("");
     for (const mailcheck::ClientChange& change : changes) {
         if (change.file == file && after) {
             after = Edited(*after, change);
         }
     }
-    return after && RecordHolds(file) ? "" : std::string(kNotSure) + file;
+    return FileRefusal(file, before, error, after);
 }
 
 }  // namespace
+
+std::string FileRefusal(const std::string& file, const std::optional<std::string>& before,
+                        platform::ErrorNumber readError, const std::optional<std::string>& after) {
+    if (readError != platform::kNoError || platform::FolderExists(file)) {
+        return CannotChange(file, readError);
+    }
+    // A file replaced whole would lose its other names, and the user's other copy would no longer follow it.
+    if (before && platform::NameCountOf(file) > 1) {
+        return std::string(kHardLinked) + file;
+    }
+    return after && RecordHolds(file) ? "" : std::string(kNotSure) + file;
+}
 
 std::string LeftAlone(const std::vector<mailcheck::ClientChange>& changes) {
     const std::vector<mailcheck::ClientChange> plain = EvolutionFileChanges(changes);
