@@ -88,8 +88,7 @@ class DebianPackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desk = desktop.Desktop(settings=None)
-        cls.home = os.path.join(cls.desk.folder, 'home')
-        os.mkdir(cls.home)
+        cls.home = cls.desk.home
         shutil.copy(PACKAGE, os.path.join(cls.home, os.path.basename(PACKAGE)))
         # The pages' sudo is root's own command here; apt-get takes yes for every question, as a user types it.
         apt_config = os.path.join(cls.desk.folder, 'apt.conf')
@@ -165,7 +164,7 @@ class DebianPackageTest(unittest.TestCase):
             expected = ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'OPTIONS', 'EXIT STATUS', 'FILES', 'SEE ALSO']
             self.assertEqual([name for name in sections if name in expected], expected, program)
             # Under the installed name throughout, with the options --help gives.
-            self.assertNotRegex(text, r'\b(?<!orvo95-)(rotator|launcher|converter) \\-', program)
+            self.assertNotRegex(text, r'\b(?<!orvo95-)(?<!orvo95\\-)(rotator|launcher|converter) \\-', program)
             self.assertRegex(text, r'\\-h\\fR, \\fB\\-\\-help', program)
             self.assertRegex(text, r'\\-V\\fR, \\fB\\-\\-version', program)
             shown = subprocess.run(['man', '-l', f'/usr/share/man/man1/{program}.1.gz'], capture_output=True,

@@ -112,7 +112,7 @@ class Mutt(mc.MailClientTest):
 
     def part_checked_by_the_build(self):
         """mutt's part of the check run as the build's program, while mutt runs the launcher on the home's PATH."""
-        run = subprocess.run([os.environ["ORVO_LAUNCHER"], "--check"], cwd=self.home.path, env=self.home.env(),
+        run = subprocess.run([mc.LAUNCHER, "--check"], cwd=self.home.path, env=self.home.env(),
                              capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
         return mc.client_part(run.stdout, CLIENT)
 
@@ -246,6 +246,7 @@ class Mutt(mc.MailClientTest):
         self.assertIn(".muttrc-" + version, part)
         mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one(files="-n")))
 
+    @unittest.skipUnless(mc.LAUNCHER, "it needs the build's launcher beside the one on the PATH")
     def test_a_copy_of_the_launcher_is_this_launcher(self):
         # The check run as the build's program, while mutt runs the copy on the PATH or one in ~/bin.
         os.makedirs(os.path.join(self.home.path, "bin"), exist_ok=True)
@@ -259,6 +260,7 @@ class Mutt(mc.MailClientTest):
                 self.assertIn("this folder's launcher --print", part)
                 mc.assert_new_signatures(self, lambda: mc.signature_of(self.send_one()))
 
+    @unittest.skipUnless(mc.LAUNCHER, "it needs the build's launcher beside the one on the PATH")
     def test_another_build_of_the_launcher_is_judged_as_the_launcher(self):
         # The launcher on the PATH is another build (other bytes, the same program), the check is the build's.
         with open(self.home.launcher, "ab") as f:
