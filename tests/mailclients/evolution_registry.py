@@ -28,9 +28,9 @@ def identity(registry, address):
     return None
 
 
-def make(registry, specs):
-    for spec in specs:
-        address, _, text = spec.partition("=")
+def make(registry, identities):
+    for address_and_text in identities:
+        address, _, text = address_and_text.partition("=")
         uid = "none"
         if text:
             signature = EDataServer.Source.new(None, None)
